@@ -1,0 +1,30 @@
+# One place for the language level, warnings and the strict Qt defines that every target shares.
+add_library(morvint_common INTERFACE)
+target_compile_features(morvint_common INTERFACE cxx_std_20)
+target_compile_options(morvint_common INTERFACE
+  $<$<CXX_COMPILER_ID:GNU,Clang>:-Wall -Wextra -Wpedantic -Wno-missing-field-initializers>
+  $<$<CXX_COMPILER_ID:MSVC>:/W4 /utf-8>)
+target_compile_definitions(morvint_common INTERFACE
+  QT_NO_CAST_FROM_ASCII
+  QT_NO_CAST_TO_ASCII
+  QT_NO_CAST_FROM_BYTEARRAY
+  QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
+  QT_NO_URL_CAST_FROM_STRING
+  QT_USE_QSTRINGBUILDER)
+
+# morvint_add_test(<name> SOURCES ... LIBS ...)
+# One Qt Test executable per module; runs headless with a home of its own so that
+# settings and per-user folders never touch the developer's.
+function(morvint_add_test name)
+  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE morvint_common Qt6::Test ${T_LIBS})
+  add_test(NAME ${name} COMMAND ${name})
+  set(home ${CMAKE_CURRENT_BINARY_DIR}/home-${name})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 600)
+  endif()
+  set_tests_properties(${name} PROPERTIES
+    TIMEOUT ${T_TIMEOUT}
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HOME=${home};XDG_DATA_HOME=${home}/.local/share;XDG_CONFIG_HOME=${home}/.config;XDG_RUNTIME_DIR=${home}/run;MORVINT_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()

@@ -1,0 +1,169 @@
+#include "Cp932.h"
+
+#include <QHash>
+#include <unicode/ucnv.h>
+#include <unicode/ucnv_err.h>
+
+#include <memory>
+#include <mutex>
+
+namespace Cp932 {
+namespace {
+
+struct ConverterCloser
+{
+    void operator()(UConverter *c) const { ucnv_close(c); }
+};
+using Converter = std::unique_ptr<UConverter, ConverterCloser>;
+
+Converter openConverter()
+{
+    UErrorCode status = U_ZERO_ERROR;
+    // ICU's windows-31j is the table Windows uses for code page 932.
+    Converter c(ucnv_open("windows-31j", &status));
+    if (U_FAILURE(status) || !c)
+        throw std::runtime_error("ICU has no windows-31j converter");
+    return c;
+}
+
+// Strict: stop at the first unmappable character (ICU's default substitutes).
+Converter openStrictEncoder()
+{
+    Converter c = openConverter();
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_setFromUCallBack(c.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    return c;
+}
+
+// IBM extension (0xFA40-0xFC4B) -> NEC-selected IBM extension (0xED40-0xEEFC), built once by
+// decoding every NEC-selected code and asking which code Windows would write for it.
+const QHash<quint16, quint16> &ibmToNecSelected()
+{
+    static QHash<quint16, quint16> map;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        Converter dec = openConverter();
+        Converter enc = openStrictEncoder();
+        for (int lead = 0xED; lead <= 0xEE; ++lead) {
+            for (int trail = 0x40; trail <= 0xFC; ++trail) {
+                if (trail == 0x7F)
+                    continue;
+                const char in[2] = {char(lead), char(trail)};
+                UChar u[4];
+                UErrorCode st = U_ZERO_ERROR;
+                int32_t n = ucnv_toUChars(dec.get(), u, 4, in, 2, &st);
+                if (U_FAILURE(st) || n != 1 || u[0] == 0xFFFD || u[0] == 0x1A)
+                    continue;
+                char out[4];
+                st = U_ZERO_ERROR;
+                int32_t m = ucnv_fromUChars(enc.get(), out, 4, u, 1, &st);
+                if (U_FAILURE(st) || m != 2)
+                    continue;
+                const auto ol = static_cast<unsigned char>(out[0]);
+                if (ol >= 0xFA && ol <= 0xFC)
+                    map.insert(quint16(ol << 8 | static_cast<unsigned char>(out[1])), quint16(lead << 8 | trail));
+            }
+        }
+    });
+    return map;
+}
+
+} // namespace
+
+EncodeError::EncodeError(QString ch, qsizetype pos)
+    : std::runtime_error(QStringLiteral("character %1 has no Shift-JIS (CP932) form").arg(ch).toStdString())
+    , character(std::move(ch))
+    , position(pos)
+{
+}
+
+QString EncodeError::message() const
+{
+    return QStringLiteral("「%1」は Shift-JIS で表せない文字です。").arg(character);
+}
+
+QByteArray encode(const QString &text, bool *ok, QString *badCharacter)
+{
+    if (ok)
+        *ok = true;
+    QByteArray out;
+    if (text.isEmpty())
+        return out;
+    thread_local Converter enc = openStrictEncoder();
+    out.reserve(text.size() * 2);
+    // Convert character by character so the offending one can be named.
+    const auto *src = reinterpret_cast<const UChar *>(text.utf16());
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    char buf[8];
+    while (i < n) {
+        const qsizetype len = (QChar::isHighSurrogate(src[i]) && i + 1 < n && QChar::isLowSurrogate(src[i + 1])) ? 2 : 1;
+        UErrorCode st = U_ZERO_ERROR;
+        ucnv_resetFromUnicode(enc.get());
+        int32_t m = ucnv_fromUChars(enc.get(), buf, sizeof buf, src + i, int32_t(len), &st);
+        if (U_FAILURE(st) || m <= 0) {
+            if (ok)
+                *ok = false;
+            if (badCharacter)
+                *badCharacter = text.mid(i, len);
+            return {};
+        }
+        out.append(buf, m);
+        i += len;
+    }
+    return out;
+}
+
+QByteArray encode(const QString &text)
+{
+    bool ok = true;
+    QString bad;
+    QByteArray out = encode(text, &ok, &bad);
+    if (!ok)
+        throw EncodeError(bad, text.indexOf(bad));
+    return out;
+}
+
+QByteArray encodeForDatabase(const QString &text)
+{
+    QByteArray bytes = encode(text);
+    const auto &map = ibmToNecSelected();
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (!isLeadByte(b) || i + 1 >= bytes.size())
+            continue;
+        if (b >= 0xFA) {
+            const quint16 code = quint16(b << 8 | static_cast<unsigned char>(bytes[i + 1]));
+            const auto it = map.constFind(code);
+            if (it != map.constEnd()) {
+                bytes[i] = char(*it >> 8);
+                bytes[i + 1] = char(*it & 0xFF);
+            }
+        }
+        ++i;
+    }
+    return bytes;
+}
+
+QString decode(const char *data, qsizetype size)
+{
+    if (size <= 0)
+        return {};
+    thread_local Converter dec = openConverter();
+    QString out(size, Qt::Uninitialized);
+    UErrorCode st = U_ZERO_ERROR;
+    ucnv_resetToUnicode(dec.get());
+    int32_t n = ucnv_toUChars(dec.get(), reinterpret_cast<UChar *>(out.data()), int32_t(out.size()), data,
+                              int32_t(size), &st);
+    if (st == U_BUFFER_OVERFLOW_ERROR || U_FAILURE(st))
+        return {};
+    out.resize(n);
+    return out;
+}
+
+QString decode(const QByteArray &bytes)
+{
+    return decode(bytes.constData(), bytes.size());
+}
+
+} // namespace Cp932

@@ -1,0 +1,35 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <stdexcept>
+
+// Shift-JIS as Windows writes it (code page 932). A character without a CP932 form is an
+// error that names it; nothing is ever replaced by '?'.
+namespace Cp932 {
+
+class EncodeError : public std::runtime_error
+{
+public:
+    EncodeError(QString character, qsizetype position);
+    QString character;   // the offending character, as text
+    qsizetype position;  // index in the source text
+    QString message() const; // "…を Shift-JIS に変換できません" style text naming the character
+};
+
+// Encodes text; throws EncodeError on the first character without a CP932 form.
+QByteArray encode(const QString &text);
+// Like encode, but reports failure through ok/bad instead of throwing.
+QByteArray encode(const QString &text, bool *ok, QString *badCharacter);
+// Decodes CP932 bytes; a malformed byte becomes U+FFFD.
+QString decode(const QByteArray &bytes);
+QString decode(const char *data, qsizetype size);
+
+// The form the database's SJIS_0208 character set accepts: the IBM extension characters
+// (lead bytes 0xFA-0xFC) are sent as their NEC-selected equivalents (0xED-0xEE), which decode
+// to the same characters. Throws EncodeError like encode.
+QByteArray encodeForDatabase(const QString &text);
+
+// True when the byte is the lead byte of a double-byte CP932 character.
+inline bool isLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+
+} // namespace Cp932

@@ -1,0 +1,45 @@
+#pragma once
+#include "FbDatabase.h"
+
+// Where the program's database is and how it logs in, read from the per-user ini file
+// (section DATABASE): Connect (2 = on another host), IP, Path, User, Password.
+struct ConnectionSettings
+{
+    int Connect = 0;      // 2 = remote
+    QString Host;         // for Connect = 2
+    QString Path;         // database path (on the server for a remote database)
+    QString User;
+    QString Password;
+
+    bool isRemote() const { return Connect == 2; }
+    // "host:path" for a remote database, the bare path for the local one.
+    QString databaseName() const;
+
+    static ConnectionSettings fromIni();
+    static QString defaultDatabasePath();
+};
+
+// Reads "Connect" the way the program always has: leading blanks allowed, 0 for anything that is
+// no number.
+int ParseConnectValue(const QString &text);
+
+// Owns the program's one connection and its one shared transaction.
+class TDM1
+{
+public:
+    TDM1();
+    ~TDM1();
+
+    TDatabase DB_MORVINT;
+    TTransaction IBTransaction1{&DB_MORVINT};
+
+    // Chooses the database and sets the login; does not connect.
+    void DataModuleCreate();
+    void applySettings(const ConnectionSettings &s);
+    const ConnectionSettings &settings() const { return m_settings; }
+
+private:
+    ConnectionSettings m_settings;
+};
+
+extern TDM1 *DM1;

@@ -1,0 +1,810 @@
+#include "FbDatabase.h"
+
+#include "Cp932.h"
+
+#include <ibase.h>
+
+#include <cmath>
+#include <cstring>
+#include <ctime>
+
+namespace {
+
+TDatabase *g_programDatabase = nullptr;
+
+QString statusMessage(const ISC_STATUS *status)
+{
+    QStringList parts;
+    const ISC_STATUS *p = status;
+    char buf[1024];
+    while (fb_interpret(buf, sizeof buf, &p) > 0)
+        parts << Cp932::decode(buf, qsizetype(std::strlen(buf)));
+    return parts.join(QLatin1Char('\n'));
+}
+
+[[noreturn]] void raise(const ISC_STATUS *status, const QString &context = {})
+{
+    QString msg = statusMessage(status);
+    if (!context.isEmpty())
+        msg = context + QLatin1Char('\n') + msg;
+    throw FbError(msg, isc_sqlcode(status), long(status[1]));
+}
+
+void check(const ISC_STATUS *status, const QString &context = {})
+{
+    if (status[0] == 1 && status[1] != 0)
+        raise(status, context);
+}
+
+void dpbAdd(QByteArray &dpb, char tag, const QByteArray &value)
+{
+    dpb.append(tag);
+    dpb.append(char(value.size()));
+    dpb.append(value);
+}
+
+void dpbAddInt(QByteArray &dpb, char tag, int value)
+{
+    dpb.append(tag);
+    dpb.append(char(4));
+    for (int i = 0; i < 4; ++i)
+        dpb.append(char((value >> (8 * i)) & 0xFF));
+}
+
+XSQLDA *allocSqlda(int n)
+{
+    auto *da = static_cast<XSQLDA *>(std::calloc(1, XSQLDA_LENGTH(n < 1 ? 1 : n)));
+    da->version = SQLDA_VERSION1;
+    da->sqln = short(n < 1 ? 1 : n);
+    return da;
+}
+
+} // namespace
+
+FbError::FbError(const QString &message, long sqlCode, long gdsCode)
+    : std::runtime_error(message.toStdString())
+    , m_message(message)
+    , m_sqlCode(sqlCode)
+    , m_gdsCode(gdsCode)
+{
+}
+
+// ---------------------------------------------------------------------------------------------
+// TDatabase
+
+TDatabase::TDatabase() = default;
+
+TDatabase::~TDatabase()
+{
+    try {
+        close();
+    } catch (...) {
+        // A detach failure at exit has nobody left to tell.
+    }
+    if (g_programDatabase == this)
+        g_programDatabase = nullptr;
+}
+
+TDatabase *TDatabase::programDatabase()
+{
+    return g_programDatabase;
+}
+
+void TDatabase::setProgramDatabase(TDatabase *db)
+{
+    g_programDatabase = db;
+}
+
+QByteArray TDatabase::buildDpb(bool forCreate, int pageSize) const
+{
+    QByteArray dpb;
+    dpb.append(char(isc_dpb_version1));
+    if (!UserName.isEmpty())
+        dpbAdd(dpb, isc_dpb_user_name, UserName.toUtf8());
+    if (!Password.isEmpty())
+        dpbAdd(dpb, isc_dpb_password, Password.toUtf8());
+    if (!CharacterSet.isEmpty())
+        dpbAdd(dpb, isc_dpb_lc_ctype, CharacterSet.toLatin1());
+    if (forCreate) {
+        dpbAddInt(dpb, isc_dpb_sql_dialect, SQLDialect);
+        dpbAddInt(dpb, isc_dpb_page_size, pageSize);
+        dpbAdd(dpb, isc_dpb_set_db_charset, CharacterSet.toLatin1());
+    }
+    return dpb;
+}
+
+void TDatabase::open()
+{
+    if (m_handle)
+        return;
+    if (DatabaseName.isEmpty())
+        throw FbError(QStringLiteral("データベース名が設定されていません。"));
+    ISC_STATUS_ARRAY status;
+    const QByteArray name = DatabaseName.toLocal8Bit();
+    const QByteArray dpb = buildDpb(false, 0);
+    isc_db_handle h = 0;
+    isc_attach_database(status, short(name.size()), name.constData(), &h, short(dpb.size()), dpb.constData());
+    if (status[0] == 1 && status[1]) {
+        raise(status, QStringLiteral("データベース %1 に接続できません。").arg(DatabaseName));
+    }
+    m_handle = h;
+    ++m_generation;
+}
+
+void TDatabase::createDatabase(int pageSize)
+{
+    if (m_handle)
+        throw FbError(QStringLiteral("接続中のままデータベースは作成できません。"));
+    ISC_STATUS_ARRAY status;
+    const QByteArray name = DatabaseName.toLocal8Bit();
+    const QByteArray dpb = buildDpb(true, pageSize);
+    isc_db_handle h = 0;
+    isc_create_database(status, short(name.size()), name.constData(), &h, short(dpb.size()), dpb.constData(), 0);
+    if (status[0] == 1 && status[1])
+        raise(status, QStringLiteral("データベース %1 を作成できません。").arg(DatabaseName));
+    m_handle = h;
+    ++m_generation;
+}
+
+void TDatabase::closeCursors()
+{
+    for (TQuery *q : std::as_const(m_queries))
+        q->freeCursor();
+}
+
+void TDatabase::dropStatements()
+{
+    for (TQuery *q : std::as_const(m_queries))
+        q->dropStatement();
+}
+
+void TDatabase::close()
+{
+    if (!m_handle)
+        return;
+    // The program relies on an open transaction being committed when its connection closes.
+    if (m_defaultTransaction && m_defaultTransaction->inTransaction())
+        m_defaultTransaction->commit();
+    dropStatements();
+    ISC_STATUS_ARRAY status;
+    isc_detach_database(status, &m_handle);
+    m_handle = 0;
+    check(status, QStringLiteral("データベース %1 を切断できません。").arg(DatabaseName));
+}
+
+// ---------------------------------------------------------------------------------------------
+// TTransaction
+
+TTransaction::TTransaction(TDatabase *db)
+    : m_db(db)
+{
+}
+
+TTransaction::~TTransaction()
+{
+    rollbackQuietly();
+}
+
+void TTransaction::startTransaction()
+{
+    if (m_handle)
+        throw FbError(QStringLiteral("トランザクションは既に開始されています。"));
+    m_db->open();
+    ISC_STATUS_ARRAY status;
+    // No parameters: the server's defaults (concurrency, wait, read-write).
+    isc_start_transaction(status, &m_handle, 1, m_db->handlePtr(), 0, nullptr);
+    check(status);
+}
+
+void TTransaction::commit()
+{
+    if (!m_handle)
+        return;
+    m_db->closeCursors();
+    ISC_STATUS_ARRAY status;
+    isc_commit_transaction(status, &m_handle);
+    check(status);
+    m_handle = 0;
+}
+
+void TTransaction::rollback()
+{
+    if (!m_handle)
+        return;
+    m_db->closeCursors();
+    ISC_STATUS_ARRAY status;
+    isc_rollback_transaction(status, &m_handle);
+    check(status);
+    m_handle = 0;
+}
+
+void TTransaction::rollbackQuietly() noexcept
+{
+    if (!m_handle)
+        return;
+    try {
+        m_db->closeCursors();
+    } catch (...) {
+    }
+    ISC_STATUS_ARRAY status;
+    isc_rollback_transaction(status, &m_handle);
+    m_handle = 0; // a failed rollback leaves nothing we could still use
+}
+
+TransactionGuard::TransactionGuard(TTransaction *t)
+    : m_t(t)
+{
+    if (!m_t->inTransaction())
+        m_t->startTransaction();
+}
+
+TransactionGuard::~TransactionGuard()
+{
+    if (!m_done)
+        m_t->rollbackQuietly();
+}
+
+void TransactionGuard::commit()
+{
+    m_t->commit();
+    m_done = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// TField
+
+qint64 TField::asInt64() const
+{
+    if (isNull())
+        return 0;
+    switch (m_value.typeId()) {
+    case QMetaType::Double:
+        return qint64(std::llround(m_value.toDouble()));
+    case QMetaType::QString: {
+        bool ok = false;
+        const qint64 v = m_value.toString().trimmed().toLongLong(&ok);
+        if (!ok)
+            throw FbError(QStringLiteral("'%1' is not a valid integer value").arg(m_value.toString()));
+        return v;
+    }
+    default:
+        return m_value.toLongLong();
+    }
+}
+
+double TField::asFloat() const
+{
+    if (isNull())
+        return 0.0;
+    return m_value.toDouble();
+}
+
+QString TField::asString() const
+{
+    if (isNull())
+        return QString();
+    if (m_value.typeId() == QMetaType::QDateTime)
+        return m_value.toDateTime().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+    return m_value.toString();
+}
+
+QDateTime TField::asDateTime() const
+{
+    if (isNull())
+        return QDateTime();
+    return m_value.toDateTime();
+}
+
+// ---------------------------------------------------------------------------------------------
+// TQuery
+
+struct TQuery::Statement
+{
+    isc_stmt_handle handle = 0;
+    XSQLDA *in = nullptr;
+    XSQLDA *out = nullptr;
+    int type = 0;
+    std::vector<std::vector<char>> inBuffers;
+    std::vector<std::vector<char>> outBuffers;
+    std::vector<short> inNulls;
+    std::vector<short> outNulls;
+    ~Statement()
+    {
+        std::free(in);
+        std::free(out);
+    }
+};
+
+QString ConvertNamedParams(const QString &sql, QStringList *names)
+{
+    QString out;
+    out.reserve(sql.size());
+    const qsizetype n = sql.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = sql[i];
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            // Copy a quoted literal or identifier whole; doubled quotes stay inside it.
+            qsizetype j = i + 1;
+            while (j < n) {
+                if (sql[j] == c) {
+                    if (j + 1 < n && sql[j + 1] == c) {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            out += sql.mid(i, j - i + 1);
+            i = j;
+        } else if (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
+            qsizetype j = sql.indexOf(QLatin1Char('\n'), i);
+            if (j < 0)
+                j = n - 1;
+            out += sql.mid(i, j - i + 1);
+            i = j;
+        } else if (c == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
+            qsizetype j = sql.indexOf(QStringLiteral("*/"), i + 2);
+            j = j < 0 ? n - 1 : j + 1;
+            out += sql.mid(i, j - i + 1);
+            i = j;
+        } else if (c == QLatin1Char(':') && i + 1 < n
+                   && (sql[i + 1].isLetter() || sql[i + 1] == QLatin1Char('_'))) {
+            qsizetype j = i + 1;
+            while (j < n && (sql[j].isLetterOrNumber() || sql[j] == QLatin1Char('_') || sql[j] == QLatin1Char('$')))
+                ++j;
+            if (names)
+                names->append(sql.mid(i + 1, j - i - 1).toUpper());
+            out += QLatin1Char('?');
+            i = j - 1;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+TQuery::TQuery()
+    : TQuery(TDatabase::programDatabase(), TDatabase::programDatabase()
+                                               ? TDatabase::programDatabase()->DefaultTransaction()
+                                               : nullptr)
+{
+}
+
+TQuery::TQuery(TDatabase *db, TTransaction *tr)
+    : m_db(db)
+    , m_tr(tr)
+{
+    if (!m_db || !m_tr)
+        throw FbError(QStringLiteral("query has no database connection"));
+    m_db->registerQuery(this);
+}
+
+TQuery::~TQuery()
+{
+    dropStatement();
+    m_db->unregisterQuery(this);
+}
+
+TParam &TQuery::paramByName(const QString &name)
+{
+    return m_params[name.toUpper()];
+}
+
+void TQuery::freeCursor() noexcept
+{
+    if (m_stmt && m_cursorOpen) {
+        ISC_STATUS_ARRAY status;
+        isc_dsql_free_statement(status, &m_stmt->handle, DSQL_close);
+    }
+    m_cursorOpen = false;
+    m_active = false;
+    m_eof = true;
+}
+
+void TQuery::dropStatement() noexcept
+{
+    freeCursor();
+    if (m_stmt && m_stmt->handle && m_db->connected() && m_preparedGeneration == m_db->generation()) {
+        ISC_STATUS_ARRAY status;
+        isc_dsql_free_statement(status, &m_stmt->handle, DSQL_drop);
+    }
+    m_stmt.reset();
+    m_preparedText.clear();
+}
+
+void TQuery::ensureReady()
+{
+    if (!m_db->connected())
+        m_db->open();
+    if (!m_tr->inTransaction())
+        m_tr->startTransaction();
+    const QString text = SQL.join(QLatin1Char('\n'));
+    if (!m_stmt || text != m_preparedText || m_preparedGeneration != m_db->generation()) {
+        if (m_stmt && m_preparedGeneration != m_db->generation())
+            m_stmt->handle = 0; // the handle died with the old attachment
+        dropStatement();
+        m_preparedText = text;
+        prepare();
+    }
+}
+
+static void setupBuffers(XSQLDA *da, std::vector<std::vector<char>> &bufs, std::vector<short> &nulls)
+{
+    bufs.assign(size_t(da->sqld), {});
+    nulls.assign(size_t(da->sqld), 0);
+    for (int i = 0; i < da->sqld; ++i) {
+        XSQLVAR &v = da->sqlvar[i];
+        size_t len = size_t(v.sqllen);
+        if ((v.sqltype & ~1) == SQL_VARYING)
+            len += sizeof(short);
+        bufs[size_t(i)].assign(len + 1, 0);
+        v.sqldata = bufs[size_t(i)].data();
+        v.sqlind = &nulls[size_t(i)];
+    }
+}
+
+void TQuery::prepare()
+{
+    m_paramOrder.clear();
+    const QString converted = ConvertNamedParams(m_preparedText, &m_paramOrder);
+    QByteArray sqlBytes;
+    try {
+        sqlBytes = Cp932::encodeForDatabase(converted);
+    } catch (const Cp932::EncodeError &e) {
+        throw FbError(e.message());
+    }
+
+    auto st = std::make_unique<Statement>();
+    ISC_STATUS_ARRAY status;
+    isc_dsql_allocate_statement(status, m_db->handlePtr(), &st->handle);
+    check(status);
+    m_stmt = std::move(st);
+    m_preparedGeneration = m_db->generation();
+
+    m_stmt->out = allocSqlda(20);
+    isc_dsql_prepare(status, m_tr->handlePtr(), &m_stmt->handle, 0, sqlBytes.constData(),
+                     (unsigned short)m_db->SQLDialect, m_stmt->out);
+    if (status[0] == 1 && status[1]) {
+        dropStatement();
+        raise(status);
+    }
+    if (m_stmt->out->sqld > m_stmt->out->sqln) {
+        const int n = m_stmt->out->sqld;
+        std::free(m_stmt->out);
+        m_stmt->out = allocSqlda(n);
+        isc_dsql_describe(status, &m_stmt->handle, 1, m_stmt->out);
+        check(status);
+    }
+    setupBuffers(m_stmt->out, m_stmt->outBuffers, m_stmt->outNulls);
+
+    m_stmt->in = allocSqlda(int(m_paramOrder.size()));
+    isc_dsql_describe_bind(status, &m_stmt->handle, 1, m_stmt->in);
+    check(status);
+    if (m_stmt->in->sqld > m_stmt->in->sqln) {
+        const int n = m_stmt->in->sqld;
+        std::free(m_stmt->in);
+        m_stmt->in = allocSqlda(n);
+        isc_dsql_describe_bind(status, &m_stmt->handle, 1, m_stmt->in);
+        check(status);
+    }
+    if (m_stmt->in->sqld != m_paramOrder.size())
+        throw FbError(QStringLiteral("parameter count mismatch in statement:\n%1").arg(m_preparedText));
+
+    char typeItem[] = {isc_info_sql_stmt_type};
+    char res[16] = {};
+    isc_dsql_sql_info(status, &m_stmt->handle, sizeof typeItem, typeItem, sizeof res, res);
+    check(status);
+    if (res[0] == isc_info_sql_stmt_type) {
+        const short len = short(isc_vax_integer(res + 1, 2));
+        m_stmt->type = int(isc_vax_integer(res + 3, len));
+    }
+
+    m_fieldNames.clear();
+    m_fieldIndex.clear();
+    for (int i = 0; i < m_stmt->out->sqld; ++i) {
+        const XSQLVAR &v = m_stmt->out->sqlvar[i];
+        QString name = QString::fromLatin1(v.aliasname, v.aliasname_length).trimmed().toUpper();
+        if (name.isEmpty())
+            name = QString::fromLatin1(v.sqlname, v.sqlname_length).trimmed().toUpper();
+        m_fieldNames << name;
+        if (!m_fieldIndex.contains(name))
+            m_fieldIndex.insert(name, i);
+    }
+}
+
+void TQuery::bindParams()
+{
+    XSQLDA *da = m_stmt->in;
+    m_stmt->inBuffers.assign(size_t(da->sqld), {});
+    m_stmt->inNulls.assign(size_t(da->sqld), 0);
+    for (int i = 0; i < da->sqld; ++i) {
+        XSQLVAR &v = da->sqlvar[i];
+        const QString &name = m_paramOrder.at(i);
+        const auto it = m_params.constFind(name);
+        if (it == m_params.constEnd())
+            throw FbError(QStringLiteral("parameter %1 has no value").arg(name));
+        auto &buf = m_stmt->inBuffers[size_t(i)];
+        short &ind = m_stmt->inNulls[size_t(i)];
+        v.sqlind = &ind;
+        const QVariant &val = it->value();
+        // The value is handed over in its own type; the server converts it to the column's.
+        if (it->isNull()) {
+            ind = -1;
+            v.sqltype = SQL_TEXT | 1;
+            v.sqllen = 0;
+            v.sqlscale = 0;
+            buf.assign(1, 0);
+            v.sqldata = buf.data();
+            continue;
+        }
+        ind = 0;
+        switch (val.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::Bool: {
+            const qint64 x = val.toLongLong();
+            buf.assign(sizeof(qint64), 0);
+            std::memcpy(buf.data(), &x, sizeof x);
+            v.sqltype = SQL_INT64 | 1;
+            v.sqllen = sizeof(qint64);
+            v.sqlscale = 0;
+            break;
+        }
+        case QMetaType::Double:
+        case QMetaType::Float: {
+            const double x = val.toDouble();
+            buf.assign(sizeof(double), 0);
+            std::memcpy(buf.data(), &x, sizeof x);
+            v.sqltype = SQL_DOUBLE | 1;
+            v.sqllen = sizeof(double);
+            v.sqlscale = 0;
+            break;
+        }
+        case QMetaType::QDateTime:
+        case QMetaType::QDate: {
+            const QDateTime dt = val.toDateTime();
+            struct tm t = {};
+            t.tm_year = dt.date().year() - 1900;
+            t.tm_mon = dt.date().month() - 1;
+            t.tm_mday = dt.date().day();
+            t.tm_hour = dt.time().hour();
+            t.tm_min = dt.time().minute();
+            t.tm_sec = dt.time().second();
+            ISC_TIMESTAMP ts;
+            isc_encode_timestamp(&t, &ts);
+            ts.timestamp_time += ISC_TIME(dt.time().msec() * 10);
+            buf.assign(sizeof ts, 0);
+            std::memcpy(buf.data(), &ts, sizeof ts);
+            v.sqltype = SQL_TIMESTAMP | 1;
+            v.sqllen = sizeof ts;
+            v.sqlscale = 0;
+            break;
+        }
+        default: {
+            QByteArray bytes;
+            try {
+                bytes = Cp932::encodeForDatabase(val.toString());
+            } catch (const Cp932::EncodeError &e) {
+                throw FbError(e.message());
+            }
+            if (bytes.size() > 32765)
+                throw FbError(QStringLiteral("parameter %1 is too long").arg(name));
+            buf.assign(size_t(bytes.size()) + 1, 0);
+            std::memcpy(buf.data(), bytes.constData(), size_t(bytes.size()));
+            v.sqltype = SQL_TEXT | 1;
+            v.sqllen = short(bytes.size());
+            v.sqlscale = 0;
+            break;
+        }
+        }
+        v.sqldata = buf.data();
+    }
+}
+
+void TQuery::fetchRow()
+{
+    XSQLDA *da = m_stmt->out;
+    m_row.resize(da->sqld);
+    for (int i = 0; i < da->sqld; ++i) {
+        const XSQLVAR &v = da->sqlvar[i];
+        if ((v.sqltype & 1) && *v.sqlind < 0) {
+            m_row[i] = QVariant();
+            continue;
+        }
+        const int t = v.sqltype & ~1;
+        const char *d = v.sqldata;
+        auto scaled = [&](qint64 raw) -> QVariant {
+            if (v.sqlscale == 0)
+                return QVariant(raw);
+            return QVariant(double(raw) * std::pow(10.0, v.sqlscale));
+        };
+        switch (t) {
+        case SQL_TEXT: {
+            // Firebird pads CHAR values with blanks; the program compares them trimmed.
+            qsizetype len = v.sqllen;
+            while (len > 0 && d[len - 1] == ' ')
+                --len;
+            m_row[i] = Cp932::decode(d, len);
+            break;
+        }
+        case SQL_VARYING: {
+            short len;
+            std::memcpy(&len, d, sizeof len);
+            m_row[i] = Cp932::decode(d + sizeof(short), len);
+            break;
+        }
+        case SQL_SHORT: {
+            short x;
+            std::memcpy(&x, d, sizeof x);
+            m_row[i] = scaled(x);
+            break;
+        }
+        case SQL_LONG: {
+            ISC_LONG x;
+            std::memcpy(&x, d, sizeof x);
+            m_row[i] = scaled(x);
+            break;
+        }
+        case SQL_INT64: {
+            ISC_INT64 x;
+            std::memcpy(&x, d, sizeof x);
+            m_row[i] = scaled(x);
+            break;
+        }
+        case SQL_FLOAT: {
+            float x;
+            std::memcpy(&x, d, sizeof x);
+            m_row[i] = double(x);
+            break;
+        }
+        case SQL_DOUBLE:
+        case SQL_D_FLOAT: {
+            double x;
+            std::memcpy(&x, d, sizeof x);
+            m_row[i] = x;
+            break;
+        }
+        case SQL_TIMESTAMP: {
+            ISC_TIMESTAMP ts;
+            std::memcpy(&ts, d, sizeof ts);
+            struct tm tmv = {};
+            isc_decode_timestamp(&ts, &tmv);
+            const int ms = int((ts.timestamp_time % 10000) / 10);
+            m_row[i] = QDateTime(QDate(tmv.tm_year + 1900, tmv.tm_mon + 1, tmv.tm_mday),
+                                 QTime(tmv.tm_hour, tmv.tm_min, tmv.tm_sec, ms));
+            break;
+        }
+        case SQL_TYPE_DATE: {
+            ISC_DATE x;
+            std::memcpy(&x, d, sizeof x);
+            struct tm tmv = {};
+            isc_decode_sql_date(&x, &tmv);
+            m_row[i] = QDateTime(QDate(tmv.tm_year + 1900, tmv.tm_mon + 1, tmv.tm_mday), QTime(0, 0));
+            break;
+        }
+        case SQL_TYPE_TIME: {
+            ISC_TIME x;
+            std::memcpy(&x, d, sizeof x);
+            struct tm tmv = {};
+            isc_decode_sql_time(&x, &tmv);
+            m_row[i] = QDateTime(QDate(1899, 12, 30), QTime(tmv.tm_hour, tmv.tm_min, tmv.tm_sec));
+            break;
+        }
+        case SQL_BOOLEAN:
+            m_row[i] = QVariant(qint64(*reinterpret_cast<const unsigned char *>(d) ? 1 : 0));
+            break;
+        default:
+            m_row[i] = QVariant();
+            break;
+        }
+    }
+}
+
+void TQuery::open()
+{
+    close();
+    ensureReady();
+    bindParams();
+    ISC_STATUS_ARRAY status;
+    const bool isSelect = m_stmt->type == isc_info_sql_stmt_select || m_stmt->type == isc_info_sql_stmt_select_for_upd;
+    if (isSelect) {
+        isc_dsql_execute(status, m_tr->handlePtr(), &m_stmt->handle, 1, m_stmt->in);
+        check(status);
+        m_cursorOpen = true;
+        m_active = true;
+        m_eof = false;
+        next();
+    } else if (m_stmt->out->sqld > 0) {
+        // EXECUTE PROCEDURE or INSERT … RETURNING: one row comes back with the execution.
+        isc_dsql_execute2(status, m_tr->handlePtr(), &m_stmt->handle, 1, m_stmt->in, m_stmt->out);
+        check(status);
+        fetchRow();
+        m_active = true;
+        m_eof = false;
+    } else {
+        throw FbError(QStringLiteral("the statement returns no rows:\n%1").arg(m_preparedText));
+    }
+}
+
+void TQuery::next()
+{
+    if (!m_active || m_eof)
+        return;
+    if (!m_cursorOpen) {
+        // A singleton result (RETURNING) has just the one row.
+        m_eof = true;
+        return;
+    }
+    ISC_STATUS_ARRAY status;
+    const ISC_STATUS rc = isc_dsql_fetch(status, &m_stmt->handle, 1, m_stmt->out);
+    if (rc == 100) {
+        m_eof = true;
+        return;
+    }
+    check(status);
+    fetchRow();
+}
+
+void TQuery::close()
+{
+    freeCursor();
+    m_row.clear();
+}
+
+void TQuery::execSQL()
+{
+    close();
+    ensureReady();
+    bindParams();
+    ISC_STATUS_ARRAY status;
+    if (m_stmt->out->sqld > 0 && m_stmt->type != isc_info_sql_stmt_select) {
+        isc_dsql_execute2(status, m_tr->handlePtr(), &m_stmt->handle, 1, m_stmt->in, m_stmt->out);
+        check(status);
+        fetchRow();
+        m_active = true;
+        m_eof = false;
+    } else {
+        isc_dsql_execute(status, m_tr->handlePtr(), &m_stmt->handle, 1, m_stmt->in);
+        check(status);
+        if (m_stmt->type == isc_info_sql_stmt_select) {
+            m_cursorOpen = true;
+            freeCursor();
+        }
+    }
+    // Rows affected, for updates and deletes.
+    m_rowsAffected = 0;
+    char item[] = {isc_info_sql_records};
+    char res[64] = {};
+    isc_dsql_sql_info(status, &m_stmt->handle, sizeof item, item, sizeof res, res);
+    if (!(status[0] == 1 && status[1]) && res[0] == isc_info_sql_records) {
+        const char *p = res + 3;
+        while (*p != isc_info_end) {
+            const char kind = *p++;
+            const short len = short(isc_vax_integer(p, 2));
+            p += 2;
+            const int count = int(isc_vax_integer(p, len));
+            p += len;
+            if (kind == isc_info_req_insert_count || kind == isc_info_req_update_count
+                || kind == isc_info_req_delete_count)
+                m_rowsAffected += count;
+        }
+    }
+}
+
+bool TQuery::hasField(const QString &name) const
+{
+    return m_fieldIndex.contains(name.toUpper());
+}
+
+TField TQuery::fieldByName(const QString &name) const
+{
+    const auto it = m_fieldIndex.constFind(name.toUpper());
+    if (it == m_fieldIndex.constEnd())
+        throw FbError(QStringLiteral("%1: Field not found").arg(name));
+    return TField(m_row.value(*it));
+}

@@ -1,0 +1,226 @@
+#pragma once
+// A thin layer over Firebird's client library: one connection, one transaction, and queries with
+// named parameters. It speaks SQL dialect 1 and hands text to the server as Shift-JIS (CP932) in
+// the form the SJIS_0208 character set accepts.
+
+#include <QDateTime>
+#include <QHash>
+#include <QSet>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+class FbError : public std::runtime_error
+{
+public:
+    explicit FbError(const QString &message, long sqlCode = 0, long gdsCode = 0);
+    QString message() const { return m_message; }
+    long sqlCode() const { return m_sqlCode; }
+    long gdsCode() const { return m_gdsCode; }
+
+private:
+    QString m_message;
+    long m_sqlCode;
+    long m_gdsCode;
+};
+
+class TTransaction;
+class TQuery;
+
+// The database connection. Attaches lazily: the first query that runs connects it.
+class TDatabase
+{
+public:
+    TDatabase();
+    ~TDatabase();
+    TDatabase(const TDatabase &) = delete;
+    TDatabase &operator=(const TDatabase &) = delete;
+
+    // "host:path" reaches a server; a bare path opens the file with the embedded engine.
+    QString DatabaseName;
+    QString UserName;
+    QString Password;
+    QString CharacterSet = QStringLiteral("SJIS_0208");
+    int SQLDialect = 1;
+
+    TTransaction *DefaultTransaction() const { return m_defaultTransaction; }
+    void setDefaultTransaction(TTransaction *t) { m_defaultTransaction = t; }
+
+    bool connected() const { return m_handle != 0; }
+    void open();
+    // Commits the default transaction if it is open, then detaches.
+    void close();
+
+    // Creates a new database file (dialect 1, SJIS_0208, page size 4096) and leaves it attached.
+    void createDatabase(int pageSize = 4096);
+
+    // A counter that moves on at every attach, so prepared statements know they are stale.
+    quint64 generation() const { return m_generation; }
+    unsigned int *handlePtr() { return &m_handle; }
+
+    // Where an error message names the database: the name without the password.
+    QString displayName() const { return DatabaseName; }
+
+    // The program's one connection (DM1's), used by queries made without one.
+    static TDatabase *programDatabase();
+    static void setProgramDatabase(TDatabase *db);
+
+private:
+    friend class TQuery;
+    friend class TTransaction;
+    QByteArray buildDpb(bool forCreate, int pageSize) const;
+    void registerQuery(TQuery *q) { m_queries.insert(q); }
+    void unregisterQuery(TQuery *q) { m_queries.remove(q); }
+    void closeCursors();
+    void dropStatements();
+
+    unsigned int m_handle = 0;
+    quint64 m_generation = 0;
+    TTransaction *m_defaultTransaction = nullptr;
+    QSet<TQuery *> m_queries;
+};
+
+// The one shared transaction. Started lazily by the first query, or explicitly.
+class TTransaction
+{
+public:
+    explicit TTransaction(TDatabase *db);
+    ~TTransaction();
+    TTransaction(const TTransaction &) = delete;
+    TTransaction &operator=(const TTransaction &) = delete;
+
+    TDatabase *database() const { return m_db; }
+    bool inTransaction() const { return m_handle != 0; }
+    void startTransaction();
+    void commit();
+    void rollback();
+    // Rolls back without throwing; used on error paths and by guards.
+    void rollbackQuietly() noexcept;
+    unsigned int *handlePtr() { return &m_handle; }
+
+private:
+    TDatabase *m_db;
+    unsigned int m_handle = 0;
+};
+
+// Rolls the transaction back when it goes out of scope unless commit() ran.
+class TransactionGuard
+{
+public:
+    explicit TransactionGuard(TTransaction *t);
+    ~TransactionGuard();
+    void commit();
+
+private:
+    TTransaction *m_t;
+    bool m_done = false;
+};
+
+class TParam
+{
+public:
+    void setAsString(const QString &v) { m_value = v; }
+    void setAsInteger(qint64 v) { m_value = v; }
+    void setAsFloat(double v) { m_value = v; }
+    void setAsDateTime(const QDateTime &v) { m_value = v; }
+    void setAsDate(const QDate &v) { m_value = QDateTime(v, QTime(0, 0)); }
+    void setValue(const QVariant &v) { m_value = v; }
+    void clear() { m_value = QVariant(); } // NULL
+    bool isNull() const { return !m_value.isValid() || m_value.isNull(); }
+    const QVariant &value() const { return m_value; }
+
+private:
+    QVariant m_value;
+};
+
+class TField
+{
+public:
+    TField() = default;
+    explicit TField(QVariant v) : m_value(std::move(v)) {}
+    bool isNull() const { return !m_value.isValid() || m_value.isNull(); }
+    // NULL reads as 0 and "" as the database components did.
+    qint64 asInt64() const;
+    int asInteger() const { return int(asInt64()); }
+    double asFloat() const;
+    QString asString() const;
+    QDateTime asDateTime() const;
+    const QVariant &value() const { return m_value; }
+
+private:
+    QVariant m_value;
+};
+
+class TQuery
+{
+public:
+    // Without arguments the query runs on the program's one connection and transaction (DM1).
+    TQuery();
+    TQuery(TDatabase *db, TTransaction *tr);
+    ~TQuery();
+    TQuery(const TQuery &) = delete;
+    TQuery &operator=(const TQuery &) = delete;
+
+    // The statement, one clause per line as the program builds it.
+    QStringList SQL;
+
+    TParam &paramByName(const QString &name);
+    TQuery &bind(const QString &name, const QVariant &v)
+    {
+        paramByName(name).setValue(v);
+        return *this;
+    }
+
+    // Runs a statement that returns rows and stands on the first one (eof() when none).
+    void open();
+    bool active() const { return m_active; }
+    bool eof() const { return m_eof; }
+    void next();
+    void close();
+    // Runs a statement; an INSERT … RETURNING leaves its row readable through fieldByName.
+    void execSQL();
+    // Rows changed by the last execSQL (insert, update, delete).
+    int rowsAffected() const { return m_rowsAffected; }
+
+    // The first column of that name wins (joins repeat names). Throws when there is none.
+    TField fieldByName(const QString &name) const;
+    bool hasField(const QString &name) const;
+    int fieldCount() const { return int(m_fieldNames.size()); }
+    QString fieldName(int i) const { return m_fieldNames.value(i); }
+    TField field(int i) const { return TField(m_row.value(i)); }
+
+    TDatabase *database() const { return m_db; }
+    TTransaction *transaction() const { return m_tr; }
+
+private:
+    friend class TDatabase;
+    struct Statement;
+    void prepare();
+    void bindParams();
+    void fetchRow();
+    void freeCursor() noexcept;
+    void dropStatement() noexcept;
+    void ensureReady();
+
+    TDatabase *m_db;
+    TTransaction *m_tr;
+    QHash<QString, TParam> m_params;
+    std::unique_ptr<Statement> m_stmt;
+    QString m_preparedText;
+    quint64 m_preparedGeneration = 0;
+    QStringList m_paramOrder;     // parameter name of each '?', in order
+    QStringList m_fieldNames;     // upper case
+    QHash<QString, int> m_fieldIndex;
+    QVariantList m_row;
+    bool m_active = false;
+    bool m_eof = true;
+    bool m_cursorOpen = false;
+    int m_rowsAffected = 0;
+};
+
+// Rewrites :NAME parameters to '?' outside quotes and comments; names are returned upper case
+// in the order they stand.
+QString ConvertNamedParams(const QString &sql, QStringList *names);

@@ -1,0 +1,120 @@
+#include "Schema.h"
+
+#include "FbDatabase.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+
+QStringList BaseSchemaStatements()
+{
+    QFile f(QStringLiteral(":/core/schema.sql"));
+    if (!f.open(QIODevice::ReadOnly))
+        throw FbError(QStringLiteral("the base schema is missing from the program"));
+    QStringList statements;
+    QString current;
+    QTextStream in(&f);
+    in.setEncoding(QStringConverter::Utf8);
+    while (!in.atEnd()) {
+        const QString line = in.readLine();
+        if (line.trimmed() == QLatin1String("^")) {
+            if (!current.trimmed().isEmpty())
+                statements << current.trimmed();
+            current.clear();
+        } else if (!line.startsWith(QLatin1String("--"))) {
+            current += line + QLatin1Char('\n');
+        }
+    }
+    if (!current.trimmed().isEmpty())
+        statements << current.trimmed();
+    return statements;
+}
+
+void CreateBaseDatabase(TDatabase &db, TTransaction &tr)
+{
+    db.createDatabase(4096);
+    TQuery q(&db, &tr);
+    for (const QString &stmt : BaseSchemaStatements()) {
+        q.SQL = QStringList{stmt};
+        q.execSQL();
+        // Each definition is committed on its own, so the next one sees it.
+        tr.commit();
+    }
+}
+
+QString PostalDataFile()
+{
+    const QString name = QStringLiteral("postal-codes.tsv");
+    const QString appDir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
+    const QStringList candidates = {
+        QDir(appDir).filePath(name),
+        QDir(appDir).filePath(QStringLiteral("../share/morvint/") + name),
+        QDir(appDir).filePath(QStringLiteral("../data/") + name),
+        qEnvironmentVariable("MORVINT_POSTAL_DATA"),
+    };
+    for (const QString &c : candidates)
+        if (!c.isEmpty() && QFileInfo::exists(c))
+            return QFileInfo(c).absoluteFilePath();
+    return QString();
+}
+
+int LoadPostalCodes(TDatabase &db, TTransaction &tr, const QString &fileName)
+{
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly))
+        throw FbError(QStringLiteral("郵便番号データ %1 を読み込めません。").arg(fileName));
+    TransactionGuard guard(&tr);
+    TQuery ins(&db, &tr);
+    ins.SQL << QStringLiteral("INSERT INTO M_POST (POST_CD, ADDRESS) VALUES (:POST_CD, :ADDRESS)");
+    int rows = 0;
+    QTextStream in(&f);
+    in.setEncoding(QStringConverter::Utf8);
+    while (!in.atEnd()) {
+        const QString line = in.readLine();
+        const qsizetype tab = line.indexOf(QLatin1Char('\t'));
+        if (tab <= 0)
+            continue;
+        QString code = line.left(tab).trimmed();
+        const QString address = line.mid(tab + 1).trimmed();
+        code.remove(QLatin1Char('-'));
+        if (code.size() != 7)
+            continue;
+        const QString typed = code.left(3) + QLatin1Char('-') + code.mid(3);
+        for (const QString &key : {typed, code}) {
+            ins.paramByName(QStringLiteral("POST_CD")).setAsString(key);
+            ins.paramByName(QStringLiteral("ADDRESS")).setAsString(address);
+            ins.execSQL();
+            ++rows;
+        }
+    }
+    guard.commit();
+    return rows;
+}
+
+DatabaseFileState EnsureLocalDatabase(TDatabase &db, TTransaction &tr, bool remote, const QString &postalFile)
+{
+    if (remote)
+        return DatabaseFileState::Existed;
+    const QFileInfo info(db.DatabaseName);
+    if (info.exists())
+        return DatabaseFileState::Existed;
+    if (!QDir().mkpath(info.absolutePath()))
+        throw FbError(QStringLiteral("データベース %1 のフォルダを作成できません。").arg(db.DatabaseName));
+    try {
+        CreateBaseDatabase(db, tr);
+        if (!postalFile.isEmpty())
+            LoadPostalCodes(db, tr, postalFile);
+    } catch (...) {
+        // A half-made database is worse than none: the next start would take it as usable.
+        tr.rollbackQuietly();
+        try {
+            db.close();
+        } catch (...) {
+        }
+        QFile::remove(db.DatabaseName);
+        throw;
+    }
+    return DatabaseFileState::Created;
+}

@@ -1,0 +1,27 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+class TDatabase;
+class TTransaction;
+
+// The base schema's statements, in order.
+QStringList BaseSchemaStatements();
+
+// Creates a new database file at db.DatabaseName with the base schema (data version 0) and
+// leaves the connection attached. Fails when the file exists.
+void CreateBaseDatabase(TDatabase &db, TTransaction &tr);
+
+// Fills M_POST from a tab-separated UTF-8 file of "postal code<TAB>address" lines; every code is
+// stored as typed ("100-0001") and as seven bare digits. Returns the number of rows inserted.
+int LoadPostalCodes(TDatabase &db, TTransaction &tr, const QString &fileName);
+
+// Where the shipped postal data lies: beside the executable, or in the build's data folder.
+QString PostalDataFile();
+
+enum class DatabaseFileState { Existed, Created };
+
+// For a local database: creates the file (folder included) with the base schema and the postal
+// codes when it does not exist. An existing file is never touched. Remote databases are left alone.
+// Throws FbError with a message naming the database when it cannot be created.
+DatabaseFileState EnsureLocalDatabase(TDatabase &db, TTransaction &tr, bool remote, const QString &postalFile);

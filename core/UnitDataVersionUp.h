@@ -1,0 +1,26 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+class TDatabase;
+class TTransaction;
+
+constexpr int CurrentDataVersion = 14;
+
+struct UpgradeResult
+{
+    bool ok = true;          // false: version 14 was not reached; the database is as the steps left it
+    int storedVersion = 0;   // the version found before the upgrade
+    bool upgraded = false;   // a version row was recorded
+    QStringList missing;     // objects of version 14 that are missing (or still present, for dropped keys)
+    QString message() const;
+};
+
+// Brings the database to data version 14. Each step's statements may fail because their object
+// already exists or is already gone; the version is recorded only when every object of version
+// 14 is in place afterwards. Errors of the version query reach the caller as FbError.
+// Without arguments it works on the program's connection (DM1).
+UpgradeResult UpgradeDataVersion(TDatabase *db = nullptr, TTransaction *tr = nullptr);
+
+// The objects of version 14 that are missing from the database (empty when complete).
+QStringList MissingVersion14Objects(TDatabase *db, TTransaction *tr);

@@ -1,0 +1,33 @@
+#pragma once
+#include "DataModule1.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+// A fresh database file for one test case, made by the program's own schema code with the
+// embedded engine and brought to the current data version. It installs itself as DM1.
+class TestDatabase
+{
+public:
+    enum Version { Base, Current };
+    explicit TestDatabase(Version v = Current);
+    ~TestDatabase();
+
+    TDM1 &dm() { return *m_dm; }
+    TDatabase &db() { return m_dm->DB_MORVINT; }
+    TTransaction &tr() { return m_dm->IBTransaction1; }
+    QString path() const { return m_path; }
+    QString dir() const { return m_dir.path(); }
+
+    // Runs a statement on the shared connection and commits.
+    void exec(const QString &sql);
+    // The first column of the first row, as an integer (0 for none).
+    qint64 scalar(const QString &sql);
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+    std::unique_ptr<TDM1> m_dm;
+    TDM1 *m_previous = nullptr;
+};

@@ -1,0 +1,212 @@
+#include "Cp932.h"
+#include "DataModule1.h"
+#include "FbDatabase.h"
+#include "TestDatabase.h"
+#include "UnitDataVersionUp.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class TestDatabaseLayer : public QObject
+{
+    Q_OBJECT
+private slots:
+    void namedParametersAndNulls();
+    void textRoundTrip_data();
+    void textRoundTrip();
+    void characterWithoutCp932FormIsRefused();
+    void insertReturningGivesTheNewId();
+    void dialectOneAcceptsAmbiguousJoinColumn();
+    void closingCommitsTheOpenTransaction();
+    void rollbackDropsUncommittedRows();
+    void firstColumnOfARepeatedNameWins();
+    void errorCarriesFirebirdsMessage();
+    void convertNamedParamsSkipsQuotesAndComments();
+};
+
+void TestDatabaseLayer::namedParametersAndNulls()
+{
+    TestDatabase t;
+    TQuery q;
+    q.SQL << u"INSERT INTO M_HOKENSYA (HOKENSYA_NO, HOKENSYA_NAME, HOKENSYA_TELNO)"_s
+          << u"VALUES (:NO, :NAME, :TEL)"_s;
+    q.paramByName(u"NO"_s).setAsString(u"012345"_s);
+    q.paramByName(u"name"_s).setAsString(u"横浜市"_s);
+    q.paramByName(u"TEL"_s).clear();
+    q.execSQL();
+    QCOMPARE(q.rowsAffected(), 1);
+
+    TQuery s;
+    s.SQL << u"SELECT HOKENSYA_NO, HOKENSYA_NAME, HOKENSYA_TELNO, HOKENSYA_ID FROM M_HOKENSYA"_s
+          << u"WHERE HOKENSYA_NO = :NO AND HOKENSYA_ID > :ID"_s;
+    s.bind(u"NO"_s, u"012345"_s).bind(u"ID"_s, 0);
+    s.open();
+    QVERIFY(!s.eof());
+    QCOMPARE(s.fieldByName(u"HOKENSYA_NO"_s).asString(), u"012345"_s); // leading zero kept
+    QCOMPARE(s.fieldByName(u"HOKENSYA_NAME"_s).asString(), u"横浜市"_s);
+    QVERIFY(s.fieldByName(u"HOKENSYA_TELNO"_s).isNull());
+    QCOMPARE(s.fieldByName(u"HOKENSYA_TELNO"_s).asString(), QString());
+    QCOMPARE(s.fieldByName(u"HOKENSYA_TELNO"_s).asInteger(), 0);
+    s.next();
+    QVERIFY(s.eof());
+}
+
+void TestDatabaseLayer::textRoundTrip_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("kanji and kana") << u"山田 太郎 ヤマダタロウ"_s;
+    QTest::newRow("half-width kana") << u"ﾔﾏﾀﾞ ﾀﾛｳ"_s;
+    QTest::newRow("IBM extension 髙") << u"髙橋"_s;
+    QTest::newRow("IBM extension 﨑") << u"山﨑"_s;
+    QTest::newRow("NEC special ①") << u"①Ⅲ㈱"_s;
+    QTest::newRow("wave dash and minus") << u"～－"_s;
+}
+
+void TestDatabaseLayer::textRoundTrip()
+{
+    QFETCH(QString, text);
+    TestDatabase t;
+    TQuery q;
+    q.SQL << u"INSERT INTO M_RIYOUSYA (RIYOUSYA_NAME1) VALUES (:N) RETURNING RIYOUSYA_ID"_s;
+    q.paramByName(u"N"_s).setAsString(text);
+    q.execSQL();
+    const int id = q.fieldByName(u"RIYOUSYA_ID"_s).asInteger();
+    t.tr().commit();
+
+    TQuery s;
+    s.SQL << u"SELECT RIYOUSYA_NAME1 FROM M_RIYOUSYA WHERE RIYOUSYA_ID = :ID"_s;
+    s.paramByName(u"ID"_s).setAsInteger(id);
+    s.open();
+    QCOMPARE(s.fieldByName(u"RIYOUSYA_NAME1"_s).asString(), text);
+    // and it is found by itself as a parameter
+    s.SQL = QStringList{u"SELECT COUNT(*) AS C FROM M_RIYOUSYA WHERE RIYOUSYA_NAME1 = :N"_s};
+    s.paramByName(u"N"_s).setAsString(text);
+    s.open();
+    QCOMPARE(s.fieldByName(u"C"_s).asInteger(), 1);
+}
+
+void TestDatabaseLayer::characterWithoutCp932FormIsRefused()
+{
+    TestDatabase t;
+    TQuery q;
+    q.SQL << u"INSERT INTO M_RIYOUSYA (RIYOUSYA_NAME1) VALUES (:N)"_s;
+    q.paramByName(u"N"_s).setAsString(u"𠮷野"_s); // U+20BB7 has no CP932 form
+    try {
+        q.execSQL();
+        QFAIL("expected an error");
+    } catch (const FbError &e) {
+        QVERIFY2(e.message().contains(u"𠮷"_s), qPrintable(e.message()));
+    }
+    t.tr().rollback();
+    QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM M_RIYOUSYA"_s), 0);
+    // the encoder itself never substitutes '?'
+    bool ok = true;
+    QString bad;
+    QVERIFY(Cp932::encode(u"a😀b"_s, &ok, &bad).isEmpty());
+    QVERIFY(!ok);
+    QCOMPARE(bad, u"😀"_s);
+    QCOMPARE(Cp932::encode(u"髙"_s), QByteArray("\xFB\xFC"));
+    QCOMPARE(Cp932::encodeForDatabase(u"髙"_s), QByteArray("\xEE\xE0"));
+    QCOMPARE(Cp932::decode(QByteArray("\xEE\xE0")), u"髙"_s);
+}
+
+void TestDatabaseLayer::insertReturningGivesTheNewId()
+{
+    TestDatabase t;
+    TQuery q;
+    q.SQL << u"INSERT INTO M_JIGYOUSYO (JIGYOUSYO_NAME, TAJIGYOUSYO) VALUES (:N, 0)"_s
+          << u"RETURNING JIGYOUSYO_ID"_s;
+    q.paramByName(u"N"_s).setAsString(u"一"_s);
+    q.execSQL();
+    const int first = q.fieldByName(u"JIGYOUSYO_ID"_s).asInteger();
+    q.paramByName(u"N"_s).setAsString(u"二"_s);
+    q.execSQL();
+    const int second = q.fieldByName(u"JIGYOUSYO_ID"_s).asInteger();
+    QVERIFY(first > 0);
+    QCOMPARE(second, first + 1);
+}
+
+void TestDatabaseLayer::dialectOneAcceptsAmbiguousJoinColumn()
+{
+    TestDatabase t;
+    t.exec(u"INSERT INTO M_RIYOUSYA (RIYOUSYA_ID, RIYOUSYA_KANA1) VALUES (1, 'ア')"_s);
+    t.exec(u"INSERT INTO R_KYUFU_MONTH (RIYOUSYA_ID, KYUFU_MONTH, SAKUSEI) VALUES (1, 201504, 1)"_s);
+    t.exec(u"INSERT INTO TEMP_KYUFU_CREATE (RIYOUSYA_ID, KYUFU_MONTH, SEIKYU_MONTH) VALUES (1, 201504, 201505)"_s);
+    // RIYOUSYA_ID and KYUFU_MONTH stand in two tables; dialect 1 takes the unqualified names.
+    TQuery q;
+    q.SQL << u"SELECT RIYOUSYA_ID, KYUFU_MONTH FROM TEMP_KYUFU_CREATE T"_s
+          << u"LEFT JOIN R_KYUFU_MONTH K ON K.RIYOUSYA_ID = T.RIYOUSYA_ID AND K.KYUFU_MONTH = T.KYUFU_MONTH"_s
+          << u"WHERE T.SEIKYU_MONTH = :M ORDER BY RIYOUSYA_ID"_s;
+    q.paramByName(u"M"_s).setAsInteger(201505);
+    q.open();
+    QVERIFY(!q.eof());
+    QCOMPARE(q.fieldByName(u"KYUFU_MONTH"_s).asInteger(), 201504);
+    // dialect 1: integer division gives a fraction, DATE holds a time of day
+    q.SQL = QStringList{u"SELECT 7 / 2 AS Q, CAST('2015-04-01 10:20:30' AS DATE) AS D FROM RDB$DATABASE"_s};
+    q.open();
+    QCOMPARE(q.fieldByName(u"Q"_s).asFloat(), 3.5);
+    QCOMPARE(q.fieldByName(u"D"_s).asDateTime(), QDateTime(QDate(2015, 4, 1), QTime(10, 20, 30)));
+}
+
+void TestDatabaseLayer::closingCommitsTheOpenTransaction()
+{
+    TestDatabase t;
+    TQuery q;
+    q.SQL << u"INSERT INTO KYUFU_MAXMONTH (KYUFU_MONTH) VALUES (201504)"_s;
+    q.execSQL();
+    QVERIFY(t.tr().inTransaction());
+    t.db().close();
+    QVERIFY(!t.tr().inTransaction());
+    QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM KYUFU_MAXMONTH"_s), 1); // reconnects lazily
+}
+
+void TestDatabaseLayer::rollbackDropsUncommittedRows()
+{
+    TestDatabase t;
+    {
+        TransactionGuard g(&t.tr());
+        TQuery q;
+        q.SQL << u"INSERT INTO KYUFU_MAXMONTH (KYUFU_MONTH) VALUES (201504)"_s;
+        q.execSQL();
+    } // no commit
+    QVERIFY(!t.tr().inTransaction());
+    QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM KYUFU_MAXMONTH"_s), 0);
+    // the declared key turns a duplicate into an error
+    t.exec(u"INSERT INTO KYUFU_MAXMONTH (KYUFU_MONTH) VALUES (201504)"_s);
+    QVERIFY_THROWS_EXCEPTION(FbError, t.exec(u"INSERT INTO KYUFU_MAXMONTH (KYUFU_MONTH) VALUES (201504)"_s));
+}
+
+void TestDatabaseLayer::firstColumnOfARepeatedNameWins()
+{
+    TestDatabase t;
+    TQuery q;
+    q.SQL << u"SELECT 1 AS X, 2 AS X FROM RDB$DATABASE"_s;
+    q.open();
+    QCOMPARE(q.fieldByName(u"x"_s).asInteger(), 1);
+    QVERIFY_THROWS_EXCEPTION(FbError, q.fieldByName(u"NOPE"_s));
+}
+
+void TestDatabaseLayer::errorCarriesFirebirdsMessage()
+{
+    TestDatabase t;
+    TQuery q;
+    q.SQL << u"SELECT NO_SUCH_COLUMN FROM M_RIYOUSYA"_s;
+    try {
+        q.open();
+        QFAIL("expected an error");
+    } catch (const FbError &e) {
+        QVERIFY2(e.message().contains(u"NO_SUCH_COLUMN"_s), qPrintable(e.message()));
+    }
+}
+
+void TestDatabaseLayer::convertNamedParamsSkipsQuotesAndComments()
+{
+    QStringList names;
+    const QString out = ConvertNamedParams(u"SELECT ':A', \":B\" FROM T -- :C\nWHERE X = :id AND Y = :Id2 /* :D */"_s, &names);
+    QCOMPARE(out, u"SELECT ':A', \":B\" FROM T -- :C\nWHERE X = ? AND Y = ? /* :D */"_s);
+    QCOMPARE(names, (QStringList{u"ID"_s, u"ID2"_s}));
+}
+
+QTEST_GUILESS_MAIN(TestDatabaseLayer)
+#include "tst_database.moc"

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs what is missing (Debian 12, as root) and builds into ./build.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+mapfile -t pkgs < tools/packages.txt
+missing=()
+for p in "${pkgs[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build -j "$(nproc)"

@@ -1,0 +1,109 @@
+#include "FormCarender.h"
+#include "FormKeisanMsg.h"
+#include "Form_Message.h"
+
+#include <QAbstractButton>
+#include <QCalendarWidget>
+#include <QLabel>
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+class TestMessageWindows : public QObject
+{
+    Q_OBJECT
+private slots:
+    void keisanMsgIsReusedAndClearsItsGlobal();
+    void formMessageShowsAndClearsItsGlobal();
+    void datePickerResults_data();
+    void datePickerResults();
+};
+
+void TestMessageWindows::keisanMsgIsReusedAndClearsItsGlobal()
+{
+    QWidget owner;
+    QVERIFY(!frmKeisanMsg);
+    frmKeisanMsg = new TfrmKeisanMsg(&owner);
+    TfrmKeisanMsg *first = frmKeisanMsg;
+    frmKeisanMsg->ShowMessageText(u"計算中です。"_s);
+    QVERIFY(frmKeisanMsg->isVisible());
+    QCOMPARE(frmKeisanMsg->size(), QSize(375, 73));
+    QVERIFY(frmKeisanMsg->windowFlags() & Qt::WindowStaysOnTopHint);
+    QVERIFY(frmKeisanMsg->windowFlags() & Qt::FramelessWindowHint);
+    QCOMPARE(frmKeisanMsg->ProgressBar1->minimum(), 0);
+    QCOMPARE(frmKeisanMsg->ProgressBar1->maximum(), 100);
+    frmKeisanMsg->ProgressBar1->setValue(40);
+
+    // A second call while it is shown: the same window, only the text changes.
+    if (!frmKeisanMsg)
+        frmKeisanMsg = new TfrmKeisanMsg(&owner);
+    frmKeisanMsg->ShowMessageText(u"印刷中です。"_s);
+    QCOMPARE(frmKeisanMsg, first);
+    QCOMPARE(frmKeisanMsg->LabelMessage->text(), u"印刷中です。"_s);
+    QCOMPARE(frmKeisanMsg->ProgressBar1->value(), 40);
+    QCOMPARE(owner.findChildren<TfrmKeisanMsg *>().size(), 1);
+
+    QPointer<TfrmKeisanMsg> guard(first);
+    frmKeisanMsg->close();
+    QTRY_VERIFY(guard.isNull());
+    QVERIFY(!frmKeisanMsg);
+}
+
+void TestMessageWindows::formMessageShowsAndClearsItsGlobal()
+{
+    FormMessage = new TFormMessage;
+    FormMessage->PanelMessage->setText(u"バックアップ中です。"_s);
+    FormMessage->ShowMessage();
+    QVERIFY(FormMessage->isVisible());
+    QCOMPARE(FormMessage->size(), QSize(425, 73));
+    QPointer<TFormMessage> guard(FormMessage);
+    FormMessage->close();
+    QTRY_VERIFY(guard.isNull());
+    QVERIFY(!FormMessage);
+}
+
+void TestMessageWindows::datePickerResults_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("result");
+    QTest::newRow("決定") << u"ok"_s << 1;
+    QTest::newRow("キャンセル") << u"cancel"_s << 2;
+    QTest::newRow("Escape") << u"escape"_s << 2;
+    QTest::newRow("close box") << u"close"_s << 2;
+}
+
+void TestMessageWindows::datePickerResults()
+{
+    QFETCH(QString, how);
+    QFETCH(int, result);
+
+    QDate date(2009, 4, 15);
+    frmCarender = new TfrmCarender;
+    QPointer<TfrmCarender> guard(frmCarender);
+    QCOMPARE(frmCarender->windowTitle(), u"カレンダ"_s);
+
+    QTimer::singleShot(0, frmCarender, [how] {
+        TfrmCarender *d = frmCarender;
+        QCOMPARE(d->MonthCalendar1->selectedDate(), QDate(2009, 4, 15));
+        d->MonthCalendar1->setSelectedDate(QDate(2009, 5, 20));
+        if (how == u"ok"_s)
+            QTest::mouseClick(d->btnOk, Qt::LeftButton);
+        else if (how == u"cancel"_s)
+            QTest::mouseClick(d->btnCancel, Qt::LeftButton);
+        else if (how == u"escape"_s)
+            QTest::keyClick(d->MonthCalendar1, Qt::Key_Escape);
+        else
+            d->close();
+    });
+    QCOMPARE(frmCarender->SelectDate(date), result);
+    // The calendar's date comes back whatever the outcome.
+    QCOMPARE(date, QDate(2009, 5, 20));
+    QTRY_VERIFY(guard.isNull());
+    QVERIFY(!frmCarender);
+}
+
+QTEST_MAIN(TestMessageWindows)
+#include "tst_messagewindows.moc"

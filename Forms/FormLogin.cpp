@@ -1,0 +1,263 @@
+#include "FormLogin.h"
+
+#include "FbDatabase.h"
+#include "ApplicationTitle.h"
+#include "FormColors.h"
+#include "FormLoginLogic.h"
+#include "Prompter.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+TfrmLogin *frmLogin = nullptr;
+
+namespace {
+
+
+// Shows the part of an item after the first TAB: the id stays hidden.
+class AfterTabDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString displayText(const QVariant &value, const QLocale &) const override
+    {
+        const QString text = value.toString();
+        const qsizetype tab = text.indexOf(u'\t');
+        return tab < 0 ? QString() : text.mid(tab + 1);
+    }
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        return QSize(QStyledItemDelegate::sizeHint(option, index).width(), 16);
+    }
+};
+
+class AfterTabCombo : public QComboBox
+{
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QStyleOptionComboBox opt;
+        initStyleOption(&opt);
+        const qsizetype tab = opt.currentText.indexOf(u'\t');
+        opt.currentText = tab < 0 ? QString() : opt.currentText.mid(tab + 1);
+        QPainter p(this);
+        style()->drawComplexControl(QStyle::CC_ComboBox, &opt, &p, this);
+        style()->drawControl(QStyle::CE_ComboBoxLabel, &opt, &p, this);
+    }
+};
+
+QWidget *makeButton(const QString &caption, const QString &name, QWidget *parent, QObject *receiver,
+                    void (TfrmLogin::*slot)())
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    b->setMinimumSize(110, 30);
+    QObject::connect(b, &QPushButton::clicked, static_cast<TfrmLogin *>(receiver), slot);
+    return b;
+}
+
+QFrame *makePanel(QWidget *parent, const QString &name)
+{
+    auto *panel = new QFrame(parent);
+    panel->setObjectName(name);
+    panel->setFrameShape(QFrame::Panel);
+    panel->setFrameShadow(QFrame::Raised);
+    panel->setAutoFillBackground(true);
+    QPalette pal = panel->palette();
+    pal.setColor(QPalette::Window, BgrColor(0xF0F0F0));
+    panel->setPalette(pal);
+    return panel;
+}
+} // namespace
+
+TfrmLogin::TfrmLogin(Prompter &prompter, QWidget *owner)
+    : QDialog(owner)
+    , m_prompter(prompter)
+{
+    setObjectName(u"frmLogin"_s);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(u"ログイン"_s);
+    setAutoFillBackground(true);
+    QPalette navy = palette();
+    navy.setColor(QPalette::Window, BgrColor(0x800000));
+    setPalette(navy);
+
+    PanelLogin = buildLoginPanel();
+    PanelJigyousyo = buildJigyousyoPanel();
+
+    auto *bottom = new QFrame(this);
+    bottom->setObjectName(u"PanelBottom"_s);
+    bottom->setAutoFillBackground(true);
+    QPalette white = bottom->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    bottom->setPalette(white);
+    bottom->setFixedHeight(40);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addStretch(1);
+    outer->addWidget(bottom);
+
+    FormCreate();
+}
+
+TfrmLogin::~TfrmLogin()
+{
+    if (frmLogin == this)
+        frmLogin = nullptr;
+}
+
+QFrame *TfrmLogin::buildLoginPanel()
+{
+    QFrame *panel = makePanel(this, u"PanelLogin"_s);
+    auto *header = new QLabel(u"　ログイン"_s, panel);
+    header->setAutoFillBackground(true);
+    QPalette green = header->palette();
+    green.setColor(QPalette::Window, BgrColor(0x008000));
+    green.setColor(QPalette::WindowText, Qt::white);
+    header->setPalette(green);
+    QFont bold = header->font();
+    bold.setBold(true);
+    header->setFont(bold);
+    header->setMinimumHeight(26);
+
+    ComboBoxJigyousyo = new AfterTabCombo(panel);
+    ComboBoxJigyousyo->setObjectName(u"ComboBoxJigyousyo"_s);
+    ComboBoxJigyousyo->setItemDelegate(new AfterTabDelegate(ComboBoxJigyousyo));
+    ComboBoxJigyousyo->setMinimumWidth(300);
+    EditUser = new QLineEdit(panel);
+    EditUser->setObjectName(u"EditUser"_s);
+    EditPass = new QLineEdit(panel);
+    EditPass->setObjectName(u"EditPass"_s);
+    EditPass->setEchoMode(QLineEdit::Password);
+
+    auto *fields = new QGridLayout;
+    fields->addWidget(new QLabel(u"事業所選択"_s, panel), 0, 0);
+    fields->addWidget(ComboBoxJigyousyo, 0, 1);
+    fields->addWidget(new QLabel(u"ユーザー名"_s, panel), 1, 0);
+    fields->addWidget(EditUser, 1, 1);
+    fields->addWidget(new QLabel(u"パスワード"_s, panel), 2, 0);
+    fields->addWidget(EditPass, 2, 1);
+
+    btnLogin = makeButton(u"ログイン"_s, u"btnLogin"_s, panel, this, &TfrmLogin::btnLoginClick);
+    btnComputer = makeButton(u"接続先変更"_s, u"btnComputer"_s, panel, this, &TfrmLogin::btnComputerClick);
+    btnEnd = makeButton(u"システム終了"_s, u"btnEnd"_s, panel, this, &TfrmLogin::btnEndClick);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(btnLogin);
+    buttons->addWidget(btnComputer);
+    buttons->addWidget(btnEnd);
+
+    auto *layout = new QVBoxLayout(panel);
+    layout->addWidget(header);
+    layout->addLayout(fields);
+    layout->addSpacing(10);
+    layout->addLayout(buttons);
+    panel->adjustSize();
+    return panel;
+}
+
+QFrame *TfrmLogin::buildJigyousyoPanel()
+{
+    QFrame *panel = makePanel(this, u"PanelJigyousyo"_s);
+    auto *text = new QLabel(u"『事業所登録』画面で自事業所を１つ以上作成してください。\n"
+                            u"他のコンピュータにあるデータベースを共有する場合は『接続先変更』で設定を\n"
+                            u"行ってください。"_s,
+                            panel);
+    btnJigyousyo = makeButton(u"事業所登録"_s, u"btnJigyousyo"_s, panel, this, &TfrmLogin::btnJigyousyoClick);
+    btnComputer_1 = makeButton(u"接続先変更"_s, u"btnComputer_1"_s, panel, this, &TfrmLogin::btnComputer_1Click);
+    btnEnd_1 = makeButton(u"システム終了"_s, u"btnEnd_1"_s, panel, this, &TfrmLogin::btnEnd_1Click);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(btnJigyousyo);
+    buttons->addWidget(btnComputer_1);
+    buttons->addWidget(btnEnd_1);
+    auto *layout = new QVBoxLayout(panel);
+    layout->addWidget(text);
+    layout->addSpacing(10);
+    layout->addLayout(buttons);
+    panel->adjustSize();
+    return panel;
+}
+
+void TfrmLogin::FormCreate()
+{
+    setWindowTitle(ApplicationTitle() + u" - "_s + u"ログイン"_s);
+    EditUser->clear();
+    EditPass->clear();
+    fillJigyousyoCombo();
+}
+
+void TfrmLogin::fillJigyousyoCombo()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ComboBoxJigyousyo->clear();
+    try {
+        for (const auto &item : StartDialogLogic::LoadJigyousyoItems())
+            ComboBoxJigyousyo->addItem(item.comboText());
+    } catch (const FbError &e) {
+        QApplication::restoreOverrideCursor();
+        m_prompter.ShowErrorMessage(e.message());
+        return;
+    }
+    if (ComboBoxJigyousyo->count() > 0)
+        ComboBoxJigyousyo->setCurrentIndex(0);
+    QApplication::restoreOverrideCursor();
+}
+
+int TfrmLogin::ShowLogin(int JigyousyoCount)
+{
+    PanelLogin->setVisible(JigyousyoCount != 0);
+    PanelJigyousyo->setVisible(JigyousyoCount == 0);
+    setWindowState(windowState() | Qt::WindowMaximized);
+    // exec() frees the dialog before it returns.
+    return exec();
+}
+
+void TfrmLogin::btnLoginClick()
+{
+    const StartDialogLogic::LoginCheck check = StartDialogLogic::CheckLogin(EditUser->text(), EditPass->text());
+    if (check.outcome == StartDialogLogic::Login::Refused) {
+        EditPass->clear();
+        m_prompter.ShowErrorMessage(check.message);
+        EditUser->setFocus();
+        return;
+    }
+    // The pair is not kept in the dialog once it has been used.
+    EditUser->clear();
+    EditPass->clear();
+    done(mrLogin);
+}
+
+void TfrmLogin::FormShow()
+{
+    for (QFrame *panel : {PanelLogin, PanelJigyousyo}) {
+        if (!panel->isVisible())
+            continue;
+        panel->adjustSize();
+        panel->move((width() - panel->width()) / 2, (height() - panel->height()) / 2);
+    }
+}
+
+void TfrmLogin::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void TfrmLogin::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    FormShow();
+}

@@ -1,0 +1,36 @@
+#pragma once
+#include <QList>
+#include <QString>
+
+class TDatabase;
+
+// What the start dialog decides over the database: the establishments its combo offers and
+// whether a user name and password typed into it are accepted.
+class StartDialogLogic
+{
+public:
+    struct JigyousyoItem
+    {
+        int id = 0;
+        QString code;
+        QString name;
+        // The combo item: the id, a TAB and the name (owner-drawn combos show the name only).
+        QString comboText() const;
+    };
+
+    // Every establishment, own and outside, ordered by code.
+    static QList<JigyousyoItem> LoadJigyousyoItems();
+
+    enum class Login { Configured, Accepted, Refused };
+    struct LoginCheck
+    {
+        Login outcome = Login::Configured;
+        QString message; // for Refused: what to tell the user
+    };
+
+    // Both fields empty: the configured account stays. Otherwise the pair is tried on a
+    // connection of its own to the same database; when the server accepts it and the user may
+    // read the establishments, the program's connection is switched to it (in memory only: the
+    // pair is never written anywhere). db defaults to the program's connection.
+    static LoginCheck CheckLogin(const QString &user, const QString &password, TDatabase *db = nullptr);
+};

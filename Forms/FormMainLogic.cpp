@@ -1,0 +1,78 @@
+#include "FormMainLogic.h"
+
+#include "DataModule1.h"
+#include "FbDatabase.h"
+#include "Prompter.h"
+#include "UnitDataVersionUp.h"
+#include "UnitVersion.h"
+
+using namespace Qt::StringLiterals;
+
+QString MainWindowLogic::VersionLabelText(const TVersion &v)
+{
+    return u"Ｋｅｌｍｏｒ 給付管理システム Version:"_s + QString::number(v.Major) + u'.' + QString::number(v.Minor)
+        + u'.' + QString::number(v.Release);
+}
+
+int MainWindowLogic::CountOwnJigyousyo()
+{
+    TQuery q;
+    q.SQL << u"SELECT"_s
+          << u"  COUNT(JIGYOUSYO_ID) AS JIGYOUSYO_COUNT"_s
+          << u"FROM"_s
+          << u"  M_JIGYOUSYO"_s
+          << u"WHERE"_s
+          << u"  TAJIGYOUSYO = 0"_s;
+    q.open();
+    const int count = q.eof() ? 0 : q.fieldByName(u"JIGYOUSYO_COUNT"_s).asInteger();
+    q.close();
+    return count;
+}
+
+MainWindowLogic::StartOutcome MainWindowLogic::Start(const std::function<int(int)> &showLogin)
+{
+    int count = 0;
+    try {
+        count = CountOwnJigyousyo();
+    } catch (const FbError &e) {
+        // The main window still opens; the maintenance screen can set another connection.
+        m_prompter.ShowErrorMessage(e.message());
+        return StartOutcome::DatabaseFailed;
+    }
+
+    StartOutcome outcome = StartOutcome::Continue;
+    if (count != 1) {
+        switch (showLogin(count)) {
+        case 1:
+            outcome = StartOutcome::Continue;
+            break;
+        case 3:
+            outcome = StartOutcome::ChangeConnection;
+            break;
+        case 4:
+            // The program ends at once: what was read stays uncommitted and nothing is upgraded.
+            DM1->IBTransaction1.rollbackQuietly();
+            return StartOutcome::Terminate;
+        default: // 2, or the dialog closed by its close box
+            outcome = StartOutcome::RegisterJigyousyo;
+            break;
+        }
+    }
+
+    try {
+        if (DM1->IBTransaction1.inTransaction())
+            DM1->IBTransaction1.commit();
+        const UpgradeResult r = UpgradeDataVersion();
+        if (!r.ok)
+            m_prompter.ShowErrorMessage(r.message());
+    } catch (const FbError &e) {
+        m_prompter.ShowErrorMessage(e.message());
+    }
+    return outcome;
+}
+
+bool MainWindowLogic::ConfirmExit()
+{
+    return m_prompter.ShowYesNoMessage(u"システムを終了します。よろしいですか？"_s, Prompter::MB_DEFBUTTON2)
+        == Prompter::IDYES;
+}

@@ -1,0 +1,42 @@
+#pragma once
+#include <QString>
+
+#include <functional>
+
+class Prompter;
+struct TVersion;
+
+// What the main window decides over the database, without a window: the start after its layout
+// (own establishments, start dialog, commit, schema upgrade), the exit question and the checks of
+// the two claim buttons.
+class MainWindowLogic
+{
+public:
+    explicit MainWindowLogic(Prompter &prompter) : m_prompter(prompter) {}
+
+    // "Ｋｅｌｍｏｒ 給付管理システム Version:" + major.minor.release
+    static QString VersionLabelText(const TVersion &v);
+
+    // The number of own establishments (TAJIGYOUSYO = 0). Throws FbError.
+    static int CountOwnJigyousyo();
+
+    enum class StartOutcome {
+        Continue,          // ログイン, or exactly one own establishment
+        RegisterJigyousyo, // 事業所登録 or the start dialog's close box
+        ChangeConnection,  // 接続先変更
+        Terminate,         // システム終了: nothing was committed or upgraded
+        DatabaseFailed,    // the count failed; the error was shown
+    };
+
+    // Counts the own establishments; unless there is exactly one, runs showLogin with the count
+    // (it returns the start dialog's result). Except after システム終了, commits the shared
+    // transaction and brings the schema to the current data version; a failed upgrade is shown
+    // in an error box and the start goes on.
+    StartOutcome Start(const std::function<int(int)> &showLogin);
+
+    // "システムを終了します。よろしいですか？" with No as the default; true for Yes.
+    bool ConfirmExit();
+
+private:
+    Prompter &m_prompter;
+};

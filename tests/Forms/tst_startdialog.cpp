@@ -1,0 +1,287 @@
+#include "DataModule1.h"
+#include "FormLogin.h"
+#include "FormLoginLogic.h"
+#include "FormMainLogic.h"
+#include "Schema.h"
+#include "ScriptedPrompter.h"
+#include "TestDatabase.h"
+#include "UnitDataVersionUp.h"
+#include "UnitVersion.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+void addJigyousyo(TestDatabase &t, int id, const QString &code, const QString &name, int tajigyousyo)
+{
+    TQuery q;
+    q.SQL << u"INSERT INTO M_JIGYOUSYO (JIGYOUSYO_ID, JIGYOUSYO_CODE, JIGYOUSYO_NAME, TAJIGYOUSYO)"_s
+          << u"VALUES (:ID, :CODE, :NAME, :TA)"_s;
+    q.bind(u"ID"_s, id).bind(u"CODE"_s, code).bind(u"NAME"_s, name).bind(u"TA"_s, tajigyousyo);
+    q.execSQL();
+    t.tr().commit();
+}
+
+void addOwn(TestDatabase &t, int n)
+{
+    for (int i = 1; i <= n; ++i)
+        addJigyousyo(t, i, u"14000000%1"_s.arg(i, 2, 10, QChar(u'0')), u"自事業所%1"_s.arg(i), 0);
+}
+
+// Runs action on the start dialog once it is shown modally.
+void whenDialogShown(std::function<void(TfrmLogin *)> action)
+{
+    QTimer::singleShot(0, [action] {
+        QTRY_VERIFY(frmLogin && frmLogin->isVisible());
+        action(frmLogin);
+    });
+}
+
+void click(QWidget *button)
+{
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, 5));
+}
+} // namespace
+
+class TestStartDialog : public QObject
+{
+    Q_OBJECT
+private slots:
+    void startOutcome_data();
+    void startOutcome();
+    void versionLabel();
+    void exitQuestion_data();
+    void exitQuestion();
+    void registrationPanelForNoEstablishment();
+    void selectionPanelListsEveryEstablishmentByCode();
+    void buttonsGiveTheirResults_data();
+    void buttonsGiveTheirResults();
+    void emptyLoginKeepsTheConfiguredAccount();
+    void refusedLoginKeepsTheDialogOpen();
+    void serverChecksTheTypedPair();
+};
+
+void TestStartDialog::startOutcome_data()
+{
+    QTest::addColumn<int>("own");
+    QTest::addColumn<int>("dialogResult"); // what the dialog answers, when it is asked
+    QTest::addColumn<int>("expectedAsked"); // the count it was shown with; -1 = not shown
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<bool>("upgraded");
+    using O = MainWindowLogic::StartOutcome;
+    QTest::newRow("one own: no dialog") << 1 << 0 << -1 << int(O::Continue) << true;
+    QTest::newRow("none: 事業所登録") << 0 << 2 << 0 << int(O::RegisterJigyousyo) << true;
+    QTest::newRow("none: close box") << 0 << 0 << 0 << int(O::RegisterJigyousyo) << true;
+    QTest::newRow("none: 接続先変更") << 0 << 3 << 0 << int(O::ChangeConnection) << true;
+    QTest::newRow("none: システム終了") << 0 << 4 << 0 << int(O::Terminate) << false;
+    QTest::newRow("three: ログイン") << 3 << 1 << 3 << int(O::Continue) << true;
+    QTest::newRow("two: システム終了") << 2 << 4 << 2 << int(O::Terminate) << false;
+}
+
+void TestStartDialog::startOutcome()
+{
+    QFETCH(int, own);
+    QFETCH(int, dialogResult);
+    QFETCH(int, expectedAsked);
+    QFETCH(int, outcome);
+    QFETCH(bool, upgraded);
+
+    TestDatabase t(TestDatabase::Base);
+    addOwn(t, own);
+    addJigyousyo(t, 90, u"2700000001"_s, u"他事業所"_s, 1); // outside ones never count
+    ScriptedPrompter prompter;
+    MainWindowLogic logic(prompter);
+    int asked = -1;
+    const auto result = logic.Start([&](int count) {
+        asked = count;
+        return dialogResult;
+    });
+    QCOMPARE(asked, expectedAsked);
+    QCOMPARE(int(result), outcome);
+    QCOMPARE(MissingVersion14Objects(&t.db(), &t.tr()).isEmpty(), upgraded);
+    QVERIFY(prompter.log.isEmpty());
+}
+
+void TestStartDialog::versionLabel()
+{
+    QCOMPARE(MainWindowLogic::VersionLabelText(ParseVersion(u"2.5.4.103"_s)),
+             u"Ｋｅｌｍｏｒ 給付管理システム Version:2.5.4"_s);
+}
+
+void TestStartDialog::exitQuestion_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("ends");
+    QTest::newRow("Yes") << int(Prompter::IDYES) << true;
+    QTest::newRow("No") << int(Prompter::IDNO) << false;
+}
+
+void TestStartDialog::exitQuestion()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, ends);
+    ScriptedPrompter prompter;
+    prompter.answers << answer;
+    QCOMPARE(MainWindowLogic(prompter).ConfirmExit(), ends);
+    QCOMPARE(prompter.log.size(), 1);
+    QCOMPARE(prompter.log[0].text, u"システムを終了します。よろしいですか？"_s);
+    QCOMPARE(prompter.log[0].flags, int(Prompter::MB_DEFBUTTON2));
+}
+
+void TestStartDialog::registrationPanelForNoEstablishment()
+{
+    TestDatabase t;
+    ScriptedPrompter prompter;
+    frmLogin = new TfrmLogin(prompter);
+    QCOMPARE(frmLogin->windowTitle(), u"予防支援給付管理 - ログイン"_s);
+    whenDialogShown([](TfrmLogin *d) {
+        QVERIFY(d->PanelJigyousyo->isVisible());
+        QVERIFY(!d->PanelLogin->isVisible());
+        QCOMPARE(d->ComboBoxJigyousyo->count(), 0);
+        // Centred in the window.
+        const QRect r = d->PanelJigyousyo->geometry();
+        QVERIFY(qAbs(r.center().x() - d->width() / 2) <= 1);
+        click(d->btnJigyousyo);
+    });
+    QCOMPARE(frmLogin->ShowLogin(0), 2);
+    QTRY_VERIFY(!frmLogin);
+}
+
+void TestStartDialog::selectionPanelListsEveryEstablishmentByCode()
+{
+    TestDatabase t;
+    addJigyousyo(t, 1, u"1400000003"_s, u"港北ケアプラン"_s, 0);
+    addJigyousyo(t, 2, u"1300000009"_s, u"外部訪問介護"_s, 1);
+    addJigyousyo(t, 3, u"1400000001"_s, u"青葉支援センター"_s, 0);
+    ScriptedPrompter prompter;
+    frmLogin = new TfrmLogin(prompter);
+    whenDialogShown([](TfrmLogin *d) {
+        QVERIFY(d->PanelLogin->isVisible());
+        QVERIFY(!d->PanelJigyousyo->isVisible());
+        QCOMPARE(d->ComboBoxJigyousyo->count(), 3);
+        QCOMPARE(d->ComboBoxJigyousyo->itemText(0), u"2\t外部訪問介護"_s);
+        QCOMPARE(d->ComboBoxJigyousyo->itemText(1), u"3\t青葉支援センター"_s);
+        QCOMPARE(d->ComboBoxJigyousyo->itemText(2), u"1\t港北ケアプラン"_s);
+        QCOMPARE(d->ComboBoxJigyousyo->currentIndex(), 0);
+        QVERIFY(d->EditUser->text().isEmpty());
+        QCOMPARE(d->EditPass->echoMode(), QLineEdit::Password);
+        click(d->btnLogin);
+    });
+    QCOMPARE(frmLogin->ShowLogin(2), 1);
+}
+
+void TestStartDialog::buttonsGiveTheirResults_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("result");
+    QTest::newRow("接続先変更 (login panel)") << 2 << u"btnComputer"_s << 3;
+    QTest::newRow("システム終了 (login panel)") << 2 << u"btnEnd"_s << 4;
+    QTest::newRow("接続先変更 (registration panel)") << 0 << u"btnComputer_1"_s << 3;
+    QTest::newRow("システム終了 (registration panel)") << 0 << u"btnEnd_1"_s << 4;
+    QTest::newRow("close box") << 0 << QString() << 2;
+    QTest::newRow("Escape") << 2 << u"escape"_s << 2;
+}
+
+void TestStartDialog::buttonsGiveTheirResults()
+{
+    QFETCH(int, count);
+    QFETCH(QString, button);
+    QFETCH(int, result);
+    TestDatabase t;
+    ScriptedPrompter prompter;
+    frmLogin = new TfrmLogin(prompter);
+    whenDialogShown([button](TfrmLogin *d) {
+        if (button.isEmpty())
+            d->close();
+        else if (button == u"escape"_s)
+            QTest::keyClick(d, Qt::Key_Escape);
+        else
+            click(d->findChild<QWidget *>(button));
+    });
+    QCOMPARE(frmLogin->ShowLogin(count), result);
+}
+
+void TestStartDialog::emptyLoginKeepsTheConfiguredAccount()
+{
+    TestDatabase t;
+    const QString user = t.db().UserName;
+    const auto check = StartDialogLogic::CheckLogin(QString(), QString());
+    QCOMPARE(check.outcome, StartDialogLogic::Login::Configured);
+    QCOMPARE(t.db().UserName, user);
+}
+
+void TestStartDialog::refusedLoginKeepsTheDialogOpen()
+{
+    // The embedded engine takes any password, but a user without rights on the database is
+    // refused when the probe reads the establishments.
+    TestDatabase t;
+    addOwn(t, 2);
+    const QString user = t.db().UserName;
+    const QString password = t.db().Password;
+    ScriptedPrompter prompter;
+    frmLogin = new TfrmLogin(prompter);
+    whenDialogShown([&prompter](TfrmLogin *d) {
+        d->EditUser->setText(u"NOBODY"_s);
+        d->EditPass->setText(u"secret"_s);
+        click(d->btnLogin);
+        QVERIFY(d->isVisible());
+        QCOMPARE(prompter.log.size(), 1);
+        QCOMPARE(prompter.log[0].kind, u"error"_s);
+        QVERIFY(!prompter.log[0].text.contains(u"secret"_s));
+        QVERIFY(d->EditPass->text().isEmpty());
+        click(d->btnEnd);
+    });
+    QCOMPARE(frmLogin->ShowLogin(2), 4);
+    QCOMPARE(t.db().UserName, user);
+    QCOMPARE(t.db().Password, password);
+}
+
+void TestStartDialog::serverChecksTheTypedPair()
+{
+    const QString host = qEnvironmentVariable("MORVINT_TEST_SERVER");
+    if (host.isEmpty())
+        QSKIP("no test server (MORVINT_TEST_SERVER) in this run");
+    const QString password = qEnvironmentVariable("MORVINT_TEST_PASSWORD", u"ploverhut"_s);
+    QTemporaryDir dir;
+    QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7777));
+    TDM1 dm;
+    ConnectionSettings s;
+    s.Connect = 2;
+    s.Host = host;
+    s.Path = dir.filePath(u"LOGIN.FDB"_s);
+    s.User = u"SYSDBA"_s;
+    s.Password = password;
+    dm.applySettings(s);
+    CreateBaseDatabase(dm.DB_MORVINT, dm.IBTransaction1);
+    dm.IBTransaction1.commit();
+
+    auto refused = StartDialogLogic::CheckLogin(u"SYSDBA"_s, u"pw-Wrong-43"_s, &dm.DB_MORVINT);
+    QCOMPARE(refused.outcome, StartDialogLogic::Login::Refused);
+    QCOMPARE(refused.message, u"ユーザー名またはパスワードが正しくありません。"_s);
+    QCOMPARE(dm.DB_MORVINT.Password, password);
+
+    // The configured pair is set aside to show that the typed one is what the connection uses.
+    dm.DB_MORVINT.close();
+    dm.DB_MORVINT.Password = u"not-the-password"_s;
+    auto accepted = StartDialogLogic::CheckLogin(u"SYSDBA"_s, password, &dm.DB_MORVINT);
+    QCOMPARE(accepted.outcome, StartDialogLogic::Login::Accepted);
+    QCOMPARE(dm.DB_MORVINT.Password, password);
+    TQuery q(&dm.DB_MORVINT, &dm.IBTransaction1);
+    q.SQL << u"SELECT COUNT(*) FROM M_JIGYOUSYO"_s;
+    q.open();
+    q.close();
+    dm.IBTransaction1.commit();
+    dm.DB_MORVINT.close();
+}
+
+QTEST_MAIN(TestStartDialog)
+#include "tst_startdialog.moc"

@@ -4,6 +4,7 @@
 #include "FbDatabase.h"
 #include "Prompter.h"
 #include "UnitDataVersionUp.h"
+#include "UnitKyufuSelect.h"
 #include "UnitVersion.h"
 
 using namespace Qt::StringLiterals;
@@ -75,4 +76,26 @@ bool MainWindowLogic::ConfirmExit()
 {
     return m_prompter.ShowYesNoMessage(u"システムを終了します。よろしいですか？"_s, Prompter::MB_DEFBUTTON2)
         == Prompter::IDYES;
+}
+
+bool MainWindowLogic::CheckClaimMonth(ClaimMonth &claim)
+{
+    claim = ClaimMonth();
+    try {
+        claim.month = GetMaxKyufuMonth();
+        if (claim.month == 0) {
+            m_prompter.ShowInfoMessage(u"給付請求データが見つかりませんでした。\n給付管理でデータを作成してください。"_s);
+            return false;
+        }
+        CountKyufuMonthData(claim.month, claim.sakuseiCount, claim.nonServiceCount);
+    } catch (const FbError &e) {
+        m_prompter.ShowErrorMessage(e.message());
+        return false;
+    }
+    if (claim.sakuseiCount == 0 && claim.nonServiceCount == 0) {
+        m_prompter.ShowInfoMessage(QString::number(claim.month / 100) + u"年"_s + QString::number(claim.month % 100)
+                                   + u"月分の給付請求データは見つかりませんでした。"_s);
+        return false;
+    }
+    return true;
 }

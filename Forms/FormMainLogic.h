@@ -37,6 +37,16 @@ public:
     // "システムを終了します。よろしいですか？" with No as the default; true for Yes.
     bool ConfirmExit();
 
+    struct ClaimMonth
+    {
+        int month = 0; // yyyymm
+        int sakuseiCount = 0;
+        int nonServiceCount = 0;
+    };
+    // The claim buttons' check: the latest month with sheets and its counts. False, after an
+    // information box (or the database's error), when there is nothing to claim.
+    bool CheckClaimMonth(ClaimMonth &claim);
+
 private:
     Prompter &m_prompter;
 };

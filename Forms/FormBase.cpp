@@ -1,0 +1,178 @@
+#include "FormBase.h"
+
+#include "BgrColor.h"
+#include "FormMain.h"
+#include "FormPnl.h"
+#include "UnitGlobal.h"
+#include "plButton.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+// A rounded rectangle frame: navy pen of width 3, transparent inside.
+class RoundFrame : public QWidget
+{
+public:
+    explicit RoundFrame(QWidget *parent) : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(fromBgr(0x800000), 3));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 8, 8);
+    }
+};
+
+QPalette filled(QWidget *w, quint32 bgr)
+{
+    w->setAutoFillBackground(true);
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, fromBgr(bgr));
+    return pal;
+}
+} // namespace
+
+TfrmBase::TfrmBase(QWidget *owner)
+    : QWidget(owner, Qt::Window)
+    , m_owner(owner)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setPalette(filled(this, 15593968));
+
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(u"Panel1"_s);
+    Panel1->setFixedHeight(42);
+    Panel1->setPalette(filled(Panel1, 14213856));
+
+    LabelTitle = new QLabel(Panel1);
+    LabelTitle->setObjectName(u"LabelTitle"_s);
+    LabelTitle->setPalette(filled(LabelTitle, 16769505));
+    QPalette blue = LabelTitle->palette();
+    blue.setColor(QPalette::WindowText, Qt::blue);
+    LabelTitle->setPalette(blue);
+    QFont bold = LabelTitle->font();
+    bold.setBold(true);
+    bold.setPointSize(bold.pointSize() + 4);
+    LabelTitle->setFont(bold);
+    LabelTitle->setAlignment(Qt::AlignCenter);
+    LabelTitle->setMinimumWidth(200);
+    LabelTitle->installEventFilter(this);
+
+    LabelTitleBase = new QLabel(Panel1);
+    LabelTitleBase->setObjectName(u"LabelTitleBase"_s);
+    LabelTitleBase->setPalette(filled(LabelTitleBase, 15790822));
+
+    btnEnd = new TplButton(Panel1);
+    btnEnd->setObjectName(u"btnEnd"_s);
+    btnEnd->SetButtonStyle(TplButton::bsRoundRect);
+    btnEnd->CaptionA().SetCaption(u"閉じる"_s);
+    btnEnd->setFixedSize(90, 30);
+    connect(btnEnd, &TplButton::clicked, this, &TfrmBase::btnEndClick);
+
+    auto *bar = new QHBoxLayout(Panel1);
+    bar->setContentsMargins(0, 0, 6, 0);
+    bar->setSpacing(0);
+    bar->addWidget(LabelTitle);
+    bar->addWidget(LabelTitleBase, 1);
+    bar->addSpacing(6);
+    bar->addWidget(btnEnd, 0, Qt::AlignRight | Qt::AlignVCenter);
+
+    // Laid over the title, so it is made after the bar's widgets and kept on top.
+    Shape1 = new RoundFrame(Panel1);
+    Shape1->setObjectName(u"Shape1"_s);
+    Shape1->raise();
+
+    Client = new QWidget(this);
+    Client->setObjectName(u"Client"_s);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(Panel1);
+    layout->addWidget(Client, 1);
+}
+
+TfrmBase::~TfrmBase() = default;
+
+void TfrmBase::FormCreate()
+{
+    if (frmMain)
+        frmMain->SetCloseEnabled(false);
+    updateTitle();
+    ClearInputs(this);
+}
+
+void TfrmBase::updateTitle()
+{
+    LabelTitle->setText(u" "_s + windowTitle() + u" "_s);
+    Shape1->setGeometry(LabelTitle->geometry());
+}
+
+bool TfrmBase::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == LabelTitle && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        Shape1->setGeometry(LabelTitle->geometry());
+    return QWidget::eventFilter(watched, event);
+}
+
+void TfrmBase::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::WindowTitleChange)
+        updateTitle();
+    QWidget::changeEvent(event);
+}
+
+void TfrmBase::FormActivate()
+{
+    if (frmMain)
+        frmMain->PanelMenu->setEnabled(false);
+}
+
+void TfrmBase::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    FormActivate();
+}
+
+void TfrmBase::btnEndClick()
+{
+    close();
+}
+
+void TfrmBase::FormClose()
+{
+    if (!frmMain)
+        return;
+    try {
+        if (auto *ownerScreen = qobject_cast<TfrmBase *>(m_owner.data())) {
+            frmMain->HostScreen(ownerScreen);
+        } else {
+            frmMain->PanelMenu->setEnabled(true);
+            frmMain->SetCloseEnabled(true);
+        }
+    } catch (...) {
+        // Returning to the opener must never keep a screen from closing.
+    }
+}
+
+void TfrmBase::closeEvent(QCloseEvent *event)
+{
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    event->accept();
+}

@@ -1,0 +1,292 @@
+#include "FormMain.h"
+
+#include "ApplicationTitle.h"
+#include "BgrColor.h"
+#include "FormBase.h"
+#include "FormLogin.h"
+#include "FormPnl.h"
+#include "MenuScreens.h"
+#include "Prompter.h"
+#include "UnitVersion.h"
+#include "plButton.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+TfrmMain *frmMain = nullptr;
+
+namespace {
+constexpr int kHeaderHeight = 64;
+constexpr int kBottomHeight = 28;
+
+QFrame *colouredPanel(QWidget *parent, const QString &name, quint32 bgr)
+{
+    auto *panel = new QFrame(parent);
+    panel->setObjectName(name);
+    panel->setAutoFillBackground(true);
+    QPalette pal = panel->palette();
+    pal.setColor(QPalette::Window, fromBgr(bgr));
+    panel->setPalette(pal);
+    return panel;
+}
+
+QLabel *groupCaption(QWidget *parent, const QString &text)
+{
+    auto *label = new QLabel(text, parent);
+    label->setAutoFillBackground(true);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::Window, fromBgr(0x800000));
+    pal.setColor(QPalette::WindowText, Qt::white);
+    label->setPalette(pal);
+    QFont f = label->font();
+    f.setBold(true);
+    label->setFont(f);
+    label->setContentsMargins(8, 3, 8, 3);
+    return label;
+}
+} // namespace
+
+TfrmMain::TfrmMain(Prompter &prompter, QWidget *parent)
+    : QWidget(parent)
+    , m_prompter(prompter)
+    , m_logic(prompter)
+{
+    setObjectName(u"frmMain"_s);
+    setAutoFillBackground(true);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+
+    FormPanel1 = new TFormPanel(this);
+    FormPanel1->setObjectName(u"FormPanel1"_s);
+    FormPanel1->SetBevelOuter(TFormPanel::bvLowered);
+    FormPanel1->installEventFilter(this);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(FormPanel1);
+
+    PanelHeader = colouredPanel(FormPanel1, u"PanelHeader"_s, 0x800000);
+    auto *headerText = new QLabel(ApplicationTitle(), PanelHeader);
+    QFont big = headerText->font();
+    big.setPointSize(big.pointSize() + 10);
+    big.setBold(true);
+    headerText->setFont(big);
+    QPalette headerPal = headerText->palette();
+    headerPal.setColor(QPalette::WindowText, Qt::white);
+    headerText->setPalette(headerPal);
+    auto *headerLayout = new QHBoxLayout(PanelHeader);
+    headerLayout->setContentsMargins(20, 0, 20, 0);
+    headerLayout->addWidget(headerText);
+    headerLayout->addStretch(1);
+
+    PanelBottom = colouredPanel(FormPanel1, u"PanelBottom"_s, 0xF0F0F0);
+    LabelVersion2 = new QLabel(PanelBottom);
+    LabelVersion2->setObjectName(u"LabelVersion2"_s);
+    auto *bottomLayout = new QHBoxLayout(PanelBottom);
+    bottomLayout->setContentsMargins(10, 0, 10, 0);
+    bottomLayout->addStretch(1);
+    bottomLayout->addWidget(LabelVersion2);
+
+    buildMenu();
+    // Enter moves to the next control on this window and every screen hosted in it.
+    qApp->installEventFilter(this);
+}
+
+TfrmMain::~TfrmMain()
+{
+    qApp->removeEventFilter(this);
+    if (frmMain == this)
+        frmMain = nullptr;
+}
+
+TplButton *TfrmMain::menuButton(const QString &caption, const QString &name, void (TfrmMain::*slot)())
+{
+    auto *b = new TplButton(PanelMenu);
+    b->setObjectName(name);
+    b->SetButtonStyle(TplButton::bsRoundRect);
+    b->CaptionA().SetCaption(caption);
+    QFont f = b->font();
+    f.setBold(true);
+    f.setPointSize(f.pointSize() + 2);
+    b->setFont(f);
+    b->setFixedSize(200, 44);
+    connect(b, &TplButton::clicked, this, slot);
+    return b;
+}
+
+void TfrmMain::buildMenu()
+{
+    PanelMenu = colouredPanel(FormPanel1, u"PanelMenu"_s, 0xFFFFFF);
+    btnRiyousya = menuButton(u"利用者管理"_s, u"btnRiyousya"_s, &TfrmMain::btnRiyousyaClick);
+    btnJigyousyo = menuButton(u"事業所管理"_s, u"btnJigyousyo"_s, &TfrmMain::btnJigyousyoClick);
+    btnHokensya = menuButton(u"保険者管理"_s, u"btnHokensya"_s, &TfrmMain::btnHokensyaClick);
+    btnKyuufuKanri = menuButton(u"給付管理票"_s, u"btnKyuufuKanri"_s, &TfrmMain::btnKyuufuKanriClick);
+    btnKyufuKanriDate = menuButton(u"給付管理データ"_s, u"btnKyufuKanriDate"_s, &TfrmMain::btnKyufuKanriDateClick);
+    btnKyufuSeikyuDate = menuButton(u"給付請求データ"_s, u"btnKyufuSeikyuDate"_s, &TfrmMain::btnKyufuSeikyuDateClick);
+    btnJigyouSeikyuData = menuButton(u"事業費請求データ"_s, u"btnJigyouSeikyuData"_s, &TfrmMain::btnJigyouSeikyuDataClick);
+    btnMentenansu = menuButton(u"メンテナンス"_s, u"btnMentenansu"_s, &TfrmMain::btnMentenansuClick);
+
+    auto *grid = new QGridLayout(PanelMenu);
+    grid->setContentsMargins(16, 16, 16, 16);
+    grid->setHorizontalSpacing(40);
+    grid->setVerticalSpacing(6);
+    int row = 0;
+    auto group = [&](int column, int &r, const QString &caption, std::initializer_list<TplButton *> buttons) {
+        grid->addWidget(groupCaption(PanelMenu, caption), r++, column);
+        for (TplButton *b : buttons)
+            grid->addWidget(b, r++, column);
+        grid->setRowMinimumHeight(r++, 12);
+    };
+    group(0, row, u"利用者情報"_s, {btnRiyousya});
+    group(0, row, u"マスタ情報"_s, {btnJigyousyo, btnHokensya});
+    group(0, row, u"給付管理"_s, {btnKyuufuKanri});
+    int row2 = 0;
+    group(1, row2, u"国保連提出"_s, {btnKyufuKanriDate, btnKyufuSeikyuDate, btnJigyouSeikyuData});
+    group(1, row2, u"メンテナンス"_s, {btnMentenansu});
+    PanelMenu->adjustSize();
+
+    PanelClose = colouredPanel(FormPanel1, u"PanelClose"_s, 0xFFFFFF);
+    BitBtnSystemEnd = new TplButton(PanelClose);
+    BitBtnSystemEnd->setObjectName(u"BitBtnSystemEnd"_s);
+    BitBtnSystemEnd->SetButtonStyle(TplButton::bsRoundRect);
+    BitBtnSystemEnd->CaptionA().SetCaption(u"システム終了"_s);
+    QFont f = BitBtnSystemEnd->font();
+    f.setBold(true);
+    BitBtnSystemEnd->setFont(f);
+    BitBtnSystemEnd->setFixedSize(160, 44);
+    connect(BitBtnSystemEnd, &TplButton::clicked, this, &TfrmMain::BitBtnSystemEndClick);
+    auto *closeLayout = new QVBoxLayout(PanelClose);
+    closeLayout->setContentsMargins(0, 0, 0, 0);
+    closeLayout->addWidget(BitBtnSystemEnd);
+    PanelClose->adjustSize();
+}
+
+bool TfrmMain::FormCreate(bool databaseReady)
+{
+    setWindowTitle(ApplicationTitle());
+    move(0, 0);
+    setMinimumSize(1024, 768);
+    LabelVersion2->setText(MainWindowLogic::VersionLabelText(AppVersion()));
+    if (!databaseReady)
+        return true;
+
+    const auto outcome = m_logic.Start([this](int count) {
+        frmLogin = new TfrmLogin(m_prompter);
+        return frmLogin->ShowLogin(count);
+    });
+    switch (outcome) {
+    case MainWindowLogic::StartOutcome::Terminate:
+        return false;
+    case MainWindowLogic::StartOutcome::RegisterJigyousyo:
+        if (TfrmBase *screen = NewJigyousyoScreen(this))
+            HostScreen(screen);
+        break;
+    case MainWindowLogic::StartOutcome::ChangeConnection:
+        if (TfrmBase *screen = ConnectionSettingScreen())
+            HostScreen(screen);
+        break;
+    case MainWindowLogic::StartOutcome::Continue:
+    case MainWindowLogic::StartOutcome::DatabaseFailed:
+        break;
+    }
+    return true;
+}
+
+void TfrmMain::HostScreen(QWidget *screen)
+{
+    FormPanel1->EmbedForm(screen);
+    if (screen)
+        screen->raise();
+}
+
+void TfrmMain::hostMenuScreen(int which)
+{
+    if (TfrmBase *screen = MenuScreenInstance(MenuScreen(which)))
+        HostScreen(screen);
+}
+
+void TfrmMain::btnRiyousyaClick() { hostMenuScreen(int(MenuScreen::RiyousyaList)); }
+void TfrmMain::btnJigyousyoClick() { hostMenuScreen(int(MenuScreen::JigyousyoList)); }
+void TfrmMain::btnHokensyaClick() { hostMenuScreen(int(MenuScreen::HokensyaList)); }
+void TfrmMain::btnKyuufuKanriClick() { hostMenuScreen(int(MenuScreen::KyufuKanriList)); }
+void TfrmMain::btnKyufuKanriDateClick() { hostMenuScreen(int(MenuScreen::KyufuKanriData)); }
+void TfrmMain::btnMentenansuClick() { hostMenuScreen(int(MenuScreen::Mentenansu)); }
+void TfrmMain::btnKyufuSeikyuDateClick() { openSeikyuData(1); }
+void TfrmMain::btnJigyouSeikyuDataClick() { openSeikyuData(2); }
+
+void TfrmMain::openSeikyuData(int mode)
+{
+    MainWindowLogic::ClaimMonth claim;
+    if (!m_logic.CheckClaimMonth(claim))
+        return;
+    if (TfrmBase *screen = SeikyuDataScreen(claim.month, mode, claim.sakuseiCount, claim.nonServiceCount))
+        HostScreen(screen);
+}
+
+void TfrmMain::BitBtnSystemEndClick()
+{
+    close();
+}
+
+void TfrmMain::closeEvent(QCloseEvent *event)
+{
+    // While a screen is open the window's close is greyed, as the menu is.
+    if (!m_closeEnabled || !m_logic.ConfirmExit()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    emit systemEnded();
+}
+
+void TfrmMain::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    FormResize();
+}
+
+void TfrmMain::FormResize()
+{
+    const QRect area = FormPanel1->rect();
+    PanelHeader->setGeometry(FormPanel1->Inset(), FormPanel1->Inset(), area.width() - 2 * FormPanel1->Inset(),
+                             kHeaderHeight);
+    PanelBottom->setGeometry(FormPanel1->Inset(), area.height() - FormPanel1->Inset() - kBottomHeight,
+                             area.width() - 2 * FormPanel1->Inset(), kBottomHeight);
+    PanelMenu->move((area.width() - PanelMenu->width()) / 2, (area.height() - PanelMenu->height()) / 2);
+    PanelClose->move(PanelMenu->geometry().right() + 1 + 40, PanelMenu->geometry().bottom() + 1 - PanelClose->height());
+    if (QWidget *hosted = FormPanel1->CurrentForm())
+        hosted->raise();
+}
+
+bool TfrmMain::FormKeyDown(QObject *receiver, QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
+        return false;
+    if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    auto *target = qobject_cast<QWidget *>(receiver);
+    if (!target || target->window() != this)
+        return false;
+    // Enter clicks a panel button instead.
+    if (qobject_cast<TplButton *>(target))
+        return false;
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &tab);
+    return true;
+}
+
+bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && FormKeyDown(watched, static_cast<QKeyEvent *>(event)))
+        return true;
+    if (watched == FormPanel1 && event->type() == QEvent::Resize)
+        FormResize();
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,48 @@
+#include "MenuScreens.h"
+
+#include "FormBase.h"
+
+// Each screen is added here when it joins the program, e.g. for the recipient list:
+//   case MenuScreen::RiyousyaList:
+//       if (!frmRiyousyaList)
+//           frmRiyousyaList = new TfrmRiyousyaList;
+//       return frmRiyousyaList;
+
+TfrmBase *MenuScreenInstance(MenuScreen which)
+{
+    switch (which) {
+    case MenuScreen::RiyousyaList:
+    case MenuScreen::JigyousyoList:
+    case MenuScreen::HokensyaList:
+    case MenuScreen::KyufuKanriList:
+    case MenuScreen::KyufuKanriData:
+    case MenuScreen::Mentenansu:
+        break;
+    }
+    return nullptr;
+}
+
+TfrmBase *SeikyuDataScreen(int month, int mode, int sakuseiCount, int nonServiceCount)
+{
+    // if (!frmKyufuSeikyuData) frmKyufuSeikyuData = new TfrmKyufuSeikyuData;
+    // frmKyufuSeikyuData->LoadSeikyuData(month, mode, sakuseiCount, nonServiceCount);
+    Q_UNUSED(month);
+    Q_UNUSED(mode);
+    Q_UNUSED(sakuseiCount);
+    Q_UNUSED(nonServiceCount);
+    return nullptr;
+}
+
+TfrmBase *NewJigyousyoScreen(QWidget *owner)
+{
+    // frmJigyousyo = new TfrmJigyousyo(owner); frmJigyousyo->LoadJigyousyo(-1);
+    Q_UNUSED(owner);
+    return nullptr;
+}
+
+TfrmBase *ConnectionSettingScreen()
+{
+    // The maintenance screen (MenuScreenInstance(MenuScreen::Mentenansu)) opened on its
+    // connection setting.
+    return nullptr;
+}

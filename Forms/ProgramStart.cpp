@@ -1,0 +1,109 @@
+#include "ProgramStart.h"
+
+#include "ApplicationTitle.h"
+#include "DataModule1.h"
+#include "DataModule2.h"
+#include "FbDatabase.h"
+#include "FormBase.h"
+#include "FormMain.h"
+#include "Prompter.h"
+#include "Schema.h"
+#include "SingleInstance.h"
+#include "UnitApplication.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMessageBox>
+
+using namespace Qt::StringLiterals;
+
+ProgramStart::ProgramStart(Prompter &prompter)
+    : m_prompter(prompter)
+{
+    showWarning = [](const QString &text) { QMessageBox::warning(nullptr, ApplicationTitle(), text); };
+}
+
+ProgramStart::~ProgramStart()
+{
+    // Screens first (they may still read), then the main window, then the connection.
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget *w : windows)
+        if (qobject_cast<TfrmBase *>(w))
+            delete w;
+    delete frmMain;
+    frmMain = nullptr;
+    if (DM2 == m_dm2.get())
+        DM2 = nullptr;
+    m_dm2.reset();
+    if (m_dm1) {
+        try {
+            m_dm1->DB_MORVINT.close();
+        } catch (const FbError &e) {
+            m_prompter.ShowErrorMessage(e.message());
+        }
+        if (DM1 == m_dm1.get())
+            DM1 = nullptr;
+        m_dm1.reset();
+    }
+}
+
+void ProgramStart::showRunningCopy()
+{
+    if (frmMain && frmMain->isVisible()) {
+        frmMain->showMaximized();
+        frmMain->raise();
+        frmMain->activateWindow();
+    } else if (QWidget *modal = QApplication::activeModalWidget()) {
+        // Still in the start dialog.
+        modal->raise();
+        modal->activateWindow();
+    }
+}
+
+ProgramStart::Stage ProgramStart::start()
+{
+    // A second copy ends before it touches the paths or the database.
+    m_instance = std::make_unique<SingleInstance>(instanceKey);
+    if (!m_instance->acquire()) {
+        m_instance->askRunningCopyToShow();
+        return Stage::SecondCopy;
+    }
+    QObject::connect(m_instance.get(), &SingleInstance::showRequested, [this] { showRunningCopy(); });
+
+    QApplication::setApplicationDisplayName(ApplicationTitle());
+    const QFileInfo exe(QCoreApplication::applicationFilePath());
+    if (SettleApplicationPaths(exe.completeBaseName(), exe.absolutePath()) == IniMigration::Failed)
+        showWarning(u"INIファイルの移行に失敗しました。"_s);
+
+    m_dm1 = std::make_unique<TDM1>();
+    DM1 = m_dm1.get();
+    bool databaseReady = true;
+    try {
+        EnsureLocalDatabase(DM1->DB_MORVINT, DM1->IBTransaction1, DM1->settings().isRemote(), PostalDataFile());
+    } catch (const FbError &e) {
+        m_prompter.ShowErrorMessage(e.message());
+        databaseReady = false;
+    }
+    m_dm2 = std::make_unique<TDM2>();
+    DM2 = m_dm2.get();
+
+    frmMain = new TfrmMain(m_prompter);
+    QObject::connect(frmMain, &TfrmMain::systemEnded, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    if (!frmMain->FormCreate(databaseReady))
+        return Stage::Ended;
+    frmMain->showMaximized();
+    return Stage::Running;
+}
+
+int ProgramStart::run()
+{
+    switch (start()) {
+    case Stage::SecondCopy:
+    case Stage::Ended:
+        return 0;
+    case Stage::Running:
+        break;
+    }
+    QApplication::setQuitOnLastWindowClosed(false);
+    return QApplication::exec();
+}

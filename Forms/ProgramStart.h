@@ -1,0 +1,46 @@
+#pragma once
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class Prompter;
+class SingleInstance;
+class TDM1;
+class TDM2;
+
+// The program's start and end, in order: one copy only, the per-user paths and the ini
+// migration, DM1, the local database file when it is missing, DM2, the main window with its
+// start dialog, commit and schema upgrade, then the message loop.
+class ProgramStart
+{
+public:
+    explicit ProgramStart(Prompter &prompter);
+    // Frees the screens, the main window and the data modules; closing the connection commits
+    // what is still open.
+    ~ProgramStart();
+
+    enum class Stage {
+        SecondCopy, // another copy runs: it was asked to show itself and this one ends (code 0)
+        Ended,      // システム終了 in the start dialog
+        Running,    // the main window is shown
+    };
+
+    // Everything up to the shown main window. Needs a QApplication.
+    Stage start();
+    // start(), then the message loop until the system ends. Returns the exit code.
+    int run();
+
+    // The ini migration's warning ("INIファイルの移行に失敗しました。"); a message box by default.
+    std::function<void(const QString &)> showWarning;
+    // The key of the single-instance lock and socket.
+    QString instanceKey = QStringLiteral("hMutexMorvint");
+
+private:
+    void showRunningCopy();
+
+    Prompter &m_prompter;
+    std::unique_ptr<SingleInstance> m_instance;
+    std::unique_ptr<TDM1> m_dm1;
+    std::unique_ptr<TDM2> m_dm2;
+};

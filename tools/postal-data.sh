@@ -17,8 +17,11 @@
 # address unnoticed; a shorter address only leaves the rest to type. A remark in place of a town
 # ("…の次に…番地がくる場合") counts as no town.
 #
-# Codes the package keeps only as a five-digit group (the floors of about a hundred large office
-# buildings) cannot be listed code by code and are left out.
+# The package folds a five-digit group whose codes all share one city and town into a single
+# group entry and drops the seven-digit codes (101 groups: the floors of large office buildings,
+# and a few whole towns such as 徳島市川内町 771-01xx or 廿日市市宮島町 739-05xx). Which codes of
+# such a group exist is not in the package, so none of them is listed; the lookup finds nothing
+# for them and the address is typed by hand.
 #
 # Needs bash, coreutils, tar, npm and node.
 set -euo pipefail

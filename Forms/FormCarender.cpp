@@ -1,9 +1,10 @@
 #include "FormCarender.h"
 
+#include "plButton.h"
+
 #include <QCalendarWidget>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -21,16 +22,20 @@ TfrmCarender::TfrmCarender(QWidget *owner)
     MonthCalendar1->setObjectName(u"MonthCalendar1"_s);
     MonthCalendar1->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
 
-    auto *ok = new QPushButton(u"決定"_s, this);
+    auto *ok = new TplButton(this);
     ok->setObjectName(u"btnOk"_s);
-    ok->setAutoDefault(false);
-    connect(ok, &QPushButton::clicked, this, &TfrmCarender::btnOkClick);
+    ok->SetButtonStyle(TplButton::bsRoundRect);
+    ok->CaptionA().SetCaption(u"決定"_s);
+    ok->setFixedSize(100, 30);
+    connect(ok, &TplButton::clicked, this, &TfrmCarender::btnOkClick);
     btnOk = ok;
 
-    auto *cancel = new QPushButton(u"キャンセル"_s, this);
+    auto *cancel = new TplButton(this);
     cancel->setObjectName(u"btnCancel"_s);
-    cancel->setAutoDefault(false);
-    connect(cancel, &QPushButton::clicked, this, &TfrmCarender::btnCancelClick);
+    cancel->SetButtonStyle(TplButton::bsRoundRect);
+    cancel->CaptionA().SetCaption(u"キャンセル"_s);
+    cancel->setFixedSize(100, 30);
+    connect(cancel, &TplButton::clicked, this, &TfrmCarender::btnCancelClick);
     btnCancel = cancel;
 
     auto *buttons = new QHBoxLayout;

@@ -1,6 +1,6 @@
 #include "FormKeisanMsg.h"
 
-#include "FormColors.h"
+#include "BgrColor.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -22,7 +22,7 @@ TfrmKeisanMsg::TfrmKeisanMsg(QWidget *owner)
     // The navy frame: the window's own background shows around the white inner area.
     setAutoFillBackground(true);
     QPalette frame = palette();
-    frame.setColor(QPalette::Window, BgrColor(0x800000));
+    frame.setColor(QPalette::Window, fromBgr(0x800000));
     setPalette(frame);
 
     auto *inner = new QWidget(this);
@@ -36,7 +36,7 @@ TfrmKeisanMsg::TfrmKeisanMsg(QWidget *owner)
     LabelMessage->setAlignment(Qt::AlignCenter);
     LabelMessage->setWordWrap(true);
     QPalette maroon = LabelMessage->palette();
-    maroon.setColor(QPalette::WindowText, BgrColor(0x000080));
+    maroon.setColor(QPalette::WindowText, fromBgr(0x000080));
     LabelMessage->setPalette(maroon);
 
     ProgressBar1 = new QProgressBar(inner);

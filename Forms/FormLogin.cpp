@@ -2,9 +2,10 @@
 
 #include "FbDatabase.h"
 #include "ApplicationTitle.h"
-#include "FormColors.h"
+#include "BgrColor.h"
 #include "FormLoginLogic.h"
 #include "Prompter.h"
+#include "plButton.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -13,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
@@ -62,11 +62,12 @@ protected:
 QWidget *makeButton(const QString &caption, const QString &name, QWidget *parent, QObject *receiver,
                     void (TfrmLogin::*slot)())
 {
-    auto *b = new QPushButton(caption, parent);
+    auto *b = new TplButton(parent);
     b->setObjectName(name);
-    b->setAutoDefault(false);
-    b->setMinimumSize(110, 30);
-    QObject::connect(b, &QPushButton::clicked, static_cast<TfrmLogin *>(receiver), slot);
+    b->SetButtonStyle(TplButton::bsRoundRect);
+    b->CaptionA().SetCaption(caption);
+    b->setFixedSize(120, 32);
+    QObject::connect(b, &TplButton::clicked, static_cast<TfrmLogin *>(receiver), slot);
     return b;
 }
 
@@ -78,7 +79,7 @@ QFrame *makePanel(QWidget *parent, const QString &name)
     panel->setFrameShadow(QFrame::Raised);
     panel->setAutoFillBackground(true);
     QPalette pal = panel->palette();
-    pal.setColor(QPalette::Window, BgrColor(0xF0F0F0));
+    pal.setColor(QPalette::Window, fromBgr(0xF0F0F0));
     panel->setPalette(pal);
     return panel;
 }
@@ -93,7 +94,7 @@ TfrmLogin::TfrmLogin(Prompter &prompter, QWidget *owner)
     setWindowTitle(u"ログイン"_s);
     setAutoFillBackground(true);
     QPalette navy = palette();
-    navy.setColor(QPalette::Window, BgrColor(0x800000));
+    navy.setColor(QPalette::Window, fromBgr(0x800000));
     setPalette(navy);
 
     PanelLogin = buildLoginPanel();
@@ -126,7 +127,7 @@ QFrame *TfrmLogin::buildLoginPanel()
     auto *header = new QLabel(u"　ログイン"_s, panel);
     header->setAutoFillBackground(true);
     QPalette green = header->palette();
-    green.setColor(QPalette::Window, BgrColor(0x008000));
+    green.setColor(QPalette::Window, fromBgr(0x008000));
     green.setColor(QPalette::WindowText, Qt::white);
     header->setPalette(green);
     QFont bold = header->font();

@@ -12,7 +12,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -48,7 +47,8 @@ QLabel *groupCaption(QWidget *parent, const QString &text)
     QFont f = label->font();
     f.setBold(true);
     label->setFont(f);
-    label->setContentsMargins(8, 3, 8, 3);
+    label->setContentsMargins(8, 0, 8, 0);
+    label->setFixedHeight(24);
     return label;
 }
 } // namespace
@@ -133,23 +133,29 @@ void TfrmMain::buildMenu()
     btnJigyouSeikyuData = menuButton(u"事業費請求データ"_s, u"btnJigyouSeikyuData"_s, &TfrmMain::btnJigyouSeikyuDataClick);
     btnMentenansu = menuButton(u"メンテナンス"_s, u"btnMentenansu"_s, &TfrmMain::btnMentenansuClick);
 
-    auto *grid = new QGridLayout(PanelMenu);
-    grid->setContentsMargins(16, 16, 16, 16);
-    grid->setHorizontalSpacing(40);
-    grid->setVerticalSpacing(6);
-    int row = 0;
-    auto group = [&](int column, int &r, const QString &caption, std::initializer_list<TplButton *> buttons) {
-        grid->addWidget(groupCaption(PanelMenu, caption), r++, column);
+    auto *columns = new QHBoxLayout(PanelMenu);
+    columns->setContentsMargins(16, 16, 16, 16);
+    columns->setSpacing(40);
+    auto *left = new QVBoxLayout;
+    auto *right = new QVBoxLayout;
+    for (QVBoxLayout *column : {left, right}) {
+        column->setSpacing(6);
+        columns->addLayout(column);
+    }
+    auto group = [this](QVBoxLayout *column, const QString &caption, std::initializer_list<TplButton *> buttons) {
+        if (column->count() > 0)
+            column->addSpacing(18);
+        column->addWidget(groupCaption(PanelMenu, caption));
         for (TplButton *b : buttons)
-            grid->addWidget(b, r++, column);
-        grid->setRowMinimumHeight(r++, 12);
+            column->addWidget(b);
     };
-    group(0, row, u"利用者情報"_s, {btnRiyousya});
-    group(0, row, u"マスタ情報"_s, {btnJigyousyo, btnHokensya});
-    group(0, row, u"給付管理"_s, {btnKyuufuKanri});
-    int row2 = 0;
-    group(1, row2, u"国保連提出"_s, {btnKyufuKanriDate, btnKyufuSeikyuDate, btnJigyouSeikyuData});
-    group(1, row2, u"メンテナンス"_s, {btnMentenansu});
+    group(left, u"利用者情報"_s, {btnRiyousya});
+    group(left, u"マスタ情報"_s, {btnJigyousyo, btnHokensya});
+    group(left, u"給付管理"_s, {btnKyuufuKanri});
+    group(right, u"国保連提出"_s, {btnKyufuKanriDate, btnKyufuSeikyuDate, btnJigyouSeikyuData});
+    group(right, u"メンテナンス"_s, {btnMentenansu});
+    left->addStretch(1);
+    right->addStretch(1);
     PanelMenu->adjustSize();
 
     PanelClose = colouredPanel(FormPanel1, u"PanelClose"_s, 0xFFFFFF);

@@ -1,7 +1,12 @@
+#include "MessageBoxPrompter.h"
+#include "ProgramStart.h"
+
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    return 0;
+    MessageBoxPrompter prompter;
+    ProgramStart program(prompter);
+    return program.run();
 }

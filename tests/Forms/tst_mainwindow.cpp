@@ -1,0 +1,338 @@
+#include "FbDatabase.h"
+#include "FormBase.h"
+#include "FormLogin.h"
+#include "FormMain.h"
+#include "FormPnl.h"
+#include "ScriptedPrompter.h"
+#include "TestDatabase.h"
+#include "plButton.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+// Screens that exist only in this test: a list and the record screen it opens, each with the
+// global the program's screens keep.
+class TTestList;
+class TTestRecord;
+TTestList *frmTestList = nullptr;
+TTestRecord *frmTestRecord = nullptr;
+
+class TTestList : public TfrmBase
+{
+public:
+    explicit TTestList(QWidget *owner = nullptr) : TfrmBase(owner)
+    {
+        setWindowTitle(u"テスト一覧"_s);
+        Edit1 = new QLineEdit(Client);
+        Edit1->setObjectName(u"Edit1"_s);
+        Edit2 = new QLineEdit(Client);
+        Edit2->setObjectName(u"Edit2"_s);
+        btnOpen = new TplButton(Client);
+        btnOpen->CaptionA().SetCaption(u"開く"_s);
+        auto *l = new QVBoxLayout(Client);
+        l->addWidget(Edit1);
+        l->addWidget(Edit2);
+        l->addWidget(btnOpen);
+        l->addStretch(1);
+        Edit1->setText(u"design text"_s);
+        FormCreate();
+    }
+    ~TTestList() override
+    {
+        if (frmTestList == this)
+            frmTestList = nullptr;
+    }
+    QLineEdit *Edit1;
+    QLineEdit *Edit2;
+    TplButton *btnOpen;
+};
+
+class TTestRecord : public TfrmBase
+{
+public:
+    explicit TTestRecord(QWidget *owner) : TfrmBase(owner)
+    {
+        setWindowTitle(u"テスト登録"_s);
+        FormCreate();
+    }
+    ~TTestRecord() override
+    {
+        if (frmTestRecord == this)
+            frmTestRecord = nullptr;
+    }
+};
+
+namespace {
+void click(QWidget *button)
+{
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, 5));
+}
+
+void addOwn(int n)
+{
+    for (int i = 1; i <= n; ++i) {
+        TQuery q;
+        q.SQL << u"INSERT INTO M_JIGYOUSYO (JIGYOUSYO_ID, JIGYOUSYO_CODE, JIGYOUSYO_NAME, TAJIGYOUSYO)"_s
+              << u"VALUES (:ID, :CODE, :NAME, 0)"_s;
+        q.bind(u"ID"_s, i).bind(u"CODE"_s, u"140000000%1"_s.arg(i)).bind(u"NAME"_s, u"自事業所"_s);
+        q.execSQL();
+    }
+    DM1->IBTransaction1.commit();
+}
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void layoutAndVersion();
+    void startDialogShownUnlessExactlyOneOwn_data();
+    void startDialogShownUnlessExactlyOneOwn();
+    void hostingMenuListRecordAndBack();
+    void exitQuestion_data();
+    void exitQuestion();
+    void enterMovesToTheNextControl();
+    void claimButtonsCheckTheLatestMonth_data();
+    void claimButtonsCheckTheLatestMonth();
+
+private:
+    std::unique_ptr<TestDatabase> m_db;
+    ScriptedPrompter m_prompter;
+};
+
+void TestMainWindow::init()
+{
+    m_db = std::make_unique<TestDatabase>();
+    m_prompter = ScriptedPrompter();
+}
+
+void TestMainWindow::cleanup()
+{
+    delete frmTestRecord;
+    delete frmTestList;
+    delete frmMain;
+    m_db.reset();
+}
+
+void TestMainWindow::layoutAndVersion()
+{
+    addOwn(1);
+    frmMain = new TfrmMain(m_prompter);
+    QVERIFY(frmMain->FormCreate());
+    QVERIFY(!frmLogin);
+    QCOMPARE(frmMain->windowTitle(), u"予防支援給付管理"_s);
+    QCOMPARE(frmMain->minimumSize(), QSize(1024, 768));
+    QVERIFY(frmMain->LabelVersion2->text().startsWith(u"Ｋｅｌｍｏｒ 給付管理システム Version:"_s));
+    frmMain->resize(1280, 1024);
+    frmMain->show();
+    QVERIFY(QTest::qWaitForWindowExposed(frmMain));
+    // The menu is centred in the host panel and システム終了 stands 40 pixels to its right,
+    // level with its bottom.
+    const QRect menu = frmMain->PanelMenu->geometry();
+    QVERIFY(qAbs(menu.center().x() - frmMain->FormPanel1->width() / 2) <= 1);
+    QVERIFY(qAbs(menu.center().y() - frmMain->FormPanel1->height() / 2) <= 1);
+    const QRect close = frmMain->PanelClose->geometry();
+    QCOMPARE(close.left(), menu.right() + 1 + 40);
+    QCOMPARE(close.bottom(), menu.bottom());
+    QVERIFY(m_prompter.log.isEmpty());
+}
+
+void TestMainWindow::startDialogShownUnlessExactlyOneOwn_data()
+{
+    QTest::addColumn<int>("own");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("goesOn");
+    QTest::newRow("none: 事業所登録") << 0 << u"btnJigyousyo"_s << true;
+    QTest::newRow("none: 接続先変更") << 0 << u"btnComputer_1"_s << true;
+    QTest::newRow("two: ログイン") << 2 << u"btnLogin"_s << true;
+    QTest::newRow("two: システム終了") << 2 << u"btnEnd"_s << false;
+}
+
+void TestMainWindow::startDialogShownUnlessExactlyOneOwn()
+{
+    QFETCH(int, own);
+    QFETCH(QString, button);
+    QFETCH(bool, goesOn);
+    addOwn(own);
+    frmMain = new TfrmMain(m_prompter);
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        QTRY_VERIFY(frmLogin && frmLogin->isVisible());
+        shown = true;
+        QCOMPARE(frmLogin->PanelJigyousyo->isVisible(), own == 0);
+        click(frmLogin->findChild<QWidget *>(button));
+    });
+    QCOMPARE(frmMain->FormCreate(), goesOn);
+    QVERIFY(shown);
+    // No screen exists yet for 事業所登録 or 接続先変更: the menu stays as it is.
+    QVERIFY(!frmMain->FormPanel1->CurrentForm());
+    QVERIFY(m_prompter.log.isEmpty());
+}
+
+void TestMainWindow::hostingMenuListRecordAndBack()
+{
+    addOwn(1);
+    frmMain = new TfrmMain(m_prompter);
+    QVERIFY(frmMain->FormCreate());
+    frmMain->resize(1280, 1024);
+    frmMain->show();
+    QVERIFY(QTest::qWaitForWindowExposed(frmMain));
+
+    // From the menu: the list, owned by the application.
+    frmTestList = new TTestList;
+    QVERIFY(!frmMain->CloseEnabled());
+    QVERIFY(frmTestList->Edit1->text().isEmpty()); // inputs cleared at creation
+    QCOMPARE(frmTestList->LabelTitle->text(), u" テスト一覧 "_s);
+    frmMain->HostScreen(frmTestList);
+    QCOMPARE(frmMain->FormPanel1->CurrentForm(), frmTestList);
+    QVERIFY(frmTestList->isVisible());
+    QVERIFY(!frmMain->PanelMenu->isEnabled());
+    QCOMPARE(frmTestList->Shape1->geometry(), frmTestList->LabelTitle->geometry());
+    QCOMPARE(frmTestList->geometry(), frmMain->FormPanel1->rect().adjusted(1, 1, -1, -1));
+
+    // From the list: the record, owned by the list.
+    frmTestRecord = new TTestRecord(frmTestList);
+    frmMain->HostScreen(frmTestRecord);
+    QCOMPARE(frmMain->FormPanel1->CurrentForm(), frmTestRecord);
+    QVERIFY(!frmTestList->isVisible());
+
+    // Closing the record shows the list again; the menu stays locked.
+    QPointer<TTestRecord> record(frmTestRecord);
+    click(frmTestRecord->btnEnd);
+    QTRY_VERIFY(record.isNull());
+    QVERIFY(!frmTestRecord);
+    QCOMPARE(frmMain->FormPanel1->CurrentForm(), frmTestList);
+    QVERIFY(frmTestList->isVisible());
+    QVERIFY(!frmMain->PanelMenu->isEnabled());
+    QVERIFY(!frmMain->CloseEnabled());
+
+    // Closing the list gives the menu and the window's close back.
+    QPointer<TTestList> list(frmTestList);
+    click(frmTestList->btnEnd);
+    QTRY_VERIFY(list.isNull());
+    QVERIFY(!frmTestList);
+    QVERIFY(!frmMain->FormPanel1->CurrentForm());
+    QVERIFY(frmMain->PanelMenu->isEnabled());
+    QVERIFY(frmMain->CloseEnabled());
+    QVERIFY(m_prompter.log.isEmpty());
+}
+
+void TestMainWindow::exitQuestion_data()
+{
+    QTest::addColumn<bool>("screenOpen");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("ends");
+    QTest::newRow("Yes") << false << int(Prompter::IDYES) << true;
+    QTest::newRow("No") << false << int(Prompter::IDNO) << false;
+    QTest::newRow("screen open: no question") << true << 0 << false;
+}
+
+void TestMainWindow::exitQuestion()
+{
+    QFETCH(bool, screenOpen);
+    QFETCH(int, answer);
+    QFETCH(bool, ends);
+    addOwn(1);
+    frmMain = new TfrmMain(m_prompter);
+    QVERIFY(frmMain->FormCreate());
+    frmMain->show();
+    if (screenOpen) {
+        frmTestList = new TTestList;
+        frmMain->HostScreen(frmTestList);
+    } else {
+        m_prompter.answers << answer;
+    }
+    QSignalSpy ended(frmMain, &TfrmMain::systemEnded);
+    if (screenOpen)
+        frmMain->close(); // the button lies under the screen: the window's own close
+    else
+        click(frmMain->BitBtnSystemEnd);
+    QCOMPARE(ended.size(), ends ? 1 : 0);
+    QCOMPARE(frmMain->isVisible(), !ends);
+    if (screenOpen) {
+        QVERIFY(m_prompter.log.isEmpty());
+    } else {
+        QCOMPARE(m_prompter.log.size(), 1);
+        QCOMPARE(m_prompter.log[0].text, u"システムを終了します。よろしいですか？"_s);
+        QCOMPARE(m_prompter.log[0].flags, int(Prompter::MB_DEFBUTTON2));
+    }
+}
+
+void TestMainWindow::enterMovesToTheNextControl()
+{
+    addOwn(1);
+    frmMain = new TfrmMain(m_prompter);
+    QVERIFY(frmMain->FormCreate());
+    frmMain->resize(1280, 1024);
+    frmMain->show();
+    QVERIFY(QTest::qWaitForWindowExposed(frmMain));
+    frmTestList = new TTestList;
+    frmMain->HostScreen(frmTestList);
+    frmMain->activateWindow();
+    frmTestList->Edit1->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), frmTestList->Edit1);
+
+    QTest::keyClick(frmTestList->Edit1, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), frmTestList->Edit2);
+    QTest::keyClick(frmTestList->Edit2, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(QApplication::focusWidget(), frmTestList->btnOpen);
+
+    // On a panel button Enter clicks it and the focus stays.
+    QSignalSpy clicked(frmTestList->btnOpen, &TplButton::clicked);
+    QTest::keyClick(frmTestList->btnOpen, Qt::Key_Return);
+    QCOMPARE(clicked.size(), 1);
+    QCOMPARE(QApplication::focusWidget(), frmTestList->btnOpen);
+}
+
+void TestMainWindow::claimButtonsCheckTheLatestMonth_data()
+{
+    QTest::addColumn<QStringList>("setup");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no month") << QStringList() << u"給付請求データが見つかりませんでした。\n給付管理でデータを作成してください。"_s;
+    QTest::newRow("month without sheets to claim")
+        << QStringList{u"INSERT INTO KYUFU_MAXMONTH (KYUFU_MONTH) VALUES (200903)"_s,
+                       u"INSERT INTO KYUFU_MAXMONTH (KYUFU_MONTH) VALUES (200904)"_s,
+                       u"INSERT INTO R_KYUFU_MONTH (KYUFU_MONTH, RIYOUSYA_ID, SAKUSEI, NON_SERVICE_NO) VALUES (200904, 1, 0, NULL)"_s,
+                       u"INSERT INTO R_KYUFU_MONTH (KYUFU_MONTH, RIYOUSYA_ID, SAKUSEI, NON_SERVICE_NO) VALUES (200903, 1, 1, 0)"_s}
+        << u"2009年4月分の給付請求データは見つかりませんでした。"_s;
+    QTest::newRow("month to claim")
+        << QStringList{u"INSERT INTO KYUFU_MAXMONTH (KYUFU_MONTH) VALUES (201504)"_s,
+                       u"INSERT INTO R_KYUFU_MONTH (KYUFU_MONTH, RIYOUSYA_ID, SAKUSEI, NON_SERVICE_NO) VALUES (201504, 1, 1, 0)"_s}
+        << QString();
+}
+
+void TestMainWindow::claimButtonsCheckTheLatestMonth()
+{
+    QFETCH(QStringList, setup);
+    QFETCH(QString, message);
+    addOwn(1);
+    for (const QString &sql : setup)
+        m_db->exec(sql);
+    frmMain = new TfrmMain(m_prompter);
+    QVERIFY(frmMain->FormCreate());
+    frmMain->resize(1280, 1024);
+    frmMain->show();
+    for (TplButton *b : {frmMain->btnKyufuSeikyuDate, frmMain->btnJigyouSeikyuData}) {
+        m_prompter.log.clear();
+        click(b);
+        if (message.isEmpty()) {
+            QVERIFY(m_prompter.log.isEmpty());
+        } else {
+            QCOMPARE(m_prompter.log.size(), 1);
+            QCOMPARE(m_prompter.log[0].kind, u"info"_s);
+            QCOMPARE(m_prompter.log[0].text, message);
+        }
+    }
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

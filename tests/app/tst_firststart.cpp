@@ -1,0 +1,108 @@
+#include "DataModule1.h"
+#include "FbDatabase.h"
+#include "FormLogin.h"
+#include "FormMain.h"
+#include "FormPnl.h"
+#include "ProgramStart.h"
+#include "ScriptedPrompter.h"
+#include "UnitApplication.h"
+#include "UnitDataVersionUp.h"
+#include "plButton.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QFrame>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+// A first start on a machine with no settings and no database: the program creates the
+// database, offers to register the first establishment and reaches the main window.
+// The main window is saved as first-start-main-window.png (in MORVINT_SCREENSHOT_DIR when set,
+// else in the build folder) for people to look at; tools/screenshot.sh runs this under Xvfb.
+class TestFirstStart : public QObject
+{
+    Q_OBJECT
+private slots:
+    void firstStartReachesTheMainWindow();
+};
+
+void TestFirstStart::firstStartReachesTheMainWindow()
+{
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", (home.path() + u"/.local/share"_s).toLocal8Bit());
+    qputenv("XDG_RUNTIME_DIR", (home.path() + u"/run"_s).toLocal8Bit());
+    QDir().mkpath(home.path() + u"/run"_s);
+    QFile::setPermissions(home.path() + u"/run"_s, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    // The postal codes come with the program; here they lie in the build's data folder.
+    qputenv("MORVINT_POSTAL_DATA", MORVINT_POSTAL_DATA_FILE);
+
+    ScriptedPrompter prompter;
+    QStringList warnings;
+    QString shownPanel;
+    {
+        ProgramStart program(prompter);
+        program.showWarning = [&](const QString &text) { warnings << text; };
+        QTimer::singleShot(0, [&] {
+            QTRY_VERIFY_WITH_TIMEOUT(frmLogin && frmLogin->isVisible(), 60000);
+            shownPanel = frmLogin->PanelJigyousyo->isVisible() ? u"registration"_s : u"login"_s;
+            QTest::mouseClick(frmLogin->btnJigyousyo, Qt::LeftButton, {}, QPoint(5, 5));
+        });
+        QCOMPARE(program.start(), ProgramStart::Stage::Running);
+        QCOMPARE(shownPanel, u"registration"_s);
+        QVERIFY(warnings.isEmpty());
+        QVERIFY(prompter.log.isEmpty());
+
+        const QString dbFile = home.path() + u"/.local/share/quelbe/FBDATA/MORVINT.FDB"_s;
+        QVERIFY(QFileInfo::exists(dbFile));
+        QCOMPARE(DM1->DB_MORVINT.DatabaseName, dbFile);
+        QVERIFY(MissingVersion14Objects(&DM1->DB_MORVINT, &DM1->IBTransaction1).isEmpty());
+        QVERIFY(IniFileName.startsWith(home.path()));
+        {
+            TQuery q;
+            q.SQL << u"SELECT COUNT(*) FROM M_POST"_s;
+            q.open();
+            QVERIFY(q.field(0).asInteger() > 100000);
+        }
+
+        QVERIFY(frmMain);
+        QVERIFY(QTest::qWaitForWindowExposed(frmMain));
+        QVERIFY(frmMain->isMaximized() || frmMain->width() >= 1024);
+        QCOMPARE(frmMain->windowTitle(), u"予防支援給付管理"_s);
+        QVERIFY(frmMain->PanelMenu->isEnabled());
+        QTest::qWait(200);
+
+        QString dir = qEnvironmentVariable("MORVINT_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            dir = QStringLiteral(MORVINT_SCREENSHOT_DIR);
+        QDir().mkpath(dir);
+        const QString png = QDir(dir).filePath(u"first-start-main-window.png"_s);
+        QVERIFY(frmMain->grab().save(png));
+        qInfo("main window saved to %s", qPrintable(png));
+    }
+    // Everything the start made is gone again.
+    QVERIFY(!frmMain);
+    QVERIFY(!DM1);
+}
+
+int main(int argc, char *argv[])
+{
+    // Headless runs get a screen large enough for the main window's minimum size.
+    QTemporaryDir config;
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen") {
+        QFile f(config.filePath(u"screens.json"_s));
+        if (f.open(QIODevice::WriteOnly))
+            f.write(R"({"screens":[{"name":"big","x":0,"y":0,"width":1600,"height":1200,"logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})");
+        f.close();
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + f.fileName().toLocal8Bit());
+    }
+    QApplication app(argc, argv);
+    TestFirstStart test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_firststart.moc"

@@ -247,10 +247,13 @@ std::optional<QDate> ReadDateText(const QString &text)
 }
 
 namespace {
-// A date the era calendar can show: on or after the first day of the first era.
+// A date the era texts can show: on or after the first day of the first era, with an era year
+// that fits its two digits.
 bool hasEraText(int ymd)
 {
-    return ymd >= EraTable[0].StartDate;
+    int eraIndex = 0, eraYmd = 0;
+    GetEraDate(ymd, eraIndex, eraYmd);
+    return ymd >= EraTable[0].StartDate && eraYmd / 10000 <= 99;
 }
 
 std::optional<QDate> readWithDots(const QString &text)

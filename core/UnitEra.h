@@ -65,17 +65,20 @@ int CalcAge(const QDate &birthDate, const QDate &onDate);
 // NormalizeEraDateText and EraDateTextToYmd turn it into "/" first.
 std::optional<QDate> ReadDateText(const QString &text);
 
+// The era texts below cover the dates from the first day of the first era to the last day of
+// era year 99 of the last era; their era text reads back to the same date.
+
 // True with the era text of the date when Text is a date ("." read as "/"); True with EraText
-// untouched when Text is blank; False when Text is no date or a date before the first era.
+// untouched when Text is blank; False when Text is no date or one the era texts cannot show.
 bool NormalizeEraDateText(const QString &text, QString &eraText);
 // yyyymmdd of the date in Text ("." read as "/"), DefaultValue when Text is blank or no date.
 int EraDateTextToYmd(const QString &text, int defaultValue);
 // True with the era text of Date; False (Text untouched) for 0, an impossible calendar date or a
-// date before the first era.
+// date the era texts cannot show.
 bool YmdToEraDateText(int date, QString &text);
 
 // The month text of the monthly screens: era name + two-digit era year + "年" + two-digit month +
-// "月" of the month's first day ("平成27年05月"); "" when yyyymm is no month of the era calendar.
+// "月" of the month's first day ("平成27年05月"); "" when yyyymm is no month the era texts show.
 QString EraMonthText(int yyyymm);
 QString EraMonthText(const QDate &date);
 // yyyymm of a month text (or any text ReadDateText accepts); DefaultValue when it is none.

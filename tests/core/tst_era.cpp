@@ -219,6 +219,8 @@ void TestEra::normalizeEraDateText_data()
     QTest::newRow("no date") << u"abc"_s << false << u"untouched"_s;
     QTest::newRow("31 Feb") << u"2015/2/31"_s << false << u"untouched"_s;
     QTest::newRow("before the first era") << u"1800/1/1"_s << false << u"untouched"_s;
+    QTest::newRow("last day of 令和99") << u"2117/12/31"_s << true << u"令和99年12月31日"_s;
+    QTest::newRow("令和100 has no two-digit year") << u"2118/1/1"_s << false << u"untouched"_s;
     QTest::newRow("empty") << QString() << true << u"untouched"_s;
     QTest::newRow("blank") << u"  　"_s << true << u"untouched"_s;
 }
@@ -263,6 +265,7 @@ void TestEra::ymdToEraDateText_data()
     QTest::newRow("negative") << -20150101 << false << u"untouched"_s;
     QTest::newRow("before the first era") << 18680907 << false << u"untouched"_s;
     QTest::newRow("first era's first day") << 18680908 << true << u"明治01年09月08日"_s;
+    QTest::newRow("令和100") << 22000101 << false << u"untouched"_s;
 }
 
 void TestEra::ymdToEraDateText()
@@ -286,6 +289,7 @@ void TestEra::eraMonthText_data()
     QTest::newRow("month 0") << 200700 << QString();
     QTest::newRow("0") << 0 << QString();
     QTest::newRow("huge") << 2147483647 << QString();
+    QTest::newRow("令和100") << 211801 << QString();
 }
 
 void TestEra::eraMonthText()

@@ -1,6 +1,7 @@
 #include "BgrColor.h"
 #include "ShineSpdBtn.h"
 
+#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
@@ -166,15 +167,20 @@ void TestSpeedButton::rampRunsFromColorToGradColor()
 
 void TestSpeedButton::hotLookEndsWithoutALeaveNotice()
 {
+    // The cursor is already elsewhere when the enter notice arrives, and no leave notice follows.
     auto *b = m_buttons[0];
-    QCursor::setPos(b->mapToGlobal(QPoint(5, 5)));
+    QCursor::setPos(b->mapToGlobal(QPoint(500, 500)));
+    QCoreApplication::processEvents();
+    if (b->rect().contains(b->mapFromGlobal(QCursor::pos())))
+        QSKIP("this platform does not move the cursor");
     QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), b->mapToGlobal(QPointF(5, 5)));
     QCoreApplication::sendEvent(b, &enter);
     QVERIFY(b->IsHot());
-    QCursor::setPos(b->mapToGlobal(QPoint(500, 500)));
-    if (b->rect().contains(b->mapFromGlobal(QCursor::pos())))
-        QSKIP("this platform does not move the cursor");
+    QCOMPARE(b->DrawState(), TShineSpeedButton::Hot);
+    QElapsedTimer t;
+    t.start();
     QTRY_VERIFY_WITH_TIMEOUT(!b->IsHot(), 400);
+    QVERIFY(t.elapsed() >= 150); // it was the 200 ms check, not a leave notice
     QCOMPARE(b->DrawState(), TShineSpeedButton::Up);
     QVERIFY(!b->HotTimer()->isActive());
 }

@@ -3,7 +3,7 @@
 #include "BgrColor.h"
 #include "FormMain.h"
 #include "FormPnl.h"
-#include "UnitGlobal.h"
+#include "UnitGlobalGui.h"
 #include "plButton.h"
 
 #include <QCloseEvent>

@@ -22,7 +22,8 @@ using namespace Qt::StringLiterals;
 // A first start on a machine with no settings and no database: the program creates the
 // database, offers to register the first establishment and reaches the main window.
 // The main window is saved as first-start-main-window.png (in MORVINT_SCREENSHOT_DIR when set,
-// else in the build folder) for people to look at; tools/screenshot.sh runs this under Xvfb.
+// else in the build folder) for people to look at; tests/app/screenshot-first-start.sh runs this
+// under Xvfb.
 class TestFirstStart : public QObject
 {
     Q_OBJECT

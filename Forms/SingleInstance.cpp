@@ -51,8 +51,13 @@ bool SingleInstance::acquire()
     // A lock is never old by age; one left by a copy that no longer runs is taken over.
     m_lock->setStaleLockTime(0);
     if (!m_lock->tryLock(0)) {
+        const bool otherCopy = m_lock->error() == QLockFile::LockFailedError;
         m_lock.reset();
-        return false;
+        if (otherCopy)
+            return false;
+        // No lock can be made here at all: the program still starts, without the guard.
+        qWarning("single instance: cannot create %s", qPrintable(m_lockFileName));
+        return true;
     }
     // With the lock held, a socket that exists was left behind by a copy that crashed.
     QLocalServer::removeServer(m_serverName);

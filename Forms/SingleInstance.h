@@ -18,7 +18,9 @@ public:
     ~SingleInstance() override;
 
     // True when this is the only copy: the lock is held and requests are received from now on
-    // until this object is destroyed.
+    // until this object is destroyed. A lock left by a copy that no longer runs is taken over.
+    // When no lock file can be made at all (an unwritable folder) the answer is true as well,
+    // with a warning on the error output: the program starts unguarded rather than not at all.
     bool acquire();
 
     // For a later copy: asks the running copy to show itself. True when the request was

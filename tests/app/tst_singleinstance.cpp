@@ -103,8 +103,18 @@ void TestSingleInstance::twoProgramsOnlyOneRuns()
     QCOMPARE(QDir(otherHome.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
     QCOMPARE(first.state(), QProcess::Running);
 
+    // A copy that ended without cleaning up (killed here) leaves its lock behind; the next one
+    // takes it over.
     first.kill();
     QVERIFY(first.waitForFinished(10000));
+    SingleInstance next(u"hMutexMorvint"_s);
+    QVERIFY(QFileInfo::exists(next.lockFileName()));
+    QVERIFY(next.acquire());
+    QSignalSpy shown(&next, &SingleInstance::showRequested);
+    SingleInstance later(u"hMutexMorvint"_s);
+    QVERIFY(!later.acquire());
+    QVERIFY(later.askRunningCopyToShow());
+    QTRY_COMPARE(shown.size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestSingleInstance)

@@ -6,6 +6,7 @@
 #include "FbDatabase.h"
 #include "FormBase.h"
 #include "FormMain.h"
+#include "FormPnl.h"
 #include "Prompter.h"
 #include "Schema.h"
 #include "SingleInstance.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
 
 using namespace Qt::StringLiterals;
 
@@ -25,11 +27,16 @@ ProgramStart::ProgramStart(Prompter &prompter)
 
 ProgramStart::~ProgramStart()
 {
-    // Screens first (they may still read), then the main window, then the connection.
-    const auto windows = QApplication::topLevelWidgets();
-    for (QWidget *w : windows)
+    // Screens first (they may still read), then the main window, then the connection. A screen
+    // may own others, so each is looked at again before it goes.
+    if (frmMain)
+        delete frmMain->FormPanel1->CurrentForm();
+    QList<QPointer<QWidget>> screens;
+    for (QWidget *w : QApplication::topLevelWidgets())
         if (qobject_cast<TfrmBase *>(w))
-            delete w;
+            screens.append(w);
+    for (const QPointer<QWidget> &w : screens)
+        delete w.data();
     delete frmMain;
     frmMain = nullptr;
     if (DM2 == m_dm2.get())

@@ -1,5 +1,6 @@
 #include "DataModule1.h"
 #include "FbDatabase.h"
+#include "FormBase.h"
 #include "FormLogin.h"
 #include "FormMain.h"
 #include "FormPnl.h"
@@ -45,6 +46,7 @@ void TestFirstStart::firstStartReachesTheMainWindow()
     ScriptedPrompter prompter;
     QStringList warnings;
     QString shownPanel;
+    QPointer<TfrmBase> list, record, other;
     {
         ProgramStart program(prompter);
         program.showWarning = [&](const QString &text) { warnings << text; };
@@ -84,7 +86,18 @@ void TestFirstStart::firstStartReachesTheMainWindow()
         const QString png = QDir(dir).filePath(u"first-start-main-window.png"_s);
         QVERIFY(frmMain->grab().save(png));
         qInfo("main window saved to %s", qPrintable(png));
+
+        // Screens still open at the end go before the connection: a list that was replaced
+        // by its record, and the record it owns, hosted.
+        list = new TfrmBase;
+        record = new TfrmBase(list);
+        frmMain->HostScreen(list);
+        frmMain->HostScreen(record);
+        other = new TfrmBase(list); // opened but never hosted
     }
+    QVERIFY(list.isNull());
+    QVERIFY(record.isNull());
+    QVERIFY(other.isNull());
     // Everything the start made is gone again.
     QVERIFY(!frmMain);
     QVERIFY(!DM1);

@@ -1,6 +1,7 @@
 #include "FormKeisanMsg.h"
 
 #include "BgrColor.h"
+#include "FormMain.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -65,9 +66,9 @@ TfrmKeisanMsg::~TfrmKeisanMsg()
 
 void TfrmKeisanMsg::centreOnMainWindow()
 {
-    // The owner is a screen hosted in the main window (or a report window): its top-level
-    // window is the one to centre on.
-    QWidget *main = parentWidget() ? parentWidget()->window() : QApplication::activeWindow();
+    QWidget *main = frmMain;
+    if (!main)
+        main = parentWidget() ? parentWidget()->window() : QApplication::activeWindow();
     QRect area = main && main != this ? main->frameGeometry() : QRect();
     if (area.isEmpty() && QApplication::primaryScreen())
         area = QApplication::primaryScreen()->availableGeometry();

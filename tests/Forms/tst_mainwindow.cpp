@@ -3,10 +3,12 @@
 #include "FormLogin.h"
 #include "FormMain.h"
 #include "FormPnl.h"
+#include "LargeOffscreen.h"
 #include "ScriptedPrompter.h"
 #include "TestDatabase.h"
 #include "plButton.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -291,5 +293,12 @@ void TestMainWindow::enterMovesToTheNextControl()
     QCOMPARE(QApplication::focusWidget(), frmTestList->btnOpen);
 }
 
-QTEST_MAIN(TestMainWindow)
+int main(int argc, char *argv[])
+{
+    QTemporaryDir screens;
+    UseLargeOffscreenScreen(screens);
+    QApplication app(argc, argv);
+    TestMainWindow test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_mainwindow.moc"

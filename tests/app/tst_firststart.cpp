@@ -4,6 +4,7 @@
 #include "FormLogin.h"
 #include "FormMain.h"
 #include "FormPnl.h"
+#include "LargeOffscreen.h"
 #include "ProgramStart.h"
 #include "ScriptedPrompter.h"
 #include "UnitApplication.h"
@@ -105,15 +106,8 @@ void TestFirstStart::firstStartReachesTheMainWindow()
 
 int main(int argc, char *argv[])
 {
-    // Headless runs get a screen large enough for the main window's minimum size.
-    QTemporaryDir config;
-    if (qgetenv("QT_QPA_PLATFORM") == "offscreen") {
-        QFile f(config.filePath(u"screens.json"_s));
-        if (f.open(QIODevice::WriteOnly))
-            f.write(R"({"screens":[{"name":"big","x":0,"y":0,"width":1600,"height":1200,"logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})");
-        f.close();
-        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + f.fileName().toLocal8Bit());
-    }
+    QTemporaryDir screens;
+    UseLargeOffscreenScreen(screens);
     QApplication app(argc, argv);
     TestFirstStart test;
     return QTest::qExec(&test, argc, argv);

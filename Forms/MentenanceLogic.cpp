@@ -517,7 +517,6 @@ void MentenanceLogic::finishRestore()
     } catch (const std::exception &e) {
         m_prompter.ShowErrorMessage(messageOf(e));
     }
-    FormCreate();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -7,9 +7,16 @@
 #include <ibase.h>
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <cstring>
 #include <string>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -383,12 +390,12 @@ private:
     std::string m_message;
 };
 
-// After a restore that the service called finished: the restore takes the new database offline
+// After a restore that the service called finished: the restore keeps the new database shut down
 // while it works and brings it online as its last step, so a database that cannot be opened or is
 // still shut down was not restored to its end (a truncated backup file ends a restore that way,
-// without any error from the service). Drops the remains when asked to.
+// without any error from the service).
 bool restoredDatabaseIsOnline(const Target &target, const Login &login, const std::string &output,
-                              bool dropIfIncomplete, std::string &message)
+                              std::string &message)
 {
     Attachment db;
     if (!db.attach(target, login)) {
@@ -412,24 +419,85 @@ bool restoredDatabaseIsOnline(const Target &target, const Login &login, const st
     message = "the backup file ended before the restore was complete";
     if (!last.empty())
         message += " (last step: " + last + ")";
-    if (dropIfIncomplete)
-        db.drop();
     return false;
 }
 
-int runRestore(const Target &target, const Login &login, const char *backupFileName, unsigned int options,
-               bool dropIfIncomplete, std::string &message)
+bool canAttach(const Target &target, const Login &login)
 {
-    ServiceRun run;
-    if (run.attach(target, login) && run.start(restoreRequest(target, backupFileName, options)))
-        run.drain();
-    if (!run.succeeded()) {
-        message = run.message().empty() ? std::string("the restore failed") : run.message();
-        return TARNWELL_FAILED;
+    Attachment db;
+    return db.attach(target, login);
+}
+
+// Removes what a failed restore left of a database that was not there before it: such a database
+// is still shut down, as the restore keeps it until its last step.
+void dropIncomplete(const Target &target, const Login &login)
+{
+    Attachment db;
+    long mode = 0;
+    if (db.attach(target, login) && db.queryInt("SELECT MON$SHUTDOWN_MODE FROM MON$DATABASE", mode) && mode != 0)
+        db.drop();
+}
+
+// The embedded engine's restore asks on the process's own standard input for the next volume when
+// a backup file ends early, and waits there for an answer. For the time of an embedded restore the
+// input is pointed at /dev/null, so such a restore gives up at once instead of waiting on a
+// terminal nobody watches; the truncated file is then caught by the online check.
+class InputShield
+{
+public:
+    InputShield()
+    {
+#ifndef _WIN32
+        const int nul = ::open("/dev/null", O_RDONLY);
+        if (nul < 0)
+            return;
+        m_saved = ::dup(0);
+        m_active = ::dup2(nul, 0) == 0;
+        ::close(nul);
+#endif
     }
-    if (!restoredDatabaseIsOnline(target, login, run.output(), dropIfIncomplete, message))
-        return TARNWELL_FAILED;
-    return TARNWELL_OK;
+    ~InputShield()
+    {
+#ifndef _WIN32
+        if (!m_active)
+            return;
+        if (m_saved >= 0) {
+            ::dup2(m_saved, 0);
+            ::close(m_saved);
+        } else {
+            ::close(0);
+        }
+        std::clearerr(stdin);
+#endif
+    }
+    InputShield(const InputShield &) = delete;
+    InputShield &operator=(const InputShield &) = delete;
+
+private:
+    int m_saved = -1;
+    bool m_active = false;
+};
+
+int runRestore(const Target &target, const Login &login, const char *backupFileName, unsigned int options,
+               bool newDatabase, std::string &message)
+{
+    const bool existedBefore = newDatabase && canAttach(target, login);
+    ServiceRun run;
+    {
+        std::unique_ptr<InputShield> shield;
+        if (!target.remote)
+            shield = std::make_unique<InputShield>();
+        if (run.attach(target, login) && run.start(restoreRequest(target, backupFileName, options)))
+            run.drain();
+    }
+    bool ok = run.succeeded();
+    if (!ok)
+        message = run.message().empty() ? std::string("the restore failed") : run.message();
+    else
+        ok = restoredDatabaseIsOnline(target, login, run.output(), message);
+    if (!ok && newDatabase && !existedBefore)
+        dropIncomplete(target, login);
+    return ok ? TARNWELL_OK : TARNWELL_FAILED;
 }
 
 // How many connections other than the asking one have the database open; -1 when it cannot be

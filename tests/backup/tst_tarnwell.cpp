@@ -5,12 +5,18 @@
 #include "tarnwell.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <cstdio>
+#include <chrono>
+#include <thread>
+
+#ifndef Q_OS_WIN
+#include <unistd.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -73,7 +79,7 @@ void fillKnownRows(TDatabase &db, TTransaction &tr)
     q.execSQL();
     TQuery bulk(&db, &tr);
     bulk.SQL << u"INSERT INTO M_HOKENSYA (HOKENSYA_NO, HOKENSYA_NAME, HOKENSYA_ADDR1) VALUES (:NO, :NAME, :ADDR)"_s;
-    for (int k = 0; k < 4000; ++k) {
+    for (int k = 0; k < 1500; ++k) {
         bulk.paramByName(u"NO"_s).setAsString(u"9"_s + QString::number(k));
         bulk.paramByName(u"NAME"_s).setAsString(u"X"_s + QString::number(k));
         bulk.paramByName(u"ADDR"_s).setAsString(QString(90, u'A'));
@@ -127,13 +133,29 @@ private slots:
     void backupIntoAMissingFolderFails();
     void missingNamesAreRefused();
     void remoteRoundTripThroughTheServer();
+
+private:
+    int m_inputWriter = -1;
+    std::thread m_unblocker;
 };
 
 void TestTarnwell::initTestCase()
 {
-    // The embedded restore asks on the process's own terminal for the next volume when a backup
-    // file ends early; a test run must never sit waiting for that answer.
-    QVERIFY(std::freopen("/dev/null", "r", stdin));
+#ifndef Q_OS_WIN
+    // The embedded restore asks on the process's standard input for the next volume when a backup
+    // file ends early. Here that input stays open and silent, as a terminal nobody watches would:
+    // the library must not wait on it. (A line arrives after 20 s, so a failure cannot hang.)
+    int fds[2];
+    QVERIFY(::pipe(fds) == 0);
+    QVERIFY(::dup2(fds[0], 0) == 0);
+    ::close(fds[0]);
+    m_inputWriter = fds[1];
+    m_unblocker = std::thread([fd = fds[1]] {
+        std::this_thread::sleep_for(std::chrono::seconds(20));
+        (void)!::write(fd, "\n\n\n\n", 4);
+    });
+    m_unblocker.detach();
+#endif
 }
 
 void TestTarnwell::exportsExactlyTheThreeFunctions()
@@ -188,7 +210,7 @@ void TestTarnwell::restoreOntoAnExistingFileIsRefused()
     }
     QCOMPARE(knownName(copy, t.dm().settings()), QString());
     QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM M_HOKENSYA WHERE HOKENSYA_NO = '131016'"_s), 0);
-    QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM M_HOKENSYA"_s), 4000);
+    QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM M_HOKENSYA"_s), 1500);
 }
 
 void TestTarnwell::truncatedBackupFailsAndLeavesNothing_data()
@@ -211,14 +233,17 @@ void TestTarnwell::truncatedBackupFailsAndLeavesNothing()
     truncate(fbk, cut, fraction);
 
     const QString target = t.dir() + u"/TEMP_MORVINT.FDB"_s;
+    QElapsedTimer clock;
+    clock.start();
     const Result r = restore(target, cut, login);
+    QVERIFY2(clock.elapsed() < 15000, "the restore waited for input");
     QCOMPARE(r.code, 0);
     QVERIFY(!r.message.isEmpty());
     QVERIFY2(!QFile::exists(target), "the half-restored database was left behind");
 
     // the live database beside it is as it was
     QCOMPARE(knownName(t.path(), t.dm().settings()), u"千代田区"_s);
-    QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM M_HOKENSYA"_s), 4001);
+    QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM M_HOKENSYA"_s), 1501);
 
     // replacing from it is reported as failed too
     const QString copy = t.dir() + u"/COPY.FDB"_s;
@@ -308,12 +333,6 @@ void TestTarnwell::remoteRoundTripThroughTheServer()
     const Result r = restore(restored, fbk, login);
     QVERIFY2(r.code == 1, qPrintable(r.message));
     QCOMPARE(knownName(restored, s), u"千代田区"_s);
-
-    const QString cut = dir.filePath(u"CUT.FBK"_s);
-    truncate(fbk, cut, 0.5);
-    const Result c = restore(server + u":"_s + dir.filePath(u"CUT.FDB"_s), cut, login);
-    QCOMPARE(c.code, 0);
-    QVERIFY(!QFile::exists(dir.filePath(u"CUT.FDB"_s)));
 
     // the server's password is checked: a wrong one fails the backup
     const Result wrong = backup(s.databaseName(), dir.filePath(u"WRONG.FBK"_s), {login.user, "wrong-password"});

@@ -55,12 +55,21 @@ public:
     }
 };
 
-// The library, but its restore can be made to claim a success that did not happen: it leaves a
-// file at the target that is no database.
+// The library, but its restore can be made to claim a success that did not happen (it leaves a
+// file at the target that is no database), and its replacement of a live database can be made
+// to fail after it has already overwritten the database.
 class LyingRestore : public TarnwellBackupService
 {
 public:
     bool lie = false;
+    bool failLiveReplace = false;
+    Result forceRestore(const QString &db, const QString &file, const QString &user, const QString &password) override
+    {
+        Result r = TarnwellBackupService::forceRestore(db, file, user, password);
+        if (failLiveReplace && !db.contains(u"TEMP_"_s) && !file.contains(u"BEFORE_RESTORE_"_s))
+            return Result{false, false, u"replacement broke off"_s};
+        return r;
+    }
     Result restore(const QString &db, const QString &file, const QString &user, const QString &password) override
     {
         if (!lie)
@@ -160,7 +169,7 @@ private slots:
     void damagedBackupLeavesTheLiveDatabaseAsItWas();
     void connectionSettingIsTestedBeforeItIsWritten_data();
     void connectionSettingIsTestedBeforeItIsWritten();
-    void remoteConnectionSettingThroughTheServer();
+    void remoteSettingBackupAndRestoreThroughTheServer();
 };
 
 void TestMentenance::initTestCase()
@@ -483,7 +492,7 @@ void TestMentenance::connectionSettingIsTestedBeforeItIsWritten()
     QCOMPARE(f.knownName(), u"千代田区"_s);
 }
 
-void TestMentenance::remoteConnectionSettingThroughTheServer()
+void TestMentenance::remoteSettingBackupAndRestoreThroughTheServer()
 {
     const QString server = qEnvironmentVariable("MORVINT_TEST_SERVER");
     if (server.isEmpty())
@@ -532,6 +541,16 @@ void TestMentenance::remoteConnectionSettingThroughTheServer()
     QCOMPARE(f.log().last(), u"info:リストアは正常に終了しました。"_s);
     QVERIFY(!f.wait.open);
     QCOMPARE(f.knownName(), u"A"_s);
+
+    // when the replacement of the live database fails midway, the server's copy of it is put back
+    f.t.exec(u"UPDATE M_HOKENSYA SET HOKENSYA_NAME = 'C'"_s);
+    f.library.failLiveReplace = true;
+    f.prompter.log.clear();
+    f.prompter.answers = {Prompter::IDYES};
+    QVERIFY(!f.logic.plButton2Click());
+    QCOMPARE(f.log().last(), u"error:リストアは異常終了しました。"_s);
+    QVERIFY(!f.wait.open);
+    QCOMPARE(f.knownName(), u"C"_s);
 
     f.t.db().close();
 }

@@ -30,8 +30,26 @@ class TestFirstStart : public QObject
 {
     Q_OBJECT
 private slots:
+    void init();
     void firstStartReachesTheMainWindow();
+    void systemEndInTheStartDialogEndsAtOnce();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_home;
 };
+
+void TestFirstStart::init()
+{
+    // No settings and no database: a home of this test case's own.
+    m_home = std::make_unique<QTemporaryDir>();
+    const QString home = m_home->path();
+    qputenv("XDG_DATA_HOME", (home + u"/.local/share"_s).toLocal8Bit());
+    qputenv("XDG_RUNTIME_DIR", (home + u"/run"_s).toLocal8Bit());
+    QDir().mkpath(home + u"/run"_s);
+    QFile::setPermissions(home + u"/run"_s, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // The postal codes come with the program; here they lie in the build's data folder.
+    qputenv("MORVINT_POSTAL_DATA", MORVINT_POSTAL_DATA_FILE);
+}
 
 void TestFirstStart::firstStartReachesTheMainWindow()
 {
@@ -102,6 +120,24 @@ void TestFirstStart::firstStartReachesTheMainWindow()
     // Everything the start made is gone again.
     QVERIFY(!frmMain);
     QVERIFY(!DM1);
+}
+
+void TestFirstStart::systemEndInTheStartDialogEndsAtOnce()
+{
+    ScriptedPrompter prompter;
+    {
+        ProgramStart program(prompter);
+        QTimer::singleShot(0, [&] {
+            QTRY_VERIFY_WITH_TIMEOUT(frmLogin && frmLogin->isVisible(), 60000);
+            QTest::mouseClick(frmLogin->btnEnd_1, Qt::LeftButton, {}, QPoint(5, 5));
+        });
+        QCOMPARE(program.start(), ProgramStart::Stage::Ended);
+        QVERIFY(frmMain && !frmMain->isVisible());
+        // Nothing was upgraded: the new database is still at its base version.
+        QVERIFY(!MissingVersion14Objects(&DM1->DB_MORVINT, &DM1->IBTransaction1).isEmpty());
+    }
+    QVERIFY(prompter.log.isEmpty());
+    QVERIFY(!frmMain);
 }
 
 int main(int argc, char *argv[])

@@ -53,15 +53,7 @@ void TestFirstStart::init()
 
 void TestFirstStart::firstStartReachesTheMainWindow()
 {
-    QTemporaryDir home;
-    qputenv("XDG_DATA_HOME", (home.path() + u"/.local/share"_s).toLocal8Bit());
-    qputenv("XDG_RUNTIME_DIR", (home.path() + u"/run"_s).toLocal8Bit());
-    QDir().mkpath(home.path() + u"/run"_s);
-    QFile::setPermissions(home.path() + u"/run"_s, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-
-    // The postal codes come with the program; here they lie in the build's data folder.
-    qputenv("MORVINT_POSTAL_DATA", MORVINT_POSTAL_DATA_FILE);
-
+    const QTemporaryDir &home = *m_home;
     ScriptedPrompter prompter;
     QStringList warnings;
     QString shownPanel;

@@ -450,6 +450,8 @@ void TStringGridEx::mousePressEvent(QMouseEvent *e)
 
 void TStringGridEx::mouseDoubleClickEvent(QMouseEvent *)
 {
+    // The window system reports the second press of a double click as a press of its own
+    // first, so mouseDown has already been emitted for it.
     emit dblClick();
 }
 

@@ -112,7 +112,7 @@ public:
 
 signals:
     void cellSelected(int col, int row);
-    void dblClick();
+    void dblClick(); // after mouseDown of the second press
     void mouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint &viewportPos);
     void keyDown(int key, Qt::KeyboardModifiers modifiers);
 

@@ -3,6 +3,7 @@
 #include "Cp932.h"
 #include "FbDatabase.h"
 #include "Prompter.h"
+#include "UnitEra.h"
 
 #include <QDir>
 #include <QFile>
@@ -356,6 +357,13 @@ WriteResult finish(const QString &FileName, TQuery &JigyousyoQuery, const QStrin
 }
 
 } // namespace
+
+QString OverwriteQuestion(int SeikyuMonth, const QString &FileName)
+{
+    const TEraDateParts era = DateToEraParts(SeikyuMonth * 100 + 1);
+    return u"請求年月："_s + era.Name + era.Year + u"年"_s + era.Month + u"月"_s + u"\n\r"_s + u"ﾌｧｲﾙ名："_s + FileName
+           + u"\n\r"_s + u"既に同名のﾌｧｲﾙが存在しています。"_s + u"\n\r"_s + u"このまま上書きを行いますか？"_s;
+}
 
 void WriteSubmissionLines(const QString &FileName, const QByteArray &bytes)
 {

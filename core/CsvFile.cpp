@@ -777,7 +777,7 @@ QString TCsvFile::rawCell(int ACol, int ARow) const
     const QByteArrayView l = line(ARow);
     if (m_flags.contains(coFixed)) {
         const TFieldState &st = m_columns[size_t(ACol)].State;
-        if (st.Offset >= l.size() || st.Width <= 0)
+        if (st.Offset < 0 || st.Offset >= l.size() || st.Width <= 0)
             return QString();
         const QByteArrayView part = l.sliced(st.Offset, std::min<qsizetype>(st.Width, l.size() - st.Offset));
         return justNum(ACol, Cp932::decode(trimmed(part, true, true)));

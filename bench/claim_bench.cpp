@@ -218,8 +218,8 @@ int main(int argc, char **argv)
         sizes << QString::fromLocal8Bit(argv[i]).toInt();
     if (sizes.isEmpty())
         sizes = {1000, 20000};
-    std::printf("%-8s %-22s %10s %10s %7s %12s %12s\n", "N", "writer", "writer ms", "fetch ms", "ratio",
-                "peak+ KiB", "file KiB");
+    std::printf("%-8s %-22s %10s %10s %7s %10s %7s %12s %12s\n", "N", "writer", "writer ms", "fetch ms", "ratio",
+                "rerun ms", "ratio", "peak+ KiB", "file KiB");
     for (int n : sizes) {
         TestDatabase t;
         QElapsedTimer build;
@@ -255,8 +255,11 @@ int main(int argc, char **argv)
             const Measure writer = measure([&] { result = w.run(file); });
             if (!result.written())
                 std::fprintf(stderr, "%s: not written (%s)\n", w.name, qPrintable(result.Message));
-            std::printf("%-8d %-22s %10lld %10lld %7.2f %12ld %12lld\n", n, w.name, writer.ms, fetch.ms,
-                        fetch.ms > 0 ? double(writer.ms) / double(fetch.ms) : 0.0, writer.peakAboveKiB,
+            // the same run again: the claim log is already written, so only the file is made
+            const Measure rerun = measure([&] { result = w.run(file); });
+            auto ratio = [&](qint64 ms) { return fetch.ms > 0 ? double(ms) / double(fetch.ms) : 0.0; };
+            std::printf("%-8d %-22s %10lld %10lld %7.2f %10lld %7.2f %12ld %12lld\n", n, w.name, writer.ms, fetch.ms,
+                        ratio(writer.ms), rerun.ms, ratio(rerun.ms), writer.peakAboveKiB,
                         QFileInfo(file).size() / 1024);
         }
     }

@@ -89,3 +89,28 @@ int DesignationCode(int JigyousyoKubun)
     default: return 0;
     }
 }
+
+int FieldReader::index(const char16_t *name)
+{
+    const auto it = m_index.constFind(name);
+    if (it != m_index.constEnd())
+        return *it;
+    const QString wanted = QString::fromUtf16(name).toUpper();
+    for (int i = 0; i < m_query.fieldCount(); ++i) {
+        if (m_query.fieldName(i) == wanted) {
+            m_index.insert(name, i);
+            return i;
+        }
+    }
+    throw FbError(wanted + u": Field not found"_s);
+}
+
+int FieldReader::integer(const char16_t *name)
+{
+    return m_query.field(index(name)).asInteger();
+}
+
+QString FieldReader::text(const char16_t *name)
+{
+    return m_query.field(index(name)).asString();
+}

@@ -39,6 +39,21 @@ private:
     QHash<int, Row> m_cache;
 };
 
+// Reads a query's columns by name, finding each name's column once (the first column of that
+// name, as fieldByName does). For the writers' per-row loops.
+class FieldReader
+{
+public:
+    explicit FieldReader(const TQuery &query) : m_query(query) {}
+    int integer(const char16_t *name);
+    QString text(const char16_t *name);
+
+private:
+    int index(const char16_t *name);
+    const TQuery &m_query;
+    QHash<const void *, int> m_index;
+};
+
 // "利用者「山田 太郎」（ID 12）"
 QString RecipientLabel(int riyousyaId, const QString &name1, const QString &name2);
 // The text of an error for the user: the database's or the file system's own message.

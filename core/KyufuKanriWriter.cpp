@@ -74,6 +74,7 @@ TClaimRun CreateKyufuKanriData(const QString &FileName, int RiyousyaId, int Jigy
         }
         const QString today = clock.today().toString(u"yyyyMMdd"_s);
         q.open();
+        FieldReader r(q);
         int groupRiyousya = 0, groupMonth = 0, lineNo = 0, unitTotal = 0;
         bool inGroup = false;
         TKaigoKyufuKanri rec;
@@ -103,8 +104,8 @@ TClaimRun CreateKyufuKanriData(const QString &FileName, int RiyousyaId, int Jigy
         };
 
         while (!q.eof()) {
-            const int riyousyaId = q.fieldByName(u"RIYOUSYA_ID"_s).asInteger();
-            const int month = q.fieldByName(u"KYUFU_MONTH"_s).asInteger();
+            const int riyousyaId = r.integer(u"RIYOUSYA_ID");
+            const int month = r.integer(u"KYUFU_MONTH");
             if (inGroup && (riyousyaId != groupRiyousya || month != groupMonth))
                 addTotal();
             if (!inGroup || riyousyaId != groupRiyousya || month != groupMonth) {
@@ -114,40 +115,40 @@ TClaimRun CreateKyufuKanriData(const QString &FileName, int RiyousyaId, int Jigy
                 lineNo = 1;
                 unitTotal = 0;
             }
-            who = RecipientLabel(riyousyaId, q.fieldByName(u"RIYOUSYA_NAME1"_s).asString(),
-                                 q.fieldByName(u"RIYOUSYA_NAME2"_s).asString());
+            who = RecipientLabel(riyousyaId, r.text(u"RIYOUSYA_NAME1"),
+                                 r.text(u"RIYOUSYA_NAME2"));
             rec.clear();
             rec.text(1) = u"8222"_s;
             rec.text(2) = QString::number(month);
-            rec.text(3) = q.fieldByName(u"HOKENSYA_NO"_s).asString();
-            rec.text(4) = lookup.find(q.fieldByName(u"KEIKAKU_JIGYOUSYO_ID"_s).asInteger()).code;
-            rec.num(5) = q.fieldByName(u"SAKUSEI"_s).asInteger();
+            rec.text(3) = r.text(u"HOKENSYA_NO");
+            rec.text(4) = lookup.find(r.integer(u"KEIKAKU_JIGYOUSYO_ID")).code;
+            rec.num(5) = r.integer(u"SAKUSEI");
             rec.text(6) = today;
             rec.num(7) = 3;
             rec.num(8) = lineNo;
-            rec.text(9) = q.fieldByName(u"HIHOKENSYA_NO"_s).asString();
-            rec.num(10) = q.fieldByName(u"RIYOUSYA_BIRTHDAY"_s).asInteger();
-            rec.num(11) = q.fieldByName(u"RIYOUSYA_SEX"_s).asInteger();
-            rec.num(12) = q.fieldByName(u"KAIGODO"_s).asInteger();
-            rec.num(13) = q.fieldByName(u"GENDOGAKU_START_DATE"_s).asInteger() / 100;
-            rec.num(14) = q.fieldByName(u"GENDOGAKU_END_DATE"_s).asInteger() / 100;
-            rec.num(16) = q.fieldByName(u"KEIKAKU_SAKUSEI"_s).asInteger();
-            const JigyousyoLookup::Row service = lookup.find(q.fieldByName(u"JIGYOUSYO_ID"_s).asInteger());
+            rec.text(9) = r.text(u"HIHOKENSYA_NO");
+            rec.num(10) = r.integer(u"RIYOUSYA_BIRTHDAY");
+            rec.num(11) = r.integer(u"RIYOUSYA_SEX");
+            rec.num(12) = r.integer(u"KAIGODO");
+            rec.num(13) = r.integer(u"GENDOGAKU_START_DATE") / 100;
+            rec.num(14) = r.integer(u"GENDOGAKU_END_DATE") / 100;
+            rec.num(16) = r.integer(u"KEIKAKU_SAKUSEI");
+            const JigyousyoLookup::Row service = lookup.find(r.integer(u"JIGYOUSYO_ID"));
             rec.text(17) = service.code;
             rec.num(18) = service.found ? DesignationCode(service.kubun) : 0;
-            rec.num(19) = q.fieldByName(u"SERVICE_CLASS"_s).asInteger();
-            rec.num(20) = q.fieldByName(u"KYUFU_TANI"_s).asInteger();
+            rec.num(19) = r.integer(u"SERVICE_CLASS");
+            rec.num(20) = r.integer(u"KYUFU_TANI");
             unitTotal += rec.num(20);
             CheckRecordTexts(rec, who);
             model.Items.item(model.Items.add())->Data = rec;
             ++run.Count;
             ++lineNo;
 
-            gendogaku = q.fieldByName(u"GENDOGAKU"_s).asInteger();
+            gendogaku = r.integer(u"GENDOGAKU");
             keikakuSakusei = rec.num(16);
-            itakuId = q.fieldByName(u"ITAKU_JIGYOUSYO_ID"_s).asInteger();
-            itakuTantou = q.fieldByName(u"ITAKU_TANTOUSYA_NO"_s).asInteger();
-            keikakuTantou = q.fieldByName(u"KEIKAKU_TANTOUSYA_NO"_s).asInteger();
+            itakuId = r.integer(u"ITAKU_JIGYOUSYO_ID");
+            itakuTantou = r.integer(u"ITAKU_TANTOUSYA_NO");
+            keikakuTantou = r.integer(u"KEIKAKU_TANTOUSYA_NO");
             q.next();
         }
         if (inGroup)

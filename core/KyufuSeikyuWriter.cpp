@@ -49,24 +49,23 @@ QStringList seikyuMainQuery()
             u"  P_RIYOUSYA.PRINT_NO"_s};
 }
 
-QString who(const TQuery &q)
+QString who(FieldReader &q)
 {
-    return RecipientLabel(q.fieldByName(u"RIYOUSYA_ID"_s).asInteger(), q.fieldByName(u"RIYOUSYA_NAME1"_s).asString(),
-                          q.fieldByName(u"RIYOUSYA_NAME2"_s).asString());
+    return RecipientLabel(q.integer(u"RIYOUSYA_ID"), q.text(u"RIYOUSYA_NAME1"), q.text(u"RIYOUSYA_NAME2"));
 }
 
-int field(const TQuery &q, const char16_t *name)
+int field(FieldReader &q, const char16_t *name)
 {
-    return q.fieldByName(QString::fromUtf16(name)).asInteger();
+    return q.integer(name);
 }
 
-QString text(const TQuery &q, const char16_t *name)
+QString text(FieldReader &q, const char16_t *name)
 {
-    return q.fieldByName(QString::fromUtf16(name)).asString();
+    return q.text(name);
 }
 
 // Fields 1-15 and 23-24 of "8123" / "8125".
-void fillSeikyuHead(TKaigoKyufuSeikyu &r, const TQuery &q, const JigyousyoLookup::Row &j, const QString &kind,
+void fillSeikyuHead(TKaigoKyufuSeikyu &r, FieldReader &q, const JigyousyoLookup::Row &j, const QString &kind,
                     int unitPrice)
 {
     r.clear();
@@ -89,7 +88,7 @@ void fillSeikyuHead(TKaigoKyufuSeikyu &r, const TQuery &q, const JigyousyoLookup
     r.text(24) = text(q, u"TEKIYOU");
 }
 
-void build8123(const TQuery &q, const JigyousyoLookup::Row &j, TKyufuSeikyu &model)
+void build8123(FieldReader &q, const JigyousyoLookup::Row &j, TKyufuSeikyu &model)
 {
     TKaigoKyufuSeikyu r;
     fillSeikyuHead(r, q, j, u"8123"_s, GetTiikiTanka(j.tiiki));
@@ -109,7 +108,7 @@ int unitPrice200904(int kyufuMonth, const JigyousyoLookup::Row &j)
     return GetTiikiTanka200904(j.tiiki);
 }
 
-void build8125(const TQuery &q, const JigyousyoLookup::Row &j, TKyufuSeikyu &model)
+void build8125(FieldReader &q, const JigyousyoLookup::Row &j, TKyufuSeikyu &model)
 {
     struct Line
     {
@@ -140,7 +139,7 @@ void build8125(const TQuery &q, const JigyousyoLookup::Row &j, TKyufuSeikyu &mod
 
 // The six fixed slots of the "01", "02" and "10" lines.
 template <class Record>
-void fillKihonHead(Record &r, const TQuery &q, const QString &kind, const QString &code)
+void fillKihonHead(Record &r, FieldReader &q, const QString &kind, const QString &code)
 {
     r.clear();
     r.text(1) = u"8171"_s;
@@ -153,7 +152,18 @@ void fillKihonHead(Record &r, const TQuery &q, const QString &kind, const QStrin
 
 } // namespace
 
+namespace {
+void buildKihonGroup(FieldReader &Main, TQuery &Jigyousyo, int KyufuMonth, TSeikyuItem &Item);
+}
+
 void BuildKihonGroup(TQuery &Main, TQuery &Jigyousyo, int KyufuMonth, TSeikyuItem &Item)
+{
+    FieldReader reader(Main);
+    buildKihonGroup(reader, Jigyousyo, KyufuMonth, Item);
+}
+
+namespace {
+void buildKihonGroup(FieldReader &Main, TQuery &Jigyousyo, int KyufuMonth, TSeikyuItem &Item)
 {
     const bool found = Jigyousyo.active() && !Jigyousyo.eof();
     const QString code = found ? Jigyousyo.fieldByName(u"JIGYOUSYO_CODE"_s).asString() : QString();
@@ -203,6 +213,7 @@ void BuildKihonGroup(TQuery &Main, TQuery &Jigyousyo, int KyufuMonth, TSeikyuIte
     CheckRecordTexts(s, label);
     item->KihonSyukei = s;
 }
+} // namespace
 
 void SummarizeJigyouSeikyu(const TSeikyuItem &Item, const QString &KyufuMonth, const QString &JigyousyoCode,
                            TSeikyuSyukei &Syukei)
@@ -291,13 +302,22 @@ TClaimRun runSeikyu(const QString &FileName, int JigyousyoId, int KyufuMonth, in
     TSeikyuSyukei syukei;
     TSeikyuItem jigyouItem;
 
-    TQuery logLookup;
-    logLookup.SQL << u"SELECT"_s << u"  *"_s << u"FROM"_s << u"  TEMP_KYUFU_SEIKYU"_s << u"WHERE"_s
-                  << u"  RIYOUSYA_ID = :RIYOUSYA_ID"_s << u"  AND SEIKYU_MONTH = :SEIKYU_MONTH"_s;
+    // One row per recipient written, unless the recipient is already logged for this claim month
+    // (whatever the service month). One statement over the main query's rows.
     TQuery logInsert;
     logInsert.SQL << u"INSERT INTO TEMP_KYUFU_SEIKYU ("_s << u"  RIYOUSYA_ID,"_s << u"  SEIKYU_MONTH,"_s
-                  << u"  KYUFU_MONTH,"_s << u"  SAISEIKYU_MONTH"_s << u") VALUES ("_s << u"  :RIYOUSYA_ID,"_s
-                  << u"  :SEIKYU_MONTH,"_s << u"  :KYUFU_MONTH,"_s << u"  0"_s << u")"_s;
+                  << u"  KYUFU_MONTH,"_s << u"  SAISEIKYU_MONTH"_s << u")"_s
+                  << u"SELECT DISTINCT"_s << u"  P_RIYOUSYA.RIYOUSYA_ID,"_s
+                  << u"  CAST(:SEIKYU_MONTH AS INTEGER),"_s << u"  CAST(:KYUFU_MONTH AS INTEGER),"_s << u"  0"_s
+                  << u"FROM"_s << u"  P_RIYOUSYA"_s
+                  << u"  INNER JOIN R_KYUFU_SEIKYU ON P_RIYOUSYA.RIYOUSYA_ID = R_KYUFU_SEIKYU.RIYOUSYA_ID"_s
+                  << u"  INNER JOIN M_RIYOUSYA ON P_RIYOUSYA.RIYOUSYA_ID = M_RIYOUSYA.RIYOUSYA_ID"_s
+                  << u"  INNER JOIN R_KYUFU_MONTH ON (P_RIYOUSYA.RIYOUSYA_ID = R_KYUFU_MONTH.RIYOUSYA_ID)"_s
+                  << u"    AND (R_KYUFU_SEIKYU.SEIKYU_MONTH = R_KYUFU_MONTH.KYUFU_MONTH)"_s
+                  << u"WHERE"_s << u"  R_KYUFU_SEIKYU.SEIKYU_MONTH = :KYUFU_MONTH1"_s
+                  << u"  AND R_KYUFU_MONTH.KYUFU_MONTH = :KYUFU_MONTH2"_s
+                  << u"  AND NOT EXISTS (SELECT 1 FROM TEMP_KYUFU_SEIKYU T"_s
+                  << u"    WHERE T.RIYOUSYA_ID = P_RIYOUSYA.RIYOUSYA_ID AND T.SEIKYU_MONTH = :SEIKYU_MONTH2)"_s;
     TQuery jigyousyo;
     jigyousyo.SQL = JigyousyoQuerySql(variant != Variant::Before200904);
     JigyousyoLookup lookup(jigyousyo, variant != Variant::Before200904);
@@ -308,7 +328,6 @@ TClaimRun runSeikyu(const QString &FileName, int JigyousyoId, int KyufuMonth, in
     auto abandon = [&](ClaimRunOutcome outcome, const QString &message) {
         main.close();
         jigyousyo.close();
-        logLookup.close();
         tr.rollbackQuietly();
         run.Outcome = outcome;
         run.Message = message;
@@ -341,28 +360,25 @@ TClaimRun runSeikyu(const QString &FileName, int JigyousyoId, int KyufuMonth, in
     try {
         if (!tr.inTransaction())
             tr.startTransaction();
+        FieldReader row(main);
         while (!main.eof()) {
             switch (variant) {
-            case Variant::Before200904: build8123(main, office, seikyu); break;
-            case Variant::Kaigo: build8125(main, office, seikyu); break;
-            case Variant::Jigyou: BuildKihonGroup(main, jigyousyo, KyufuMonth, jigyouItem); break;
+            case Variant::Before200904: build8123(row, office, seikyu); break;
+            case Variant::Kaigo: build8125(row, office, seikyu); break;
+            case Variant::Jigyou: buildKihonGroup(row, jigyousyo, KyufuMonth, jigyouItem); break;
             }
-            const int riyousyaId = main.fieldByName(u"RIYOUSYA_ID"_s).asInteger();
-            logLookup.close();
-            logLookup.paramByName(u"RIYOUSYA_ID"_s).setAsInteger(riyousyaId);
-            logLookup.paramByName(u"SEIKYU_MONTH"_s).setAsInteger(SeikyuMonth);
-            logLookup.open();
-            if (logLookup.eof()) {
-                logInsert.paramByName(u"RIYOUSYA_ID"_s).setAsInteger(riyousyaId);
-                logInsert.paramByName(u"SEIKYU_MONTH"_s).setAsInteger(SeikyuMonth);
-                logInsert.paramByName(u"KYUFU_MONTH"_s).setAsInteger(KyufuMonth);
-                logInsert.execSQL();
-            }
-            logLookup.close();
             ++run.Count;
             main.next();
         }
         main.close();
+        if (run.Count > 0) {
+            logInsert.paramByName(u"SEIKYU_MONTH"_s).setAsInteger(SeikyuMonth);
+            logInsert.paramByName(u"SEIKYU_MONTH2"_s).setAsInteger(SeikyuMonth);
+            logInsert.paramByName(u"KYUFU_MONTH"_s).setAsInteger(KyufuMonth);
+            logInsert.paramByName(u"KYUFU_MONTH1"_s).setAsInteger(KyufuMonth);
+            logInsert.paramByName(u"KYUFU_MONTH2"_s).setAsInteger(KyufuMonth);
+            logInsert.execSQL();
+        }
     } catch (const SubmissionTextError &e) {
         prompter.ShowErrorMessage(e.message());
         return abandon(ClaimRunOutcome::Refused, e.message());

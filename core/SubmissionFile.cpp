@@ -71,6 +71,41 @@ namespace {
 
 using namespace SubmissionField;
 
+// Appends text as CP932. ASCII maps to itself in code page 932, so only the runs of other
+// characters go through the converter (which names a character it cannot map).
+void appendCp932(QByteArray &out, QStringView text)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n) {
+        qsizetype j = i;
+        while (j < n && text[j].unicode() < 0x80)
+            ++j;
+        if (j > i) {
+            const qsizetype at = out.size();
+            out.resize(at + (j - i));
+            char *dst = out.data() + at;
+            for (qsizetype k = i; k < j; ++k)
+                *dst++ = char(text[k].unicode());
+            i = j;
+        }
+        while (j < n && text[j].unicode() >= 0x80)
+            ++j;
+        if (j > i) {
+            out += Cp932::encode(text.mid(i, j - i).toString());
+            i = j;
+        }
+    }
+}
+
+bool isAscii(const QString &text)
+{
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
 // Joins fields with commas.
 class Fields
 {
@@ -210,6 +245,8 @@ void CheckSubmissionText(const QString &value, const QString &who, const QString
         }
     }
     if (bad.isEmpty()) {
+        if (isAscii(value))
+            return;
         bool ok = true;
         Cp932::encode(value, &ok, &bad);
         if (ok)
@@ -307,8 +344,10 @@ class DataLines
 public:
     void add(const QString &fields)
     {
-        const QString line = u"2,"_s + QString::number(m_counter) + u',' + fields;
-        m_bytes += Cp932::encode(line);
+        m_bytes += "2,";
+        m_bytes += QByteArray::number(m_counter);
+        m_bytes += ',';
+        appendCp932(m_bytes, fields);
         m_bytes += "\r\n";
         ++m_counter;
     }
@@ -345,14 +384,9 @@ WriteResult finish(const QString &FileName, TQuery &JigyousyoQuery, const QStrin
                                                SeikyuMonth);
     if (!mayWrite(FileName, SeikyuMonth, Media, prompter))
         return WriteResult::Declined;
-    QByteArray all;
     const QByteArray head = Cp932::encode(control) + "\r\n";
     const QByteArray tail = "3," + QByteArray::number(lines.counter()) + "\r\n";
-    all.reserve(head.size() + lines.bytes().size() + tail.size());
-    all += head;
-    all += lines.bytes();
-    all += tail;
-    WriteSubmissionLines(FileName, all);
+    WriteSubmissionLines(FileName, {head, lines.bytes(), tail});
     return WriteResult::Written;
 }
 
@@ -365,14 +399,17 @@ QString OverwriteQuestion(int SeikyuMonth, const QString &FileName)
            + u"\n\r"_s + u"既に同名のﾌｧｲﾙが存在しています。"_s + u"\n\r"_s + u"このまま上書きを行いますか？"_s;
 }
 
-void WriteSubmissionLines(const QString &FileName, const QByteArray &bytes)
+void WriteSubmissionLines(const QString &FileName, std::initializer_list<QByteArrayView> parts)
 {
     const QFileInfo info(FileName);
     const QString folder = info.absolutePath();
     if (!QDir(folder).exists() && !QDir().mkdir(folder))
         throw SubmissionError(u"フォルダを作成できません。\n\r"_s + QDir::toNativeSeparators(folder));
     QSaveFile file(FileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    bool ok = file.open(QIODevice::WriteOnly);
+    for (QByteArrayView part : parts)
+        ok = ok && file.write(part.data(), part.size()) == part.size();
+    if (!ok || !file.commit())
         throw SubmissionError(u"ファイルを書き込めません。\n\r"_s + QDir::toNativeSeparators(FileName) + u"\n\r"_s
                               + file.errorString());
 }

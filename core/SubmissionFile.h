@@ -6,8 +6,10 @@
 #include "ClaimModel.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
+#include <initializer_list>
 #include <stdexcept>
 
 class Prompter;
@@ -109,6 +111,6 @@ QString OverwriteQuestion(int SeikyuMonth, const QString &FileName);
 // Throws SubmissionError when it exists and cannot be removed.
 void RemoveWorkCopy(const QString &FileName);
 
-// Low level: writes the lines (control, data, end) as CP932 with CRLF after each. Used by the
-// writers; throws SubmissionError.
-void WriteSubmissionLines(const QString &FileName, const QByteArray &bytes);
+// Low level: writes the file's bytes (the parts one after the other), replacing the file only
+// when all of it was written; makes the folder (one level) first. Throws SubmissionError.
+void WriteSubmissionLines(const QString &FileName, std::initializer_list<QByteArrayView> parts);

@@ -318,6 +318,11 @@ TClaimRun runSeikyu(const QString &FileName, int JigyousyoId, int KyufuMonth, in
                   << u"  AND R_KYUFU_MONTH.KYUFU_MONTH = :KYUFU_MONTH2"_s
                   << u"  AND NOT EXISTS (SELECT 1 FROM TEMP_KYUFU_SEIKYU T"_s
                   << u"    WHERE T.RIYOUSYA_ID = P_RIYOUSYA.RIYOUSYA_ID AND T.SEIKYU_MONTH = :SEIKYU_MONTH2)"_s;
+    // A comprehensive-programme recipient without any service line is not in the file.
+    if (variant == Variant::Jigyou)
+        logInsert.SQL << u"  AND (COALESCE(R_KYUFU_SEIKYU.TANISU, 0) > 0"_s
+                      << u"    OR COALESCE(R_KYUFU_SEIKYU.SYOKI_KASAN_TANI, 0) > 0"_s
+                      << u"    OR COALESCE(R_KYUFU_SEIKYU.RENSYOU_KASAN_TANI, 0) > 0)"_s;
     TQuery jigyousyo;
     jigyousyo.SQL = JigyousyoQuerySql(variant != Variant::Before200904);
     JigyousyoLookup lookup(jigyousyo, variant != Variant::Before200904);

@@ -46,8 +46,10 @@ TClaimRun CreateKyufuKanriData(const QString &FileName, int RiyousyaId, int Jigy
                                int SeikyuMonth, int Media, Prompter &prompter, const Clock &clock);
 
 // Care-benefit claim ("711") of service months before 200904 ("7111" + "8123") for the recipients
-// in P_RIYOUSYA. Commits pending work first, logs each recipient in TEMP_KYUFU_SEIKYU and commits
-// the log only when the file was written; on every other outcome the log rows are rolled back.
+// in P_RIYOUSYA. Commits pending work first, logs each recipient written in TEMP_KYUFU_SEIKYU and
+// commits the log only when the file was written; on every other outcome the log rows are rolled
+// back. No data record (recipients not yet calculated): an information box, no file.
+// Database errors while reading propagate after the rollback.
 TClaimRun CreateKyufuSeikyuData(const QString &FileName, int JigyousyoId, int KyufuMonth, int SeikyuMonth,
                                 int Media, Prompter &prompter);
 
@@ -56,8 +58,9 @@ TClaimRun CreateKyufuSeikyuData(const QString &FileName, int JigyousyoId, int Ky
 TClaimRun CreateKyufuSeikyuData200904(const QString &FileName, int JigyousyoId, int KyufuMonth, int SeikyuMonth,
                                       int Media, int Kind, Prompter &prompter);
 
-// The comprehensive-programme group ("01", "02" lines, "10") of the main query's current row.
-// KyufuMonth chooses the unit-price period. Who names the recipient in a refusal.
+// The comprehensive-programme group ("01", "02" lines, "10") of the main query's current row;
+// Jigyousyo stands on the claiming establishment's row. KyufuMonth chooses the unit-price period.
+// A text the file cannot carry throws SubmissionTextError naming the recipient.
 void BuildKihonGroup(TQuery &Main, TQuery &Jigyousyo, int KyufuMonth, TSeikyuItem &Item);
 
 // The "7113" summary over the recipients that the file carries (those with a "02" line).

@@ -133,7 +133,9 @@ void TestSeikyuWriter::golden71R()
     QCOMPARE(run.Outcome, ClaimRunOutcome::Written);
     QCOMPARE(run.Count, 3);
     QCOMPARE(readFile(path), readFile(QStringLiteral(GOLDEN_DIR "/jigyou_71R_201504.csv")));
-    QCOMPARE(committedLog(), 3);
+    // only the recipients the file carries are logged as claimed
+    QCOMPARE(committedLog(), 2);
+    QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM TEMP_KYUFU_SEIKYU WHERE RIYOUSYA_ID = "_s + QString::number(ids.r3)), 0);
 }
 
 void TestSeikyuWriter::workCopyAsksAndSaysNothing()

@@ -2,6 +2,9 @@
 //
 //   claim_bench [N ...]     (default: 1000 20000)
 //
+// The database engine runs embedded, in this process: its sort buffers count in the peak memory
+// of both the writer and the bare fetch ("fetch peak+").
+//
 // For each N it builds a fresh embedded database of N recipients, each with a sheet of two service
 // lines, a calculated claim (with both additions for every third recipient), a queue row and a
 // place in P_RIYOUSYA. Then for each writer it prints the writer's time, the time of fetching the
@@ -218,8 +221,8 @@ int main(int argc, char **argv)
         sizes << QString::fromLocal8Bit(argv[i]).toInt();
     if (sizes.isEmpty())
         sizes = {1000, 20000};
-    std::printf("%-8s %-22s %10s %10s %7s %10s %7s %12s %12s\n", "N", "writer", "writer ms", "fetch ms", "ratio",
-                "rerun ms", "ratio", "peak+ KiB", "file KiB");
+    std::printf("%-7s %-21s %9s %9s %6s %9s %6s %11s %11s %9s\n", "N", "writer", "writer ms", "fetch ms", "ratio",
+                "rerun ms", "ratio", "peak+ KiB", "fetch peak+", "file KiB");
     for (int n : sizes) {
         TestDatabase t;
         QElapsedTimer build;
@@ -258,9 +261,9 @@ int main(int argc, char **argv)
             // the same run again: the claim log is already written, so only the file is made
             const Measure rerun = measure([&] { result = w.run(file); });
             auto ratio = [&](qint64 ms) { return fetch.ms > 0 ? double(ms) / double(fetch.ms) : 0.0; };
-            std::printf("%-8d %-22s %10lld %10lld %7.2f %10lld %7.2f %12ld %12lld\n", n, w.name, writer.ms, fetch.ms,
-                        ratio(writer.ms), rerun.ms, ratio(rerun.ms), writer.peakAboveKiB,
-                        QFileInfo(file).size() / 1024);
+            std::printf("%-7d %-21s %9lld %9lld %6.2f %9lld %6.2f %11ld %11ld %9lld\n", n, w.name, writer.ms,
+                        fetch.ms, ratio(writer.ms), rerun.ms, ratio(rerun.ms), writer.peakAboveKiB,
+                        fetch.peakAboveKiB, QFileInfo(file).size() / 1024);
         }
     }
     return 0;

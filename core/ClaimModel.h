@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <array>
+#include <deque>
 #include <initializer_list>
 #include <memory>
 #include <stdexcept>
@@ -94,7 +95,7 @@ public:
 
     int add()
     {
-        m_items.push_back(std::make_unique<Item>(static_cast<Owner *>(this)));
+        m_items.emplace_back(static_cast<Owner *>(this));
         return int(m_items.size()) - 1;
     }
     int count() const { return int(m_items.size()); }
@@ -103,11 +104,13 @@ public:
     {
         if (index < 0)
             return nullptr;
-        return m_items.at(size_t(index)).get();
+        return const_cast<Item *>(&m_items.at(size_t(index)));
     }
 
 private:
-    std::vector<std::unique_ptr<Item>> m_items;
+    // A deque keeps every item where it was made (items hand out pointers to themselves) without
+    // one allocation per item.
+    std::deque<Item> m_items;
 };
 
 template <class Owner, class Record>

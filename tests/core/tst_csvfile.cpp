@@ -25,6 +25,7 @@ private slots:
     void getRow();
     void fixedWidthSchema();
     void emptyNameEmptiesTheLines();
+    void justNumAndEvents();
 
 private:
     QString write(const QByteArray &bytes, const QString &name = u"t.csv"_s)
@@ -221,6 +222,27 @@ void TestCsvFile::emptyNameEmptiesTheLines()
     csv.LoadFromFile(QString());
     QCOMPARE(csv.GetRowCount(), 0);
     QCOMPARE(csv.FileName(), QString());
+}
+
+void TestCsvFile::justNumAndEvents()
+{
+    TCsvFile csv;
+    csv.setCSVFlags(TCSVFlags{coDelimi, coDelStr, coJustNum, co24Time, coYYYYDate});
+    int refreshed = 0;
+    csv.OnRefresh = [&](TCsvFile &, bool isFirst) { refreshed += isFirst ? 1 : 100; };
+    csv.OnGetText = [](TCsvFile &, int col, int, const TFieldState &, QString &text) {
+        if (col == 1)
+            text = text.toUpper();
+    };
+    csv.LoadFromFile(write("1.50,\"ab\"\r\n2,\"cd\"\r\n"_ba));
+    QCOMPARE(refreshed, 1);
+    QCOMPARE(csv.GetColumnInfo(0).DatType, dtFloat);
+    QCOMPARE(csv.GetCellText(0, 0), u"1.5"_s); // general text, not the column's decimals
+    QCOMPARE(csv.GetCellText(0, 1), u"2"_s);
+    QCOMPARE(csv.GetCellText(1, 1), u"CD"_s);
+    QCOMPARE(csv.GetRow(0), (QStringList{u"1.5"_s, u"AB"_s}));
+    csv.LoadFromFile(QString());
+    QCOMPARE(refreshed, 1); // no event for an empty name
 }
 
 QTEST_GUILESS_MAIN(TestCsvFile)

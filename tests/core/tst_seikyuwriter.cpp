@@ -20,6 +20,8 @@ private slots:
     void golden711From200904();
     void golden71R();
     void workCopyAsksAndSaysNothing();
+    void unitPriceByPeriod_data();
+    void unitPriceByPeriod();
     void notCalculatedRecipientsWriteNothing();
     void declinedOverwriteRollsBackTheLog();
     void writeFailureRollsBackTheLog();
@@ -158,6 +160,46 @@ void TestSeikyuWriter::workCopyAsksAndSaysNothing()
     QCOMPARE(csv.GetRowCount(), 4);
     QCOMPARE(csv.GetCellText(9, 0), u"0"_s);
     QCOMPARE(csv.GetCellText(2, 2), u"8125"_s);
+}
+
+void TestSeikyuWriter::unitPriceByPeriod_data()
+{
+    QTest::addColumn<int>("kyufuMonth");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("price");
+    // The office: regional class 2 (甲地) before April 2012, grade 0 (１級地) from then on.
+    QTest::newRow("8123 200903") << 200903 << 0 << 7 << u"1036"_s;
+    QTest::newRow("8125 200904") << 200904 << 1 << 7 << u"1042"_s;
+    QTest::newRow("8125 201203") << 201203 << 1 << 7 << u"1042"_s;
+    QTest::newRow("8125 201204") << 201204 << 1 << 7 << u"1126"_s;
+    QTest::newRow("8125 201503") << 201503 << 1 << 7 << u"1126"_s;
+    QTest::newRow("8125 201504") << 201504 << 1 << 7 << u"1140"_s;
+    QTest::newRow("8171 10 201503") << 201503 << 2 << 16 << u"1126"_s;
+    QTest::newRow("8171 10 201504") << 201504 << 2 << 16 << u"1140"_s;
+}
+
+void TestSeikyuWriter::unitPriceByPeriod()
+{
+    QFETCH(int, kyufuMonth);
+    QFETCH(int, kind);
+    QFETCH(int, col);
+    QFETCH(QString, price);
+    TestDatabase t;
+    const Ids ids = fixture(kyufuMonth);
+    seikyu(ids.r1, kyufuMonth, kind == 2 ? 11477265 : 462111, 400, 4000);
+    printList({ids.r1});
+    DM1->IBTransaction1.commit();
+    const QString work = t.dir() + u"/tmp.csv"_s;
+    ScriptedPrompter p;
+    const TClaimRun run = kind == 0 ? CreateKyufuSeikyuData(work, ids.j1, kyufuMonth, kyufuMonth + 1, MediaWorkCopy, p)
+                                    : CreateKyufuSeikyuData200904(work, ids.j1, kyufuMonth, kyufuMonth + 1,
+                                                                  MediaWorkCopy, kind, p);
+    QVERIFY2(run.written(), qPrintable(run.Message));
+    TCsvFile csv;
+    csv.LoadFromFile(work);
+    // the recipient's last line: "8123"/"8125" line 99, or the "8171" "10" line
+    QCOMPARE(csv.GetCellText(col, csv.GetRowCount() - 2), price);
 }
 
 void TestSeikyuWriter::notCalculatedRecipientsWriteNothing()

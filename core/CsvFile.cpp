@@ -526,8 +526,7 @@ int TCsvFile::ReadSchema()
         const QString delim = ini.value(section, u"Delimiter"_s);
         if (!delim.isEmpty())
             m_delimiter = delim.left(1) + m_delimiter.mid(1);
-        if (ini.has(section, u"Delimiter"_s))
-            m_delStr = m_delimiter;
+        m_delStr = m_delimiter;
         const QString sep = ini.value(section, u"Separator"_s);
         if (!sep.isEmpty())
             m_separator = sep.left(1) + m_separator.mid(1);

@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <charconv>
+
 using namespace Qt::StringLiterals;
 
 SubmissionError::SubmissionError(const QString &message)
@@ -69,8 +71,6 @@ QString CareManagerNoText(qint64 value)
 
 namespace {
 
-using namespace SubmissionField;
-
 // Appends text as CP932. ASCII maps to itself in code page 932, so only the runs of other
 // characters go through the converter (which names a character it cannot map).
 void appendCp932(QByteArray &out, QStringView text)
@@ -106,33 +106,79 @@ bool isAscii(const QString &text)
     return true;
 }
 
+// One field of a record, appended by Fields without building a string of its own.
+struct Tok
+{
+    enum Kind { Text, Quoted, Empty, Bare, QuotedD2, CareManager, BareHex, QuotedHex } kind;
+    const QString *text = nullptr;
+    qint64 value = 0;
+    qint64 threshold = 0;
+};
+
+Tok Q(const QString &text) { return {Tok::Text, &text}; }
+Tok Q(qint64 value) { return {Tok::Quoted, nullptr, value}; }
+Tok QPlus(qint64 value) { return value > 0 ? Q(value) : Tok{Tok::Empty}; }
+Tok Q0(qint64 value) { return value != 0 ? Q(value) : Tok{Tok::Empty}; }
+Tok N(qint64 value) { return {Tok::Bare, nullptr, value}; }
+Tok D2(qint64 value) { return {Tok::QuotedD2, nullptr, value}; }
+Tok CareManagerNo(qint64 value) { return value > 0 ? Tok{Tok::CareManager, nullptr, value} : Tok{Tok::Empty}; }
+Tok HexFrom(qint64 value, qint64 threshold) { return {Tok::BareHex, nullptr, value, threshold}; }
+// 8222 field 19: the service class, two hexadecimal digits from 100 on; empty when <= 0.
+Tok serviceClassField(qint64 cls) { return cls > 0 ? Tok{Tok::QuotedHex, nullptr, cls, 100} : Tok{Tok::Empty}; }
+
 // Joins fields with commas.
 class Fields
 {
 public:
     explicit Fields(int expected) { m_text.reserve(expected * 8); }
-    Fields &operator<<(const QString &field)
+    Fields &operator<<(const Tok &t)
     {
         if (!m_first)
             m_text += u',';
         m_first = false;
-        m_text += field;
+        switch (t.kind) {
+        case Tok::Text: m_text += u'"'; m_text += *t.text; m_text += u'"'; break;
+        case Tok::Quoted: m_text += u'"'; number(t.value, 10, 0); m_text += u'"'; break;
+        case Tok::Empty: m_text += u"\"\""; break;
+        case Tok::Bare: number(t.value, 10, 0); break;
+        case Tok::QuotedD2:
+            m_text += u'"';
+            if (t.value < 0) {
+                m_text += u'-';
+                number(-t.value, 10, 2);
+            } else {
+                number(t.value, 10, 2);
+            }
+            m_text += u'"';
+            break;
+        case Tok::CareManager: m_text += u'"'; number(t.value, 10, 8); m_text += u'"'; break;
+        case Tok::BareHex: number(t.value, t.value >= t.threshold ? 16 : 10, 0); break;
+        case Tok::QuotedHex:
+            m_text += u'"';
+            number(t.value, t.value >= t.threshold ? 16 : 10, 0);
+            m_text += u'"';
+            break;
+        }
         return *this;
     }
     QString text() const { return m_text; }
 
 private:
+    // Digits in upper case, at least width of them (leading zeros).
+    void number(qint64 value, int base, int width)
+    {
+        char buf[72];
+        const auto r = std::to_chars(buf, buf + sizeof buf, value, base);
+        const qsizetype len = r.ptr - buf;
+        for (qsizetype i = len; i < width; ++i)
+            m_text += u'0';
+        for (qsizetype i = 0; i < len; ++i)
+            m_text += QChar(QLatin1Char(buf[i] >= 'a' && buf[i] <= 'z' ? char(buf[i] - 32) : buf[i]));
+    }
+
     QString m_text;
     bool m_first = true;
 };
-
-// 8222 field 19: the service class, two hexadecimal digits from 100 on; empty when <= 0.
-QString serviceClassField(qint64 cls)
-{
-    if (cls <= 0)
-        return u"\"\""_s;
-    return Q(HexFrom(cls, 100));
-}
 
 } // namespace
 

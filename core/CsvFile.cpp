@@ -721,6 +721,11 @@ void TCsvFile::BuildValues()
         return;
     m_rawText = true;
     const int rows = int(m_lines.size());
+    // Every cell of the table is held, also those that short rows leave empty: a file of many
+    // columns and many lines would take more memory than any work file needs.
+    constexpr qint64 maxCells = 20'000'000;
+    if (qint64(rows) * qint64(m_columns.size()) > maxCells)
+        throw TCsvError(u"ファイルが大きすぎます（%1 行 × %2 項目）。\r"_s.arg(rows).arg(m_columns.size()) + m_fileName);
     for (auto &c : m_columns) {
         c.Values.clear();
         c.Values.reserve(size_t(rows));

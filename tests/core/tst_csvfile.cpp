@@ -115,6 +115,8 @@ void TestCsvFile::loadFailures_data()
     QTest::newRow("1e3 in a number column") << "1e3\r\n"_ba;
     QTest::newRow("text in a float column") << "1.5\r\nabc\r\n"_ba;
     QTest::newRow("impossible date") << "2015.02.31\r\n"_ba;
+    // 200,001 columns over 101 lines: more cells than any work file holds
+    QTest::newRow("too many cells") << QByteArray(200000, ',') + QByteArray(100 * 2, '\n');
 }
 
 void TestCsvFile::loadFailures()

@@ -4,6 +4,7 @@
 #include "FbDatabase.h"
 #include "Prompter.h"
 #include "UnitDataVersionUp.h"
+#include "UnitKyufuSelect.h"
 #include "UnitVersion.h"
 
 using namespace Qt::StringLiterals;
@@ -79,7 +80,22 @@ bool MainWindowLogic::ConfirmExit()
 
 bool MainWindowLogic::CheckClaimMonth(ClaimMonth &claim)
 {
-    // Waits for the month queries of the claim engine.
     claim = ClaimMonth();
-    return false;
+    try {
+        claim.month = GetMaxKyufuMonth();
+        if (claim.month == 0) {
+            m_prompter.ShowInfoMessage(u"給付請求データが見つかりませんでした。\n\r給付管理でデータを作成してください。"_s);
+            return false;
+        }
+        CountKyufuMonthData(claim.month, claim.sakuseiCount, claim.nonServiceCount);
+    } catch (const FbError &e) {
+        m_prompter.ShowErrorMessage(e.message());
+        return false;
+    }
+    if (claim.sakuseiCount == 0 && claim.nonServiceCount == 0) {
+        m_prompter.ShowInfoMessage(QString::number(claim.month / 100) + u"年"_s + QString::number(claim.month % 100)
+                                   + u"月分の給付請求データは見つかりませんでした。"_s);
+        return false;
+    }
+    return true;
 }

@@ -103,6 +103,8 @@ private slots:
     void exitQuestion_data();
     void exitQuestion();
     void enterMovesToTheNextControl();
+    void claimButtonsCheckTheLatestMonth_data();
+    void claimButtonsCheckTheLatestMonth();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -291,6 +293,47 @@ void TestMainWindow::enterMovesToTheNextControl()
     QTest::keyClick(frmTestList->btnOpen, Qt::Key_Return);
     QCOMPARE(clicked.size(), 1);
     QCOMPARE(QApplication::focusWidget(), frmTestList->btnOpen);
+}
+
+void TestMainWindow::claimButtonsCheckTheLatestMonth_data()
+{
+    QTest::addColumn<QStringList>("setup");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no month") << QStringList() << u"給付請求データが見つかりませんでした。\n\r給付管理でデータを作成してください。"_s;
+    QTest::newRow("month without sheets to claim")
+        << QStringList{u"INSERT INTO KYUFU_MAXMONTH (KYUFU_MONTH) VALUES (200903)"_s,
+                       u"INSERT INTO KYUFU_MAXMONTH (KYUFU_MONTH) VALUES (200904)"_s,
+                       u"INSERT INTO R_KYUFU_MONTH (KYUFU_MONTH, RIYOUSYA_ID, SAKUSEI, NON_SERVICE_NO) VALUES (200904, 1, 0, NULL)"_s,
+                       u"INSERT INTO R_KYUFU_MONTH (KYUFU_MONTH, RIYOUSYA_ID, SAKUSEI, NON_SERVICE_NO) VALUES (200903, 1, 1, 0)"_s}
+        << u"2009年4月分の給付請求データは見つかりませんでした。"_s;
+    QTest::newRow("month to claim")
+        << QStringList{u"INSERT INTO KYUFU_MAXMONTH (KYUFU_MONTH) VALUES (201504)"_s,
+                       u"INSERT INTO R_KYUFU_MONTH (KYUFU_MONTH, RIYOUSYA_ID, SAKUSEI, NON_SERVICE_NO) VALUES (201504, 1, 1, 0)"_s}
+        << QString();
+}
+
+void TestMainWindow::claimButtonsCheckTheLatestMonth()
+{
+    QFETCH(QStringList, setup);
+    QFETCH(QString, message);
+    addOwn(1);
+    for (const QString &sql : setup)
+        m_db->exec(sql);
+    frmMain = new TfrmMain(m_prompter);
+    QVERIFY(frmMain->FormCreate());
+    frmMain->resize(1280, 1024);
+    frmMain->show();
+    for (TplButton *b : {frmMain->btnKyufuSeikyuDate, frmMain->btnJigyouSeikyuData}) {
+        m_prompter.log.clear();
+        click(b);
+        if (message.isEmpty()) {
+            QVERIFY(m_prompter.log.isEmpty());
+        } else {
+            QCOMPARE(m_prompter.log.size(), 1);
+            QCOMPARE(m_prompter.log[0].kind, u"info"_s);
+            QCOMPARE(m_prompter.log[0].text, message);
+        }
+    }
 }
 
 int main(int argc, char *argv[])

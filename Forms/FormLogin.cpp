@@ -1,11 +1,11 @@
 #include "FormLogin.h"
 
-#include "FbDatabase.h"
-#include "ApplicationTitle.h"
 #include "BgrColor.h"
+#include "FbDatabase.h"
 #include "FormLoginLogic.h"
-#include "Prompter.h"
 #include "plButton.h"
+#include "Prompter.h"
+#include "UnitGlobal.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -22,8 +22,6 @@ using namespace Qt::StringLiterals;
 TfrmLogin *frmLogin = nullptr;
 
 namespace {
-
-
 // Shows the part of an item after the first TAB: the id stays hidden.
 class AfterTabDelegate : public QStyledItemDelegate
 {
@@ -31,9 +29,7 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
     QString displayText(const QVariant &value, const QLocale &) const override
     {
-        const QString text = value.toString();
-        const qsizetype tab = text.indexOf(u'\t');
-        return tab < 0 ? QString() : text.mid(tab + 1);
+        return GetTextAfterTab(value.toString());
     }
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
@@ -51,8 +47,7 @@ protected:
     {
         QStyleOptionComboBox opt;
         initStyleOption(&opt);
-        const qsizetype tab = opt.currentText.indexOf(u'\t');
-        opt.currentText = tab < 0 ? QString() : opt.currentText.mid(tab + 1);
+        opt.currentText = GetTextAfterTab(opt.currentText);
         QPainter p(this);
         style()->drawComplexControl(QStyle::CC_ComboBox, &opt, &p, this);
         style()->drawControl(QStyle::CE_ComboBoxLabel, &opt, &p, this);
@@ -194,7 +189,7 @@ QFrame *TfrmLogin::buildJigyousyoPanel()
 
 void TfrmLogin::FormCreate()
 {
-    setWindowTitle(ApplicationTitle() + u" - "_s + u"ログイン"_s);
+    setWindowTitle(AppTitle.toString() + u" - "_s + u"ログイン"_s);
     EditUser->clear();
     EditPass->clear();
     fillJigyousyoCombo();

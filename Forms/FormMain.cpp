@@ -1,14 +1,14 @@
 #include "FormMain.h"
 
-#include "ApplicationTitle.h"
 #include "BgrColor.h"
 #include "FormBase.h"
 #include "FormLogin.h"
 #include "FormPnl.h"
 #include "MenuScreens.h"
-#include "Prompter.h"
-#include "UnitVersion.h"
 #include "plButton.h"
+#include "Prompter.h"
+#include "UnitGlobal.h"
+#include "UnitVersion.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -73,7 +73,7 @@ TfrmMain::TfrmMain(Prompter &prompter, QWidget *parent)
     layout->addWidget(FormPanel1);
 
     PanelHeader = colouredPanel(FormPanel1, u"PanelHeader"_s, 0x800000);
-    auto *headerText = new QLabel(ApplicationTitle(), PanelHeader);
+    auto *headerText = new QLabel(AppTitle.toString(), PanelHeader);
     QFont big = headerText->font();
     big.setPointSize(big.pointSize() + 10);
     big.setBold(true);
@@ -176,7 +176,7 @@ void TfrmMain::buildMenu()
 
 bool TfrmMain::FormCreate(bool databaseReady)
 {
-    setWindowTitle(ApplicationTitle());
+    setWindowTitle(AppTitle.toString());
     move(0, 0);
     setMinimumSize(1024, 768);
     LabelVersion2->setText(MainWindowLogic::VersionLabelText(AppVersion()));

@@ -1,6 +1,5 @@
 #include "ProgramStart.h"
 
-#include "ApplicationTitle.h"
 #include "DataModule1.h"
 #include "DataModule2.h"
 #include "FbDatabase.h"
@@ -11,6 +10,7 @@
 #include "Schema.h"
 #include "SingleInstance.h"
 #include "UnitApplication.h"
+#include "UnitGlobal.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -22,7 +22,7 @@ using namespace Qt::StringLiterals;
 ProgramStart::ProgramStart(Prompter &prompter)
     : m_prompter(prompter)
 {
-    showWarning = [](const QString &text) { QMessageBox::warning(nullptr, ApplicationTitle(), text); };
+    showWarning = [](const QString &text) { QMessageBox::warning(nullptr, AppTitle.toString(), text); };
 }
 
 ProgramStart::~ProgramStart()
@@ -77,7 +77,7 @@ ProgramStart::Stage ProgramStart::start()
     }
     QObject::connect(m_instance.get(), &SingleInstance::showRequested, [this] { showRunningCopy(); });
 
-    QApplication::setApplicationDisplayName(ApplicationTitle());
+    QApplication::setApplicationDisplayName(AppTitle.toString());
     const QFileInfo exe(QCoreApplication::applicationFilePath());
     if (SettleApplicationPaths(exe.completeBaseName(), exe.absolutePath()) == IniMigration::Failed)
         showWarning(u"INIファイルの移行に失敗しました。"_s);

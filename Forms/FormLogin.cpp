@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScreen>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
@@ -107,6 +108,8 @@ TfrmLogin::TfrmLogin(Prompter &prompter, QWidget *owner)
     outer->addStretch(1);
     outer->addWidget(bottom);
 
+    const QSize panels = PanelLogin->size().expandedTo(PanelJigyousyo->size());
+    setMinimumSize(panels + QSize(80, 80 + bottom->height()));
     FormCreate();
 }
 
@@ -157,6 +160,7 @@ QFrame *TfrmLogin::buildLoginPanel()
     buttons->addWidget(btnEnd);
 
     auto *layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(24, 20, 24, 20);
     layout->addWidget(header);
     layout->addLayout(fields);
     layout->addSpacing(10);
@@ -180,6 +184,7 @@ QFrame *TfrmLogin::buildJigyousyoPanel()
     buttons->addWidget(btnComputer_1);
     buttons->addWidget(btnEnd_1);
     auto *layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(24, 20, 24, 20);
     layout->addWidget(text);
     layout->addSpacing(10);
     layout->addLayout(buttons);
@@ -216,6 +221,9 @@ int TfrmLogin::ShowLogin(int JigyousyoCount)
 {
     PanelLogin->setVisible(JigyousyoCount != 0);
     PanelJigyousyo->setVisible(JigyousyoCount == 0);
+    // Maximised; where no window manager maximises it, it still covers the screen.
+    if (QScreen *s = screen())
+        setGeometry(s->availableGeometry());
     setWindowState(windowState() | Qt::WindowMaximized);
     // exec() frees the dialog before it returns.
     return exec();

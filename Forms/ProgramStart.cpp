@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
 
 using namespace Qt::StringLiterals;
 
@@ -98,6 +99,9 @@ ProgramStart::Stage ProgramStart::start()
     QObject::connect(frmMain, &TfrmMain::systemEnded, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     if (!frmMain->FormCreate(databaseReady))
         return Stage::Ended;
+    // Maximised; where no window manager maximises it, it still covers the screen.
+    if (QScreen *screen = frmMain->screen())
+        frmMain->setGeometry(screen->availableGeometry());
     frmMain->showMaximized();
     return Stage::Running;
 }

@@ -146,7 +146,9 @@ void TestStartDialog::registrationPanelForNoEstablishment()
         QVERIFY(d->PanelJigyousyo->isVisible());
         QVERIFY(!d->PanelLogin->isVisible());
         QCOMPARE(d->ComboBoxJigyousyo->count(), 0);
-        // Centred in the window.
+        // Centred in a window that covers the screen.
+        QVERIFY(d->width() >= 640);
+        QVERIFY(d->rect().contains(d->PanelJigyousyo->geometry()));
         const QRect r = d->PanelJigyousyo->geometry();
         QVERIFY(qAbs(r.center().x() - d->width() / 2) <= 1);
         click(d->btnJigyousyo);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Makes a picture of the main window after a first start (no settings, no database) on a virtual
-# X display: build/tests/app/first-start-main-window.png, or in the folder given as argument.
+# Makes pictures of the start dialog and the main window of a first start (no settings, no database) on a virtual
+# X display: build/tests/app/first-start-*.png, or in the folder given as argument.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 out="${1:-$PWD/build/tests/app}"

@@ -22,10 +22,21 @@
 using namespace Qt::StringLiterals;
 
 // A first start on a machine with no settings and no database: the program creates the
-// database, offers to register the first establishment and reaches the main window.
-// The main window is saved as first-start-main-window.png (in MORVINT_SCREENSHOT_DIR when set,
-// else in the build folder) for people to look at; tests/app/screenshot-first-start.sh runs this
-// under Xvfb.
+// database, offers to register the first establishment and reaches the main window. The start
+// dialog and the main window are saved as first-start-start-dialog.png and
+// first-start-main-window.png (in MORVINT_SCREENSHOT_DIR when set, else in the build folder) for
+// people to look at; tests/app/screenshot-first-start.sh runs this under Xvfb.
+namespace {
+QString screenshotDir()
+{
+    QString dir = qEnvironmentVariable("MORVINT_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        dir = QStringLiteral(MORVINT_SCREENSHOT_DIR);
+    QDir().mkpath(dir);
+    return dir;
+}
+} // namespace
+
 class TestFirstStart : public QObject
 {
     Q_OBJECT
@@ -64,6 +75,11 @@ void TestFirstStart::firstStartReachesTheMainWindow()
         QTimer::singleShot(0, [&] {
             QTRY_VERIFY_WITH_TIMEOUT(frmLogin && frmLogin->isVisible(), 60000);
             shownPanel = frmLogin->PanelJigyousyo->isVisible() ? u"registration"_s : u"login"_s;
+            QTest::qWait(100);
+            const QPixmap dialog = frmLogin->grab();
+            qInfo("start dialog %dx%d", dialog.width(), dialog.height());
+            if (!dialog.save(QDir(screenshotDir()).filePath(u"first-start-start-dialog.png"_s)))
+                qWarning("the start dialog could not be saved");
             QTest::mouseClick(frmLogin->btnJigyousyo, Qt::LeftButton, {}, QPoint(5, 5));
         });
         QCOMPARE(program.start(), ProgramStart::Stage::Running);
@@ -90,11 +106,7 @@ void TestFirstStart::firstStartReachesTheMainWindow()
         QVERIFY(frmMain->PanelMenu->isEnabled());
         QTest::qWait(200);
 
-        QString dir = qEnvironmentVariable("MORVINT_SCREENSHOT_DIR");
-        if (dir.isEmpty())
-            dir = QStringLiteral(MORVINT_SCREENSHOT_DIR);
-        QDir().mkpath(dir);
-        const QString png = QDir(dir).filePath(u"first-start-main-window.png"_s);
+        const QString png = QDir(screenshotDir()).filePath(u"first-start-main-window.png"_s);
         QVERIFY(frmMain->grab().save(png));
         qInfo("main window saved to %s", qPrintable(png));
 

@@ -1,0 +1,180 @@
+#pragma once
+// TSaNumEdit: the numeric input control. It paints the number (comma grouping, fixed zeros,
+// marks before and after), keeps the text cursor at the end, and hands every keystroke to the
+// value rules of TSaNumValue.
+
+#include "SaNumValue.h"
+
+#include <QMenu>
+#include <QWidget>
+
+class TSaNumEdit : public QWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(QString Text READ Text WRITE SetText)
+    Q_PROPERTY(int IntegerLength READ IntegerLength WRITE SetIntegerLength)
+    Q_PROPERTY(int DecimalLength READ DecimalLength WRITE SetDecimalLength)
+    Q_PROPERTY(bool Minus READ Minus WRITE SetMinus)
+    Q_PROPERTY(bool Comma READ Comma WRITE SetComma)
+    Q_PROPERTY(bool ReadOnly READ ReadOnly WRITE SetReadOnly)
+    Q_PROPERTY(QColor Color READ Color WRITE SetColor)
+
+public:
+    enum TSaNumEditOption {
+        eoMinusOnly = 0x01,
+        eoArrowUp = 0x02,
+        eoArrowDown = 0x04,
+        eoAutoWidthSize = 0x08,
+        eoORInputStop = 0x10
+    };
+    Q_DECLARE_FLAGS(TSaNumEditOptions, TSaNumEditOption)
+    enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+    enum TVertAlignment { taTopJustify, taBottomJustify, taVCenter };
+    Q_ENUM(TAlignment)
+    Q_ENUM(TVertAlignment)
+
+    explicit TSaNumEdit(QWidget *parent = nullptr);
+
+    // --- value ---
+    QString Text() const { return m_value.Text(); }
+    void SetText(const QString &text); // no undo entry, no changed()
+    Q_INVOKABLE void Clear();          // value -> undo text, emptied; no changed()
+    QString DisplayText() const { return m_value.DisplayText(); }
+    const TSaNumValue &Value() const { return m_value; }
+
+    // --- editing commands ---
+    void SelectAll();
+    void Deselect();
+    bool Selected() const { return m_value.Selected(); }
+    void CopyToClipboard();
+    void CutToClipboard();
+    void PasteFromClipboard();
+    void Undo();
+
+    // --- properties ---
+    int IntegerLength() const { return m_value.IntegerLength(); }
+    void SetIntegerLength(int v);
+    int DecimalLength() const { return m_value.DecimalLength(); }
+    void SetDecimalLength(int v);
+    bool Minus() const { return m_value.Minus(); }
+    void SetMinus(bool on);
+    bool Comma() const { return m_value.Comma(); }
+    void SetComma(bool on);
+    bool IntegerFixed() const { return m_value.IntegerFixed(); }
+    void SetIntegerFixed(bool on);
+    bool DecimalFixed() const { return m_value.DecimalFixed(); }
+    void SetDecimalFixed(bool on);
+    QString LeftMark() const { return m_value.LeftMark(); }
+    void SetLeftMark(const QString &s);
+    QString RightMark() const { return m_value.RightMark(); }
+    void SetRightMark(const QString &s);
+    TSaNumEditOptions Options() const { return m_options; }
+    void SetOptions(TSaNumEditOptions o);
+    bool ErrorBeep() const { return m_errorBeep; }
+    void SetErrorBeep(bool on) { m_errorBeep = on; }
+    bool ReadOnly() const { return m_readOnly; }
+    void SetReadOnly(bool on) { m_readOnly = on; }
+    bool AutoSelect() const { return m_autoSelect; }
+    void SetAutoSelect(bool on) { m_autoSelect = on; }
+    bool HideSelection() const { return m_hideSelection; }
+    void SetHideSelection(bool on) { m_hideSelection = on; }
+    bool ImageCopy() const { return m_imageCopy; }
+    void SetImageCopy(bool on) { m_imageCopy = on; }
+    bool EnterFocusMove() const { return m_enterFocusMove; }
+    void SetEnterFocusMove(bool on) { m_enterFocusMove = on; }
+    bool ArrowFocusMove() const { return m_arrowFocusMove; }
+    void SetArrowFocusMove(bool on) { m_arrowFocusMove = on; }
+    TAlignment Alignment() const { return m_alignment; }
+    void SetAlignment(TAlignment a) { m_alignment = a; update(); }
+    TVertAlignment VertAlignment() const { return m_vertAlignment; }
+    void SetVertAlignment(TVertAlignment a) { m_vertAlignment = a; update(); }
+    bool AutoSize() const { return m_autoSize; }
+    void SetAutoSize(bool on);
+    bool BorderSingle() const { return m_borderSingle; }
+    void SetBorderSingle(bool on);
+    bool Ctl3D() const { return m_ctl3D; }
+    void SetCtl3D(bool on);
+    int TopMargin() const { return m_top; }
+    void SetTopMargin(int v);
+    int LeftMargin() const { return m_left; }
+    void SetLeftMargin(int v);
+    int BottomMargin() const { return m_bottom; }
+    void SetBottomMargin(int v);
+    int RightMargin() const { return m_right; }
+    void SetRightMargin(int v);
+    QColor DisabledColor() const { return m_disabledColor; }
+    void SetDisabledColor(const QColor &c) { m_disabledColor = c; update(); }
+    QColor Color() const { return m_color; }
+    void SetColor(const QColor &c) { m_color = c; update(); }
+
+    // --- layout (client coordinates) ---
+    int TextWidth(const QString &s) const; // 0 for an empty text, else its extent + 1
+    int TextHeight() const;                // H: the height of "M"
+    QRect ClientRect() const;
+    QRect LeftMarkRect() const;
+    QRect TextRect() const; // the number text
+    QRect RightMarkRect() const;
+    QPoint CursorPos() const;
+    int AvailableWidth() const;
+    bool FitsWidth(const QString &candidate) const;
+    void AdjustHeight();
+    void AdjustWidth(); // design-time sizing: with eoAutoWidthSize and AutoSize
+
+    // The built-in menu (Tag = position), and the update it runs on opening.
+    QMenu *BuiltInMenu() const { return m_menu; }
+    void MenuPopup();
+
+    QSize sizeHint() const override;
+
+signals:
+    void changed(); // after a user edit (OnChange)
+    void entered();
+    void exited();
+    void errorBeep(); // a refused key sounded the beep
+
+protected:
+    void paintEvent(QPaintEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void inputMethodEvent(QInputMethodEvent *e) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery q) const override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseMoveEvent(QMouseEvent *e) override;
+    void mouseDoubleClickEvent(QMouseEvent *e) override;
+    void contextMenuEvent(QContextMenuEvent *e) override;
+    void focusInEvent(QFocusEvent *e) override;
+    void focusOutEvent(QFocusEvent *e) override;
+    void changeEvent(QEvent *e) override;
+
+private:
+    void apply(TSaNumValue::Outcome o);
+    void refused();
+    void typeChar(QChar c);
+    void rebuild();
+    int frameWidth() const;
+    int numberLeft(int a, int b, int c) const;
+    int rowTop() const;
+    void menuItemClick(int tag);
+    void updateFits();
+
+    TSaNumValue m_value;
+    TSaNumEditOptions m_options = TSaNumEditOptions(eoArrowUp | eoArrowDown);
+    bool m_errorBeep = true;
+    bool m_readOnly = false;
+    bool m_autoSelect = true;
+    bool m_hideSelection = true;
+    bool m_imageCopy = false;
+    bool m_enterFocusMove = false;
+    bool m_arrowFocusMove = false;
+    TAlignment m_alignment = taRightJustify;
+    TVertAlignment m_vertAlignment = taVCenter;
+    bool m_autoSize = true;
+    bool m_borderSingle = true;
+    bool m_ctl3D = true;
+    int m_top = 2, m_left = 2, m_bottom = 2, m_right = 2;
+    QColor m_disabledColor;
+    QColor m_color;
+    bool m_dblClicked = false;
+    QMenu *m_menu = nullptr;
+};
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(TSaNumEdit::TSaNumEditOptions)

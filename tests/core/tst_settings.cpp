@@ -1,0 +1,171 @@
+#include "DataModule1.h"
+#include "UnitApplication.h"
+#include "UnitRegistry.h"
+#include "UnitVersion.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+// Settings and per-user paths under a temporary home.
+class TestSettings : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void pathsFollowTheUsersDataFolder();
+    void legacyIniIsCopiedOnFirstStartOnly();
+    void failedLegacyCopyLeavesNoIniFile();
+    void databaseNameFromIni_data();
+    void databaseNameFromIni();
+    void credentialsComeFromSettingsThenEnvironment();
+    void registryValuesRoundTrip();
+    void versionText_data();
+    void versionText();
+
+private:
+    void writeIni(const QString &body);
+    QTemporaryDir m_home;
+    QTemporaryDir m_exeDir;
+};
+
+void TestSettings::init()
+{
+    QVERIFY(m_home.isValid());
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_home.path() + u"/data"_s));
+    qunsetenv("ISC_USER");
+    qunsetenv("ISC_PASSWORD");
+    QDir(m_home.path()).removeRecursively();
+    QDir().mkpath(m_home.path());
+    QFile::remove(m_exeDir.filePath(u"tessaroon.ini"_s));
+    SettleApplicationPaths(u"Morvint"_s, m_exeDir.path());
+}
+
+void TestSettings::writeIni(const QString &body)
+{
+    QDir().mkpath(QFileInfo(IniFileName).absolutePath());
+    QFile f(IniFileName);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(body.toUtf8());
+}
+
+void TestSettings::pathsFollowTheUsersDataFolder()
+{
+    const QString base = m_home.path() + u"/data"_s;
+    QCOMPARE(AppDataFolder, base);
+    QCOMPARE(IniFileName, base + u"/quelbe/Morvint.ini"_s);
+    QCOMPARE(WorkDataFolder, base + u"/quelbe/workdata/"_s);
+    QVERIFY(QDir(base + u"/quelbe"_s).exists());
+    QVERIFY(!QDir(WorkDataFolder).exists()); // the writers make it when they need it
+    QCOMPARE(ConnectionSettings::defaultDatabasePath(), base + u"/quelbe/FBDATA/MORVINT.FDB"_s);
+}
+
+void TestSettings::legacyIniIsCopiedOnFirstStartOnly()
+{
+    QDir(m_home.path()).removeRecursively();
+    QFile legacy(m_exeDir.filePath(u"tessaroon.ini"_s));
+    QVERIFY(legacy.open(QIODevice::WriteOnly));
+    legacy.write("[DATABASE]\r\nConnect=2\r\nIP=dbhost\r\n");
+    legacy.close();
+    QCOMPARE(SettleApplicationPaths(u"Morvint"_s, m_exeDir.path()), IniMigration::Copied);
+    QCOMPARE(ReadIniString(u"DATABASE"_s, u"IP"_s, QString()), u"dbhost"_s);
+    // The user's own file wins from then on.
+    WriteIniString(u"DATABASE"_s, u"IP"_s, u"other"_s);
+    QCOMPARE(SettleApplicationPaths(u"Morvint"_s, m_exeDir.path()), IniMigration::NotNeeded);
+    QCOMPARE(ReadIniString(u"DATABASE"_s, u"IP"_s, QString()), u"other"_s);
+}
+
+void TestSettings::failedLegacyCopyLeavesNoIniFile()
+{
+    if (geteuid() == 0)
+        QSKIP("root reads every file; the unreadable legacy file cannot be made");
+    QDir(m_home.path()).removeRecursively();
+    QFile legacy(m_exeDir.filePath(u"tessaroon.ini"_s));
+    QVERIFY(legacy.open(QIODevice::WriteOnly));
+    legacy.close();
+    legacy.setPermissions(QFileDevice::Permissions());
+    QCOMPARE(SettleApplicationPaths(u"Morvint"_s, m_exeDir.path()), IniMigration::Failed);
+    QVERIFY(IniFileName.isEmpty());
+    QCOMPARE(ReadIniString(u"DATABASE"_s, u"Connect"_s, u"x"_s), u"x"_s);
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, WriteIniString(u"DATABASE"_s, u"IP"_s, u"h"_s));
+}
+
+void TestSettings::databaseNameFromIni_data()
+{
+    QTest::addColumn<QString>("ini");
+    QTest::addColumn<QString>("expected"); // "{DB}" stands for the default path
+    QTest::newRow("no ini file") << QString() << u"{DB}"_s;
+    QTest::newRow("Connect=2 without IP") << u"[DATABASE]\nConnect=2\n"_s << u"localhost:{DB}"_s;
+    QTest::newRow("Connect=2 with host") << u"[DATABASE]\nConnect=2\nIP=srv01\n"_s << u"srv01:{DB}"_s;
+    QTest::newRow("Connect=2 leading blank") << u"[DATABASE]\nConnect=\" 2\"\nIP=srv01\n"_s << u"srv01:{DB}"_s;
+    QTest::newRow("Connect=1") << u"[DATABASE]\nConnect=1\nIP=srv01\n"_s << u"{DB}"_s;
+    QTest::newRow("Connect=0") << u"[DATABASE]\nConnect=0\nIP=srv01\n"_s << u"{DB}"_s;
+    QTest::newRow("Connect=3") << u"[DATABASE]\nConnect=3\nIP=srv01\n"_s << u"{DB}"_s;
+    QTest::newRow("Connect garbled") << u"[DATABASE]\nConnect=zwei\nIP=srv01\n"_s << u"{DB}"_s;
+    QTest::newRow("Path set") << u"[DATABASE]\nConnect=2\nIP=srv01\nPath=/srv/fb/M.FDB\n"_s << u"srv01:/srv/fb/M.FDB"_s;
+    QTest::newRow("ini is garbage") << u"\x01\x02 not an ini ]]]["_s << u"{DB}"_s;
+}
+
+void TestSettings::databaseNameFromIni()
+{
+    QFETCH(QString, ini);
+    QFETCH(QString, expected);
+    if (!ini.isNull())
+        writeIni(ini);
+    expected.replace(u"{DB}"_s, ConnectionSettings::defaultDatabasePath());
+    QCOMPARE(ConnectionSettings::fromIni().databaseName(), expected);
+    TDM1 dm;
+    QCOMPARE(dm.DB_MORVINT.DatabaseName, expected);
+    QVERIFY(!dm.DB_MORVINT.connected()); // choosing the database does not connect
+    QCOMPARE(dm.DB_MORVINT.SQLDialect, 1);
+    QCOMPARE(dm.DB_MORVINT.CharacterSet, u"SJIS_0208"_s);
+}
+
+void TestSettings::credentialsComeFromSettingsThenEnvironment()
+{
+    ConnectionSettings s = ConnectionSettings::fromIni();
+    QCOMPARE(s.User, u"SYSDBA"_s);
+    QCOMPARE(s.Password, u"ploverhut"_s);
+    qputenv("ISC_USER", "OFFICE");
+    qputenv("ISC_PASSWORD", "envpw");
+    s = ConnectionSettings::fromIni();
+    QCOMPARE(s.User, u"OFFICE"_s);
+    QCOMPARE(s.Password, u"envpw"_s);
+    writeIni(u"[DATABASE]\nUser=CLERK\nPassword=inipw\n"_s);
+    s = ConnectionSettings::fromIni();
+    QCOMPARE(s.User, u"CLERK"_s);
+    QCOMPARE(s.Password, u"inipw"_s);
+}
+
+void TestSettings::registryValuesRoundTrip()
+{
+    QCOMPARE(ReadRegistryString(RegistryKeyMorVint, u"SEIKYU_SAVE_FOLDER"_s), QString());
+    WriteRegistryString(RegistryKeyMorVint, u"SEIKYU_SAVE_FOLDER"_s, u"/media/usb/請求, 5月"_s);
+    QString v;
+    ReadRegistryString(RegistryKeyMorVint, u"SEIKYU_SAVE_FOLDER"_s, v);
+    QCOMPARE(v, u"/media/usb/請求, 5月"_s);
+}
+
+void TestSettings::versionText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<int>>("parts");
+    QTest::newRow("program") << u"2.5.4.103"_s << QList<int>{2, 5, 4, 103};
+    QTest::newRow("short") << u"2.5"_s << QList<int>{0, 0, 0, 0};
+}
+
+void TestSettings::versionText()
+{
+    QFETCH(QString, text);
+    QFETCH(QList<int>, parts);
+    const TVersion v = ParseVersion(text);
+    QCOMPARE((QList<int>{v.Major, v.Minor, v.Release, v.Build}), parts);
+    QCOMPARE(AppVersion().Text, u"2.5.4.103"_s);
+}
+
+QTEST_GUILESS_MAIN(TestSettings)
+#include "tst_settings.moc"

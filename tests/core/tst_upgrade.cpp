@@ -1,0 +1,298 @@
+#include "DataModule1.h"
+#include "DataModule2.h"
+#include "FbDatabase.h"
+#include "Schema.h"
+#include "TestDatabase.h"
+#include "UnitApplication.h"
+#include "UnitDataVersionUp.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// What a database at data version 10 holds beyond the base schema (written out by hand, so the
+// upgrade's own step list is checked against an independent picture).
+const QStringList kVersion10 = {
+    u"CREATE GENERATOR GEN_DATAVERSION_ID"_s,
+    u"CREATE TRIGGER DATAVERSION_BI FOR DATAVERSION ACTIVE BEFORE INSERT POSITION 0 AS BEGIN "
+    "IF (NEW.DATA_ID IS NULL) THEN NEW.DATA_ID = GEN_ID(GEN_DATAVERSION_ID,1); END"_s,
+    u"CREATE TABLE TEMP_KYUFU_SEIKYU (RIYOUSYA_ID INTEGER NOT NULL, SEIKYU_MONTH INTEGER NOT NULL, "
+    "KYUFU_MONTH INTEGER NOT NULL, SAISEIKYU_MONTH INTEGER)"_s,
+    u"ALTER TABLE TEMP_KYUFU_SEIKYU ADD CONSTRAINT PK_TEMP_KYUFU_SEIKYU PRIMARY KEY (RIYOUSYA_ID, SEIKYU_MONTH, KYUFU_MONTH)"_s,
+    u"CREATE INDEX M_JIGYOUSYO_SIEN_TANTO_IDX1 ON M_JIGYOUSYO_SIEN_TANTO (JIGYOUSYO_ID, SIEN_TANTOU_ID)"_s,
+    u"CREATE INDEX R_KYUFU_MEISAI_IDX1 ON R_KYUFU_MEISAI (KYUFU_MONTH, RIYOUSYA_ID, JIGYOUSYO_ID)"_s,
+    u"CREATE INDEX M_RIYOUSYA_SERVICE_IDX1 ON M_RIYOUSYA_SERVICE (RIYOUSYA_ID, SERVICE_ITEM, JIGYOUSYO_ID)"_s,
+    u"CREATE INDEX M_RIYOUSYA_KOUHI_IDX1 ON M_RIYOUSYA_KOUHI (RIYOUSYA_ID)"_s,
+    u"CREATE TABLE P_KYUFU_SEIKYU (SIKIBETU INTEGER, JIGYOUSYO_CODE VARCHAR(10), JIGYOUSYO_KUBUN INTEGER, "
+    "TAISYOU_MONTH INTEGER, HOKENSYA_NO VARCHAR(10), TANISU_TANKA INTEGER, HIHOKENSYA_NO VARCHAR(10), "
+    "KOUHI_FUTAN_NO VARCHAR(10), KOUHI_JUKYU_NO VARCHAR(10), BIRTHDAY INTEGER, SEX_CODE INTEGER, KAIGODO INTEGER, "
+    "NINTEI_START_DATE INTEGER, NINTEI_END_DATE INTEGER, KEIKAKU_SAKUSEI_DATE INTEGER, SERVICE_CODE INTEGER, "
+    "TANISU INTEGER, SEIKYUGAKU INTEGER, KAIGO_SIEN_TANTOU_NO VARCHAR(10), TEKIYOU VARCHAR(20), LOAD_NO INTEGER)"_s,
+    u"CREATE INDEX P_KYUFU_SEIKYU_IDX1 ON P_KYUFU_SEIKYU (TAISYOU_MONTH, HOKENSYA_NO, KOUHI_FUTAN_NO)"_s,
+    u"ALTER TABLE M_RIYOUSYA ADD KYUFU_NON_COPY INTEGER"_s,
+    u"CREATE INDEX PK_M_RIYOUSYA_KAIGODO_IDX1 ON M_RIYOUSYA_KAIGODO (RIYOUSYA_ID, SUPPLY_START_DATE, SUPPLY_END_DATE)"_s,
+};
+
+const QStringList kVersion10To13 = {
+    u"ALTER TABLE R_KYUFU_SEIKYU ADD SYOKI_KASAN_CODE INTEGER, ADD SYOKI_KASAN_TANI INTEGER, "
+    "ADD RENSYOU_KASAN INTEGER, ADD RENSYOU_KASAN_CODE INTEGER, ADD RENSYOU_KASAN_TANI INTEGER"_s,
+    u"ALTER TABLE P_KYUFU_SEIKYU ADD MEISAI_NO INTEGER, ADD MEISAI_KAISU INTEGER, ADD MEISAI_TANISU INTEGER, "
+    "ADD SERVICE_TANISUSUM INTEGER"_s,
+    u"ALTER TABLE M_JIGYOUSYO ADD KAITEI_2012 INTEGER, ADD TIIKI_KUBUN_2012 INTEGER"_s,
+};
+
+void runAll(TestDatabase &t, const QStringList &statements)
+{
+    for (const QString &s : statements)
+        t.exec(s);
+}
+
+int versionRows(TestDatabase &t, int version)
+{
+    return int(t.scalar(u"SELECT COUNT(*) FROM DATAVERSION WHERE VERSION_NO = %1"_s.arg(version)));
+}
+
+QByteArray fileHash(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+} // namespace
+
+class TestUpgrade : public QObject
+{
+    Q_OBJECT
+private slots:
+    void fromBaseSchemaRunsEveryStep();
+    void fromVersion10();
+    void fromVersion13WithColumnsPresent();
+    void secondRunDoesNothing();
+    void realFailureIsNotRecorded();
+    void firstStartCreatesTheDatabase();
+    void existingFileIsNeverOverwritten();
+    void fileThatIsNoDatabaseGivesAClearError();
+    void wrongServerOrPasswordNamesTheDatabase();
+    void remoteDatabaseOnTheTestServer();
+};
+
+void TestUpgrade::fromBaseSchemaRunsEveryStep()
+{
+    TestDatabase t(TestDatabase::Base);
+    const UpgradeResult r = UpgradeDataVersion();
+    QVERIFY2(r.ok, qPrintable(r.message()));
+    QCOMPARE(r.storedVersion, 0);
+    QVERIFY(r.upgraded);
+    QVERIFY(!t.tr().inTransaction());
+    QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM DATAVERSION"_s), 1);
+    QCOMPARE(versionRows(t, 14), 1);
+    QVERIFY(MissingVersion14Objects(&t.db(), &t.tr()).isEmpty());
+    // The version row's id came from the trigger of step 0 or stays empty; its date is today's.
+    QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM DATAVERSION WHERE CAST(RECORD_DATE AS DATE) = CAST('TODAY' AS DATE)"_s), 1);
+    // History tables take repeated rows; the claim log keeps its key.
+    t.exec(u"INSERT INTO M_RIYOUSYA_KOUHI (RIYOUSYA_ID, KOUHI_NO) VALUES (1, 12)"_s);
+    t.exec(u"INSERT INTO M_RIYOUSYA_KOUHI (RIYOUSYA_ID, KOUHI_NO) VALUES (1, 12)"_s);
+    t.exec(u"INSERT INTO TEMP_KYUFU_SEIKYU (RIYOUSYA_ID, SEIKYU_MONTH, KYUFU_MONTH, SAISEIKYU_MONTH) VALUES (1, 201505, 201504, 0)"_s);
+    QVERIFY_THROWS_EXCEPTION(FbError, t.exec(u"INSERT INTO TEMP_KYUFU_SEIKYU (RIYOUSYA_ID, SEIKYU_MONTH, KYUFU_MONTH) VALUES (1, 201505, 201504)"_s));
+    t.tr().rollback();
+    // A service class with letters is one row per establishment and class.
+    t.exec(u"INSERT INTO M_JIGYOUSYO_SERVICE (JIGYOUSYO_ID, SERVICE_CLASS) VALUES (1, 161)"_s);
+    QVERIFY_THROWS_EXCEPTION(FbError, t.exec(u"INSERT INTO M_JIGYOUSYO_SERVICE (JIGYOUSYO_ID, SERVICE_CLASS) VALUES (1, 161)"_s));
+}
+
+void TestUpgrade::fromVersion10()
+{
+    TestDatabase t(TestDatabase::Base);
+    runAll(t, kVersion10);
+    t.exec(u"INSERT INTO DATAVERSION (VERSION_NO, RECORD_DATE) VALUES (10, '2012-04-01')"_s);
+    t.exec(u"INSERT INTO M_JIGYOUSYO (JIGYOUSYO_NAME, TAJIGYOUSYO) VALUES ('本店', 0)"_s);
+    const UpgradeResult r = UpgradeDataVersion();
+    QVERIFY2(r.ok, qPrintable(r.message()));
+    QCOMPARE(r.storedVersion, 10);
+    QCOMPARE(versionRows(t, 14), 1);
+    QVERIFY(MissingVersion14Objects(&t.db(), &t.tr()).isEmpty());
+    // Existing rows survive and take the new columns as NULL.
+    QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM M_JIGYOUSYO WHERE KAITEI_2012 IS NULL AND NO_LIST_UP IS NULL"_s), 1);
+}
+
+void TestUpgrade::fromVersion13WithColumnsPresent()
+{
+    TestDatabase t(TestDatabase::Base);
+    runAll(t, kVersion10);
+    runAll(t, kVersion10To13);
+    runAll(t, {u"ALTER TABLE M_RIYOUSYA_KAIGODO ADD SHISETSU_HOKENSYA_NO VARCHAR(10)"_s,
+               u"ALTER TABLE M_JIGYOUSYO ADD NO_LIST_UP INTEGER"_s,
+               u"ALTER TABLE R_KYUFU_MONTH ADD NON_SERVICE_NO INTEGER"_s});
+    t.exec(u"INSERT INTO DATAVERSION (VERSION_NO, RECORD_DATE) VALUES (13, '2015-04-01')"_s);
+    const UpgradeResult r = UpgradeDataVersion();
+    QVERIFY2(r.ok, qPrintable(r.message()));
+    QCOMPARE(r.storedVersion, 13);
+    QVERIFY(r.upgraded);
+    QCOMPARE(versionRows(t, 14), 1);
+}
+
+void TestUpgrade::secondRunDoesNothing()
+{
+    TestDatabase t; // already at 14
+    t.tr().startTransaction();
+    const UpgradeResult r = UpgradeDataVersion();
+    QVERIFY(r.ok);
+    QCOMPARE(r.storedVersion, 14);
+    QVERIFY(!r.upgraded);
+    QVERIFY(!t.tr().inTransaction()); // committed
+    QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM DATAVERSION"_s), 1);
+}
+
+void TestUpgrade::realFailureIsNotRecorded()
+{
+    // Version 10 claimed, but the table that steps 11 needs is missing: its column
+    // additions fail for real, and the version must stay where it was.
+    TestDatabase t(TestDatabase::Base);
+    QStringList partial = kVersion10;
+    partial.removeIf([](const QString &s) { return s.contains(u"P_KYUFU_SEIKYU"_s); });
+    runAll(t, partial);
+    t.exec(u"INSERT INTO DATAVERSION (VERSION_NO, RECORD_DATE) VALUES (10, '2012-04-01')"_s);
+    const UpgradeResult r = UpgradeDataVersion();
+    QVERIFY(!r.ok);
+    QVERIFY(!r.upgraded);
+    QVERIFY(!t.tr().inTransaction());
+    QVERIFY2(r.message().contains(u"P_KYUFU_SEIKYU"_s), qPrintable(r.message()));
+    QCOMPARE(versionRows(t, 14), 0);
+}
+
+void TestUpgrade::firstStartCreatesTheDatabase()
+{
+    QTemporaryDir dir;
+    QFile postal(dir.filePath(u"postal.tsv"_s));
+    QVERIFY(postal.open(QIODevice::WriteOnly));
+    postal.write("100-0001\t東京都千代田区千代田\n0600000\t北海道札幌市中央区\nbad line\n");
+    postal.close();
+
+    TDM1 dm;
+    ConnectionSettings s = ConnectionSettings::fromIni();
+    s.Connect = 0;
+    s.Path = dir.filePath(u"new/FBDATA/MORVINT.FDB"_s);
+    dm.applySettings(s);
+    QCOMPARE(EnsureLocalDatabase(dm.DB_MORVINT, dm.IBTransaction1, false, postal.fileName()), DatabaseFileState::Created);
+    QVERIFY(QFile::exists(s.Path));
+    QVERIFY(UpgradeDataVersion(&dm.DB_MORVINT, &dm.IBTransaction1).ok);
+
+    DM1 = &dm;
+    TDM2 dm2;
+    QCOMPARE(dm2.LookupAddress(u"100-0001"_s), u"東京都千代田区千代田"_s);
+    QCOMPARE(dm2.LookupAddress(u"1000001"_s), u"東京都千代田区千代田"_s);
+    QCOMPARE(dm2.LookupAddress(u"060-0000"_s), u"北海道札幌市中央区"_s);
+    QCOMPARE(dm2.LookupAddress(u"999-9999"_s), QString());
+    DM1 = nullptr;
+}
+
+void TestUpgrade::existingFileIsNeverOverwritten()
+{
+    TestDatabase t;
+    t.exec(u"INSERT INTO KYUFU_MAXMONTH (KYUFU_MONTH) VALUES (201504)"_s);
+    t.db().close();
+    const QByteArray before = fileHash(t.path());
+    QCOMPARE(EnsureLocalDatabase(t.db(), t.tr(), false, QString()), DatabaseFileState::Existed);
+    QCOMPARE(fileHash(t.path()), before);
+    QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM KYUFU_MAXMONTH"_s), 1);
+}
+
+void TestUpgrade::fileThatIsNoDatabaseGivesAClearError()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"MORVINT.FDB"_s);
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(8192, 'x'));
+    f.close();
+    const QByteArray before = fileHash(path);
+    TDM1 dm;
+    ConnectionSettings s = ConnectionSettings::fromIni();
+    s.Path = path;
+    dm.applySettings(s);
+    QCOMPARE(EnsureLocalDatabase(dm.DB_MORVINT, dm.IBTransaction1, false, QString()), DatabaseFileState::Existed);
+    TQuery q(&dm.DB_MORVINT, &dm.IBTransaction1);
+    q.SQL << u"SELECT COUNT(*) FROM M_JIGYOUSYO"_s;
+    try {
+        q.open();
+        QFAIL("a file that is no database must not open");
+    } catch (const FbError &e) {
+        QVERIFY2(e.message().contains(path), qPrintable(e.message()));
+    }
+    QCOMPARE(fileHash(path), before);
+}
+
+void TestUpgrade::wrongServerOrPasswordNamesTheDatabase()
+{
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(u"NOFILE.FDB"_s);
+    struct Case
+    {
+        QString name;
+        QString password;
+    };
+    QList<Case> cases = {{u"127.0.0.1/1:"_s + missing, u"pw-Secret-42"_s}}; // nothing listens on port 1
+    if (!qEnvironmentVariableIsEmpty("MORVINT_TEST_SERVER"))
+        cases.append({qEnvironmentVariable("MORVINT_TEST_SERVER") + u':' + missing, u"pw-Wrong-43"_s});
+    for (const Case &c : cases) {
+        TDatabase db;
+        db.DatabaseName = c.name;
+        db.UserName = u"SYSDBA"_s;
+        db.Password = c.password;
+        try {
+            db.open();
+            QFAIL("expected a connection error");
+        } catch (const FbError &e) {
+            QVERIFY2(e.message().contains(c.name), qPrintable(e.message()));
+            QVERIFY2(!e.message().contains(c.password), "the password must never be shown");
+        }
+        QVERIFY(!db.connected());
+        QVERIFY(!QFile::exists(missing));
+    }
+}
+
+void TestUpgrade::remoteDatabaseOnTheTestServer()
+{
+    const QString host = qEnvironmentVariable("MORVINT_TEST_SERVER");
+    if (host.isEmpty())
+        QSKIP("no test server (MORVINT_TEST_SERVER) in this run");
+    QTemporaryDir dir;
+    QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7777));
+    const QString path = dir.filePath(u"REMOTE.FDB"_s);
+
+    TDM1 dm;
+    ConnectionSettings s;
+    s.Connect = 2;
+    s.Host = host;
+    s.Path = path;
+    s.User = u"SYSDBA"_s;
+    s.Password = qEnvironmentVariable("MORVINT_TEST_PASSWORD", u"ploverhut"_s);
+    dm.applySettings(s);
+    QCOMPARE(dm.DB_MORVINT.DatabaseName, host + u':' + path);
+    CreateBaseDatabase(dm.DB_MORVINT, dm.IBTransaction1);
+    QVERIFY(UpgradeDataVersion(&dm.DB_MORVINT, &dm.IBTransaction1).ok);
+    TQuery q(&dm.DB_MORVINT, &dm.IBTransaction1);
+    q.SQL << u"INSERT INTO M_RIYOUSYA (RIYOUSYA_NAME1) VALUES (:N) RETURNING RIYOUSYA_ID"_s;
+    q.paramByName(u"N"_s).setAsString(u"髙﨑ﾃｽﾄ"_s);
+    q.execSQL();
+    const int id = q.fieldByName(u"RIYOUSYA_ID"_s).asInteger();
+    dm.DB_MORVINT.close(); // commits
+    q.SQL = QStringList{u"SELECT RIYOUSYA_NAME1 FROM M_RIYOUSYA WHERE RIYOUSYA_ID = :ID"_s};
+    q.paramByName(u"ID"_s).setAsInteger(id);
+    q.open();
+    QCOMPARE(q.fieldByName(u"RIYOUSYA_NAME1"_s).asString(), u"髙﨑ﾃｽﾄ"_s);
+    q.close();
+    // Drop the database through the server so the temporary folder can go.
+    dm.IBTransaction1.commit();
+    dm.DB_MORVINT.close();
+}
+
+QTEST_GUILESS_MAIN(TestUpgrade)
+#include "tst_upgrade.moc"

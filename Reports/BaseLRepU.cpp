@@ -567,10 +567,10 @@ void TBaseLRep::Edit1Enter()
 
 bool TBaseLRep::Edit1Exit()
 {
-    static bool busy = false; // a message box takes the focus and would run this again
-    if (busy || !m_edit1Modified)
+    // A message box takes the focus and would run this again.
+    if (m_inEdit1Exit || !m_edit1Modified)
         return true;
-    busy = true;
+    m_inEdit1Exit = true;
     QString text = Edit1->text();
     if (text.isEmpty())
         text = u"0"_s;
@@ -581,7 +581,7 @@ bool TBaseLRep::Edit1Exit()
         Edit1->selectAll();
         beep();
         m_prompter.ShowErrorMessage(u"'%1' は整数ではありません。"_s.arg(text));
-        busy = false;
+        m_inEdit1Exit = false;
         return false;
     }
     Edit1->setText(n == 0 ? QString() : QString::number(n));
@@ -589,7 +589,7 @@ bool TBaseLRep::Edit1Exit()
     if (n > 0)
         gotoPage(n);
     updateCounter();
-    busy = false;
+    m_inEdit1Exit = false;
     return true;
 }
 

@@ -169,4 +169,5 @@ private:
     int m_beeps = 0;
     QVector<int> m_printedPages;
     bool m_edit1Modified = false;
+    bool m_inEdit1Exit = false;
 };

@@ -1,1 +1,595 @@
-// placeholder
+// The backup library: each export attaches to a service manager, starts the server's backup or
+// restore, reads everything the service says until it has finished, and reports success only when
+// the service neither returned an error nor said that it stopped short.
+#define TARNWELL_BUILDING
+#include "tarnwell.h"
+
+#include <ibase.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <cstring>
+#include <string>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+struct Login
+{
+    std::string user;
+    std::string password;
+};
+
+// Where a database name is served: "host:path" by that host's service manager with the path as
+// the server sees it; a bare path (a drive letter is no host) by the embedded engine in process.
+struct Target
+{
+    std::string serviceName;
+    std::string path;
+    bool remote = false;
+    std::string attachName; // the name to attach the database itself
+};
+
+Target splitName(const std::string &name)
+{
+    Target t;
+    const std::size_t colon = name.find(':');
+    const bool driveLetter = colon == 1 && std::isalpha(static_cast<unsigned char>(name[0]));
+    if (colon == std::string::npos || colon == 0 || driveLetter) {
+        t.serviceName = "service_mgr";
+        t.path = name;
+    } else {
+        t.serviceName = name.substr(0, colon) + ":service_mgr";
+        t.path = name.substr(colon + 1);
+        t.remote = true;
+    }
+    t.attachName = name;
+    return t;
+}
+
+std::string statusText(const ISC_STATUS *status)
+{
+    std::string out;
+    const ISC_STATUS *p = status;
+    char buf[1024];
+    while (fb_interpret(buf, sizeof buf, &p) > 0) {
+        if (!out.empty())
+            out += '\n';
+        out += buf;
+    }
+    return out;
+}
+
+bool failedStatus(const ISC_STATUS *status)
+{
+    return status[0] == 1 && status[1] != 0;
+}
+
+void addByte(std::string &spb, char tag)
+{
+    spb += tag;
+}
+
+void addString1(std::string &spb, char tag, const std::string &value)
+{
+    spb += tag;
+    spb += static_cast<char>(value.size() & 0xFF);
+    spb += value;
+}
+
+void addString2(std::string &spb, char tag, const std::string &value)
+{
+    spb += tag;
+    spb += static_cast<char>(value.size() & 0xFF);
+    spb += static_cast<char>((value.size() >> 8) & 0xFF);
+    spb += value;
+}
+
+void addInt(std::string &spb, char tag, unsigned int value)
+{
+    spb += tag;
+    for (int i = 0; i < 4; ++i)
+        spb += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+// gbak starts the lines of a failure with "ERROR" (or "gbak: ERROR").
+bool hasErrorLine(const std::string &output)
+{
+    std::size_t pos = 0;
+    while (pos < output.size()) {
+        std::size_t nl = output.find('\n', pos);
+        if (nl == std::string::npos)
+            nl = output.size();
+        std::string line = output.substr(pos, nl - pos);
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t' || line.front() == '\r'))
+            line.erase(0, 1);
+        if (line.rfind("ERROR", 0) == 0 || line.rfind("gbak: ERROR", 0) == 0 || line.rfind("gbak:ERROR", 0) == 0)
+            return true;
+        pos = nl + 1;
+    }
+    return false;
+}
+
+// One run of one service on one service-manager attachment; detaches when it goes.
+class ServiceRun
+{
+public:
+    ~ServiceRun()
+    {
+        if (m_handle) {
+            ISC_STATUS_ARRAY status;
+            isc_service_detach(status, &m_handle);
+        }
+    }
+
+    bool attach(const Target &t, const Login &login)
+    {
+        std::string spb;
+        addByte(spb, isc_spb_version);
+        addByte(spb, isc_spb_current_version);
+        if (!login.user.empty())
+            addString1(spb, isc_spb_user_name, login.user);
+        if (!login.password.empty())
+            addString1(spb, isc_spb_password, login.password);
+        ISC_STATUS_ARRAY status;
+        isc_service_attach(status, static_cast<unsigned short>(t.serviceName.size()), t.serviceName.c_str(),
+                           &m_handle, static_cast<unsigned short>(spb.size()), spb.data());
+        if (failedStatus(status)) {
+            m_handle = 0;
+            fail(statusText(status));
+            return false;
+        }
+        return true;
+    }
+
+    bool start(const std::string &request)
+    {
+        ISC_STATUS_ARRAY status;
+        isc_service_start(status, &m_handle, nullptr, static_cast<unsigned short>(request.size()), request.data());
+        if (failedStatus(status)) {
+            fail(statusText(status));
+            return false;
+        }
+        return true;
+    }
+
+    // Reads the service's output until the service has ended. A service that asks for input is
+    // the restore at the end of a truncated backup file asking for the next volume: it is
+    // answered with an empty line, which makes it give up, and the run counts as failed.
+    void drain()
+    {
+        std::string send;
+        addInt(send, isc_info_svc_timeout, 1);
+        std::string reply; // input for a service that asked for it
+        for (;;) {
+            std::string sendNow = send;
+            if (m_wantsInput) {
+                addString2(sendNow, isc_info_svc_line, reply);
+                m_wantsInput = false;
+            }
+            const char request[] = {isc_info_svc_to_eof, isc_info_svc_stdin};
+            char buffer[16384];
+            ISC_STATUS_ARRAY status;
+            isc_service_query(status, &m_handle, nullptr, static_cast<unsigned short>(sendNow.size()),
+                              sendNow.data(), sizeof request, request, sizeof buffer, buffer);
+            if (failedStatus(status)) {
+                fail(statusText(status));
+                return;
+            }
+            bool more = false;
+            const char *p = buffer;
+            const char *end = buffer + sizeof buffer;
+            while (p < end && *p != isc_info_end) {
+                const char item = *p++;
+                if (item == isc_info_svc_to_eof || item == isc_info_svc_line) {
+                    const int len = static_cast<int>(isc_vax_integer(p, 2));
+                    p += 2;
+                    if (len > 0) {
+                        m_output.append(p, static_cast<std::size_t>(len));
+                        more = true;
+                    }
+                    p += len;
+                } else if (item == isc_info_svc_stdin) {
+                    const long wanted = isc_vax_integer(p, 4);
+                    p += 4;
+                    if (wanted > 0) {
+                        m_wantsInput = true;
+                        m_askedForInput = true;
+                        more = true;
+                    }
+                } else if (item == isc_info_svc_timeout || item == isc_info_data_not_ready
+                           || item == isc_info_truncated) {
+                    more = true;
+                } else {
+                    break; // an item we did not ask for: stop reading this reply
+                }
+            }
+            if (!more)
+                return;
+        }
+    }
+
+    // The verdict after drain(): the service's own error, an input request, or an error line.
+    bool succeeded()
+    {
+        if (m_failed)
+            return false;
+        if (m_askedForInput) {
+            fail("the backup file ended before the restore was complete" + outputSuffix());
+            return false;
+        }
+        if (hasErrorLine(m_output)) {
+            fail(m_output);
+            return false;
+        }
+        return true;
+    }
+
+    const std::string &message() const { return m_message; }
+    const std::string &output() const { return m_output; }
+
+private:
+    void fail(const std::string &text)
+    {
+        m_failed = true;
+        if (m_message.empty())
+            m_message = text;
+    }
+    std::string outputSuffix() const { return m_output.empty() ? std::string() : "\n" + m_output; }
+
+    isc_svc_handle m_handle = 0;
+    std::string m_output;
+    std::string m_message;
+    bool m_failed = false;
+    bool m_wantsInput = false;
+    bool m_askedForInput = false;
+};
+
+void putError(char *errorText, int size, const std::string &text)
+{
+    if (!errorText || size <= 0)
+        return;
+    const std::size_t n = text.size() < static_cast<std::size_t>(size - 1) ? text.size() : static_cast<std::size_t>(size - 1);
+    std::memcpy(errorText, text.data(), n);
+    errorText[n] = '\0';
+}
+
+Login loginOf(const char *user, const char *password)
+{
+    return Login{user ? user : "", password ? password : ""};
+}
+
+bool missing(const char *s)
+{
+    return !s || !*s;
+}
+
+int runService(const Target &target, const Login &login, const std::string &request, std::string &message)
+{
+    ServiceRun run;
+    if (run.attach(target, login) && run.start(request))
+        run.drain();
+    if (run.succeeded())
+        return TARNWELL_OK;
+    message = run.message();
+    if (message.empty())
+        message = "the service failed";
+    return TARNWELL_FAILED;
+}
+
+std::string restoreRequest(const Target &target, const char *backupFileName, unsigned int options)
+{
+    std::string spb;
+    addByte(spb, isc_action_svc_restore);
+    addString2(spb, isc_spb_bkp_file, backupFileName);
+    addString2(spb, isc_spb_dbname, target.path);
+    addInt(spb, isc_spb_res_page_size, 4096);
+    addInt(spb, isc_spb_options, options);
+    // The restore's account of each step; its last line tells where an incomplete restore stopped.
+    addByte(spb, isc_spb_verbose);
+    return spb;
+}
+
+// A database attachment of the library's own, for the checks before and after a restore.
+class Attachment
+{
+public:
+    ~Attachment()
+    {
+        if (m_db) {
+            ISC_STATUS_ARRAY ignored;
+            isc_detach_database(ignored, &m_db);
+        }
+    }
+
+    bool attach(const Target &target, const Login &login)
+    {
+        std::string dpb;
+        dpb += static_cast<char>(isc_dpb_version1);
+        if (!login.user.empty())
+            addString1(dpb, isc_dpb_user_name, login.user);
+        if (!login.password.empty())
+            addString1(dpb, isc_dpb_password, login.password);
+        ISC_STATUS_ARRAY status;
+        isc_attach_database(status, static_cast<short>(target.attachName.size()), target.attachName.c_str(), &m_db,
+                            static_cast<short>(dpb.size()), dpb.data());
+        if (failedStatus(status)) {
+            m_db = 0;
+            m_message = statusText(status);
+            return false;
+        }
+        return true;
+    }
+
+    // The first column of a one-row statement as an integer.
+    bool queryInt(const char *sql, long &value)
+    {
+        ISC_STATUS_ARRAY status;
+        isc_tr_handle tr = 0;
+        isc_start_transaction(status, &tr, 1, &m_db, 0, nullptr);
+        if (failedStatus(status)) {
+            m_message = statusText(status);
+            return false;
+        }
+        XSQLDA *out = static_cast<XSQLDA *>(std::calloc(1, XSQLDA_LENGTH(1)));
+        out->version = SQLDA_VERSION1;
+        out->sqln = 1;
+        isc_stmt_handle stmt = 0;
+        ISC_INT64 result = 0;
+        short nullInd = 0;
+        bool ok = false;
+        isc_dsql_allocate_statement(status, &m_db, &stmt);
+        if (!failedStatus(status))
+            isc_dsql_prepare(status, &tr, &stmt, 0, sql, 3, out);
+        if (!failedStatus(status)) {
+            out->sqlvar[0].sqldata = reinterpret_cast<char *>(&result);
+            out->sqlvar[0].sqltype = SQL_INT64 + 1;
+            out->sqlvar[0].sqllen = sizeof result;
+            out->sqlvar[0].sqlscale = 0;
+            out->sqlvar[0].sqlind = &nullInd;
+            isc_dsql_execute(status, &tr, &stmt, 1, nullptr);
+        }
+        if (!failedStatus(status)) {
+            const ISC_STATUS fetched = isc_dsql_fetch(status, &stmt, 1, out);
+            ok = fetched == 0 && nullInd == 0;
+        }
+        if (!ok)
+            m_message = failedStatus(status) ? statusText(status) : std::string("no result");
+        value = static_cast<long>(result);
+        ISC_STATUS_ARRAY ignored;
+        if (stmt)
+            isc_dsql_free_statement(ignored, &stmt, DSQL_drop);
+        isc_rollback_transaction(ignored, &tr);
+        std::free(out);
+        return ok;
+    }
+
+    // Removes the database file through the engine that serves it; the attachment ends with it.
+    bool drop()
+    {
+        ISC_STATUS_ARRAY status;
+        isc_drop_database(status, &m_db);
+        if (failedStatus(status)) {
+            m_message = statusText(status);
+            return false;
+        }
+        m_db = 0;
+        return true;
+    }
+
+    const std::string &message() const { return m_message; }
+
+private:
+    isc_db_handle m_db = 0;
+    std::string m_message;
+};
+
+// After a restore that the service called finished: the restore keeps the new database shut down
+// while it works and brings it online as its last step, so a database that cannot be opened or is
+// still shut down was not restored to its end (a truncated backup file ends a restore that way,
+// without any error from the service).
+bool restoredDatabaseIsOnline(const Target &target, const Login &login, const std::string &output,
+                              std::string &message)
+{
+    Attachment db;
+    if (!db.attach(target, login)) {
+        message = "the restored database cannot be opened\n" + db.message();
+        return false;
+    }
+    long mode = -1;
+    if (!db.queryInt("SELECT MON$SHUTDOWN_MODE FROM MON$DATABASE", mode)) {
+        message = "the restored database cannot be read\n" + db.message();
+        return false;
+    }
+    if (mode == 0)
+        return true;
+    // The last line the restore wrote says how far it came.
+    std::string last = output;
+    while (!last.empty() && (last.back() == '\n' || last.back() == '\r'))
+        last.pop_back();
+    const std::size_t nl = last.rfind('\n');
+    if (nl != std::string::npos)
+        last = last.substr(nl + 1);
+    message = "the backup file ended before the restore was complete";
+    if (!last.empty())
+        message += " (last step: " + last + ")";
+    return false;
+}
+
+bool canAttach(const Target &target, const Login &login)
+{
+    Attachment db;
+    return db.attach(target, login);
+}
+
+// Removes what a failed restore left of a database that was not there before it: such a database
+// is still shut down, as the restore keeps it until its last step.
+void dropIncomplete(const Target &target, const Login &login)
+{
+    Attachment db;
+    long mode = 0;
+    if (db.attach(target, login) && db.queryInt("SELECT MON$SHUTDOWN_MODE FROM MON$DATABASE", mode) && mode != 0)
+        db.drop();
+}
+
+// The embedded engine's restore asks on the process's own standard input for the next volume when
+// a backup file ends early, and waits there for an answer. For the time of an embedded restore the
+// input is pointed at /dev/null, so such a restore gives up at once instead of waiting on a
+// terminal nobody watches; the truncated file is then caught by the online check.
+class InputShield
+{
+public:
+    InputShield()
+    {
+#ifndef _WIN32
+        const int nul = ::open("/dev/null", O_RDONLY);
+        if (nul < 0)
+            return;
+        m_saved = ::dup(0);
+        m_active = ::dup2(nul, 0) == 0;
+        ::close(nul);
+#endif
+    }
+    ~InputShield()
+    {
+#ifndef _WIN32
+        if (!m_active)
+            return;
+        if (m_saved >= 0) {
+            ::dup2(m_saved, 0);
+            ::close(m_saved);
+        } else {
+            ::close(0);
+        }
+        std::clearerr(stdin);
+#endif
+    }
+    InputShield(const InputShield &) = delete;
+    InputShield &operator=(const InputShield &) = delete;
+
+private:
+    int m_saved = -1;
+    bool m_active = false;
+};
+
+int runRestore(const Target &target, const Login &login, const char *backupFileName, unsigned int options,
+               bool newDatabase, std::string &message)
+{
+    const bool existedBefore = newDatabase && canAttach(target, login);
+    ServiceRun run;
+    {
+        std::unique_ptr<InputShield> shield;
+        if (!target.remote)
+            shield = std::make_unique<InputShield>();
+        if (run.attach(target, login) && run.start(restoreRequest(target, backupFileName, options)))
+            run.drain();
+    }
+    bool ok = run.succeeded();
+    if (!ok)
+        message = run.message().empty() ? std::string("the restore failed") : run.message();
+    else
+        ok = restoredDatabaseIsOnline(target, login, run.output(), message);
+    if (!ok && newDatabase && !existedBefore)
+        dropIncomplete(target, login);
+    return ok ? TARNWELL_OK : TARNWELL_FAILED;
+}
+
+// How many connections other than the asking one have the database open; -1 when it cannot be
+// attached (no database there), which nobody can then have open either; -2 when it was attached
+// but the connections could not be counted.
+long otherAttachments(const Target &target, const Login &login, std::string &message)
+{
+    Attachment db;
+    if (!db.attach(target, login))
+        return -1;
+    long count = 0;
+    if (!db.queryInt("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$SYSTEM_FLAG = 0", count)) {
+        message = "the connections to the database could not be counted\n" + db.message();
+        return -2;
+    }
+    return count;
+}
+
+} // namespace
+
+extern "C" {
+
+TARNWELL_API int FireBuckup(const char *DatabaseName, const char *BackupFileName, const char *UserName,
+                            const char *Password, char *ErrorText, int ErrorTextSize)
+{
+    try {
+        putError(ErrorText, ErrorTextSize, std::string());
+        if (missing(DatabaseName) || missing(BackupFileName)) {
+            putError(ErrorText, ErrorTextSize, "no database or backup file name");
+            return TARNWELL_BAD_ARGUMENTS;
+        }
+        const Target target = splitName(DatabaseName);
+        std::string spb;
+        addByte(spb, isc_action_svc_backup);
+        addString2(spb, isc_spb_dbname, target.path);
+        addString2(spb, isc_spb_bkp_file, BackupFileName);
+        std::string message;
+        const int rc = runService(target, loginOf(UserName, Password), spb, message);
+        putError(ErrorText, ErrorTextSize, message);
+        return rc;
+    } catch (...) {
+        putError(ErrorText, ErrorTextSize, "the backup failed unexpectedly");
+        return TARNWELL_FAILED;
+    }
+}
+
+TARNWELL_API bool FireRestore(const char *DatabaseName, const char *BackupFileName, const char *UserName,
+                              const char *Password, char *ErrorText, int ErrorTextSize)
+{
+    try {
+        putError(ErrorText, ErrorTextSize, std::string());
+        if (missing(DatabaseName) || missing(BackupFileName)) {
+            putError(ErrorText, ErrorTextSize, "no database or backup file name");
+            return false;
+        }
+        const Target target = splitName(DatabaseName);
+        std::string message;
+        const int rc = runRestore(target, loginOf(UserName, Password), BackupFileName, isc_spb_res_create, true, message);
+        putError(ErrorText, ErrorTextSize, message);
+        return rc == TARNWELL_OK;
+    } catch (...) {
+        putError(ErrorText, ErrorTextSize, "the restore failed unexpectedly");
+        return false;
+    }
+}
+
+TARNWELL_API int FireForceRestore(const char *DatabaseName, const char *BackupFileName, const char *UserName,
+                                  const char *Password, char *ErrorText, int ErrorTextSize)
+{
+    try {
+        putError(ErrorText, ErrorTextSize, std::string());
+        if (missing(DatabaseName) || missing(BackupFileName)) {
+            putError(ErrorText, ErrorTextSize, "no database or backup file name");
+            return TARNWELL_BAD_ARGUMENTS;
+        }
+        const Target target = splitName(DatabaseName);
+        const Login login = loginOf(UserName, Password);
+        std::string message;
+        const long others = otherAttachments(target, login, message);
+        if (others != -1 && others != 0) {
+            if (others > 0)
+                message = "the database is open and cannot be replaced";
+            putError(ErrorText, ErrorTextSize, message);
+            return TARNWELL_REFUSED;
+        }
+        const int rc = runRestore(target, login, BackupFileName, isc_spb_res_replace, false, message);
+        putError(ErrorText, ErrorTextSize, message);
+        return rc;
+    } catch (...) {
+        putError(ErrorText, ErrorTextSize, "the restore failed unexpectedly");
+        return TARNWELL_FAILED;
+    }
+}
+
+} // extern "C"

@@ -1,6 +1,7 @@
 #include "FormPnl.h"
 
 #include <QApplication>
+#include <QMainWindow>
 #include <QPainter>
 #include <QScopeGuard>
 
@@ -18,6 +19,7 @@ void TFormPanel::restoreCurrent()
 {
     if (QWidget *old = CurrentForm()) {
         old->hide();
+        unmergeMenu();
         QWidget *back = m_saved.Parent.data();
         if (back == this)
             back = nullptr;
@@ -49,11 +51,49 @@ void TFormPanel::EmbedForm(QWidget *Form)
     m_saved.Flags = Form->windowFlags();
     m_saved.WasWindow = Form->isWindow();
     m_saved.Geometry = Form->geometry();
+    m_saved.Menu = nullptr;
+    if (auto *mw = qobject_cast<QMainWindow *>(Form))
+        if (auto *bar = qobject_cast<QMenuBar *>(mw->menuWidget()); bar && bar->property("AutoMerge").toBool())
+            m_saved.Menu = bar;
 
     Form->setParent(this, Qt::Widget);
+    mergeMenu();
     placeForm();
     Form->show();
     cover->raise();
+}
+
+void TFormPanel::mergeMenu()
+{
+    QMenuBar *menu = m_saved.Menu.data();
+    auto *owner = qobject_cast<QMainWindow *>(window());
+    if (!menu || !owner || owner == CurrentForm())
+        return;
+    menu->hide(); // the hosted screen shows no menu of its own
+    m_createdOwnerMenu = owner->menuWidget() == nullptr;
+    QMenuBar *target = owner->menuBar();
+    for (QAction *a : menu->actions()) {
+        target->addAction(a);
+        m_mergedActions << a;
+    }
+}
+
+void TFormPanel::unmergeMenu()
+{
+    auto *owner = qobject_cast<QMainWindow *>(window());
+    if (owner) {
+        if (auto *target = qobject_cast<QMenuBar *>(owner->menuWidget())) {
+            for (const QPointer<QAction> &a : std::as_const(m_mergedActions))
+                if (a)
+                    target->removeAction(a);
+            if (m_createdOwnerMenu && target->actions().isEmpty())
+                owner->setMenuWidget(nullptr);
+        }
+    }
+    m_mergedActions.clear();
+    m_createdOwnerMenu = false;
+    if (QMenuBar *menu = m_saved.Menu.data())
+        menu->show();
 }
 
 int TFormPanel::Inset() const

@@ -2,9 +2,15 @@
 // TFormPanel: hosts one top-level screen inside itself, so that screens appear inside the main
 // window. The panel never owns the screen it holds: hosting reparents the screen for display only,
 // and un-hosting (another EmbedForm, EmbedForm(nullptr), or destroying the panel) gives it back its
-// own parent and window flags. Whoever opened the screen keeps ownership (see Owner below).
+// own parent and window flags. Whoever opened the screen keeps ownership.
+//
+// A hosted QMainWindow whose menu bar has the dynamic property "AutoMerge" set to true lends
+// its menus to the main window's menu bar while it is hosted.
 
+#include <QAction>
 #include <QFrame>
+#include <QList>
+#include <QMenuBar>
 #include <QPointer>
 
 class TFormPanel : public QFrame
@@ -61,10 +67,13 @@ private:
         Qt::WindowFlags Flags;
         QRect Geometry;
         bool WasWindow = false;
+        QPointer<QMenuBar> Menu; // an auto-merging menu bar of the form
     };
 
     void placeForm();
     void restoreCurrent();
+    void mergeMenu();
+    void unmergeMenu();
     static QWidget *findForm(const QString &text, bool byName);
 
     QPointer<QWidget> m_current;
@@ -72,6 +81,8 @@ private:
     QString m_formNameText;
     SavedState m_saved;
     bool m_resolvePending = false;
+    QList<QPointer<QAction>> m_mergedActions;
+    bool m_createdOwnerMenu = false;
     BevelKind m_bevelInner = bvNone;
     BevelKind m_bevelOuter = bvRaised;
     int m_bevelWidth = 1;

@@ -151,7 +151,15 @@ void TSaNumEdit::updateFits()
         m_value.SetFitsWidth({});
 }
 
-void TSaNumEdit::SetAutoSize(bool on) { m_autoSize = on; AdjustHeight(); }
+void TSaNumEdit::SetAutoSize(bool on)
+{
+    m_autoSize = on;
+    if (!on) {
+        setMinimumHeight(0);
+        setMaximumHeight(QWIDGETSIZE_MAX);
+    }
+    AdjustHeight();
+}
 void TSaNumEdit::SetBorderSingle(bool on) { m_borderSingle = on; AdjustHeight(); update(); }
 void TSaNumEdit::SetCtl3D(bool on) { m_ctl3D = on; AdjustHeight(); update(); }
 void TSaNumEdit::SetTopMargin(int v) { if (v >= 0) { m_top = v; AdjustHeight(); update(); } }

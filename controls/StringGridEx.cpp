@@ -175,6 +175,7 @@ void TGridColumn::SetHeading(const QString &s) { m_heading = s; m_grid->columnCh
 
 TStringGridEx::TStringGridEx(QWidget *parent) : QTableView(parent)
 {
+    m_selectedColor = fromBgr(kSelectedRowBgr);
     m_cells.assign(2, QStringList());
     m_model = new StringGridModel(this);
     setHorizontalHeader(new GridHeader(this));
@@ -355,7 +356,7 @@ void TStringGridEx::DefaultDrawCell(QPainter &p, int col, int /*row*/, const QRe
         back = SysColor::btnFace(palette());
         fore = palette().color(QPalette::ButtonText);
     } else if (selected) {
-        back = fromBgr(kSelectedRowBgr);
+        back = m_selectedColor;
         fore = Qt::white;
     }
     p.fillRect(rect, back);
@@ -382,6 +383,12 @@ bool TStringGridEx::SelectCell(int col, int row)
 
 bool TStringGridEx::SetRow(int row) { return SelectCell(m_col, row); }
 bool TStringGridEx::SetCol(int col) { return SelectCell(col, m_row); }
+
+void TStringGridEx::SetSelectedColor(const QColor &c)
+{
+    m_selectedColor = c;
+    viewport()->update();
+}
 
 void TStringGridEx::SetRowSelect(bool on)
 {
@@ -443,6 +450,8 @@ void TStringGridEx::mousePressEvent(QMouseEvent *e)
 
 void TStringGridEx::mouseDoubleClickEvent(QMouseEvent *)
 {
+    // The window system reports the second press of a double click as a press of its own
+    // first, so mouseDown has already been emitted for it.
     emit dblClick();
 }
 

@@ -88,6 +88,9 @@ public:
     int Col() const { return m_col; }
     bool SetCol(int col);
     bool SelectCell(int col, int row);
+    // The selected row's background ($E08038 unless a screen asks for another).
+    QColor SelectedColor() const { return m_selectedColor; }
+    void SetSelectedColor(const QColor &c);
     bool RowSelect() const { return m_rowSelect; }
     void SetRowSelect(bool on);
     // The cell under a point of the viewport; false when there is none.
@@ -109,7 +112,7 @@ public:
 
 signals:
     void cellSelected(int col, int row);
-    void dblClick();
+    void dblClick(); // after mouseDown of the second press
     void mouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint &viewportPos);
     void keyDown(int key, Qt::KeyboardModifiers modifiers);
 
@@ -134,6 +137,7 @@ private:
     int m_col = 0;
     int m_fixedCols = 0;
     bool m_rowSelect = true;
+    QColor m_selectedColor;
     int m_defaultRowHeight = 24;
     int m_titleHeight = 24;
     int m_headerLevels = 1;

@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyle>
-#include <QStyleOptionFocusRect>
+#include <QStyleOption>
 
 namespace {
 constexpr int kCorner = 10;
@@ -154,10 +154,19 @@ void TplButton::SetFormModalResult(QWidget *form, int mr)
         form->setProperty(kModalResultProperty, mr);
 }
 
+QWidget *TplButton::ParentForm() const
+{
+    // The screen the button sits on: its window, or the screen hosted in a host panel.
+    QWidget *w = const_cast<TplButton *>(this);
+    while (w && !w->isWindow() && !(w->parentWidget() && w->parentWidget()->inherits("TFormPanel")))
+        w = w->parentWidget();
+    return w;
+}
+
 void TplButton::Click()
 {
     m_pressed = false;
-    QWidget *form = window();
+    QWidget *form = ParentForm();
     SetFormModalResult(form, m_modalResult);
     QPointer<TplButton> self(this);
     emit clicked();
@@ -218,10 +227,13 @@ void TplButton::paintButton(QPainter &p) const
                 r.adjust(0, 0, 1, 1);
             else if (m_style == bsFlat && m_frameType == bffEtched)
                 r.adjust(0, 0, -1, -1);
-            QStyleOptionFocusRect opt;
-            opt.initFrom(this);
-            opt.rect = r;
-            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &opt, &p, this);
+            // The window system's focus rectangle: alternate dots.
+            QPen pen(palette().color(QPalette::ButtonText));
+            pen.setCosmetic(true);
+            pen.setDashPattern({1, 1});
+            p.setPen(pen);
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(r.adjusted(0, 0, -1, -1));
         }
         p.restore();
     }

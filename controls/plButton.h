@@ -125,6 +125,9 @@ public:
     // window is a dialog whose modal result is then not 0, closes it with that result.
     void Click();
 
+    // The screen the button sits on (its window, or the screen hosted in a TFormPanel).
+    QWidget *ParentForm() const;
+
     // A window's modal result as the buttons see it (a clicked handler may reset it to 0 to keep
     // a dialog open).
     static int FormModalResult(const QWidget *form);

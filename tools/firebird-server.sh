@@ -10,7 +10,7 @@ start)
   sec=/var/lib/firebird/3.0/system/security3.fdb
   printf "create or alter user SYSDBA password '%s' using plugin Srp;\ncommit;\n" "$password" \
     | isql-fb -q -user SYSDBA "$sec" >/dev/null
-  /usr/sbin/firebird >/tmp/morvint-fbserver.log 2>&1 &
+  /usr/sbin/firebird </dev/null >/tmp/morvint-fbserver.log 2>&1 &
   echo $! > "$pidfile"
   for _ in $(seq 1 50); do
     if fbsvcmgr 127.0.0.1:service_mgr user SYSDBA password "$password" info_server_version >/dev/null 2>&1; then exit 0; fi

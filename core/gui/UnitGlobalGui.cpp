@@ -1,5 +1,7 @@
 #include "UnitGlobalGui.h"
 
+#include "BgrColor.h"
+
 #include "Prompter.h"
 #include "UnitCodeTable.h"
 #include "UnitGlobal.h"
@@ -66,19 +68,14 @@ int ShowYesNoMessage(const QString &text, int flags)
 
 // ---- Input colours ------------------------------------------------------------------------------
 
-QColor BgrToColor(std::uint32_t bgr)
-{
-    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
-}
-
 QColor InputEnterColor()
 {
-    return BgrToColor(InputEnterColorBgr);
+    return fromBgr(InputEnterColorBgr);
 }
 
 QColor InputErrorColor()
 {
-    return BgrToColor(InputErrorColorBgr);
+    return fromBgr(InputErrorColorBgr);
 }
 
 bool IsColoredInput(const QWidget *control)

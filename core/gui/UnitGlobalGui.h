@@ -21,7 +21,6 @@ QString MessageDisplayText(const QString &text);
 // Input colours, given as the program has always given them: blue-green-red integers.
 inline constexpr std::uint32_t InputEnterColorBgr = 0x9FFFFF; // light yellow, with focus
 inline constexpr std::uint32_t InputErrorColorBgr = 0x8080FF; // light red, rejected by a check
-QColor BgrToColor(std::uint32_t bgr);
 QColor InputEnterColor();
 QColor InputErrorColor();
 

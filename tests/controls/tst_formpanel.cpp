@@ -1,5 +1,7 @@
 #include "FormPnl.h"
 
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QPointer>
 #include <QTest>
 
@@ -17,6 +19,7 @@ private slots:
     void insetFollowsBordersAndBevels_data();
     void insetFollowsBordersAndBevels();
     void formCaptionAndFormNameFindTheLastMatchingForm();
+    void autoMergingMenuLendsItsItemsWhileHosted();
 };
 
 void TestFormPanel::hostingTakesOverTheAreaAndRehostingGivesStateBack()
@@ -179,6 +182,29 @@ void TestFormPanel::formCaptionAndFormNameFindTheLastMatchingForm()
     QCOMPARE(panel.CurrentForm(), &x);
     QCOMPARE(panel.FormName(), u"frmList"_s);
     panel.EmbedForm(nullptr);
+}
+
+void TestFormPanel::autoMergingMenuLendsItsItemsWhileHosted()
+{
+    QMainWindow main;
+    auto *panel = new TFormPanel;
+    main.setCentralWidget(panel);
+    main.show();
+
+    QMainWindow screen;
+    QMenu *file = screen.menuBar()->addMenu(u"ファイル(&F)"_s);
+    screen.menuBar()->setProperty("AutoMerge", true);
+    QMainWindow plain; // a screen whose menu does not merge
+    plain.menuBar()->addMenu(u"編集(&E)"_s);
+
+    panel->EmbedForm(&screen);
+    QVERIFY(main.menuWidget());
+    QVERIFY(main.menuBar()->actions().contains(file->menuAction()));
+    panel->EmbedForm(&plain);
+    QVERIFY(!main.menuWidget() || !main.menuBar()->actions().contains(file->menuAction()));
+    QVERIFY(!main.menuWidget() || main.menuBar()->actions().isEmpty());
+    QVERIFY(screen.menuBar()->actions().contains(file->menuAction())); // its own menu is intact
+    panel->EmbedForm(nullptr);
 }
 
 QTEST_MAIN(TestFormPanel)

@@ -1,4 +1,5 @@
 #include "BgrColor.h"
+#include "FormPnl.h"
 #include "plButton.h"
 
 #include <QDialog>
@@ -18,6 +19,7 @@ private slots:
     void evenCaptionSharesOutTheSpareWidth();
     void clickHandsModalResultToTheDialog();
     void handlerCanKeepTheDialogOpen();
+    void modalResultGoesToTheHostedScreen();
     void enterClicksTheFocusedButton();
     void escapeClicksTheCancelButton();
     void escapeIgnoredWhenCancelButtonTakesNoFocus();
@@ -111,6 +113,21 @@ void TestPlButton::handlerCanKeepTheDialogOpen()
     ok->Click();
     QVERIFY(dlg.isVisible());
     dlg.reject();
+}
+
+void TestPlButton::modalResultGoesToTheHostedScreen()
+{
+    QWidget main;
+    auto *panel = new TFormPanel(&main);
+    QWidget screen;
+    auto *b = new TplButton(&screen);
+    b->SetModalResult(2);
+    panel->EmbedForm(&screen);
+    QCOMPARE(b->ParentForm(), &screen);
+    b->Click();
+    QCOMPARE(TplButton::FormModalResult(&screen), 2);
+    QCOMPARE(TplButton::FormModalResult(&main), 0);
+    panel->EmbedForm(nullptr);
 }
 
 void TestPlButton::enterClicksTheFocusedButton()

@@ -1,4 +1,5 @@
 #include "MessageBoxPrompter.h"
+#include "BgrColor.h"
 #include "UnitGlobalGui.h"
 
 #include <QApplication>
@@ -172,7 +173,7 @@ void TestScreenHelpers::colours()
     // $9FFFFF and $8080FF are blue-green-red: light yellow and light red.
     QCOMPARE(InputEnterColor(), QColor(0xFF, 0xFF, 0x9F));
     QCOMPARE(InputErrorColor(), QColor(0xFF, 0x80, 0x80));
-    QCOMPARE(BgrToColor(0x123456), QColor(0x56, 0x34, 0x12));
+    QCOMPARE(fromBgr(0x123456), QColor(0x56, 0x34, 0x12));
 
     QWidget form;
     auto *edit = new QLineEdit(&form);

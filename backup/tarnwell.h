@@ -1,0 +1,58 @@
+#pragma once
+// tarnwell: backs the Firebird database up into a backup file and restores a database from one,
+// through the server's own backup and restore services. No windows, no settings, no state between
+// calls, and no exception ever leaves a function.
+//
+// Names are NUL-terminated 8-bit strings as the client library takes them (the local 8-bit form
+// of a path). A database name "host:path" (or "host/port:path") is served by that host's service
+// manager, with both the database path and the backup file on that server; a bare path is served
+// in process by the embedded engine, so its files are written with the caller's own rights.
+// The login (user, password) is the caller's: the same account as its database connection.
+// ErrorText (may be null) receives the server's message of a failure, NUL-terminated and cut to
+// ErrorTextSize bytes; it is set to "" on success.
+
+#include <stdbool.h>
+
+#if defined(_WIN32)
+#  if defined(TARNWELL_BUILDING)
+#    define TARNWELL_API __declspec(dllexport)
+#  else
+#    define TARNWELL_API __declspec(dllimport)
+#  endif
+#else
+#  define TARNWELL_API __attribute__((visibility("default")))
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+enum TarnwellResult {
+    TARNWELL_OK = 0,
+    TARNWELL_FAILED = 1,       // the service failed, or its output said it did not finish
+    TARNWELL_REFUSED = 2,      // FireForceRestore: the target is open by a connection
+    TARNWELL_BAD_ARGUMENTS = 3 // a name is missing
+};
+
+// Backs DatabaseName up into BackupFileName (created or overwritten). TARNWELL_OK only when the
+// service ran to its end without an error.
+TARNWELL_API int FireBuckup(const char *DatabaseName, const char *BackupFileName,
+                            const char *UserName, const char *Password,
+                            char *ErrorText, int ErrorTextSize);
+
+// Restores BackupFileName into a new database DatabaseName (page size 4096). Fails when that
+// file exists. True only when the restore went through to its end.
+TARNWELL_API bool FireRestore(const char *DatabaseName, const char *BackupFileName,
+                              const char *UserName, const char *Password,
+                              char *ErrorText, int ErrorTextSize);
+
+// Restores BackupFileName into DatabaseName, replacing an existing database. Refuses
+// (TARNWELL_REFUSED, nothing touched) when any connection has the target open, the caller's own
+// included.
+TARNWELL_API int FireForceRestore(const char *DatabaseName, const char *BackupFileName,
+                                  const char *UserName, const char *Password,
+                                  char *ErrorText, int ErrorTextSize);
+
+#ifdef __cplusplus
+}
+#endif

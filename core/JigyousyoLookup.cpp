@@ -1,0 +1,116 @@
+#include "JigyousyoLookup.h"
+
+#include "CsvFile.h"
+#include "FbDatabase.h"
+#include "SubmissionFile.h"
+#include "UnitKaigoseikyuJigyouClass.h"
+
+using namespace Qt::StringLiterals;
+
+QStringList JigyousyoQuerySql(bool With2012)
+{
+    QStringList sql{u"SELECT"_s,
+                    u"  M_JIGYOUSYO.JIGYOUSYO_ID,"_s,
+                    u"  M_JIGYOUSYO.JIGYOUSYO_CODE,"_s,
+                    u"  M_JIGYOUSYO.JIGYOUSYO_KUBUN,"_s,
+                    u"  M_JIGYOUSYO.TIIKI_KUBUN,"_s};
+    if (With2012)
+        sql << u"  M_JIGYOUSYO_SERVICE.SERVICE_CLASS,"_s << u"  M_JIGYOUSYO.KAITEI_2012,"_s
+            << u"  M_JIGYOUSYO.TIIKI_KUBUN_2012"_s;
+    else
+        sql << u"  M_JIGYOUSYO_SERVICE.SERVICE_CLASS"_s;
+    // The unqualified column in the condition is accepted by dialect 1.
+    sql << u"FROM"_s << u"  M_JIGYOUSYO"_s
+        << u"    LEFT JOIN M_JIGYOUSYO_SERVICE ON M_JIGYOUSYO.JIGYOUSYO_ID = M_JIGYOUSYO_SERVICE.JIGYOUSYO_ID"_s
+        << u"WHERE"_s << u"  JIGYOUSYO_ID = :JIGYOUSYO_ID"_s;
+    return sql;
+}
+
+JigyousyoLookup::Row JigyousyoLookup::find(int id)
+{
+    const auto it = m_cache.constFind(id);
+    if (it != m_cache.constEnd())
+        return *it;
+    m_query.close();
+    m_query.paramByName(u"JIGYOUSYO_ID"_s).setAsInteger(id);
+    m_query.open();
+    Row row;
+    if (!m_query.eof()) {
+        row.found = true;
+        row.id = m_query.fieldByName(u"JIGYOUSYO_ID"_s).asInteger();
+        row.code = m_query.fieldByName(u"JIGYOUSYO_CODE"_s).asString();
+        row.kubun = m_query.fieldByName(u"JIGYOUSYO_KUBUN"_s).asInteger();
+        row.tiiki = m_query.fieldByName(u"TIIKI_KUBUN"_s).asInteger();
+        if (m_with2012) {
+            row.kaitei2012 = m_query.fieldByName(u"KAITEI_2012"_s).asInteger();
+            row.tiiki2012 = m_query.fieldByName(u"TIIKI_KUBUN_2012"_s).asInteger();
+        }
+    }
+    m_cache.insert(id, row);
+    return row;
+}
+
+QString RecipientLabel(int riyousyaId, const QString &name1, const QString &name2)
+{
+    QString name = name1;
+    if (!name2.isEmpty())
+        name += (name.isEmpty() ? QString() : u" "_s) + name2;
+    return u"利用者「"_s + name + u"」（ID "_s + QString::number(riyousyaId) + u"）"_s;
+}
+
+QString ErrorText(const std::exception &e)
+{
+    if (const auto *s = dynamic_cast<const SubmissionError *>(&e))
+        return s->message();
+    if (const auto *f = dynamic_cast<const FbError *>(&e))
+        return f->message();
+    if (const auto *c = dynamic_cast<const TCsvError *>(&e))
+        return c->message();
+    return QString::fromLocal8Bit(e.what());
+}
+
+QString TryRemoveWorkCopy(const QString &FileName)
+{
+    try {
+        RemoveWorkCopy(FileName);
+    } catch (const std::exception &e) {
+        return ErrorText(e);
+    }
+    return QString();
+}
+
+int DesignationCode(int JigyousyoKubun)
+{
+    switch (JigyousyoKubun) {
+    case 0: return 1;
+    case 1: return 2;
+    case 2: return 5;
+    case 3: return 6;
+    default: return 0;
+    }
+}
+
+int FieldReader::index(const char16_t *name)
+{
+    const auto it = m_index.constFind(name);
+    if (it != m_index.constEnd())
+        return *it;
+    const QString wanted = QString::fromUtf16(name).toUpper();
+    for (int i = 0; i < m_query.fieldCount(); ++i) {
+        if (m_query.fieldName(i) == wanted) {
+            m_index.insert(name, i);
+            return i;
+        }
+    }
+    throw FbError(wanted + u": Field not found"_s);
+}
+
+int FieldReader::integer(const char16_t *name)
+{
+    return m_query.field(index(name)).asInteger();
+}
+
+QString FieldReader::text(const char16_t *name)
+{
+    return m_query.field(index(name)).asString();
+}

@@ -1,0 +1,199 @@
+// The benefit-management data writer ("821").
+#include "UnitKaigoseikyuJigyouClass.h"
+
+#include "Clock.h"
+#include "FbDatabase.h"
+#include "JigyousyoLookup.h"
+#include "Prompter.h"
+#include "SubmissionFile.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QStringList kanriQuery(bool oneRecipient)
+{
+    QStringList sql{u"SELECT"_s,
+                    u"  Q.RIYOUSYA_ID,"_s,
+                    u"  Q.SEIKYU_MONTH,"_s,
+                    u"  Q.KYUFU_MONTH,"_s,
+                    u"  R_KYUFU_MONTH.*,"_s,
+                    u"  R_KYUFU_MEISAI.*,"_s,
+                    u"  M_RIYOUSYA.RIYOUSYA_KANA1,"_s,
+                    u"  M_RIYOUSYA.RIYOUSYA_NAME1,"_s,
+                    u"  M_RIYOUSYA.RIYOUSYA_NAME2,"_s,
+                    u"  M_RIYOUSYA.RIYOUSYA_BIRTHDAY,"_s,
+                    u"  M_RIYOUSYA.RIYOUSYA_SEX"_s,
+                    u"FROM"_s};
+    if (oneRecipient) {
+        // One row per recipient-month even when the month is queued for several claim months.
+        sql << u"  (SELECT RIYOUSYA_ID, KYUFU_MONTH, MAX(SEIKYU_MONTH) AS SEIKYU_MONTH"_s
+            << u"   FROM TEMP_KYUFU_CREATE"_s
+            << u"   WHERE KYUFU_MONTH = :KYUFU_MONTH AND RIYOUSYA_ID = :RIYOUSYA_ID"_s
+            << u"   GROUP BY RIYOUSYA_ID, KYUFU_MONTH) Q"_s;
+    } else {
+        sql << u"  TEMP_KYUFU_CREATE Q"_s;
+    }
+    sql << u"    LEFT JOIN R_KYUFU_MONTH ON (Q.RIYOUSYA_ID = R_KYUFU_MONTH.RIYOUSYA_ID)"_s
+        << u"      AND (Q.KYUFU_MONTH = R_KYUFU_MONTH.KYUFU_MONTH)"_s
+        << u"    LEFT JOIN R_KYUFU_MEISAI ON (Q.RIYOUSYA_ID = R_KYUFU_MEISAI.RIYOUSYA_ID)"_s
+        << u"      AND (Q.KYUFU_MONTH = R_KYUFU_MEISAI.KYUFU_MONTH)"_s
+        << u"    LEFT JOIN M_RIYOUSYA ON Q.RIYOUSYA_ID = M_RIYOUSYA.RIYOUSYA_ID"_s;
+    if (!oneRecipient)
+        sql << u"WHERE"_s << u"  Q.SEIKYU_MONTH = :SEIKYU_MONTH"_s;
+    // Recipients sharing a kana (or having none) must not interleave: the id keeps each together.
+    // The sheet's lines keep the order in which they were saved.
+    sql << u"ORDER BY"_s << u"  M_RIYOUSYA.RIYOUSYA_KANA1,"_s << u"  Q.RIYOUSYA_ID,"_s << u"  Q.KYUFU_MONTH,"_s
+        << u"  R_KYUFU_MEISAI.RDB$DB_KEY"_s;
+    return sql;
+}
+
+} // namespace
+
+TClaimRun CreateKyufuKanriData(const QString &FileName, int RiyousyaId, int JigyousyoId, int KyufuMonth,
+                               int SeikyuMonth, int Media, Prompter &prompter, const Clock &clock)
+{
+    TClaimRun run;
+    TKyufuKanri model;
+    model.JigyousyoId = JigyousyoId;
+    TQuery jigyousyo;
+    jigyousyo.SQL = JigyousyoQuerySql(false);
+    JigyousyoLookup lookup(jigyousyo);
+
+    // A work copy this run does not write must not be left for a report to print.
+    auto dropWorkCopy = [&]() -> QString { return Media == MediaWorkCopy ? TryRemoveWorkCopy(FileName) : QString(); };
+
+    try {
+        TQuery q;
+        q.SQL = kanriQuery(RiyousyaId > 0);
+        if (RiyousyaId > 0) {
+            q.paramByName(u"KYUFU_MONTH"_s).setAsInteger(KyufuMonth);
+            q.paramByName(u"RIYOUSYA_ID"_s).setAsInteger(RiyousyaId);
+        } else {
+            q.paramByName(u"SEIKYU_MONTH"_s).setAsInteger(SeikyuMonth);
+        }
+        const QString today = clock.today().toString(u"yyyyMMdd"_s);
+        q.open();
+        FieldReader r(q);
+        int groupRiyousya = 0, groupMonth = 0, lineNo = 0, unitTotal = 0;
+        bool inGroup = false;
+        TKaigoKyufuKanri rec;
+        // The group's last row: what its total line reads.
+        int gendogaku = 0, keikakuSakusei = 0, itakuId = 0, itakuTantou = 0, keikakuTantou = 0;
+        QString who;
+
+        auto addTotal = [&] {
+            rec.num(8) = 99;
+            rec.num(15) = gendogaku;
+            rec.num(16) = keikakuSakusei;
+            rec.text(17).clear();
+            for (int n = 18; n <= 23; ++n)
+                rec.num(n) = 0;
+            rec.num(24) = unitTotal;
+            const JigyousyoLookup::Row itaku = lookup.find(itakuId);
+            if (itaku.found) {
+                rec.num(25) = 0;
+                rec.text(26) = itaku.code;
+                rec.num(27) = itakuTantou;
+            } else {
+                rec.num(25) = keikakuTantou;
+            }
+            CheckRecordTexts(rec, who);
+            model.Items.item(model.Items.add())->Data = rec;
+            ++run.Count;
+        };
+
+        while (!q.eof()) {
+            const int riyousyaId = r.integer(u"RIYOUSYA_ID");
+            const int month = r.integer(u"KYUFU_MONTH");
+            if (inGroup && (riyousyaId != groupRiyousya || month != groupMonth))
+                addTotal();
+            if (!inGroup || riyousyaId != groupRiyousya || month != groupMonth) {
+                inGroup = true;
+                groupRiyousya = riyousyaId;
+                groupMonth = month;
+                lineNo = 1;
+                unitTotal = 0;
+            }
+            who = RecipientLabel(riyousyaId, r.text(u"RIYOUSYA_NAME1"),
+                                 r.text(u"RIYOUSYA_NAME2"));
+            rec.clear();
+            rec.text(1) = u"8222"_s;
+            rec.text(2) = QString::number(month);
+            rec.text(3) = r.text(u"HOKENSYA_NO");
+            rec.text(4) = lookup.find(r.integer(u"KEIKAKU_JIGYOUSYO_ID")).code;
+            rec.num(5) = r.integer(u"SAKUSEI");
+            rec.text(6) = today;
+            rec.num(7) = 3;
+            rec.num(8) = lineNo;
+            rec.text(9) = r.text(u"HIHOKENSYA_NO");
+            rec.num(10) = r.integer(u"RIYOUSYA_BIRTHDAY");
+            rec.num(11) = r.integer(u"RIYOUSYA_SEX");
+            rec.num(12) = r.integer(u"KAIGODO");
+            rec.num(13) = r.integer(u"GENDOGAKU_START_DATE") / 100;
+            rec.num(14) = r.integer(u"GENDOGAKU_END_DATE") / 100;
+            rec.num(16) = r.integer(u"KEIKAKU_SAKUSEI");
+            const JigyousyoLookup::Row service = lookup.find(r.integer(u"JIGYOUSYO_ID"));
+            rec.text(17) = service.code;
+            rec.num(18) = service.found ? DesignationCode(service.kubun) : 0;
+            rec.num(19) = r.integer(u"SERVICE_CLASS");
+            rec.num(20) = r.integer(u"KYUFU_TANI");
+            unitTotal += rec.num(20);
+            CheckRecordTexts(rec, who);
+            model.Items.item(model.Items.add())->Data = rec;
+            ++run.Count;
+            ++lineNo;
+
+            gendogaku = r.integer(u"GENDOGAKU");
+            keikakuSakusei = rec.num(16);
+            itakuId = r.integer(u"ITAKU_JIGYOUSYO_ID");
+            itakuTantou = r.integer(u"ITAKU_TANTOUSYA_NO");
+            keikakuTantou = r.integer(u"KEIKAKU_TANTOUSYA_NO");
+            q.next();
+        }
+        if (inGroup)
+            addTotal();
+        q.close();
+    } catch (const SubmissionTextError &e) {
+        const QString removal = dropWorkCopy();
+        prompter.ShowErrorMessage(e.message());
+        run.Outcome = removal.isEmpty() ? ClaimRunOutcome::Refused : ClaimRunOutcome::Failed;
+        run.Message = removal.isEmpty() ? e.message() : e.message() + u"\n\r"_s + removal;
+        return run;
+    } catch (...) {
+        dropWorkCopy();
+        throw;
+    }
+
+    WriteResult written;
+    try {
+        written = WriteKanriFile(FileName, jigyousyo, SeikyuMonth, Media, model, prompter);
+    } catch (const std::exception &e) {
+        const QString reason = ErrorText(e);
+        dropWorkCopy();
+        if (Media != MediaWorkCopy)
+            prompter.ShowErrorMessage(QString::fromUtf16(KokuhoSeikyuFailedText) + u"\n\r"_s + reason);
+        run.Outcome = ClaimRunOutcome::Failed;
+        run.Message = reason;
+        return run;
+    }
+    switch (written) {
+    case WriteResult::Written:
+        run.Outcome = ClaimRunOutcome::Written;
+        if (Media != MediaWorkCopy)
+            prompter.ShowInfoMessage(QString::fromUtf16(KokuhoSeikyuDoneText) + FileName);
+        break;
+    case WriteResult::NothingToWrite:
+        run.Outcome = ClaimRunOutcome::NothingToWrite;
+        run.Message = dropWorkCopy();
+        if (!run.Message.isEmpty())
+            run.Outcome = ClaimRunOutcome::Failed;
+        if (Media != MediaWorkCopy)
+            prompter.ShowInfoMessage(QString::fromUtf16(NothingToCreateText));
+        break;
+    case WriteResult::Declined:
+        run.Outcome = ClaimRunOutcome::Declined;
+        break;
+    }
+    return run;
+}

@@ -1,0 +1,469 @@
+// The care-benefit claim writers ("711") and the comprehensive-programme claim writer ("71R").
+#include "UnitKaigoseikyuJigyouClass.h"
+
+#include "DataModule1.h"
+#include "FbDatabase.h"
+#include "JigyousyoLookup.h"
+#include "Prompter.h"
+#include "SubmissionFile.h"
+#include "UnitCodeTable.h"
+
+#include <limits>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+enum class Variant { Before200904, Kaigo, Jigyou };
+
+// Totals are 32-bit in the records; a sum beyond that is an error, never a wrapped number.
+qint32 plus(qint32 a, qint64 b)
+{
+    const qint64 s = qint64(a) + b;
+    if (s < std::numeric_limits<qint32>::min() || s > std::numeric_limits<qint32>::max())
+        throw SubmissionError(u"請求額の集計が範囲を超えました。"_s);
+    return qint32(s);
+}
+
+QStringList seikyuMainQuery()
+{
+    return {u"SELECT"_s,
+            u"  P_RIYOUSYA.RIYOUSYA_ID,"_s,
+            u"  P_RIYOUSYA.PRINT_NO,"_s,
+            u"  R_KYUFU_SEIKYU.*,"_s,
+            u"  R_KYUFU_MONTH.*,"_s,
+            u"  M_RIYOUSYA.RIYOUSYA_NAME1,"_s,
+            u"  M_RIYOUSYA.RIYOUSYA_NAME2,"_s,
+            u"  M_RIYOUSYA.RIYOUSYA_BIRTHDAY,"_s,
+            u"  M_RIYOUSYA.RIYOUSYA_SEX"_s,
+            u"FROM"_s,
+            u"  P_RIYOUSYA"_s,
+            u"  INNER JOIN R_KYUFU_SEIKYU ON P_RIYOUSYA.RIYOUSYA_ID = R_KYUFU_SEIKYU.RIYOUSYA_ID"_s,
+            u"  INNER JOIN M_RIYOUSYA ON P_RIYOUSYA.RIYOUSYA_ID = M_RIYOUSYA.RIYOUSYA_ID"_s,
+            u"  INNER JOIN R_KYUFU_MONTH ON (P_RIYOUSYA.RIYOUSYA_ID = R_KYUFU_MONTH.RIYOUSYA_ID)"_s,
+            u"    AND (R_KYUFU_SEIKYU.SEIKYU_MONTH = R_KYUFU_MONTH.KYUFU_MONTH)"_s,
+            u"WHERE"_s,
+            u"  R_KYUFU_SEIKYU.SEIKYU_MONTH = :KYUFU_MONTH1"_s,
+            u"  AND R_KYUFU_MONTH.KYUFU_MONTH = :KYUFU_MONTH2"_s,
+            u"ORDER BY"_s,
+            u"  P_RIYOUSYA.PRINT_NO"_s};
+}
+
+QString who(FieldReader &q)
+{
+    return RecipientLabel(q.integer(u"RIYOUSYA_ID"), q.text(u"RIYOUSYA_NAME1"), q.text(u"RIYOUSYA_NAME2"));
+}
+
+int field(FieldReader &q, const char16_t *name)
+{
+    return q.integer(name);
+}
+
+QString text(FieldReader &q, const char16_t *name)
+{
+    return q.text(name);
+}
+
+// Fields 1-15 and 23-24 of "8123" / "8125".
+void fillSeikyuHead(TKaigoKyufuSeikyu &r, FieldReader &q, const JigyousyoLookup::Row &j, const QString &kind,
+                    int unitPrice)
+{
+    r.clear();
+    r.text(1) = kind;
+    r.text(2) = j.code;
+    r.num(3) = j.found ? DesignationCode(j.kubun) : 0;
+    r.text(4) = QString::number(field(q, u"KYUFU_MONTH"));
+    r.text(5) = text(q, u"HOKENSYA_NO");
+    r.num(6) = unitPrice;
+    r.text(7) = text(q, u"HIHOKENSYA_NO");
+    r.text(8) = text(q, u"KOUHI_FUTAN_NO");
+    r.text(9) = text(q, u"KOUHI_JYUKYU_NO");
+    r.num(10) = field(q, u"RIYOUSYA_BIRTHDAY");
+    r.num(11) = field(q, u"RIYOUSYA_SEX");
+    r.num(12) = field(q, u"KAIGODO");
+    r.num(13) = field(q, u"NINTEI_START_DATE");
+    r.num(14) = field(q, u"NINTEI_END_DATE");
+    r.num(15) = field(q, u"KEIKAKU_DATE");
+    r.num(23) = field(q, u"KEIKAKU_TANTOUSYA_NO");
+    r.text(24) = text(q, u"TEKIYOU");
+}
+
+void build8123(FieldReader &q, const JigyousyoLookup::Row &j, TKyufuSeikyu &model)
+{
+    TKaigoKyufuSeikyu r;
+    fillSeikyuHead(r, q, j, u"8123"_s, GetTiikiTanka(j.tiiki));
+    r.num(17) = field(q, u"SERVICE_CODE");
+    r.num(18) = field(q, u"TANISU");
+    r.num(22) = field(q, u"SEIKYU_GAKU");
+    CheckRecordTexts(r, who(q));
+    model.Items.item(model.Items.add())->Data = r;
+}
+
+int unitPrice200904(int kyufuMonth, const JigyousyoLookup::Row &j)
+{
+    if (kyufuMonth >= 201504)
+        return GetTiikiTanka201504(j.tiiki2012);
+    if (kyufuMonth >= 201204)
+        return GetTiikiTanka201204(j.tiiki2012);
+    return GetTiikiTanka200904(j.tiiki);
+}
+
+void build8125(FieldReader &q, const JigyousyoLookup::Row &j, TKyufuSeikyu &model)
+{
+    struct Line
+    {
+        int code, units;
+    };
+    std::vector<Line> lines{{field(q, u"SERVICE_CODE"), field(q, u"TANISU")}};
+    if (field(q, u"SYOKAI_KASAN") == 1)
+        lines.push_back({field(q, u"SYOKI_KASAN_CODE"), field(q, u"SYOKI_KASAN_TANI")});
+    if (field(q, u"RENSYOU_KASAN") == 1)
+        lines.push_back({field(q, u"RENSYOU_KASAN_CODE"), field(q, u"RENSYOU_KASAN_TANI")});
+    const qint32 totalUnits = plus(plus(field(q, u"TANISU"), field(q, u"SYOKI_KASAN_TANI")),
+                                   field(q, u"RENSYOU_KASAN_TANI"));
+    TKaigoKyufuSeikyu r;
+    fillSeikyuHead(r, q, j, u"8125"_s, unitPrice200904(field(q, u"KYUFU_MONTH"), j));
+    CheckRecordTexts(r, who(q));
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const bool last = i + 1 == lines.size();
+        r.num(16) = last ? 99 : int(i + 1);
+        r.num(17) = lines[i].code;
+        r.num(18) = lines[i].units;
+        r.num(19) = 1;
+        r.num(20) = plus(0, qint64(r.num(18)) * r.num(19));
+        r.num(21) = last ? totalUnits : 0;
+        r.num(22) = last ? field(q, u"SEIKYU_GAKU") : 0;
+        model.Items.item(model.Items.add())->Data = r;
+    }
+}
+
+// The six fixed slots of the "01", "02" and "10" lines.
+template <class Record>
+void fillKihonHead(Record &r, FieldReader &q, const QString &kind, const QString &code)
+{
+    r.clear();
+    r.text(1) = u"8171"_s;
+    r.text(2) = kind;
+    r.text(3) = QString::number(field(q, u"KYUFU_MONTH"));
+    r.text(4) = code;
+    r.text(5) = text(q, u"HOKENSYA_NO");
+    r.text(6) = text(q, u"HIHOKENSYA_NO");
+}
+
+} // namespace
+
+namespace {
+void buildKihonGroup(FieldReader &Main, TQuery &Jigyousyo, int KyufuMonth, TSeikyuItem &Item);
+}
+
+void BuildKihonGroup(TQuery &Main, TQuery &Jigyousyo, int KyufuMonth, TSeikyuItem &Item)
+{
+    FieldReader reader(Main);
+    buildKihonGroup(reader, Jigyousyo, KyufuMonth, Item);
+}
+
+namespace {
+void buildKihonGroup(FieldReader &Main, TQuery &Jigyousyo, int KyufuMonth, TSeikyuItem &Item)
+{
+    const bool found = Jigyousyo.active() && !Jigyousyo.eof();
+    const QString code = found ? Jigyousyo.fieldByName(u"JIGYOUSYO_CODE"_s).asString() : QString();
+    const int tiiki2012 = found ? Jigyousyo.fieldByName(u"TIIKI_KUBUN_2012"_s).asInteger() : 0;
+    const QString label = who(Main);
+    const int units[3] = {field(Main, u"TANISU"), field(Main, u"SYOKI_KASAN_TANI"), field(Main, u"RENSYOU_KASAN_TANI")};
+    const qint32 totalUnits = plus(plus(units[0], units[1]), units[2]);
+    const int seikyuGaku = field(Main, u"SEIKYU_GAKU");
+
+    TKaigoKihon kihon;
+    fillKihonHead(kihon, Main, u"01"_s, code);
+    kihon.num(13) = field(Main, u"RIYOUSYA_BIRTHDAY");
+    kihon.num(14) = field(Main, u"RIYOUSYA_SEX");
+    kihon.num(15) = field(Main, u"KAIGODO");
+    kihon.num(17) = field(Main, u"NINTEI_START_DATE");
+    kihon.num(18) = field(Main, u"NINTEI_END_DATE");
+    kihon.num(33) = totalUnits;
+    kihon.num(34) = seikyuGaku;
+    CheckRecordTexts(kihon, label);
+
+    TSeikyuKihonItem *item = Item.Items.item(Item.Items.add());
+    item->Kihon = kihon;
+
+    const QString tekiyou = text(Main, u"TEKIYOU");
+    for (int n = 0; n < 3; ++n) {
+        if (units[n] <= 0)
+            continue;
+        const int serviceCode = JigyouSienServiceTable[size_t(n)].ServiceCode;
+        TKaigoMeisai m;
+        fillKihonHead(m, Main, u"02"_s, code);
+        m.num(7) = (serviceCode >> 16) & 0xFF;
+        m.num(8) = QString::number(serviceCode & 0xFFFF, 16).toInt();
+        m.num(9) = units[n];
+        m.num(10) = 1;
+        m.num(14) = plus(0, qint64(m.num(9)) * m.num(10));
+        m.text(18) = tekiyou;
+        CheckRecordTexts(m, label);
+        item->Meisai(item->AddMeisai())->Data = m;
+    }
+
+    TKaigoKihonSyukei s;
+    fillKihonHead(s, Main, u"10"_s, code);
+    s.num(7) = (JigyouSienServiceTable[0].ServiceCode >> 16) & 0xFF;
+    s.num(14) = totalUnits;
+    s.num(15) = KyufuMonth >= 201504 ? GetTiikiTanka201504(tiiki2012) : GetTiikiTanka201204(tiiki2012);
+    s.num(16) = seikyuGaku;
+    CheckRecordTexts(s, label);
+    item->KihonSyukei = s;
+}
+} // namespace
+
+void SummarizeJigyouSeikyu(const TSeikyuItem &Item, const QString &KyufuMonth, const QString &JigyousyoCode,
+                           TSeikyuSyukei &Syukei)
+{
+    for (int i = 0; i < Item.Items.count(); ++i) {
+        const TSeikyuKihonItem *k = Item.Items.item(i);
+        // A recipient without a service line is not in the file, so it is no case of the claim.
+        if (k->MeisaiCount() == 0)
+            continue;
+        int index = Syukei.FindByLaw(0);
+        TKaigoSyukei w;
+        if (index < 0) {
+            index = Syukei.Items.add();
+            w.clear();
+        } else {
+            w = CopySyukei(Syukei.Items.item(index)->Data);
+        }
+        w.text(1) = u"7113"_s;
+        w.text(2) = KyufuMonth;
+        w.text(3) = JigyousyoCode;
+        w.num(4) = 1;
+        w.num(5) = 0;
+        w.num(6) = 1;
+        w.num(7) = plus(w.num(7), 1);
+        w.num(8) = plus(w.num(8), k->KihonSyukei.num(14));
+        w.num(9) = plus(w.num(9), k->KihonSyukei.num(16));
+        w.num(10) = plus(w.num(10), k->KihonSyukei.num(16));
+        Syukei.Items.item(index)->Data = w;
+    }
+}
+
+void SummarizeKyufuSeikyu(const TKyufuSeikyu &Seikyu, const QString &KyufuMonth, const QString &JigyousyoCode,
+                          bool From200904, TSeikyuSyukei &Syukei)
+{
+    for (int i = 0; i < Seikyu.Items.count(); ++i) {
+        const TKaigoKyufuSeikyu &line = Seikyu.Items.item(i)->Data;
+        bool isNumber = false;
+        const int law = line.text(8).left(2).toInt(&isNumber);
+        const bool seiho = isNumber && law == 12 && line.text(7).startsWith(u'H');
+        int index = Syukei.FindByLaw(seiho ? 12 : 0);
+        TKaigoSyukei w;
+        if (index < 0) {
+            index = Syukei.Items.add();
+            w.clear();
+        } else {
+            w = CopySyukei(Syukei.Items.item(index)->Data);
+        }
+        w.text(1) = u"7111"_s;
+        w.text(2) = KyufuMonth;
+        w.text(3) = JigyousyoCode;
+        w.num(4) = seiho ? 2 : 1;
+        w.num(5) = seiho ? 12 : 0;
+        w.num(6) = 1;
+        const bool counts = !From200904 || line.num(16) == 99;
+        if (counts) {
+            const qint32 units = From200904 ? line.num(21) : line.num(18);
+            const qint32 amount = line.num(22);
+            w.num(7) = plus(w.num(7), 1);
+            w.num(8) = plus(w.num(8), units);
+            w.num(9) = plus(w.num(9), amount);
+            if (seiho) {
+                w.num(11) = plus(w.num(11), amount);
+                w.num(10) = 0;
+                w.num(12) = 0;
+            } else {
+                w.num(10) = plus(w.num(10), amount);
+                w.num(11) = 0;
+            }
+        }
+        Syukei.Items.item(index)->Data = w;
+    }
+}
+
+namespace {
+
+TClaimRun runSeikyu(const QString &FileName, int JigyousyoId, int KyufuMonth, int SeikyuMonth, int Media,
+                    Variant variant, Prompter &prompter)
+{
+    TClaimRun run;
+    TTransaction &tr = DM1->IBTransaction1;
+    if (tr.inTransaction())
+        tr.commit();
+
+    TKyufuSeikyu seikyu;
+    seikyu.JigyousyoId = JigyousyoId;
+    TSeikyuSyukei syukei;
+    TSeikyuItem jigyouItem;
+
+    // One row per recipient written, unless the recipient is already logged for this claim month
+    // (whatever the service month). One statement over the main query's rows.
+    TQuery logInsert;
+    logInsert.SQL << u"INSERT INTO TEMP_KYUFU_SEIKYU ("_s << u"  RIYOUSYA_ID,"_s << u"  SEIKYU_MONTH,"_s
+                  << u"  KYUFU_MONTH,"_s << u"  SAISEIKYU_MONTH"_s << u")"_s
+                  << u"SELECT DISTINCT"_s << u"  P_RIYOUSYA.RIYOUSYA_ID,"_s
+                  << u"  CAST(:SEIKYU_MONTH AS INTEGER),"_s << u"  CAST(:KYUFU_MONTH AS INTEGER),"_s << u"  0"_s
+                  << u"FROM"_s << u"  P_RIYOUSYA"_s
+                  << u"  INNER JOIN R_KYUFU_SEIKYU ON P_RIYOUSYA.RIYOUSYA_ID = R_KYUFU_SEIKYU.RIYOUSYA_ID"_s
+                  << u"  INNER JOIN M_RIYOUSYA ON P_RIYOUSYA.RIYOUSYA_ID = M_RIYOUSYA.RIYOUSYA_ID"_s
+                  << u"  INNER JOIN R_KYUFU_MONTH ON (P_RIYOUSYA.RIYOUSYA_ID = R_KYUFU_MONTH.RIYOUSYA_ID)"_s
+                  << u"    AND (R_KYUFU_SEIKYU.SEIKYU_MONTH = R_KYUFU_MONTH.KYUFU_MONTH)"_s
+                  << u"WHERE"_s << u"  R_KYUFU_SEIKYU.SEIKYU_MONTH = :KYUFU_MONTH1"_s
+                  << u"  AND R_KYUFU_MONTH.KYUFU_MONTH = :KYUFU_MONTH2"_s
+                  << u"  AND NOT EXISTS (SELECT 1 FROM TEMP_KYUFU_SEIKYU T"_s
+                  << u"    WHERE T.RIYOUSYA_ID = P_RIYOUSYA.RIYOUSYA_ID AND T.SEIKYU_MONTH = :SEIKYU_MONTH2)"_s;
+    // A comprehensive-programme recipient without any service line is not in the file.
+    if (variant == Variant::Jigyou)
+        logInsert.SQL << u"  AND (COALESCE(R_KYUFU_SEIKYU.TANISU, 0) > 0"_s
+                      << u"    OR COALESCE(R_KYUFU_SEIKYU.SYOKI_KASAN_TANI, 0) > 0"_s
+                      << u"    OR COALESCE(R_KYUFU_SEIKYU.RENSYOU_KASAN_TANI, 0) > 0)"_s;
+    TQuery jigyousyo;
+    jigyousyo.SQL = JigyousyoQuerySql(variant != Variant::Before200904);
+    JigyousyoLookup lookup(jigyousyo, variant != Variant::Before200904);
+    TQuery main;
+    main.SQL = seikyuMainQuery();
+
+    // Every way out that wrote no file: the run's log rows go, and so does an older work copy.
+    auto abandon = [&](ClaimRunOutcome outcome, const QString &message) {
+        main.close();
+        jigyousyo.close();
+        tr.rollbackQuietly();
+        run.Outcome = outcome;
+        run.Message = message;
+        if (Media == MediaWorkCopy) {
+            const QString removal = TryRemoveWorkCopy(FileName);
+            if (!removal.isEmpty()) {
+                run.Outcome = ClaimRunOutcome::Failed;
+                run.Message = message.isEmpty() ? removal : message + u"\n\r"_s + removal;
+            }
+        }
+        return run;
+    };
+
+    JigyousyoLookup::Row office;
+    try {
+        office = lookup.find(JigyousyoId);
+        main.paramByName(u"KYUFU_MONTH1"_s).setAsInteger(KyufuMonth);
+        main.paramByName(u"KYUFU_MONTH2"_s).setAsInteger(KyufuMonth);
+        main.open();
+    } catch (...) {
+        abandon(ClaimRunOutcome::Failed, QString());
+        throw;
+    }
+
+    if (variant != Variant::Before200904 && KyufuMonth >= 201204 && office.kaitei2012 == 0) {
+        prompter.ShowErrorMessage(QString::fromUtf16(TiikiKubunNotSetText));
+        return abandon(ClaimRunOutcome::Refused, QString::fromUtf16(TiikiKubunNotSetText));
+    }
+
+    try {
+        if (!tr.inTransaction())
+            tr.startTransaction();
+        FieldReader row(main);
+        while (!main.eof()) {
+            switch (variant) {
+            case Variant::Before200904: build8123(row, office, seikyu); break;
+            case Variant::Kaigo: build8125(row, office, seikyu); break;
+            case Variant::Jigyou: buildKihonGroup(row, jigyousyo, KyufuMonth, jigyouItem); break;
+            }
+            ++run.Count;
+            main.next();
+        }
+        main.close();
+        if (run.Count > 0) {
+            logInsert.paramByName(u"SEIKYU_MONTH"_s).setAsInteger(SeikyuMonth);
+            logInsert.paramByName(u"SEIKYU_MONTH2"_s).setAsInteger(SeikyuMonth);
+            logInsert.paramByName(u"KYUFU_MONTH"_s).setAsInteger(KyufuMonth);
+            logInsert.paramByName(u"KYUFU_MONTH1"_s).setAsInteger(KyufuMonth);
+            logInsert.paramByName(u"KYUFU_MONTH2"_s).setAsInteger(KyufuMonth);
+            logInsert.execSQL();
+        }
+    } catch (const SubmissionTextError &e) {
+        prompter.ShowErrorMessage(e.message());
+        return abandon(ClaimRunOutcome::Refused, e.message());
+    } catch (const SubmissionError &e) {
+        if (Media != MediaWorkCopy)
+            prompter.ShowErrorMessage(QString::fromUtf16(KokuhoSeikyuFailedText) + u"\n\r"_s + e.message());
+        return abandon(ClaimRunOutcome::Failed, e.message());
+    } catch (...) {
+        // A database error while reading or logging: the log rows of this run go with it.
+        abandon(ClaimRunOutcome::Failed, QString());
+        throw;
+    }
+
+    WriteResult written;
+    try {
+        const QString month = QString::number(KyufuMonth);
+        switch (variant) {
+        case Variant::Before200904:
+            SummarizeKyufuSeikyu(seikyu, month, office.code, false, syukei);
+            written = WriteSeikyuFile(FileName, jigyousyo, SeikyuMonth, Media, seikyu, syukei, prompter);
+            break;
+        case Variant::Kaigo:
+            SummarizeKyufuSeikyu(seikyu, month, office.code, true, syukei);
+            written = WriteSeikyuFile200904(FileName, jigyousyo, SeikyuMonth, Media, seikyu, syukei, prompter);
+            break;
+        case Variant::Jigyou:
+            SummarizeJigyouSeikyu(jigyouItem, month, office.code, syukei);
+            // The establishment query still stands on the office's row: the control record
+            // takes its id from there.
+            written = WriteJigyouSeikyuFile(FileName, jigyousyo, SeikyuMonth, Media, jigyouItem, syukei, prompter);
+            break;
+        }
+    } catch (const SubmissionTextError &e) {
+        prompter.ShowErrorMessage(e.message());
+        return abandon(ClaimRunOutcome::Refused, e.message());
+    } catch (const std::exception &e) {
+        const QString reason = ErrorText(e);
+        if (Media != MediaWorkCopy)
+            prompter.ShowErrorMessage(QString::fromUtf16(KokuhoSeikyuFailedText) + u"\n\r"_s + reason);
+        return abandon(ClaimRunOutcome::Failed, reason);
+    }
+
+    switch (written) {
+    case WriteResult::Written:
+        jigyousyo.close();
+        try {
+            tr.commit();
+        } catch (const std::exception &e) {
+            // The file is there but its log is not: say so rather than pretend it all worked.
+            const QString reason = ErrorText(e);
+            prompter.ShowErrorMessage(QString::fromUtf16(KokuhoSeikyuFailedText) + u"\n\r"_s + reason);
+            run.Outcome = ClaimRunOutcome::Failed;
+            run.Message = reason;
+            tr.rollbackQuietly();
+            return run;
+        }
+        run.Outcome = ClaimRunOutcome::Written;
+        if (Media != MediaWorkCopy)
+            prompter.ShowInfoMessage(QString::fromUtf16(KokuhoSeikyuDoneText) + FileName);
+        return run;
+    case WriteResult::NothingToWrite:
+        prompter.ShowInfoMessage(QString::fromUtf16(NothingToCreateText));
+        return abandon(ClaimRunOutcome::NothingToWrite, QString());
+    case WriteResult::Declined:
+        return abandon(ClaimRunOutcome::Declined, QString());
+    }
+    return run;
+}
+
+} // namespace
+
+TClaimRun CreateKyufuSeikyuData(const QString &FileName, int JigyousyoId, int KyufuMonth, int SeikyuMonth, int Media,
+                                Prompter &prompter)
+{
+    return runSeikyu(FileName, JigyousyoId, KyufuMonth, SeikyuMonth, Media, Variant::Before200904, prompter);
+}
+
+TClaimRun CreateKyufuSeikyuData200904(const QString &FileName, int JigyousyoId, int KyufuMonth, int SeikyuMonth,
+                                      int Media, int Kind, Prompter &prompter)
+{
+    return runSeikyu(FileName, JigyousyoId, KyufuMonth, SeikyuMonth, Media,
+                     Kind == 2 ? Variant::Jigyou : Variant::Kaigo, prompter);
+}

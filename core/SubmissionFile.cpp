@@ -1,0 +1,530 @@
+#include "SubmissionFile.h"
+
+#include "Cp932.h"
+#include "FbDatabase.h"
+#include "Prompter.h"
+#include "UnitEra.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <charconv>
+
+using namespace Qt::StringLiterals;
+
+SubmissionError::SubmissionError(const QString &message)
+    : std::runtime_error(message.toStdString()), m_message(message)
+{
+}
+
+namespace SubmissionField {
+
+QString Q(const QString &text)
+{
+    return u'"' + text + u'"';
+}
+
+QString Q(qint64 value)
+{
+    return u'"' + QString::number(value) + u'"';
+}
+
+QString QPlus(qint64 value)
+{
+    return value > 0 ? Q(value) : u"\"\""_s;
+}
+
+QString Q0(qint64 value)
+{
+    return value != 0 ? Q(value) : u"\"\""_s;
+}
+
+QString N(qint64 value)
+{
+    return QString::number(value);
+}
+
+QString D2(qint64 value)
+{
+    const QString digits = QString::number(value < 0 ? -value : value).rightJustified(2, u'0');
+    return Q(value < 0 ? u'-' + digits : digits);
+}
+
+QString CareManagerNo(qint64 value)
+{
+    return Q(CareManagerNoText(value));
+}
+
+QString HexFrom(qint64 value, qint64 threshold)
+{
+    return value >= threshold ? QString::number(value, 16).toUpper() : QString::number(value);
+}
+
+} // namespace SubmissionField
+
+QString CareManagerNoText(qint64 value)
+{
+    return value > 0 ? QString::number(value).rightJustified(8, u'0') : QString();
+}
+
+namespace {
+
+// Appends text as CP932. ASCII maps to itself in code page 932, so only the runs of other
+// characters go through the converter (which names a character it cannot map).
+void appendCp932(QByteArray &out, QStringView text)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n) {
+        qsizetype j = i;
+        while (j < n && text[j].unicode() < 0x80)
+            ++j;
+        if (j > i) {
+            const qsizetype at = out.size();
+            out.resize(at + (j - i));
+            char *dst = out.data() + at;
+            for (qsizetype k = i; k < j; ++k)
+                *dst++ = char(text[k].unicode());
+            i = j;
+        }
+        while (j < n && text[j].unicode() >= 0x80)
+            ++j;
+        if (j > i) {
+            out += Cp932::encode(text.mid(i, j - i).toString());
+            i = j;
+        }
+    }
+}
+
+bool isAscii(const QString &text)
+{
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
+// One field of a record, appended by Fields without building a string of its own.
+struct Tok
+{
+    enum Kind { Text, Quoted, Empty, Bare, QuotedD2, CareManager, BareHex, QuotedHex } kind;
+    const QString *text = nullptr;
+    qint64 value = 0;
+    qint64 threshold = 0;
+};
+
+Tok Q(const QString &text) { return {Tok::Text, &text}; }
+Tok Q(qint64 value) { return {Tok::Quoted, nullptr, value}; }
+Tok QPlus(qint64 value) { return value > 0 ? Q(value) : Tok{Tok::Empty}; }
+Tok Q0(qint64 value) { return value != 0 ? Q(value) : Tok{Tok::Empty}; }
+Tok N(qint64 value) { return {Tok::Bare, nullptr, value}; }
+Tok D2(qint64 value) { return {Tok::QuotedD2, nullptr, value}; }
+Tok CareManagerNo(qint64 value) { return value > 0 ? Tok{Tok::CareManager, nullptr, value} : Tok{Tok::Empty}; }
+Tok HexFrom(qint64 value, qint64 threshold) { return {Tok::BareHex, nullptr, value, threshold}; }
+// 8222 field 19: the service class, two hexadecimal digits from 100 on; empty when <= 0.
+Tok serviceClassField(qint64 cls) { return cls > 0 ? Tok{Tok::QuotedHex, nullptr, cls, 100} : Tok{Tok::Empty}; }
+
+// Joins fields with commas.
+class Fields
+{
+public:
+    explicit Fields(int expected) { m_text.reserve(expected * 8); }
+    Fields &operator<<(const Tok &t)
+    {
+        if (!m_first)
+            m_text += u',';
+        m_first = false;
+        switch (t.kind) {
+        case Tok::Text: m_text += u'"'; m_text += *t.text; m_text += u'"'; break;
+        case Tok::Quoted: m_text += u'"'; number(t.value, 10, 0); m_text += u'"'; break;
+        case Tok::Empty: m_text += u"\"\""; break;
+        case Tok::Bare: number(t.value, 10, 0); break;
+        case Tok::QuotedD2:
+            m_text += u'"';
+            if (t.value < 0) {
+                m_text += u'-';
+                number(-t.value, 10, 2);
+            } else {
+                number(t.value, 10, 2);
+            }
+            m_text += u'"';
+            break;
+        case Tok::CareManager: m_text += u'"'; number(t.value, 10, 8); m_text += u'"'; break;
+        case Tok::BareHex: number(t.value, t.value >= t.threshold ? 16 : 10, 0); break;
+        case Tok::QuotedHex:
+            m_text += u'"';
+            number(t.value, t.value >= t.threshold ? 16 : 10, 0);
+            m_text += u'"';
+            break;
+        }
+        return *this;
+    }
+    QString text() const { return m_text; }
+
+private:
+    // Digits in upper case, at least width of them (leading zeros).
+    void number(qint64 value, int base, int width)
+    {
+        char buf[72];
+        const auto r = std::to_chars(buf, buf + sizeof buf, value, base);
+        const qsizetype len = r.ptr - buf;
+        for (qsizetype i = len; i < width; ++i)
+            m_text += u'0';
+        for (qsizetype i = 0; i < len; ++i)
+            m_text += QChar(QLatin1Char(buf[i] >= 'a' && buf[i] <= 'z' ? char(buf[i] - 32) : buf[i]));
+    }
+
+    QString m_text;
+    bool m_first = true;
+};
+
+} // namespace
+
+QString FormatKanriRecord(const TKaigoKyufuKanri &r)
+{
+    Fields f(27);
+    f << Q(r.text(1)) << Q(r.text(2)) << Q(r.text(3)) << Q(r.text(4)) << Q(r.num(5)) << Q(r.text(6))
+      << Q(r.num(7)) << D2(r.num(8)) << Q(r.text(9));
+    for (int n = 10; n <= 14; ++n)
+        f << Q(r.num(n));
+    f << QPlus(r.num(15)) << Q(r.num(16)) << Q(r.text(17)) << QPlus(r.num(18)) << serviceClassField(r.num(19));
+    for (int n = 20; n <= 24; ++n)
+        f << QPlus(r.num(n));
+    f << CareManagerNo(r.num(25)) << Q(r.text(26)) << CareManagerNo(r.num(27));
+    return f.text();
+}
+
+QString FormatSyukeiRecord(const TKaigoSyukei &r, bool Full)
+{
+    Fields f(Full ? 18 : 12);
+    f << Q(r.text(1)) << Q(r.text(2)) << Q(r.text(3));
+    for (int n = 4; n <= 12; ++n)
+        f << Q(r.num(n));
+    if (Full)
+        for (int n = 14; n <= 19; ++n)
+            f << QPlus(r.num(n));
+    return f.text();
+}
+
+namespace {
+// Fields 1-15 shared by "8123" and "8125".
+void seikyuHead(Fields &f, const TKaigoKyufuSeikyu &r)
+{
+    f << Q(r.text(1)) << Q(r.text(2)) << Q(r.num(3)) << Q(r.text(4)) << Q(r.text(5)) << Q(r.num(6))
+      << Q(r.text(7)) << Q(r.text(8)) << Q(r.text(9));
+    for (int n = 10; n <= 15; ++n)
+        f << Q(r.num(n));
+}
+} // namespace
+
+QString FormatSeikyuRecord(const TKaigoKyufuSeikyu &r)
+{
+    Fields f(20);
+    seikyuHead(f, r);
+    f << Q(r.num(17)) << Q(r.num(18)) << Q(r.num(22)) << CareManagerNo(r.num(23)) << Q(r.text(24));
+    return f.text();
+}
+
+QString FormatSeikyuRecord200904(const TKaigoKyufuSeikyu &r)
+{
+    Fields f(24);
+    seikyuHead(f, r);
+    f << D2(r.num(16)) << Q(r.num(17));
+    for (int n = 18; n <= 22; ++n)
+        f << QPlus(r.num(n));
+    f << CareManagerNo(r.num(23)) << Q(r.text(24));
+    return f.text();
+}
+
+QString FormatKihonRecord(const TKaigoKihon &r)
+{
+    Fields f(56);
+    for (int n = 1; n <= 20; ++n)
+        f << (TKaigoKihon::isTextSlot(n) ? Q(r.text(n)) : Q(r.num(n)));
+    for (int n = 21; n <= 28; ++n)
+        f << Q0(r.num(n));
+    for (int n = 29; n <= 32; ++n)
+        f << Q(r.num(n));
+    for (int n = 33; n <= 56; ++n)
+        f << N(r.num(n));
+    return f.text();
+}
+
+QString FormatMeisaiRecord(const TKaigoMeisai &r)
+{
+    Fields f(18);
+    for (int n = 1; n <= 6; ++n)
+        f << Q(r.text(n));
+    f << HexFrom(r.num(7), 160);
+    for (int n = 8; n <= 17; ++n)
+        f << N(r.num(n));
+    f << Q(r.text(18));
+    return f.text();
+}
+
+QString FormatKihonSyukeiRecord(const TKaigoKihonSyukei &r)
+{
+    Fields f(38);
+    for (int n = 1; n <= 6; ++n)
+        f << Q(r.text(n));
+    f << HexFrom(r.num(7), 160);
+    for (int n = 8; n <= 38; ++n)
+        f << N(r.num(n));
+    return f.text();
+}
+
+// ---- texts the file cannot carry ---------------------------------------------------------------
+
+void CheckSubmissionText(const QString &value, const QString &who, const QString &field)
+{
+    QString bad;
+    for (const QChar c : value) {
+        if (c == u'"' || c == u',') {
+            bad = c;
+            break;
+        }
+        if (c == u'\r' || c == u'\n') {
+            bad = u"改行"_s;
+            break;
+        }
+    }
+    if (bad.isEmpty()) {
+        if (isAscii(value))
+            return;
+        bool ok = true;
+        Cp932::encode(value, &ok, &bad);
+        if (ok)
+            return;
+    }
+    throw SubmissionTextError(who + u"の"_s + field + u"に、提出ファイルに書けない文字「"_s + bad
+                              + u"」があります。"_s);
+}
+
+namespace {
+template <class Record>
+void checkSlots(const Record &r, const QString &who, QString (*name)(int))
+{
+    for (int n = 1; n <= Record::SlotCount; ++n)
+        if (Record::isTextSlot(n))
+            CheckSubmissionText(r.text(n), who, name(n));
+}
+
+QString kanriName(int n)
+{
+    switch (n) {
+    case 3: return u"保険者番号"_s;
+    case 4: return u"居宅支援事業所番号"_s;
+    case 9: return u"被保険者番号"_s;
+    case 17: return u"サービス事業所番号"_s;
+    case 26: return u"委託先事業所番号"_s;
+    default: return u"項目"_s + QString::number(n);
+    }
+}
+
+QString seikyuName(int n)
+{
+    switch (n) {
+    case 2: return u"事業所番号"_s;
+    case 5: return u"保険者番号"_s;
+    case 7: return u"被保険者番号"_s;
+    case 8: return u"公費負担者番号"_s;
+    case 9: return u"公費受給者番号"_s;
+    case 24: return u"摘要"_s;
+    default: return u"項目"_s + QString::number(n);
+    }
+}
+
+QString kihonName(int n)
+{
+    switch (n) {
+    case 4: return u"事業所番号"_s;
+    case 5: return u"保険者番号"_s;
+    case 6: return u"被保険者番号"_s;
+    case 18: return u"摘要"_s;
+    default: return u"項目"_s + QString::number(n);
+    }
+}
+
+QString kihonSlotName(int n)
+{
+    return n == 18 ? u"項目18"_s : kihonName(n);
+}
+
+QString syukeiName(int n)
+{
+    return n == 3 ? u"事業所番号"_s : u"項目"_s + QString::number(n);
+}
+} // namespace
+
+void CheckRecordTexts(const TKaigoKyufuKanri &r, const QString &who) { checkSlots(r, who, kanriName); }
+void CheckRecordTexts(const TKaigoKyufuSeikyu &r, const QString &who) { checkSlots(r, who, seikyuName); }
+void CheckRecordTexts(const TKaigoKihon &r, const QString &who) { checkSlots(r, who, kihonSlotName); }
+void CheckRecordTexts(const TKaigoMeisai &r, const QString &who) { checkSlots(r, who, kihonName); }
+void CheckRecordTexts(const TKaigoKihonSyukei &r, const QString &who) { checkSlots(r, who, kihonName); }
+void CheckRecordTexts(const TKaigoSyukei &r, const QString &who) { checkSlots(r, who, syukeiName); }
+
+// ---- control record and the writers --------------------------------------------------------
+
+QString BuildControlRecord(TQuery &JigyousyoQuery, const QString &FileType, int JigyousyoId, int RecordCount,
+                           int Media, int SeikyuMonth)
+{
+    JigyousyoQuery.close();
+    JigyousyoQuery.paramByName(u"JIGYOUSYO_ID"_s).setAsInteger(JigyousyoId);
+    JigyousyoQuery.open();
+    QString code;
+    if (!JigyousyoQuery.eof())
+        code = JigyousyoQuery.fieldByName(u"JIGYOUSYO_CODE"_s).asString();
+    JigyousyoQuery.close();
+    CheckSubmissionText(code, u"請求事業所"_s, u"事業所番号"_s);
+    return u"1,1,0,"_s + QString::number(RecordCount) + u',' + FileType + u",0,0,"_s + code + u",0,"_s
+           + QString::number(Media) + u',' + QString::number(SeikyuMonth) + u",0"_s;
+}
+
+namespace {
+
+// Collects the data lines as CP932 bytes, numbering them from 2.
+class DataLines
+{
+public:
+    void add(const QString &fields)
+    {
+        m_bytes += "2,";
+        m_bytes += QByteArray::number(m_counter);
+        m_bytes += ',';
+        appendCp932(m_bytes, fields);
+        m_bytes += "\r\n";
+        ++m_counter;
+    }
+    int count() const { return m_counter - 2; }
+    int counter() const { return m_counter; }
+    const QByteArray &bytes() const { return m_bytes; }
+
+private:
+    QByteArray m_bytes;
+    int m_counter = 2;
+};
+
+bool mayWrite(const QString &FileName, int SeikyuMonth, int Media, Prompter &prompter)
+{
+    if (Media == MediaWorkCopy)
+        return true;
+    try {
+        if (QFileInfo::exists(FileName)
+            && prompter.ShowYesNoMessage(OverwriteQuestion(SeikyuMonth, FileName), Prompter::MB_DEFBUTTON2)
+                   == Prompter::IDNO)
+            return false;
+    } catch (...) {
+        // A failure while testing for the file or asking counts as "Yes".
+    }
+    return true;
+}
+
+WriteResult finish(const QString &FileName, TQuery &JigyousyoQuery, const QString &FileType, int JigyousyoId,
+                   int SeikyuMonth, int Media, const DataLines &lines, Prompter &prompter)
+{
+    if (lines.count() == 0)
+        return WriteResult::NothingToWrite;
+    const QString control = BuildControlRecord(JigyousyoQuery, FileType, JigyousyoId, lines.count(), Media,
+                                               SeikyuMonth);
+    if (!mayWrite(FileName, SeikyuMonth, Media, prompter))
+        return WriteResult::Declined;
+    const QByteArray head = Cp932::encode(control) + "\r\n";
+    const QByteArray tail = "3," + QByteArray::number(lines.counter()) + "\r\n";
+    WriteSubmissionLines(FileName, {head, lines.bytes(), tail});
+    return WriteResult::Written;
+}
+
+} // namespace
+
+QString OverwriteQuestion(int SeikyuMonth, const QString &FileName)
+{
+    const TEraDateParts era = DateToEraParts(SeikyuMonth * 100 + 1);
+    return u"請求年月："_s + era.Name + era.Year + u"年"_s + era.Month + u"月"_s + u"\n\r"_s + u"ﾌｧｲﾙ名："_s + FileName
+           + u"\n\r"_s + u"既に同名のﾌｧｲﾙが存在しています。"_s + u"\n\r"_s + u"このまま上書きを行いますか？"_s;
+}
+
+void WriteSubmissionLines(const QString &FileName, std::initializer_list<QByteArrayView> parts)
+{
+    const QFileInfo info(FileName);
+    const QString folder = info.absolutePath();
+    if (!QDir(folder).exists() && !QDir().mkdir(folder))
+        throw SubmissionError(u"フォルダを作成できません。\n\r"_s + QDir::toNativeSeparators(folder));
+    QSaveFile file(FileName);
+    bool ok = file.open(QIODevice::WriteOnly);
+    for (QByteArrayView part : parts)
+        ok = ok && file.write(part.data(), part.size()) == part.size();
+    if (!ok || !file.commit())
+        throw SubmissionError(u"ファイルを書き込めません。\n\r"_s + QDir::toNativeSeparators(FileName) + u"\n\r"_s
+                              + file.errorString());
+}
+
+void RemoveWorkCopy(const QString &FileName)
+{
+    if (FileName.isEmpty())
+        return;
+    QFile f(FileName);
+    if (f.exists() && !f.remove())
+        throw SubmissionError(u"前回の作業ファイルを削除できません。\n\r"_s + QDir::toNativeSeparators(FileName)
+                              + u"\n\r"_s + f.errorString());
+}
+
+WriteResult WriteKanriFile(const QString &FileName, TQuery &JigyousyoQuery, int SeikyuMonth, int Media,
+                           const TKyufuKanri &Kanri, Prompter &prompter)
+{
+    DataLines lines;
+    for (int i = 0; i < Kanri.Items.count(); ++i)
+        lines.add(FormatKanriRecord(Kanri.Items.item(i)->Data));
+    return finish(FileName, JigyousyoQuery, u"821"_s, Kanri.JigyousyoId, SeikyuMonth, Media, lines, prompter);
+}
+
+namespace {
+WriteResult writeSeikyu(const QString &FileName, TQuery &JigyousyoQuery, int SeikyuMonth, int Media,
+                        const TKyufuSeikyu &Seikyu, const TSeikyuSyukei &Syukei, Prompter &prompter,
+                        QString (*format)(const TKaigoKyufuSeikyu &))
+{
+    DataLines lines;
+    for (int i = 0; i < Syukei.Items.count(); ++i)
+        lines.add(FormatSyukeiRecord(Syukei.Items.item(i)->Data, true));
+    for (int i = 0; i < Seikyu.Items.count(); ++i)
+        lines.add(format(Seikyu.Items.item(i)->Data));
+    return finish(FileName, JigyousyoQuery, u"711"_s, Seikyu.JigyousyoId, SeikyuMonth, Media, lines, prompter);
+}
+} // namespace
+
+WriteResult WriteSeikyuFile(const QString &FileName, TQuery &JigyousyoQuery, int SeikyuMonth, int Media,
+                            const TKyufuSeikyu &Seikyu, const TSeikyuSyukei &Syukei, Prompter &prompter)
+{
+    return writeSeikyu(FileName, JigyousyoQuery, SeikyuMonth, Media, Seikyu, Syukei, prompter, FormatSeikyuRecord);
+}
+
+WriteResult WriteSeikyuFile200904(const QString &FileName, TQuery &JigyousyoQuery, int SeikyuMonth, int Media,
+                                  const TKyufuSeikyu &Seikyu, const TSeikyuSyukei &Syukei, Prompter &prompter)
+{
+    return writeSeikyu(FileName, JigyousyoQuery, SeikyuMonth, Media, Seikyu, Syukei, prompter,
+                       FormatSeikyuRecord200904);
+}
+
+WriteResult WriteJigyouSeikyuFile(const QString &FileName, TQuery &JigyousyoQuery, int SeikyuMonth, int Media,
+                                  const TSeikyuItem &Item, const TSeikyuSyukei &Syukei, Prompter &prompter)
+{
+    DataLines lines;
+    if (Syukei.Items.count() > 0) {
+        for (int i = 0; i < Syukei.Items.count(); ++i)
+            lines.add(FormatSyukeiRecord(Syukei.Items.item(i)->Data, false));
+        for (int i = 0; i < Item.Items.count(); ++i) {
+            const TSeikyuKihonItem *k = Item.Items.item(i);
+            if (k->MeisaiCount() == 0)
+                continue;
+            lines.add(FormatKihonRecord(k->Kihon));
+            for (int j = 0; j < k->MeisaiCount(); ++j)
+                lines.add(FormatMeisaiRecord(k->Meisai(j)->Data));
+            lines.add(FormatKihonSyukeiRecord(k->KihonSyukei));
+        }
+    }
+    const int jigyousyoId = JigyousyoQuery.active() && !JigyousyoQuery.eof()
+                                ? JigyousyoQuery.fieldByName(u"JIGYOUSYO_ID"_s).asInteger()
+                                : 0;
+    return finish(FileName, JigyousyoQuery, u"71R"_s, jigyousyoId, SeikyuMonth, Media, lines, prompter);
+}

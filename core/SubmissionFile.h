@@ -1,0 +1,116 @@
+#pragma once
+// The submission files for the insurance federation ("821", "711", "71R") and their work copies:
+// comma-separated CP932 text, CRLF after every line, a control record, the data records and an
+// end record. Column 0 is the record class (1 control, 2 data, 3 end), column 1 the record number.
+
+#include "ClaimModel.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <initializer_list>
+#include <stdexcept>
+
+class Prompter;
+class TQuery;
+
+// Medium codes of the control record.
+constexpr int MediaWorkCopy = 0;     // work copy for printing: no question, no message
+constexpr int MediaTransmission = 1; // 伝送
+constexpr int MediaFloppy = 4;       // フロッピーディスク
+
+// A failure with a text for the user (file system, a text the file cannot carry).
+class SubmissionError : public std::runtime_error
+{
+public:
+    explicit SubmissionError(const QString &message);
+    QString message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// A text that would break the file: a quote, comma, CR or LF, or a character without a CP932
+// form. The message names the recipient and the field.
+class SubmissionTextError : public SubmissionError
+{
+public:
+    using SubmissionError::SubmissionError;
+};
+
+// Field formats. Q: quoted; Q+: quoted, empty when <= 0; Q0: quoted, empty when 0; N: bare;
+// D2: quoted, two digits at least; CM: a care-manager number, quoted, 8 digits with leading zeros
+// when positive, empty otherwise.
+namespace SubmissionField {
+QString Q(const QString &text);
+QString Q(qint64 value);
+QString QPlus(qint64 value);
+QString Q0(qint64 value);
+QString N(qint64 value);
+QString D2(qint64 value);
+QString CareManagerNo(qint64 value);
+// Upper-case hexadecimal when value >= threshold, decimal otherwise (bare).
+QString HexFrom(qint64 value, qint64 threshold);
+} // namespace SubmissionField
+
+// A care-manager number as the 8-character text it is (leading zeros restored); empty for 0 or
+// less. For anyone who shows or compares the integer columns as text.
+QString CareManagerNoText(qint64 value);
+
+// Record formatters: the record's fields from field 1 on, comma separated, without the record
+// class, the record number and the line end.
+QString FormatKanriRecord(const TKaigoKyufuKanri &r);                 // "8222", 27 fields
+QString FormatSyukeiRecord(const TKaigoSyukei &r, bool Full);        // "7111" 18 / "7113" 12 fields
+QString FormatSeikyuRecord(const TKaigoKyufuSeikyu &r);              // "8123", 20 fields
+QString FormatSeikyuRecord200904(const TKaigoKyufuSeikyu &r);        // "8125", 24 fields
+QString FormatKihonRecord(const TKaigoKihon &r);                     // "8171" "01", 56 fields
+QString FormatMeisaiRecord(const TKaigoMeisai &r);                   // "8171" "02", 18 fields
+QString FormatKihonSyukeiRecord(const TKaigoKihonSyukei &r);         // "8171" "10", 38 fields
+
+// Refuses (SubmissionTextError) a text slot that the file cannot carry. Who names the recipient.
+void CheckRecordTexts(const TKaigoKyufuKanri &r, const QString &who);
+void CheckRecordTexts(const TKaigoKyufuSeikyu &r, const QString &who);
+void CheckRecordTexts(const TKaigoKihon &r, const QString &who);
+void CheckRecordTexts(const TKaigoMeisai &r, const QString &who);
+void CheckRecordTexts(const TKaigoKihonSyukei &r, const QString &who);
+void CheckRecordTexts(const TKaigoSyukei &r, const QString &who);
+// One text: throws SubmissionTextError naming who and field.
+void CheckSubmissionText(const QString &value, const QString &who, const QString &field);
+
+// The control line. JigyousyoQuery is the writer's establishment query with the parameter
+// JIGYOUSYO_ID; the code of its first row goes into column 7 (empty when no row).
+QString BuildControlRecord(TQuery &JigyousyoQuery, const QString &FileType, int JigyousyoId,
+                           int RecordCount, int Media, int SeikyuMonth);
+
+enum class WriteResult {
+    Written,        // the file was written
+    NothingToWrite, // no data record: no file written (the previous work copy is removed)
+    Declined,       // the user declined to overwrite: nothing written
+};
+
+// The file writers. A failure to create the folder or write the file throws SubmissionError;
+// an existing file is then left as it was (work copies excepted: see RemoveWorkCopy).
+// With Media != 0 an existing file is only replaced after the user agreed.
+WriteResult WriteKanriFile(const QString &FileName, TQuery &JigyousyoQuery, int SeikyuMonth, int Media,
+                           const TKyufuKanri &Kanri, Prompter &prompter);
+WriteResult WriteSeikyuFile(const QString &FileName, TQuery &JigyousyoQuery, int SeikyuMonth, int Media,
+                            const TKyufuSeikyu &Seikyu, const TSeikyuSyukei &Syukei, Prompter &prompter);
+WriteResult WriteSeikyuFile200904(const QString &FileName, TQuery &JigyousyoQuery, int SeikyuMonth,
+                                  int Media, const TKyufuSeikyu &Seikyu, const TSeikyuSyukei &Syukei,
+                                  Prompter &prompter);
+// The control record's establishment is JIGYOUSYO_ID of the query's current row.
+WriteResult WriteJigyouSeikyuFile(const QString &FileName, TQuery &JigyousyoQuery, int SeikyuMonth,
+                                  int Media, const TSeikyuItem &Item, const TSeikyuSyukei &Syukei,
+                                  Prompter &prompter);
+
+// "請求年月：平成21年05月\n\rﾌｧｲﾙ名：…\n\r既に同名のﾌｧｲﾙが存在しています。\n\rこのまま上書きを行いますか？"
+QString OverwriteQuestion(int SeikyuMonth, const QString &FileName);
+
+// Removes a work copy that a run did not write, so that no report prints an older one.
+// Throws SubmissionError when it exists and cannot be removed.
+void RemoveWorkCopy(const QString &FileName);
+
+// Low level: writes the file's bytes (the parts one after the other), replacing the file only
+// when all of it was written; makes the folder (one level) first. Throws SubmissionError.
+void WriteSubmissionLines(const QString &FileName, std::initializer_list<QByteArrayView> parts);

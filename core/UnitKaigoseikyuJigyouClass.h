@@ -1,0 +1,77 @@
+#pragma once
+// The claim engine's entry points: they read the month's records, build the submission file's
+// lines in memory (ClaimModel.h) and write the file (SubmissionFile.h).
+//
+// Media: 0 work copy for printing (MediaWorkCopy), 1 transmission, 4 floppy disk. A work copy that
+// a run does not write is removed, so a report never prints an older one; the caller learns from
+// the result whether a file was written.
+
+#include "ClaimModel.h"
+
+#include <QString>
+
+class Clock;
+class Prompter;
+class TQuery;
+
+enum class ClaimRunOutcome {
+    Written,        // the file was written
+    NothingToWrite, // no data record: no file
+    Declined,       // the user declined to overwrite the existing file
+    Refused,        // refused before writing (a text the file cannot carry, regional grade not set)
+    Failed,         // the file could not be written, or the database failed; Message says why
+};
+
+struct TClaimRun
+{
+    ClaimRunOutcome Outcome = ClaimRunOutcome::Failed;
+    // "821": the number of "8222" lines built; "711"/"71R": the number of recipient rows read.
+    int Count = 0;
+    // The reason of Refused or Failed (also given when no message box was shown, as for work copies).
+    QString Message;
+    bool written() const { return Outcome == ClaimRunOutcome::Written; }
+};
+
+// The completion and failure messages of the claim writers.
+inline const char16_t *const KokuhoSeikyuDoneText = u"国保請求データの作成が終了しました。\n\n作成先：";
+inline const char16_t *const KokuhoSeikyuFailedText = u"国保請求データの作成に失敗しました。";
+inline const char16_t *const NothingToCreateText = u"作成可能なデータは存在しなかったため作成されませんでした。";
+inline const char16_t *const TiikiKubunNotSetText = u"事業所の登録で地域区分を設定してください。";
+
+// Benefit-management file ("821"). RiyousyaId > 0: that recipient's queued service month
+// KyufuMonth (one group even when the month is queued for several claim months); otherwise every
+// recipient-month queued for claim month SeikyuMonth. Only reads the database. Database errors
+// while reading propagate (a work copy is removed first).
+TClaimRun CreateKyufuKanriData(const QString &FileName, int RiyousyaId, int JigyousyoId, int KyufuMonth,
+                               int SeikyuMonth, int Media, Prompter &prompter, const Clock &clock);
+
+// Care-benefit claim ("711") of service months before 200904 ("7111" + "8123") for the recipients
+// in P_RIYOUSYA. Commits pending work first, logs each recipient written in TEMP_KYUFU_SEIKYU and
+// commits the log only when the file was written; on every other outcome the log rows are rolled
+// back. No data record (recipients not yet calculated): an information box, no file.
+// Database errors while reading propagate after the rollback.
+TClaimRun CreateKyufuSeikyuData(const QString &FileName, int JigyousyoId, int KyufuMonth, int SeikyuMonth,
+                                int Media, Prompter &prompter);
+
+// From 200904: Kind 1 care-benefit claim ("7111" + "8125"), Kind 2 comprehensive-programme claim
+// ("71R": "7113" + "8171"). As CreateKyufuSeikyuData otherwise.
+TClaimRun CreateKyufuSeikyuData200904(const QString &FileName, int JigyousyoId, int KyufuMonth, int SeikyuMonth,
+                                      int Media, int Kind, Prompter &prompter);
+
+// The comprehensive-programme group ("01", "02" lines, "10") of the main query's current row;
+// Jigyousyo stands on the claiming establishment's row. KyufuMonth chooses the unit-price period.
+// A text the file cannot carry throws SubmissionTextError naming the recipient.
+void BuildKihonGroup(TQuery &Main, TQuery &Jigyousyo, int KyufuMonth, TSeikyuItem &Item);
+
+// The "7113" summary over the recipients that the file carries (those with a "02" line).
+void SummarizeJigyouSeikyu(const TSeikyuItem &Item, const QString &KyufuMonth, const QString &JigyousyoCode,
+                           TSeikyuSyukei &Syukei);
+
+// The "7111" summary over the claim lines: the insurance line (kind 1, law 0) and the
+// livelihood-protection line (kind 2, law 12). From200904: only "8125" lines numbered 99 count.
+// An amount beyond the 32-bit range fails the run (SubmissionError).
+void SummarizeKyufuSeikyu(const TKyufuSeikyu &Seikyu, const QString &KyufuMonth, const QString &JigyousyoCode,
+                          bool From200904, TSeikyuSyukei &Syukei);
+
+// The designation code of the files: JIGYOUSYO_KUBUN 0 -> 1, 1 -> 2, 2 -> 5, 3 -> 6, else 0.
+int DesignationCode(int JigyousyoKubun);

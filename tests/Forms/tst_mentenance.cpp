@@ -1,0 +1,559 @@
+#include "Clock.h"
+#include "DataModule1.h"
+#include "FbDatabase.h"
+#include "MentenanceLogic.h"
+#include "ScriptedPrompter.h"
+#include "Schema.h"
+#include "TestDatabase.h"
+#include "UnitApplication.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class ScriptedFolders : public FolderChooser
+{
+public:
+    bool choose = true;
+    QString folder;
+    QStringList titles;
+    QStringList starts;
+    bool chooseFolder(const QString &title, const QString &startFolder, QString &chosen) override
+    {
+        titles << title;
+        starts << startFolder;
+        if (choose)
+            chosen = folder;
+        return choose;
+    }
+};
+
+class RecordingWait : public WaitWindow
+{
+public:
+    QStringList shown;
+    int closes = 0;
+    bool open = false;
+    void showWait(const QString &text) override
+    {
+        shown << text;
+        open = true;
+    }
+    void closeWait() override
+    {
+        if (open)
+            ++closes;
+        open = false;
+    }
+};
+
+// The library, but its restore can be made to claim a success that did not happen (it leaves a
+// file at the target that is no database), and its replacement of a live database can be made
+// to fail after it has already overwritten the database.
+class LyingRestore : public TarnwellBackupService
+{
+public:
+    bool lie = false;
+    bool failLiveReplace = false;
+    Result forceRestore(const QString &db, const QString &file, const QString &user, const QString &password) override
+    {
+        Result r = TarnwellBackupService::forceRestore(db, file, user, password);
+        if (failLiveReplace && !db.contains(u"TEMP_"_s) && !file.contains(u"BEFORE_RESTORE_"_s))
+            return Result{false, false, u"replacement broke off"_s};
+        return r;
+    }
+    Result restore(const QString &db, const QString &file, const QString &user, const QString &password) override
+    {
+        if (!lie)
+            return TarnwellBackupService::restore(db, file, user, password);
+        QFile f(db);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(QByteArray(8192, 'x'));
+        return Result{true, false, QString()};
+    }
+};
+
+const QString kBackupDone = u"バックアップは正常に終了しました。"_s;
+const QString kBackupFailed = u"バックアップは異常終了しました。再度バックアップを行ってください。"_s;
+const QString kBackingUp = u"バックアップ中です．．．\nしばらくお待ちください。"_s;
+const QString kRestoring = u"リストア中です．．．．．\nしばらくお待ちください。"_s;
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+struct Fixture
+{
+    TestDatabase t;
+    QTemporaryDir home;
+    ScriptedPrompter prompter;
+    ScriptedFolders folders;
+    RecordingWait wait;
+    LyingRestore library;
+    FixedClock clock{QDateTime(QDate(2026, 12, 14), QTime(8, 30, 15))};
+    MentenanceLogic logic{t.dm(), prompter, folders, wait, library, clock};
+
+    Fixture()
+    {
+        IniFileName = home.filePath(u"Morvint.ini"_s);
+        TQuery q(&t.db(), &t.tr());
+        q.SQL << u"INSERT INTO M_HOKENSYA (HOKENSYA_NO, HOKENSYA_NAME) VALUES ('131016', :NAME)"_s;
+        q.paramByName(u"NAME"_s).setAsString(u"千代田区"_s);
+        q.execSQL();
+        t.tr().commit();
+    }
+    ~Fixture() { IniFileName.clear(); }
+
+    QString folder(const QString &name) const { return home.filePath(name); }
+    QString makeFolder(const QString &name) const
+    {
+        QDir().mkpath(folder(name));
+        return folder(name);
+    }
+    QString knownName()
+    {
+        TQuery q(&t.db(), &t.tr());
+        q.SQL << u"SELECT HOKENSYA_NAME FROM M_HOKENSYA WHERE HOKENSYA_NO = '131016'"_s;
+        q.open();
+        const QString name = q.eof() ? QString() : q.fieldByName(u"HOKENSYA_NAME"_s).asString();
+        q.close();
+        t.tr().commit();
+        return name;
+    }
+    void rename(const QString &name) { t.exec(u"UPDATE M_HOKENSYA SET HOKENSYA_NAME = '"_s + name + u"' WHERE HOKENSYA_NO = '131016'"_s); }
+    qint64 historyRows() { return t.scalar(u"SELECT COUNT(*) FROM T_BACKUP"_s); }
+    QStringList log() const
+    {
+        QStringList out;
+        for (const auto &e : prompter.log)
+            out << e.kind + u':' + e.text + (e.kind == u"yesno"_s ? u':' + QString::number(e.flags) : QString());
+        return out;
+    }
+};
+
+} // namespace
+
+class TestMentenance : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void formCreateShowsSettingAndLastBackup();
+    void pickerSetsFolderAndRefusesTheDatabaseFolder_data();
+    void pickerSetsFolderAndRefusesTheDatabaseFolder();
+    void backupWritesFileAndCommittedHistoryRow();
+    void backupQuestionsAndRefusals_data();
+    void backupQuestionsAndRefusals();
+    void failedBackupIsSaidAndKeepsTheOldFile();
+    void restoreRoundTrip();
+    void restoreQuestionsAndRefusals_data();
+    void restoreQuestionsAndRefusals();
+    void damagedBackupLeavesTheLiveDatabaseAsItWas_data();
+    void damagedBackupLeavesTheLiveDatabaseAsItWas();
+    void connectionSettingIsTestedBeforeItIsWritten_data();
+    void connectionSettingIsTestedBeforeItIsWritten();
+    void remoteSettingBackupAndRestoreThroughTheServer();
+};
+
+void TestMentenance::initTestCase()
+{
+    // Nothing of this program reads its standard input: the restore must not either.
+    QVERIFY(std::freopen("/dev/null", "r", stdin));
+}
+
+void TestMentenance::formCreateShowsSettingAndLastBackup()
+{
+    Fixture f;
+    f.logic.FormCreate();
+    QCOMPARE(f.logic.Remote, false);
+    QCOMPARE(f.logic.IP, QString());
+    QCOMPARE(f.logic.DatabasePath, f.t.path());
+    QCOMPARE(f.logic.FileName, QString());
+    QVERIFY(!f.logic.BackupTime.isValid());
+    QCOMPARE(f.logic.backupTimeText(), QString());
+
+    WriteIniString(u"DATABASE"_s, u"Connect"_s, u" 2"_s);
+    WriteIniString(u"DATABASE"_s, u"IP"_s, u"server1"_s);
+    f.t.exec(u"INSERT INTO T_BACKUP (FILE_NAME, BACKUP_TIME) VALUES ('/old', '2026-01-02 03:04:05')"_s);
+    f.t.exec(u"INSERT INTO T_BACKUP (FILE_NAME, BACKUP_TIME) VALUES ('/newer', '2025-01-02 03:04:05')"_s);
+    f.logic.FormCreate();
+    QCOMPARE(f.logic.Remote, true);
+    QCOMPARE(f.logic.IP, u"server1"_s);
+    QCOMPARE(f.logic.FileName, u"/newer"_s); // the last row written, not the latest time
+    QCOMPARE(f.logic.BackupTime, QDateTime(QDate(2025, 1, 2), QTime(3, 4, 5)));
+    QVERIFY(!f.logic.backupTimeText().isEmpty());
+    QCOMPARE(f.logic.backupFileName(), u"MORVINT.FBK"_s);
+    QCOMPARE(f.logic.restoreTempPath(), f.t.dir() + u"/TEMP_MORVINT.FDB"_s);
+    QVERIFY(f.prompter.log.isEmpty());
+}
+
+void TestMentenance::pickerSetsFolderAndRefusesTheDatabaseFolder_data()
+{
+    QTest::addColumn<bool>("choose");
+    QTest::addColumn<QString>("chosen"); // "<db>" stands for the database's folder
+    QTest::addColumn<QString>("expectedText");
+    QTest::addColumn<QStringList>("expectedLog");
+    const QStringList same{u"error:同一のフォルダへのバックアップはできません。"_s};
+    QTest::newRow("another folder") << true << u"/media/usb"_s << u"/media/usb"_s << QStringList();
+    QTest::newRow("database folder") << true << u"<db>"_s << u"<db>"_s << same;
+    QTest::newRow("database folder with separator") << true << u"<db>/"_s << u"<db>/"_s << same;
+    QTest::newRow("cancelled") << false << u"/media/usb"_s << u"/start"_s << QStringList();
+}
+
+void TestMentenance::pickerSetsFolderAndRefusesTheDatabaseFolder()
+{
+    QFETCH(bool, choose);
+    QFETCH(QString, chosen);
+    QFETCH(QString, expectedText);
+    QFETCH(QStringList, expectedLog);
+    Fixture f;
+    chosen.replace(u"<db>"_s, f.t.dir());
+    expectedText.replace(u"<db>"_s, f.t.dir());
+    f.logic.FileName = u"/start"_s;
+    f.folders.choose = choose;
+    f.folders.folder = chosen;
+    f.logic.btnSansyouClick();
+    QCOMPARE(f.folders.titles, QStringList{u"バックアップ先フォルダの選択"_s});
+    QCOMPARE(f.folders.starts, QStringList{u"/start"_s});
+    QCOMPARE(f.logic.FileName, expectedText);
+    QCOMPARE(f.log(), expectedLog);
+}
+
+void TestMentenance::backupWritesFileAndCommittedHistoryRow()
+{
+    Fixture f;
+    // a folder name that would break a statement built from text
+    const QString folder = f.makeFolder(u"o'brien 退避"_s);
+    f.logic.FileName = folder;
+    QVERIFY(f.logic.btnBackupClick());
+    QCOMPARE(f.log(), QStringList{u"info:"_s + kBackupDone});
+    QCOMPARE(f.wait.shown, QStringList{kBackingUp});
+    QVERIFY(!f.wait.open);
+    QVERIFY(QFileInfo(folder + u"/MORVINT.FBK"_s).size() > 0);
+    QVERIFY(!QFile::exists(folder + u"/MORVINT.FBK.tmp"_s));
+    QCOMPARE(f.logic.BackupTime, f.clock.now());
+
+    // a rollback of the shared transaction afterwards cannot take the row away
+    f.t.tr().startTransaction();
+    TQuery q(&f.t.db(), &f.t.tr());
+    q.SQL << u"DELETE FROM M_HOKENSYA"_s;
+    q.execSQL();
+    f.t.tr().rollback();
+    q.SQL = QStringList{u"SELECT FILE_NAME, BACKUP_TIME FROM T_BACKUP"_s};
+    q.open();
+    QVERIFY(!q.eof());
+    QCOMPARE(q.fieldByName(u"FILE_NAME"_s).asString(), folder);
+    QCOMPARE(q.fieldByName(u"BACKUP_TIME"_s).asDateTime(), f.clock.now());
+    q.next();
+    QVERIFY(q.eof());
+    q.close();
+
+    // and the screen shows it when it opens again
+    f.logic.FileName.clear();
+    f.logic.FormCreate();
+    QCOMPARE(f.logic.FileName, folder);
+}
+
+void TestMentenance::backupQuestionsAndRefusals_data()
+{
+    QTest::addColumn<QString>("fileName");  // under the test's home; "<db>" for the database's folder
+    QTest::addColumn<bool>("oldBackup");     // an old MORVINT.FBK lies in the folder
+    QTest::addColumn<QList<int>>("answers");
+    QTest::addColumn<QStringList>("expectedLog");
+    QTest::addColumn<bool>("backedUp");
+    const QString notFound = u"error:バックアップ先が見つかりませんでした。設定しなおしてください。"_s;
+    const QString create = u"yesno:バックアップ先が存在しません。新しく作成しますか？:256"_s;
+    const QString overwrite = u"yesno:既に同名のファイルが存在します。上書きしてもよろしいですか？:0"_s;
+    const QList<int> yes{Prompter::IDYES};
+    const QList<int> no{Prompter::IDNO};
+    QTest::newRow("no folder given") << QString() << false << QList<int>() << QStringList{notFound} << false;
+    QTest::newRow("parent folder missing") << u"home/none/bk"_s << false << QList<int>() << QStringList{notFound} << false;
+    QTest::newRow("database folder") << u"<db>"_s << false << QList<int>()
+                                     << QStringList{u"error:同一のフォルダへのバックアップはできません。"_s} << false;
+    QTest::newRow("database folder with separator") << u"<db>/"_s << false << QList<int>()
+                                                    << QStringList{u"error:同一のフォルダへのバックアップはできません。"_s} << false;
+    QTest::newRow("new folder declined") << u"home/new"_s << false << no
+                                         << QStringList{create, u"info:バックアップは中断しました。"_s} << false;
+    QTest::newRow("new folder made") << u"home/new"_s << false << yes << QStringList{create, u"info:"_s + kBackupDone} << true;
+    QTest::newRow("overwrite declined") << u"home/bk"_s << true << no << QStringList{overwrite} << false;
+    QTest::newRow("overwrite accepted") << u"home/bk/"_s << true << yes << QStringList{overwrite, u"info:"_s + kBackupDone} << true;
+}
+
+void TestMentenance::backupQuestionsAndRefusals()
+{
+    QFETCH(QString, fileName);
+    QFETCH(bool, oldBackup);
+    QFETCH(QList<int>, answers);
+    QFETCH(QStringList, expectedLog);
+    QFETCH(bool, backedUp);
+    Fixture f;
+    f.makeFolder(u"home/bk"_s);
+    if (oldBackup)
+        writeFile(f.folder(u"home/bk/MORVINT.FBK"_s), "old");
+    if (fileName.startsWith(u"home"_s))
+        fileName = f.folder(fileName);
+    fileName.replace(u"<db>"_s, f.t.dir());
+    const QString target = QDir(fileName.isEmpty() ? f.t.dir() : fileName).filePath(u"MORVINT.FBK"_s);
+    const QByteArray before = readAll(target);
+
+    f.logic.FileName = fileName;
+    f.prompter.answers = answers;
+    QCOMPARE(f.logic.btnBackupClick(), backedUp);
+    QCOMPARE(f.log(), expectedLog);
+    QVERIFY(f.prompter.unexpectedQuestions.isEmpty());
+    QVERIFY(!f.wait.open);
+    QCOMPARE(f.wait.closes, f.wait.shown.size());
+    QCOMPARE(f.historyRows(), backedUp ? 1 : 0);
+    if (backedUp)
+        QVERIFY(readAll(target).size() > 3);
+    else
+        QCOMPARE(readAll(target), before);
+    QVERIFY(!QFile::exists(f.t.dir() + u"/MORVINT.FBK"_s));
+}
+
+void TestMentenance::failedBackupIsSaidAndKeepsTheOldFile()
+{
+    Fixture f;
+    const QString folder = f.makeFolder(u"bk"_s);
+    writeFile(folder + u"/MORVINT.FBK"_s, "old");
+    // the server cannot write its file: a folder stands where it would go
+    QVERIFY(QDir().mkdir(folder + u"/MORVINT.FBK.tmp"_s));
+    f.logic.FileName = folder;
+    f.prompter.answers = {Prompter::IDYES};
+    QVERIFY(!f.logic.btnBackupClick());
+    QCOMPARE(f.log().last(), u"error:"_s + kBackupFailed);
+    QVERIFY(!f.log().join(u'|').contains(kBackupDone));
+    QCOMPARE(f.wait.shown, QStringList{kBackingUp});
+    QVERIFY(!f.wait.open);
+    QCOMPARE(readAll(folder + u"/MORVINT.FBK"_s), QByteArray("old"));
+    QCOMPARE(f.historyRows(), 0);
+}
+
+void TestMentenance::restoreRoundTrip()
+{
+    Fixture f;
+    const QString folder = f.makeFolder(u"bk"_s);
+    f.logic.FileName = folder;
+    QVERIFY(f.logic.btnBackupClick());
+    f.rename(u"港区"_s);
+    f.prompter.log.clear();
+    f.wait.shown.clear();
+
+    f.prompter.answers = {Prompter::IDYES};
+    QVERIFY(f.logic.plButton2Click());
+    QCOMPARE(f.log(), (QStringList{u"yesno:データの復元を行います。よろしいですか？:256"_s,
+                                   u"info:リストアは正常に終了しました。"_s}));
+    QCOMPARE(f.wait.shown, QStringList{kRestoring});
+    QVERIFY(!f.wait.open);
+    QVERIFY(f.t.db().connected());
+    QCOMPARE(f.knownName(), u"千代田区"_s);
+    // the restored file took the live one's place; nothing is left beside it
+    QCOMPARE(QDir(f.t.dir()).entryList(QDir::Files), QStringList{u"MORVINT.FDB"_s});
+    // the history row of the backup came back with the database
+    QCOMPARE(f.historyRows(), 0);
+}
+
+void TestMentenance::restoreQuestionsAndRefusals_data()
+{
+    QTest::addColumn<bool>("backupThere");
+    QTest::addColumn<QList<int>>("answers");
+    QTest::addColumn<QStringList>("expectedLog");
+    const QString ask = u"yesno:データの復元を行います。よろしいですか？:256"_s;
+    QTest::newRow("declined") << true << QList<int>{Prompter::IDNO} << QStringList{ask};
+    QTest::newRow("no backup in the folder")
+        << false << QList<int>{Prompter::IDYES}
+        << QStringList{ask, u"error:バックアップファイルが見つかりませんでした。\n参照をクリックしてバックアップファイルを選択してください。"_s};
+}
+
+void TestMentenance::restoreQuestionsAndRefusals()
+{
+    QFETCH(bool, backupThere);
+    QFETCH(QList<int>, answers);
+    QFETCH(QStringList, expectedLog);
+    Fixture f;
+    const QString folder = f.makeFolder(u"bk"_s);
+    f.logic.FileName = folder;
+    if (backupThere)
+        QVERIFY(f.logic.btnBackupClick());
+    f.rename(u"港区"_s);
+    f.prompter.log.clear();
+    f.prompter.answers = answers;
+    QVERIFY(!f.logic.plButton2Click());
+    QCOMPARE(f.log(), expectedLog);
+    QVERIFY(!f.wait.open);
+    QCOMPARE(f.knownName(), u"港区"_s);
+}
+
+void TestMentenance::damagedBackupLeavesTheLiveDatabaseAsItWas_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("truncated") << u"truncated"_s;
+    QTest::newRow("overwritten in the middle") << u"garbled"_s;
+    QTest::newRow("restore claims success, result is no database") << u"lying"_s;
+}
+
+void TestMentenance::damagedBackupLeavesTheLiveDatabaseAsItWas()
+{
+    QFETCH(QString, damage);
+    Fixture f;
+    // enough rows that the cut falls among them
+    TQuery q(&f.t.db(), &f.t.tr());
+    q.SQL << u"INSERT INTO M_HOKENSYA (HOKENSYA_NO, HOKENSYA_NAME, HOKENSYA_ADDR1) VALUES (:NO, 'X', :A)"_s;
+    for (int k = 0; k < 1000; ++k) {
+        q.paramByName(u"NO"_s).setAsString(QString::number(k));
+        q.paramByName(u"A"_s).setAsString(QString(90, u'A'));
+        q.execSQL();
+    }
+    f.t.tr().commit();
+    const QString folder = f.makeFolder(u"bk"_s);
+    f.logic.FileName = folder;
+    QVERIFY(f.logic.btnBackupClick());
+    f.rename(u"港区"_s);
+    const QString fbk = folder + u"/MORVINT.FBK"_s;
+    QByteArray bytes = readAll(fbk);
+    if (damage == u"truncated"_s)
+        bytes.truncate(bytes.size() / 2);
+    else if (damage == u"garbled"_s)
+        bytes.replace(bytes.size() / 2, 4096, QByteArray(4096, '\xA5'));
+    else
+        f.library.lie = true;
+    writeFile(fbk, bytes);
+
+    f.t.db().close();
+    const QByteArray live = readAll(f.t.path());
+    f.prompter.log.clear();
+    f.prompter.answers = {Prompter::IDYES};
+    QVERIFY(!f.logic.plButton2Click());
+    QCOMPARE(f.log(), (QStringList{u"yesno:データの復元を行います。よろしいですか？:256"_s,
+                                   u"error:データの復元は失敗しました。"_s}));
+    QVERIFY(!f.wait.open);
+    QVERIFY(readAll(f.t.path()) == live);
+    QVERIFY(!QFile::exists(f.logic.restoreTempPath()));
+    QCOMPARE(f.knownName(), u"港区"_s);
+}
+
+void TestMentenance::connectionSettingIsTestedBeforeItIsWritten_data()
+{
+    QTest::addColumn<bool>("remote");
+    QTest::addColumn<QString>("ip");
+    QTest::addColumn<bool>("iniWritable");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<QStringList>("expectedLog");
+    QTest::addColumn<QString>("expectedConnect"); // "" = the ini file holds no such key
+    QTest::addColumn<QString>("expectedIP");
+    const QStringList failed{u"error:データベースの接続に失敗しました。設定を確認してください。"_s};
+    QTest::newRow("local") << false << u" keep me "_s << true << true << QStringList() << u"1"_s << u"keep me"_s;
+    QTest::newRow("remote without host") << true << u"   "_s << true << false
+                                         << QStringList{u"error:ＩＰアドレスまたはホスト名が未入力です。"_s} << QString() << QString();
+    QTest::newRow("remote host unreachable") << true << u" no-such-host.invalid "_s << true << false << failed << QString() << QString();
+    QTest::newRow("ini file cannot be written") << false << QString() << false << false << failed << QString() << QString();
+}
+
+void TestMentenance::connectionSettingIsTestedBeforeItIsWritten()
+{
+    QFETCH(bool, remote);
+    QFETCH(QString, ip);
+    QFETCH(bool, iniWritable);
+    QFETCH(bool, closes);
+    QFETCH(QStringList, expectedLog);
+    QFETCH(QString, expectedConnect);
+    QFETCH(QString, expectedIP);
+    Fixture f;
+    const QString ini = IniFileName;
+    if (!iniWritable)
+        IniFileName.clear();
+    f.logic.Remote = remote;
+    f.logic.IP = ip;
+    QCOMPARE(f.logic.FormCloseQuery(), closes);
+    QCOMPARE(f.log(), expectedLog);
+    QSettings s(ini, QSettings::IniFormat);
+    QCOMPARE(s.value(u"DATABASE/Connect"_s).toString(), expectedConnect);
+    QCOMPARE(s.value(u"DATABASE/IP"_s).toString(), expectedIP);
+    // whatever happened, the program is connected to a database it can use
+    QVERIFY(f.t.db().connected());
+    QCOMPARE(f.t.dm().settings().isRemote(), false);
+    QCOMPARE(f.knownName(), u"千代田区"_s);
+}
+
+void TestMentenance::remoteSettingBackupAndRestoreThroughTheServer()
+{
+    const QString server = qEnvironmentVariable("MORVINT_TEST_SERVER");
+    if (server.isEmpty())
+        QSKIP("MORVINT_TEST_SERVER is not set");
+    Fixture f;
+    // the server's own database at the same path as the local one
+    QTemporaryDir dir;
+    QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7777));
+    ConnectionSettings s = f.t.dm().settings();
+    s.Path = dir.filePath(u"MORVINT.FDB"_s);
+    s.User = u"SYSDBA"_s;
+    s.Password = qEnvironmentVariable("MORVINT_TEST_PASSWORD", u"ploverhut"_s);
+    f.t.db().close();
+    f.t.dm().applySettings(s);
+    {
+        TDatabase db;
+        TTransaction tr(&db);
+        db.setDefaultTransaction(&tr);
+        db.DatabaseName = server + u':' + s.Path;
+        db.UserName = s.User;
+        db.Password = s.Password;
+        CreateBaseDatabase(db, tr);
+        db.close();
+    }
+    f.logic.Remote = true;
+    f.logic.IP = u"  "_s + server + u" "_s;
+    QVERIFY(f.logic.FormCloseQuery());
+    QVERIFY(f.prompter.log.isEmpty());
+    QCOMPARE(f.t.db().DatabaseName, server + u':' + s.Path);
+    QVERIFY(f.t.db().connected());
+    QSettings ini(IniFileName, QSettings::IniFormat);
+    QCOMPARE(ini.value(u"DATABASE/Connect"_s).toString(), u"2"_s);
+    QCOMPARE(ini.value(u"DATABASE/IP"_s).toString(), server);
+
+    // backup and restore go through the server, with the folders on the server
+    const QString folder = dir.filePath(u"bk"_s);
+    QDir().mkdir(folder);
+    QFile::setPermissions(folder, QFileDevice::Permissions(0x7777));
+    f.t.exec(u"INSERT INTO M_HOKENSYA (HOKENSYA_NO, HOKENSYA_NAME) VALUES ('131016', 'A')"_s);
+    f.logic.FileName = folder;
+    QVERIFY(f.logic.btnBackupClick());
+    QCOMPARE(f.log(), QStringList{u"info:"_s + kBackupDone});
+    f.t.exec(u"UPDATE M_HOKENSYA SET HOKENSYA_NAME = 'B'"_s);
+    f.prompter.answers = {Prompter::IDYES};
+    QVERIFY(f.logic.plButton2Click());
+    QCOMPARE(f.log().last(), u"info:リストアは正常に終了しました。"_s);
+    QVERIFY(!f.wait.open);
+    QCOMPARE(f.knownName(), u"A"_s);
+
+    // when the replacement of the live database fails midway, the server's copy of it is put back
+    f.t.exec(u"UPDATE M_HOKENSYA SET HOKENSYA_NAME = 'C'"_s);
+    f.library.failLiveReplace = true;
+    f.prompter.log.clear();
+    f.prompter.answers = {Prompter::IDYES};
+    QVERIFY(!f.logic.plButton2Click());
+    QCOMPARE(f.log().last(), u"error:リストアは異常終了しました。"_s);
+    QVERIFY(!f.wait.open);
+    QCOMPARE(f.knownName(), u"C"_s);
+
+    f.t.db().close();
+}
+
+QTEST_GUILESS_MAIN(TestMentenance)
+#include "tst_mentenance.moc"

@@ -1,0 +1,343 @@
+#include "DataModule1.h"
+#include "FbDatabase.h"
+#include "Schema.h"
+#include "TestDatabase.h"
+#include "tarnwell.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <chrono>
+#include <thread>
+
+#ifndef Q_OS_WIN
+#include <unistd.h>
+#endif
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The login of the program's connection, as the callers of the library hand it on.
+struct Login
+{
+    QByteArray user;
+    QByteArray password;
+    static Login of(const ConnectionSettings &s) { return {s.User.toUtf8(), s.Password.toUtf8()}; }
+};
+
+struct Result
+{
+    int code = -1;
+    QString message;
+};
+
+Result backup(const QString &db, const QString &file, const Login &l)
+{
+    char err[2048];
+    Result r;
+    r.code = FireBuckup(QFile::encodeName(db).constData(), QFile::encodeName(file).constData(), l.user.constData(),
+                        l.password.constData(), err, sizeof err);
+    r.message = QString::fromLocal8Bit(err);
+    return r;
+}
+
+Result restore(const QString &db, const QString &file, const Login &l)
+{
+    char err[2048];
+    Result r;
+    r.code = FireRestore(QFile::encodeName(db).constData(), QFile::encodeName(file).constData(), l.user.constData(),
+                         l.password.constData(), err, sizeof err)
+        ? 1
+        : 0;
+    r.message = QString::fromLocal8Bit(err);
+    return r;
+}
+
+Result forceRestore(const QString &db, const QString &file, const Login &l)
+{
+    char err[2048];
+    Result r;
+    r.code = FireForceRestore(QFile::encodeName(db).constData(), QFile::encodeName(file).constData(),
+                              l.user.constData(), l.password.constData(), err, sizeof err);
+    r.message = QString::fromLocal8Bit(err);
+    return r;
+}
+
+// An insurer with a known name, and enough other rows that a cut through the backup file lands in
+// the middle of the data.
+void fillKnownRows(TDatabase &db, TTransaction &tr)
+{
+    TQuery q(&db, &tr);
+    q.SQL << u"INSERT INTO M_HOKENSYA (HOKENSYA_NO, HOKENSYA_NAME) VALUES (:NO, :NAME)"_s;
+    q.paramByName(u"NO"_s).setAsString(u"131016"_s);
+    q.paramByName(u"NAME"_s).setAsString(u"千代田区"_s);
+    q.execSQL();
+    TQuery bulk(&db, &tr);
+    bulk.SQL << u"INSERT INTO M_HOKENSYA (HOKENSYA_NO, HOKENSYA_NAME, HOKENSYA_ADDR1) VALUES (:NO, :NAME, :ADDR)"_s;
+    for (int k = 0; k < 1500; ++k) {
+        bulk.paramByName(u"NO"_s).setAsString(u"9"_s + QString::number(k));
+        bulk.paramByName(u"NAME"_s).setAsString(u"X"_s + QString::number(k));
+        bulk.paramByName(u"ADDR"_s).setAsString(QString(90, u'A'));
+        bulk.execSQL();
+    }
+    tr.commit();
+}
+
+// The name of insurer 131016 in the database, "" when there is none.
+QString knownName(const QString &databaseName, const ConnectionSettings &s)
+{
+    TDatabase db;
+    TTransaction tr(&db);
+    db.setDefaultTransaction(&tr);
+    db.DatabaseName = databaseName;
+    db.UserName = s.User;
+    db.Password = s.Password;
+    TQuery q(&db, &tr);
+    q.SQL << u"SELECT HOKENSYA_NAME FROM M_HOKENSYA WHERE HOKENSYA_NO = :NO"_s;
+    q.paramByName(u"NO"_s).setAsString(u"131016"_s);
+    q.open();
+    const QString name = q.eof() ? QString() : q.fieldByName(u"HOKENSYA_NAME"_s).asString();
+    q.close();
+    db.close();
+    return name;
+}
+
+void truncate(const QString &from, const QString &to, double fraction)
+{
+    QFile in(from);
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    const QByteArray all = in.readAll();
+    QFile out(to);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(all.left(qsizetype(all.size() * fraction)));
+}
+
+} // namespace
+
+class TestTarnwell : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void exportsExactlyTheThreeFunctions();
+    void roundTripKeepsAKnownRow();
+    void restoreOntoAnExistingFileIsRefused();
+    void truncatedBackupFailsAndLeavesNothing_data();
+    void truncatedBackupFailsAndLeavesNothing();
+    void forceRestoreRefusesTheOpenDatabase();
+    void backupIntoAMissingFolderFails();
+    void missingNamesAreRefused();
+    void remoteRoundTripThroughTheServer();
+
+private:
+    int m_inputWriter = -1;
+    std::thread m_unblocker;
+};
+
+void TestTarnwell::initTestCase()
+{
+#ifndef Q_OS_WIN
+    // The embedded restore asks on the process's standard input for the next volume when a backup
+    // file ends early. Here that input stays open and silent, as a terminal nobody watches would:
+    // the library must not wait on it. (A line arrives after 20 s, so a failure cannot hang.)
+    int fds[2];
+    QVERIFY(::pipe(fds) == 0);
+    QVERIFY(::dup2(fds[0], 0) == 0);
+    ::close(fds[0]);
+    m_inputWriter = fds[1];
+    m_unblocker = std::thread([fd = fds[1]] {
+        std::this_thread::sleep_for(std::chrono::seconds(20));
+        (void)!::write(fd, "\n\n\n\n", 4);
+    });
+    m_unblocker.detach();
+#endif
+}
+
+void TestTarnwell::exportsExactlyTheThreeFunctions()
+{
+    QProcess nm;
+    nm.start(u"nm"_s, {u"-D"_s, u"--defined-only"_s, QString::fromLocal8Bit(TARNWELL_LIBRARY_FILE)});
+    if (!nm.waitForStarted())
+        QSKIP("nm is not installed");
+    QVERIFY(nm.waitForFinished());
+    QCOMPARE(nm.exitCode(), 0);
+    QStringList names;
+    for (const QString &line : QString::fromLocal8Bit(nm.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts))
+        names << line.split(u' ', Qt::SkipEmptyParts).last();
+    names.sort();
+    QCOMPARE(names, (QStringList{u"FireBuckup"_s, u"FireForceRestore"_s, u"FireRestore"_s}));
+}
+
+void TestTarnwell::roundTripKeepsAKnownRow()
+{
+    TestDatabase t;
+    fillKnownRows(t.db(), t.tr());
+    const Login login = Login::of(t.dm().settings());
+    const QString fbk = t.dir() + u"/MORVINT.FBK"_s;
+
+    const Result b = backup(t.path(), fbk, login);
+    QVERIFY2(b.code == TARNWELL_OK, qPrintable(b.message));
+    QVERIFY(b.message.isEmpty());
+    QVERIFY(QFileInfo(fbk).size() > 0);
+
+    const QString restored = t.dir() + u"/RESTORED.FDB"_s;
+    const Result r = restore(restored, fbk, login);
+    QVERIFY2(r.code == 1, qPrintable(r.message));
+    QCOMPARE(knownName(restored, t.dm().settings()), u"千代田区"_s);
+}
+
+void TestTarnwell::restoreOntoAnExistingFileIsRefused()
+{
+    TestDatabase t;
+    fillKnownRows(t.db(), t.tr());
+    const Login login = Login::of(t.dm().settings());
+    const QString fbk = t.dir() + u"/MORVINT.FBK"_s;
+    QCOMPARE(backup(t.path(), fbk, login).code, int(TARNWELL_OK));
+    t.exec(u"DELETE FROM M_HOKENSYA WHERE HOKENSYA_NO = '131016'"_s);
+
+    // the live database, open, and a closed copy of it: neither gets the backup's rows back
+    const QString copy = t.dir() + u"/COPY.FDB"_s;
+    QVERIFY(QFile::copy(t.path(), copy));
+    for (const QString &target : QStringList{t.path(), copy}) {
+        const Result r = restore(target, fbk, login);
+        QCOMPARE(r.code, 0);
+        QVERIFY2(r.message.contains(u"already exists"_s), qPrintable(r.message));
+    }
+    QCOMPARE(knownName(copy, t.dm().settings()), QString());
+    QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM M_HOKENSYA WHERE HOKENSYA_NO = '131016'"_s), 0);
+    QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM M_HOKENSYA"_s), 1500);
+}
+
+void TestTarnwell::truncatedBackupFailsAndLeavesNothing_data()
+{
+    QTest::addColumn<double>("fraction");
+    QTest::newRow("cut in the metadata") << 0.05;
+    QTest::newRow("cut in the data") << 0.5;
+    QTest::newRow("last bytes missing") << 0.99;
+}
+
+void TestTarnwell::truncatedBackupFailsAndLeavesNothing()
+{
+    QFETCH(double, fraction);
+    TestDatabase t;
+    fillKnownRows(t.db(), t.tr());
+    const Login login = Login::of(t.dm().settings());
+    const QString fbk = t.dir() + u"/MORVINT.FBK"_s;
+    QCOMPARE(backup(t.path(), fbk, login).code, int(TARNWELL_OK));
+    const QString cut = t.dir() + u"/CUT.FBK"_s;
+    truncate(fbk, cut, fraction);
+
+    const QString target = t.dir() + u"/TEMP_MORVINT.FDB"_s;
+    QElapsedTimer clock;
+    clock.start();
+    const Result r = restore(target, cut, login);
+    QVERIFY2(clock.elapsed() < 15000, "the restore waited for input");
+    QCOMPARE(r.code, 0);
+    QVERIFY(!r.message.isEmpty());
+    QVERIFY2(!QFile::exists(target), "the half-restored database was left behind");
+
+    // the live database beside it is as it was
+    QCOMPARE(knownName(t.path(), t.dm().settings()), u"千代田区"_s);
+    QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM M_HOKENSYA"_s), 1501);
+
+    // replacing from it is reported as failed too
+    const QString copy = t.dir() + u"/COPY.FDB"_s;
+    t.db().close();
+    QVERIFY(QFile::copy(t.path(), copy));
+    const Result f = forceRestore(copy, cut, login);
+    QCOMPARE(f.code, int(TARNWELL_FAILED));
+    QVERIFY(!f.message.isEmpty());
+}
+
+void TestTarnwell::forceRestoreRefusesTheOpenDatabase()
+{
+    TestDatabase t;
+    fillKnownRows(t.db(), t.tr());
+    const Login login = Login::of(t.dm().settings());
+    const QString fbk = t.dir() + u"/MORVINT.FBK"_s;
+    QCOMPARE(backup(t.path(), fbk, login).code, int(TARNWELL_OK));
+    t.exec(u"UPDATE M_HOKENSYA SET HOKENSYA_NAME = '港区' WHERE HOKENSYA_NO = '131016'"_s);
+
+    QVERIFY(t.db().connected());
+    const Result refused = forceRestore(t.path(), fbk, login);
+    QCOMPARE(refused.code, int(TARNWELL_REFUSED));
+    QVERIFY(!refused.message.isEmpty());
+    QCOMPARE(knownName(t.path(), t.dm().settings()), u"港区"_s);
+
+    // closed, it is replaced by the backup's contents
+    t.db().close();
+    const Result replaced = forceRestore(t.path(), fbk, login);
+    QVERIFY2(replaced.code == TARNWELL_OK, qPrintable(replaced.message));
+    QCOMPARE(knownName(t.path(), t.dm().settings()), u"千代田区"_s);
+}
+
+void TestTarnwell::backupIntoAMissingFolderFails()
+{
+    TestDatabase t;
+    const Result r = backup(t.path(), t.dir() + u"/no such folder/MORVINT.FBK"_s, Login::of(t.dm().settings()));
+    QCOMPARE(r.code, int(TARNWELL_FAILED));
+    QVERIFY(!r.message.isEmpty());
+    // and a database that isn't there
+    const Result m = backup(t.dir() + u"/NONE.FDB"_s, t.dir() + u"/NONE.FBK"_s, Login::of(t.dm().settings()));
+    QCOMPARE(m.code, int(TARNWELL_FAILED));
+    QVERIFY(!QFile::exists(t.dir() + u"/NONE.FBK"_s) || QFileInfo(t.dir() + u"/NONE.FBK"_s).size() == 0);
+}
+
+void TestTarnwell::missingNamesAreRefused()
+{
+    char err[64] = "x";
+    QCOMPARE(FireBuckup(nullptr, "/tmp/x.fbk", "SYSDBA", "", err, sizeof err), int(TARNWELL_BAD_ARGUMENTS));
+    QVERIFY(err[0] != '\0');
+    QCOMPARE(FireRestore("/tmp/x.fdb", "", "SYSDBA", "", nullptr, 0), false);
+    QCOMPARE(FireForceRestore("", "/tmp/x.fbk", nullptr, nullptr, err, 1), int(TARNWELL_BAD_ARGUMENTS));
+    QCOMPARE(err[0], '\0'); // cut to the buffer, still terminated
+}
+
+void TestTarnwell::remoteRoundTripThroughTheServer()
+{
+    const QString server = qEnvironmentVariable("MORVINT_TEST_SERVER");
+    if (server.isEmpty())
+        QSKIP("MORVINT_TEST_SERVER is not set");
+    ConnectionSettings s;
+    s.Connect = 2;
+    s.Host = server;
+    s.User = u"SYSDBA"_s;
+    s.Password = qEnvironmentVariable("MORVINT_TEST_PASSWORD", u"ploverhut"_s);
+    // The server writes these files with its own rights.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7777));
+    s.Path = dir.filePath(u"MORVINT.FDB"_s);
+    {
+        TDatabase db;
+        TTransaction tr(&db);
+        db.setDefaultTransaction(&tr);
+        db.DatabaseName = s.databaseName();
+        db.UserName = s.User;
+        db.Password = s.Password;
+        CreateBaseDatabase(db, tr);
+        fillKnownRows(db, tr);
+        db.close();
+    }
+    const Login login = Login::of(s);
+    const QString fbk = dir.filePath(u"MORVINT.FBK"_s); // a path on the server
+    const Result b = backup(s.databaseName(), fbk, login);
+    QVERIFY2(b.code == TARNWELL_OK, qPrintable(b.message));
+
+    const QString restored = server + u":"_s + dir.filePath(u"RESTORED.FDB"_s);
+    const Result r = restore(restored, fbk, login);
+    QVERIFY2(r.code == 1, qPrintable(r.message));
+    QCOMPARE(knownName(restored, s), u"千代田区"_s);
+
+    // the server's password is checked: a wrong one fails the backup
+    const Result wrong = backup(s.databaseName(), dir.filePath(u"WRONG.FBK"_s), {login.user, "wrong-password"});
+    QCOMPARE(wrong.code, int(TARNWELL_FAILED));
+}
+
+QTEST_GUILESS_MAIN(TestTarnwell)
+#include "tst_tarnwell.moc"

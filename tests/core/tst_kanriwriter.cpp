@@ -1,0 +1,267 @@
+// The benefit-management data writer ("821") against a real database.
+#include "ClaimFixture.h"
+#include "Clock.h"
+#include "CsvFile.h"
+#include "PrintWorkTables.h"
+#include "ScriptedPrompter.h"
+#include "SubmissionFile.h"
+#include "TestDatabase.h"
+#include "UnitKaigoseikyuJigyouClass.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+using namespace ClaimFixture;
+
+class TestKanriWriter : public QObject
+{
+    Q_OBJECT
+private slots:
+    void goldenFile();
+    void sameKanaDoesNotInterleave();
+    void oneRecipientQueuedForTwoClaimMonths();
+    void nothingQueued();
+    void workCopyIsReplacedWithoutQuestion();
+    void overwriteDeclined();
+    void writeFailureReachesTheCaller();
+    void textThatBreaksTheFileIsRefused();
+    void printWorkTablesFromTheWorkCopy();
+
+private:
+    struct Ids
+    {
+        int j1, j2, j3, r1, r2;
+    };
+    static Ids fixture();
+    FixedClock m_clock{QDateTime(QDate(2015, 5, 10), QTime(9, 0))};
+};
+
+TestKanriWriter::Ids TestKanriWriter::fixture()
+{
+    Ids ids;
+    ids.j1 = jigyousyo(u"1234567890"_s, 0, 2, 1, 0, 46);
+    ids.j2 = jigyousyo(u"2710000001"_s, 2, 0, 0, 0, 15);
+    ids.j3 = jigyousyo(u"2710000002"_s, 1, 0, 0, 0, 43);
+    ids.r1 = riyousya(u"山田"_s, u"花子"_s, u"ﾔﾏﾀﾞﾊﾅｺ"_s, 19300115, 2);
+    ids.r2 = riyousya(u"佐藤"_s, u"一郎"_s, u"ｻﾄｳｲﾁﾛｳ"_s, 19280301, 1);
+    month(ids.r1, 201504,
+          {{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HIHOKENSYA_NO"_s, u"0000012345"_s}, {u"KEIKAKU_SAKUSEI"_s, 3},
+           {u"KEIKAKU_JIGYOUSYO_ID"_s, ids.j1}, {u"KEIKAKU_TANTOUSYA_NO"_s, 1234567}, {u"KAIGODO"_s, 12},
+           {u"GENDOGAKU"_s, 5003}, {u"GENDOGAKU_START_DATE"_s, 20150401}, {u"GENDOGAKU_END_DATE"_s, 20160331},
+           {u"SAKUSEI"_s, 1}, {u"ITAKU_JIGYOUSYO_ID"_s, 0}});
+    meisai(ids.r1, 201504, ids.j2, 15, 1200);
+    meisai(ids.r1, 201504, ids.j2, 175, 300);
+    month(ids.r2, 201504,
+          {{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HIHOKENSYA_NO"_s, u"0000067890"_s}, {u"KEIKAKU_SAKUSEI"_s, 3},
+           {u"KEIKAKU_JIGYOUSYO_ID"_s, ids.j1}, {u"KEIKAKU_TANTOUSYA_NO"_s, 7654321}, {u"KAIGODO"_s, 13},
+           {u"GENDOGAKU"_s, 10473}, {u"GENDOGAKU_START_DATE"_s, 20150401}, {u"GENDOGAKU_END_DATE"_s, 20150930},
+           {u"SAKUSEI"_s, 2}, {u"ITAKU_JIGYOUSYO_ID"_s, ids.j3}, {u"ITAKU_TANTOUSYA_NO"_s, 1111}});
+    queue(ids.r1, 201504, 201505);
+    queue(ids.r2, 201504, 201505);
+    DM1->IBTransaction1.commit();
+    return ids;
+}
+
+void TestKanriWriter::goldenFile()
+{
+    TestDatabase t;
+    const Ids ids = fixture();
+    const QString path = t.dir() + u"/out/KYUFU.CSV"_s; // the folder is made on the way
+    ScriptedPrompter p;
+    const TClaimRun run = CreateKyufuKanriData(path, 0, ids.j1, 0, 201505, MediaTransmission, p, m_clock);
+    QCOMPARE(run.Outcome, ClaimRunOutcome::Written);
+    QCOMPARE(run.Count, 5);
+    QCOMPARE(readFile(path), readFile(QStringLiteral(GOLDEN_DIR "/kanri_821.csv")));
+    QCOMPARE(p.texts(), QStringList{u"国保請求データの作成が終了しました。\n\n作成先："_s + path});
+}
+
+void TestKanriWriter::sameKanaDoesNotInterleave()
+{
+    TestDatabase t;
+    const int j1 = jigyousyo(u"1234567890"_s, 0, 2, 1, 0, 46);
+    const int a = riyousya(u"同"_s, u"一"_s, u"ﾄﾞｳ"_s, 19300101, 1);
+    const int b = riyousya(u"同"_s, u"二"_s, u"ﾄﾞｳ"_s, 19300202, 2);
+    const int c = riyousya(u"無"_s, u"名"_s, QVariant(), 19300303, 2); // no kana at all
+    const int d = riyousya(u"無"_s, u"名二"_s, QVariant(), 19300404, 1);
+    for (int r : {a, b, c, d}) {
+        month(r, 201504, {{u"HIHOKENSYA_NO"_s, QString::number(r).rightJustified(10, u'0')}});
+        queue(r, 201504, 201505);
+    }
+    // lines saved alternately, so that the database hands them back interleaved
+    for (int units : {100, 200}) {
+        meisai(a, 201504, j1, 15, units);
+        meisai(b, 201504, j1, 15, units * 10);
+        meisai(c, 201504, j1, 15, units + 1);
+        meisai(d, 201504, j1, 15, units + 2);
+    }
+    DM1->IBTransaction1.commit();
+    const QString path = t.dir() + u"/k.csv"_s;
+    ScriptedPrompter p;
+    QVERIFY(CreateKyufuKanriData(path, 0, j1, 0, 201505, MediaWorkCopy, p, m_clock).written());
+    TCsvFile csv;
+    csv.LoadFromFile(path);
+    QStringList totals;
+    for (int r = 1; r < csv.GetRowCount() - 1; ++r)
+        if (csv.GetCellText(9, r) == u"99"_s)
+            totals << csv.GetCellText(10, r) + u'=' + csv.GetCellText(25, r);
+    auto no = [](int r) { return QString::number(r).rightJustified(10, u'0'); };
+    // NULL kana first, then by recipient id within one kana
+    QCOMPARE(totals, (QStringList{no(c) + u"=302"_s, no(d) + u"=304"_s, no(a) + u"=300"_s, no(b) + u"=3000"_s}));
+    QCOMPARE(csv.GetRowCount(), 2 + 4 * 3);
+    QVERIFY(p.log.isEmpty());
+}
+
+void TestKanriWriter::oneRecipientQueuedForTwoClaimMonths()
+{
+    TestDatabase t;
+    const Ids ids = fixture();
+    queue(ids.r1, 201504, 201506); // the same month queued again for a later claim month
+    DM1->IBTransaction1.commit();
+    const QString path = t.dir() + u"/tmpKyufu.csv"_s;
+    ScriptedPrompter p;
+    const TClaimRun run = CreateKyufuKanriData(path, ids.r1, ids.j1, 201504, 201505, MediaWorkCopy, p, m_clock);
+    QCOMPARE(run.Count, 3);
+    TCsvFile csv;
+    csv.LoadFromFile(path);
+    QCOMPARE(csv.GetRowCount(), 5);
+    QCOMPARE(csv.GetCellText(3, 0), u"3"_s);
+    QCOMPARE(csv.GetCellText(9, 3), u"99"_s);
+    QCOMPARE(csv.GetCellText(25, 3), u"1500"_s);
+    QVERIFY(p.log.isEmpty());
+}
+
+void TestKanriWriter::nothingQueued()
+{
+    TestDatabase t;
+    const Ids ids = fixture();
+    // A medium: no file, and the user is told so rather than told it was made.
+    const QString path = t.dir() + u"/KYUFU.CSV"_s;
+    ScriptedPrompter p;
+    TClaimRun run = CreateKyufuKanriData(path, 0, ids.j1, 0, 201512, MediaTransmission, p, m_clock);
+    QCOMPARE(run.Outcome, ClaimRunOutcome::NothingToWrite);
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(p.texts(), QStringList{u"作成可能なデータは存在しなかったため作成されませんでした。"_s});
+
+    // A work copy: last month's copy goes, silently; the caller learns that nothing was written.
+    const QString work = t.dir() + u"/tmpKyufu.csv"_s;
+    QVERIFY(CreateKyufuKanriData(work, 0, ids.j1, 0, 201505, MediaWorkCopy, p, m_clock).written());
+    QVERIFY(QFile::exists(work));
+    ScriptedPrompter quiet;
+    run = CreateKyufuKanriData(work, ids.r2, ids.j1, 201503, 201505, MediaWorkCopy, quiet, m_clock);
+    QCOMPARE(run.Outcome, ClaimRunOutcome::NothingToWrite);
+    QVERIFY(!run.written());
+    QVERIFY(!QFile::exists(work));
+    QVERIFY(quiet.log.isEmpty());
+}
+
+void TestKanriWriter::workCopyIsReplacedWithoutQuestion()
+{
+    TestDatabase t;
+    const Ids ids = fixture();
+    const QString work = t.dir() + u"/tmpKyufu.csv"_s;
+    QFile f(work);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("old\r\n");
+    f.close();
+    ScriptedPrompter p;
+    QVERIFY(CreateKyufuKanriData(work, 0, ids.j1, 0, 201505, MediaWorkCopy, p, m_clock).written());
+    QVERIFY(p.log.isEmpty());
+    QVERIFY(readFile(work).startsWith("1,1,0,5,821,0,0,1234567890,0,0,201505,0\r\n"));
+}
+
+void TestKanriWriter::overwriteDeclined()
+{
+    TestDatabase t;
+    const Ids ids = fixture();
+    const QString path = t.dir() + u"/KYUFU.CSV"_s;
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("submitted before\r\n");
+    f.close();
+    ScriptedPrompter p;
+    p.answers << Prompter::IDNO;
+    QCOMPARE(CreateKyufuKanriData(path, 0, ids.j1, 0, 201505, MediaFloppy, p, m_clock).Outcome,
+             ClaimRunOutcome::Declined);
+    QCOMPARE(readFile(path), QByteArray("submitted before\r\n"));
+    QCOMPARE(p.log.size(), 1);
+    QCOMPARE(p.log[0].kind, u"yesno"_s);
+    QCOMPARE(p.log[0].flags, Prompter::MB_DEFBUTTON2);
+    QCOMPARE(p.log[0].text, u"請求年月：平成27年05月\n\rﾌｧｲﾙ名："_s + path
+                                + u"\n\r既に同名のﾌｧｲﾙが存在しています。\n\rこのまま上書きを行いますか？"_s);
+
+    p.answers << Prompter::IDYES;
+    QVERIFY(CreateKyufuKanriData(path, 0, ids.j1, 0, 201505, MediaFloppy, p, m_clock).written());
+    QCOMPARE(readFile(path).left(42), QByteArray("1,1,0,5,821,0,0,1234567890,0,4,201505,0\r\n2"));
+}
+
+void TestKanriWriter::writeFailureReachesTheCaller()
+{
+    TestDatabase t;
+    const Ids ids = fixture();
+    // Only one folder level is made: a missing parent fails.
+    const QString path = t.dir() + u"/no/such/KYUFU.CSV"_s;
+    ScriptedPrompter p;
+    TClaimRun run = CreateKyufuKanriData(path, 0, ids.j1, 0, 201505, MediaTransmission, p, m_clock);
+    QCOMPARE(run.Outcome, ClaimRunOutcome::Failed);
+    QVERIFY(!run.Message.isEmpty());
+    QCOMPARE(p.log.size(), 1);
+    QCOMPARE(p.log[0].kind, u"error"_s);
+    QVERIFY(p.log[0].text.startsWith(u"国保請求データの作成に失敗しました。"_s));
+
+    // A work copy that cannot be written: no box, but the caller knows and no older copy is left.
+    const QString dir = t.dir() + u"/ro"_s;
+    QVERIFY(QDir().mkdir(dir));
+    const QString work = dir + u"/tmpKyufu.csv"_s;
+    ScriptedPrompter quiet;
+    QVERIFY(CreateKyufuKanriData(work, 0, ids.j1, 0, 201505, MediaWorkCopy, quiet, m_clock).written());
+    // a folder where the file should be: the writer cannot replace it
+    QVERIFY(QFile::remove(work));
+    QVERIFY(QDir().mkdir(work));
+    run = CreateKyufuKanriData(work, 0, ids.j1, 0, 201505, MediaWorkCopy, quiet, m_clock);
+    QCOMPARE(run.Outcome, ClaimRunOutcome::Failed);
+    QVERIFY(quiet.log.isEmpty());
+}
+
+void TestKanriWriter::textThatBreaksTheFileIsRefused()
+{
+    TestDatabase t;
+    const Ids ids = fixture();
+    t.exec(u"UPDATE R_KYUFU_MONTH SET HIHOKENSYA_NO = '00001,2345' WHERE RIYOUSYA_ID = "_s + QString::number(ids.r1));
+    const QString work = t.dir() + u"/tmpKyufu.csv"_s;
+    QFile f(work);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("last month\r\n");
+    f.close();
+    ScriptedPrompter p;
+    const TClaimRun run = CreateKyufuKanriData(work, 0, ids.j1, 0, 201505, MediaWorkCopy, p, m_clock);
+    QCOMPARE(run.Outcome, ClaimRunOutcome::Refused);
+    QVERIFY(!QFile::exists(work));
+    QCOMPARE(p.texts(), QStringList{u"利用者「山田 花子」（ID "_s + QString::number(ids.r1)
+                                    + u"）の被保険者番号に、提出ファイルに書けない文字「,」があります。"_s});
+}
+
+void TestKanriWriter::printWorkTablesFromTheWorkCopy()
+{
+    TestDatabase t;
+    const Ids ids = fixture();
+    const QString work = t.dir() + u"/tmpKyufu.csv"_s;
+    ScriptedPrompter p;
+    QVERIFY(CreateKyufuKanriData(work, 0, ids.j1, 0, 201505, MediaWorkCopy, p, m_clock).written());
+    TCsvFile csv;
+    csv.LoadFromFile(work);
+    QVERIFY(FillPrintJigyousyo(csv, u"821"_s));
+    QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM P_JIGYOUSYO WHERE JIGYOUSYO_CODE = '1234567890' AND PRINT_NO = 1"_s), 1);
+    QVERIFY(!FillPrintJigyousyo(csv, u"711"_s));
+    QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM P_JIGYOUSYO"_s), 0);
+
+    QVERIFY(FillPrintRiyousya(csv, u"8222"_s));
+    QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM P_RIYOUSYA"_s), 2);
+    QCOMPARE(t.scalar(u"SELECT PRINT_NO FROM P_RIYOUSYA WHERE HIHOKENSYA_NO = '0000067890'"_s), 1);
+    QCOMPARE(t.scalar(u"SELECT PRINT_NO FROM P_RIYOUSYA WHERE HIHOKENSYA_NO = '0000012345'"_s), 2);
+    QVERIFY(!FillPrintRiyousya(csv, u"8123"_s));
+    QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM P_RIYOUSYA"_s), 0);
+}
+
+QTEST_GUILESS_MAIN(TestKanriWriter)
+#include "tst_kanriwriter.moc"

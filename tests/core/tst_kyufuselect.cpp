@@ -1,0 +1,48 @@
+// The main menu's month queries.
+#include "ClaimFixture.h"
+#include "TestDatabase.h"
+#include "UnitKyufuSelect.h"
+
+#include <QTest>
+
+using namespace ClaimFixture;
+
+class TestKyufuSelect : public QObject
+{
+    Q_OBJECT
+private slots:
+    void monthQueries();
+};
+
+void TestKyufuSelect::monthQueries()
+{
+    TestDatabase t;
+    QCOMPARE(GetMaxKyufuMonth(), 0);
+    int sakusei = -1, nonService = -1;
+    CountKyufuMonthData(201504, sakusei, nonService);
+    QCOMPARE(sakusei, 0);
+    QCOMPARE(nonService, 0);
+
+    for (int m : {201503, 201504})
+        insert(u"KYUFU_MAXMONTH"_s, {{u"KYUFU_MONTH"_s, m}});
+    const int a = riyousya(u"a"_s, u"a"_s, u"a"_s, 19300101, 1);
+    const int b = riyousya(u"b"_s, u"b"_s, u"b"_s, 19300101, 1);
+    const int c = riyousya(u"c"_s, u"c"_s, u"c"_s, 19300101, 1);
+    const int d = riyousya(u"d"_s, u"d"_s, u"d"_s, 19300101, 1);
+    month(a, 201504, {{u"SAKUSEI"_s, 1}});
+    month(b, 201504, {{u"SAKUSEI"_s, 2}, {u"NON_SERVICE_NO"_s, 2}});
+    month(c, 201504, {{u"SAKUSEI"_s, 3}});
+    month(d, 201504, {{u"SAKUSEI"_s, 0}});
+    month(a, 201503, {{u"SAKUSEI"_s, QVariant()}, {u"NON_SERVICE_NO"_s, 0}});
+    DM1->IBTransaction1.commit();
+    QCOMPARE(GetMaxKyufuMonth(), 201504);
+    CountKyufuMonthData(201504, sakusei, nonService);
+    QCOMPARE(sakusei, 3);
+    QCOMPARE(nonService, 1);
+    CountKyufuMonthData(201503, sakusei, nonService);
+    QCOMPARE(sakusei, 0);
+    QCOMPARE(nonService, 0);
+}
+
+QTEST_GUILESS_MAIN(TestKyufuSelect)
+#include "tst_kyufuselect.moc"

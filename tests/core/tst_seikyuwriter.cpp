@@ -1,0 +1,386 @@
+// The care-benefit ("711") and comprehensive-programme ("71R") claim writers against a real database.
+#include "ClaimFixture.h"
+#include "CsvFile.h"
+#include "ScriptedPrompter.h"
+#include "SubmissionFile.h"
+#include "TestDatabase.h"
+#include "UnitKaigoseikyuJigyouClass.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+using namespace ClaimFixture;
+
+class TestSeikyuWriter : public QObject
+{
+    Q_OBJECT
+private slots:
+    void golden711Before200904();
+    void golden711From200904();
+    void golden71R();
+    void workCopyAsksAndSaysNothing();
+    void unitPriceByPeriod_data();
+    void unitPriceByPeriod();
+    void notCalculatedRecipientsWriteNothing();
+    void declinedOverwriteRollsBackTheLog();
+    void writeFailureRollsBackTheLog();
+    void logIgnoresTheServiceMonth();
+    void regionalGradeMustBeSetFrom201204();
+    void summaryOverflowFailsTheRun();
+    void textThatBreaksTheFileIsRefused();
+    void noComprehensiveRecipient();
+    void twoComprehensiveRunsStartEmpty();
+
+private:
+    struct Ids
+    {
+        int j1, r1, r2, r3;
+    };
+    // Three recipients with sheets for the month; r2 is a livelihood-protection case.
+    static Ids fixture(int kyufuMonth, int kaitei2012 = 1);
+};
+
+TestSeikyuWriter::Ids TestSeikyuWriter::fixture(int m, int kaitei2012)
+{
+    Ids ids;
+    ids.j1 = jigyousyo(u"1234567890"_s, 0, 2, kaitei2012, 0, 46);
+    ids.r1 = riyousya(u"山田"_s, u"花子"_s, u"ﾔﾏﾀﾞﾊﾅｺ"_s, 19300115, 2);
+    ids.r2 = riyousya(u"佐藤"_s, u"一郎"_s, u"ｻﾄｳｲﾁﾛｳ"_s, 19280301, 1);
+    ids.r3 = riyousya(u"鈴木"_s, u"次郎"_s, u"ｽｽﾞｷｼﾞﾛｳ"_s, 19351010, 1);
+    const bool old = m < 201504;
+    month(ids.r1, m,
+          {{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HIHOKENSYA_NO"_s, u"0000012345"_s}, {u"KAIGODO"_s, 12},
+           {u"NINTEI_START_DATE"_s, old ? 20080401 : 20150401}, {u"NINTEI_END_DATE"_s, old ? 20090331 : 20160331},
+           {u"KEIKAKU_DATE"_s, old ? 20080325 : 20150325}, {u"KEIKAKU_TANTOUSYA_NO"_s, 1234567},
+           {u"TEKIYOU"_s, u"摘要テスト"_s}});
+    month(ids.r2, m,
+          {{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HIHOKENSYA_NO"_s, u"H000067890"_s},
+           {u"KOUHI_FUTAN_NO"_s, u"12131011"_s}, {u"KOUHI_JYUKYU_NO"_s, u"1234567"_s}, {u"KAIGODO"_s, 13},
+           {u"NINTEI_START_DATE"_s, old ? 20080601 : 20150601}, {u"NINTEI_END_DATE"_s, old ? 20090531 : 20160531},
+           {u"KEIKAKU_DATE"_s, old ? 20080520 : 20150520}, {u"KEIKAKU_TANTOUSYA_NO"_s, 0}, {u"TEKIYOU"_s, u""_s}});
+    month(ids.r3, m,
+          {{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HIHOKENSYA_NO"_s, u"0000099999"_s}, {u"KAIGODO"_s, 12},
+           {u"NINTEI_START_DATE"_s, 20150401}, {u"NINTEI_END_DATE"_s, 20160331}});
+    DM1->IBTransaction1.commit();
+    return ids;
+}
+
+static int countLog()
+{
+    TQuery q;
+    q.SQL << u"SELECT COUNT(*) AS C FROM TEMP_KYUFU_SEIKYU"_s;
+    q.open();
+    return q.fieldByName(u"C"_s).asInteger();
+}
+
+// Rows that survive a rollback of whatever is still pending: only committed ones.
+static int committedLog()
+{
+    if (DM1->IBTransaction1.inTransaction())
+        DM1->IBTransaction1.rollback();
+    return countLog();
+}
+
+void TestSeikyuWriter::golden711Before200904()
+{
+    TestDatabase t;
+    const Ids ids = fixture(200903);
+    seikyu(ids.r1, 200903, 462111, 400, 4144);
+    seikyu(ids.r2, 200903, 462112, 650, 6734);
+    printList({ids.r1, ids.r2});
+    DM1->IBTransaction1.commit();
+    const QString path = t.dir() + u"/SEIKYU.CSV"_s;
+    ScriptedPrompter p;
+    const TClaimRun run = CreateKyufuSeikyuData(path, ids.j1, 200903, 200904, MediaTransmission, p);
+    QCOMPARE(run.Outcome, ClaimRunOutcome::Written);
+    QCOMPARE(run.Count, 2);
+    QCOMPARE(readFile(path), readFile(QStringLiteral(GOLDEN_DIR "/seikyu_711_200903.csv")));
+    QCOMPARE(p.texts(), QStringList{u"国保請求データの作成が終了しました。\n\n作成先："_s + path});
+    QCOMPARE(committedLog(), 2);
+    QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM TEMP_KYUFU_SEIKYU WHERE SEIKYU_MONTH = 200904 AND KYUFU_MONTH = 200903"
+                      " AND SAISEIKYU_MONTH = 0"_s),
+             2);
+}
+
+void TestSeikyuWriter::golden711From200904()
+{
+    TestDatabase t;
+    const Ids ids = fixture(201504);
+    seikyu(ids.r1, 201504, 462111, 430, 11742, 300, 300);
+    seikyu(ids.r2, 201504, 462111, 430, 4902);
+    printList({ids.r1, ids.r2});
+    DM1->IBTransaction1.commit();
+    const QString path = t.dir() + u"/SEIKYU.CSV"_s;
+    ScriptedPrompter p;
+    const TClaimRun run = CreateKyufuSeikyuData200904(path, ids.j1, 201504, 201505, MediaTransmission, 1, p);
+    QCOMPARE(run.Outcome, ClaimRunOutcome::Written);
+    QCOMPARE(readFile(path), readFile(QStringLiteral(GOLDEN_DIR "/seikyu_711_201504.csv")));
+    QCOMPARE(committedLog(), 2);
+}
+
+void TestSeikyuWriter::golden71R()
+{
+    TestDatabase t;
+    const Ids ids = fixture(201504);
+    t.exec(u"UPDATE R_KYUFU_MONTH SET TEKIYOU = '' WHERE RIYOUSYA_ID = "_s + QString::number(ids.r2));
+    seikyu(ids.r1, 201504, 11477265, 430, 11742, 300, 300);
+    seikyu(ids.r2, 201504, 11477265, 430, 4902);
+    seikyu(ids.r3, 201504, 11477265, 0, 0); // no units: not in the file and no case of the claim
+    printList({ids.r1, ids.r2, ids.r3});
+    DM1->IBTransaction1.commit();
+    const QString path = t.dir() + u"/JIGYOU.CSV"_s;
+    ScriptedPrompter p;
+    const TClaimRun run = CreateKyufuSeikyuData200904(path, ids.j1, 201504, 201505, MediaTransmission, 2, p);
+    QCOMPARE(run.Outcome, ClaimRunOutcome::Written);
+    QCOMPARE(run.Count, 3);
+    QCOMPARE(readFile(path), readFile(QStringLiteral(GOLDEN_DIR "/jigyou_71R_201504.csv")));
+    // only the recipients the file carries are logged as claimed
+    QCOMPARE(committedLog(), 2);
+    QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM TEMP_KYUFU_SEIKYU WHERE RIYOUSYA_ID = "_s + QString::number(ids.r3)), 0);
+}
+
+void TestSeikyuWriter::workCopyAsksAndSaysNothing()
+{
+    TestDatabase t;
+    const Ids ids = fixture(201504);
+    seikyu(ids.r1, 201504, 462111, 430, 4902);
+    printList({ids.r1});
+    DM1->IBTransaction1.commit();
+    const QString work = t.dir() + u"/tmpKyufuSeikyu.csv"_s;
+    QFile f(work);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("old\r\n");
+    f.close();
+    ScriptedPrompter p;
+    QVERIFY(CreateKyufuSeikyuData200904(work, ids.j1, 201504, 201505, MediaWorkCopy, 1, p).written());
+    QVERIFY(p.log.isEmpty());
+    TCsvFile csv;
+    csv.LoadFromFile(work);
+    QCOMPARE(csv.GetRowCount(), 4);
+    QCOMPARE(csv.GetCellText(9, 0), u"0"_s);
+    QCOMPARE(csv.GetCellText(2, 2), u"8125"_s);
+}
+
+void TestSeikyuWriter::unitPriceByPeriod_data()
+{
+    QTest::addColumn<int>("kyufuMonth");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("price");
+    // The office: regional class 2 (甲地) before April 2012, grade 0 (１級地) from then on.
+    QTest::newRow("8123 200903") << 200903 << 0 << 7 << u"1036"_s;
+    QTest::newRow("8125 200904") << 200904 << 1 << 7 << u"1042"_s;
+    QTest::newRow("8125 201203") << 201203 << 1 << 7 << u"1042"_s;
+    QTest::newRow("8125 201204") << 201204 << 1 << 7 << u"1126"_s;
+    QTest::newRow("8125 201503") << 201503 << 1 << 7 << u"1126"_s;
+    QTest::newRow("8125 201504") << 201504 << 1 << 7 << u"1140"_s;
+    QTest::newRow("8171 10 201503") << 201503 << 2 << 16 << u"1126"_s;
+    QTest::newRow("8171 10 201504") << 201504 << 2 << 16 << u"1140"_s;
+}
+
+void TestSeikyuWriter::unitPriceByPeriod()
+{
+    QFETCH(int, kyufuMonth);
+    QFETCH(int, kind);
+    QFETCH(int, col);
+    QFETCH(QString, price);
+    TestDatabase t;
+    const Ids ids = fixture(kyufuMonth);
+    seikyu(ids.r1, kyufuMonth, kind == 2 ? 11477265 : 462111, 400, 4000);
+    printList({ids.r1});
+    DM1->IBTransaction1.commit();
+    const QString work = t.dir() + u"/tmp.csv"_s;
+    ScriptedPrompter p;
+    const TClaimRun run = kind == 0 ? CreateKyufuSeikyuData(work, ids.j1, kyufuMonth, kyufuMonth + 1, MediaWorkCopy, p)
+                                    : CreateKyufuSeikyuData200904(work, ids.j1, kyufuMonth, kyufuMonth + 1,
+                                                                  MediaWorkCopy, kind, p);
+    QVERIFY2(run.written(), qPrintable(run.Message));
+    TCsvFile csv;
+    csv.LoadFromFile(work);
+    // the recipient's last line: "8123"/"8125" line 99, or the "8171" "10" line
+    QCOMPARE(csv.GetCellText(col, csv.GetRowCount() - 2), price);
+}
+
+void TestSeikyuWriter::notCalculatedRecipientsWriteNothing()
+{
+    TestDatabase t;
+    const Ids ids = fixture(201504);
+    printList({ids.r1, ids.r2}); // ticked, but never calculated
+    DM1->IBTransaction1.commit();
+    const QString work = t.dir() + u"/tmpKyufuSeikyu.csv"_s;
+    QFile f(work);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("last month\r\n");
+    f.close();
+    for (int media : {MediaTransmission, MediaWorkCopy}) {
+        const QString path = media == MediaWorkCopy ? work : t.dir() + u"/SEIKYU.CSV"_s;
+        ScriptedPrompter p;
+        const TClaimRun run = CreateKyufuSeikyuData200904(path, ids.j1, 201504, 201505, media, 1, p);
+        QCOMPARE(run.Outcome, ClaimRunOutcome::NothingToWrite);
+        QVERIFY(!QFile::exists(path));
+        QCOMPARE(p.texts(), QStringList{u"作成可能なデータは存在しなかったため作成されませんでした。"_s});
+    }
+    QCOMPARE(committedLog(), 0);
+}
+
+void TestSeikyuWriter::declinedOverwriteRollsBackTheLog()
+{
+    TestDatabase t;
+    const Ids ids = fixture(201504);
+    seikyu(ids.r1, 201504, 462111, 430, 4902);
+    printList({ids.r1});
+    DM1->IBTransaction1.commit();
+    const QString path = t.dir() + u"/SEIKYU.CSV"_s;
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("sent\r\n");
+    f.close();
+    ScriptedPrompter p;
+    p.answers << Prompter::IDNO;
+    QCOMPARE(CreateKyufuSeikyuData200904(path, ids.j1, 201504, 201505, MediaTransmission, 1, p).Outcome,
+             ClaimRunOutcome::Declined);
+    QCOMPARE(p.log.size(), 1);
+    QCOMPARE(p.log[0].text, u"請求年月：平成27年05月\n\rﾌｧｲﾙ名："_s + path
+                                + u"\n\r既に同名のﾌｧｲﾙが存在しています。\n\rこのまま上書きを行いますか？"_s);
+    QCOMPARE(readFile(path), QByteArray("sent\r\n"));
+    // whatever commits next must not commit a log for a file that was not written
+    DM1->IBTransaction1.startTransaction();
+    DM1->IBTransaction1.commit();
+    QCOMPARE(countLog(), 0);
+}
+
+void TestSeikyuWriter::writeFailureRollsBackTheLog()
+{
+    TestDatabase t;
+    const Ids ids = fixture(200903);
+    seikyu(ids.r1, 200903, 462111, 400, 4144);
+    printList({ids.r1});
+    DM1->IBTransaction1.commit();
+    const QString path = t.dir() + u"/no/such/SEIKYU.CSV"_s;
+    ScriptedPrompter p;
+    const TClaimRun run = CreateKyufuSeikyuData(path, ids.j1, 200903, 200904, MediaFloppy, p);
+    QCOMPARE(run.Outcome, ClaimRunOutcome::Failed);
+    QCOMPARE(p.log.size(), 1);
+    QVERIFY(p.log[0].text.startsWith(u"国保請求データの作成に失敗しました。"_s));
+    QCOMPARE(committedLog(), 0);
+}
+
+void TestSeikyuWriter::logIgnoresTheServiceMonth()
+{
+    TestDatabase t;
+    const Ids ids = fixture(201504);
+    seikyu(ids.r1, 201504, 462111, 430, 4902);
+    printList({ids.r1});
+    insert(u"TEMP_KYUFU_SEIKYU"_s, {{u"RIYOUSYA_ID"_s, ids.r1}, {u"SEIKYU_MONTH"_s, 201505},
+                                   {u"KYUFU_MONTH"_s, 201503}, {u"SAISEIKYU_MONTH"_s, 0}});
+    DM1->IBTransaction1.commit();
+    ScriptedPrompter p;
+    QVERIFY(CreateKyufuSeikyuData200904(t.dir() + u"/a.csv"_s, ids.j1, 201504, 201505, MediaWorkCopy, 1, p).written());
+    QVERIFY(CreateKyufuSeikyuData200904(t.dir() + u"/a.csv"_s, ids.j1, 201504, 201505, MediaWorkCopy, 1, p).written());
+    QCOMPARE(committedLog(), 1);
+}
+
+void TestSeikyuWriter::regionalGradeMustBeSetFrom201204()
+{
+    TestDatabase t;
+    const Ids ids = fixture(201504, 0);
+    seikyu(ids.r1, 201504, 462111, 430, 4902);
+    printList({ids.r1});
+    month(ids.r1, 201103, {{u"HIHOKENSYA_NO"_s, u"0000012345"_s}});
+    seikyu(ids.r1, 201103, 462111, 412, 4293);
+    DM1->IBTransaction1.commit();
+    const QString work = t.dir() + u"/tmpKyufuSeikyu.csv"_s;
+    ScriptedPrompter p;
+    TClaimRun run = CreateKyufuSeikyuData200904(work, ids.j1, 201504, 201505, MediaWorkCopy, 1, p);
+    QCOMPARE(run.Outcome, ClaimRunOutcome::Refused);
+    QCOMPARE(run.Count, 0);
+    QCOMPARE(p.texts(), QStringList{u"事業所の登録で地域区分を設定してください。"_s});
+    QVERIFY(!QFile::exists(work));
+    // before April 2012 the older regional class is enough: 甲地 gives 10.42 yen
+    ScriptedPrompter q;
+    QVERIFY(CreateKyufuSeikyuData200904(work, ids.j1, 201103, 201104, MediaWorkCopy, 1, q).written());
+    TCsvFile csv;
+    csv.LoadFromFile(work);
+    QCOMPARE(csv.GetCellText(7, 2), u"1042"_s);
+}
+
+void TestSeikyuWriter::summaryOverflowFailsTheRun()
+{
+    TestDatabase t;
+    const Ids ids = fixture(201504);
+    // two livelihood-protection claims whose sum does not fit the summary's amounts
+    t.exec(u"UPDATE R_KYUFU_MONTH SET HIHOKENSYA_NO = 'H000011111', KOUHI_FUTAN_NO = '12000001' WHERE RIYOUSYA_ID = "_s
+           + QString::number(ids.r1));
+    seikyu(ids.r1, 201504, 462111, 430, 2000000000);
+    seikyu(ids.r2, 201504, 462111, 430, 2000000000);
+    printList({ids.r1, ids.r2});
+    DM1->IBTransaction1.commit();
+    const QString path = t.dir() + u"/SEIKYU.CSV"_s;
+    ScriptedPrompter p;
+    const TClaimRun run = CreateKyufuSeikyuData200904(path, ids.j1, 201504, 201505, MediaTransmission, 1, p);
+    QCOMPARE(run.Outcome, ClaimRunOutcome::Failed);
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(p.log.size(), 1);
+    QVERIFY(p.log[0].text.startsWith(u"国保請求データの作成に失敗しました。"_s));
+    QCOMPARE(committedLog(), 0);
+}
+
+void TestSeikyuWriter::textThatBreaksTheFileIsRefused()
+{
+    TestDatabase t;
+    const Ids ids = fixture(201504);
+    t.exec(u"UPDATE R_KYUFU_MONTH SET TEKIYOU = '二行' || ASCII_CHAR(13) || ASCII_CHAR(10) || 'の摘要' WHERE RIYOUSYA_ID = "_s
+           + QString::number(ids.r2));
+    seikyu(ids.r1, 201504, 462111, 430, 4902);
+    seikyu(ids.r2, 201504, 462111, 430, 4902);
+    printList({ids.r1, ids.r2});
+    DM1->IBTransaction1.commit();
+    for (int kind : {1, 2}) {
+        const QString path = t.dir() + u"/SEIKYU.CSV"_s;
+        ScriptedPrompter p;
+        const TClaimRun run = CreateKyufuSeikyuData200904(path, ids.j1, 201504, 201505, MediaTransmission, kind, p);
+        QCOMPARE(run.Outcome, ClaimRunOutcome::Refused);
+        QVERIFY(!QFile::exists(path));
+        QCOMPARE(p.texts(), QStringList{u"利用者「佐藤 一郎」（ID "_s + QString::number(ids.r2)
+                                        + u"）の摘要に、提出ファイルに書けない文字「改行」があります。"_s});
+        QCOMPARE(committedLog(), 0);
+    }
+}
+
+void TestSeikyuWriter::noComprehensiveRecipient()
+{
+    TestDatabase t;
+    const Ids ids = fixture(201504);
+    seikyu(ids.r3, 201504, 11477265, 0, 0);
+    printList({ids.r3});
+    DM1->IBTransaction1.commit();
+    const QString work = t.dir() + u"/tmpYobocareSeikyu.csv"_s;
+    ScriptedPrompter p;
+    const TClaimRun run = CreateKyufuSeikyuData200904(work, ids.j1, 201504, 201505, MediaWorkCopy, 2, p);
+    QCOMPARE(run.Outcome, ClaimRunOutcome::NothingToWrite);
+    QVERIFY(!QFile::exists(work));
+    QCOMPARE(p.texts(), QStringList{u"作成可能なデータは存在しなかったため作成されませんでした。"_s});
+    QCOMPARE(committedLog(), 0);
+}
+
+void TestSeikyuWriter::twoComprehensiveRunsStartEmpty()
+{
+    TestDatabase t;
+    const Ids ids = fixture(201504);
+    seikyu(ids.r1, 201504, 11477265, 430, 4902);
+    printList({ids.r1});
+    DM1->IBTransaction1.commit();
+    const QString work = t.dir() + u"/tmpYobocareSeikyu.csv"_s;
+    ScriptedPrompter p;
+    for (int i = 0; i < 2; ++i) {
+        QVERIFY(CreateKyufuSeikyuData200904(work, ids.j1, 201504, 201505, MediaWorkCopy, 2, p).written());
+        TCsvFile csv;
+        csv.LoadFromFile(work);
+        QCOMPARE(csv.GetRowCount(), 1 + 1 + 3 + 1);
+        QCOMPARE(csv.GetCellText(8, 1), u"1"_s);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestSeikyuWriter)
+#include "tst_seikyuwriter.moc"

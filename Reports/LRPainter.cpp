@@ -108,8 +108,12 @@ void PaintPage(QPainter &p, const PageModel &page)
                 }
                 p.setFont(lastFont);
                 p.setPen(s.color);
-                p.save();
-                p.setClipRect(e.rect, Qt::IntersectClip);
+                // A box holds one character; only longer texts can run out of their item.
+                const bool clip = e.text.size() > 1;
+                if (clip) {
+                    p.save();
+                    p.setClipRect(e.rect, Qt::IntersectClip);
+                }
                 const QRectF inner = e.rect.adjusted(s.margin, 0, -s.margin, 0);
                 if (s.spacing == Spacing::Normal) {
                     int flags = int(s.align);
@@ -119,7 +123,8 @@ void PaintPage(QPainter &p, const PageModel &page)
                 } else {
                     drawEvenText(p, inner, e.text, s.spacing == Spacing::EvenVertical);
                 }
-                p.restore();
+                if (clip)
+                    p.restore();
             }
             const QRectF r = e.rect;
             drawEdge(p, r.topLeft(), r.bottomLeft(), s.edges[Left], {1, 0});

@@ -163,7 +163,7 @@ void Trpt8222::buildLayout()
     right->addText(u"itmSakuseiKubun"_s, QRectF(100, 0, 189, 28), QString(), dataStyle(11));
     right->addText(u"itmTitleSienJigyousyoNo"_s, QRectF(0, 28, 100, 36), QString(), captionStyle(10));
     right->addBoxes(u"itmSienJigyousyoNo"_s, 10, QRectF(100, 28, bw, 36), bw, boxStyle());
-    right->addText(u"LRItemSienTantou"_s, QRectF(0, 64, 100, 28), u"担当介護支援専門員番号"_s, captionStyle(9));
+    right->addText(u"LRItemSienTantou"_s, QRectF(0, 64, 100, 28), u"担当介護支援専門員番号"_s, captionStyle(8));
     right->addBoxes(u"itmSienTantou"_s, 8, QRectF(100, 64, bw, 28), bw, boxStyle());
     right->addText(u"LRItemPad2"_s, QRectF(100 + 8 * bw, 64, 2 * bw, 28), QString(), dataStyle());
     right->addText(u"itmTitleSienJigyousyoName"_s, QRectF(0, 92, 100, 34), QString(), captionStyle(10));
@@ -188,7 +188,7 @@ void Trpt8222::buildLayout()
     p9->addText(u"itmTitleServiceJigyousyoNo"_s, QRectF(170, 20, 190, 39), QString(), head);
     p9->addText(u"itmTitleServiceKubun"_s, QRectF(360, 20, 100, 39), QString(), captionStyle(9));
     p9->addText(u"itmTitleServiceName"_s, QRectF(460, 20, 90, 39), QString(), head);
-    p9->addText(u"itmTitleServiceCode"_s, QRectF(550, 20, 50, 39), QString(), head);
+    p9->addText(u"itmTitleServiceCode"_s, QRectF(550, 20, 50, 39), QString(), captionStyle(8));
     p9->addText(u"itmTitleServiceTani"_s, QRectF(600, 20, 89, 39), QString(), head);
     // 7. Twenty service lines.
     auto *p2 = LightRep1->addBand(u"LRLayoutPanel2"_s, 503, W);

@@ -94,6 +94,7 @@ private slots:
     void noticeClosesWhenTheWindowShows();
     void cachedImagesDoNotRunThePageHooks();
     void landscapeReportShowsLandscapeImages();
+    void aReplacedRunsStepsDoNothing();
 };
 
 void TestBaseLRep::noDataSaysSoAndPrintsNothing()
@@ -430,6 +431,23 @@ void TestBaseLRep::landscapeReportShowsLandscapeImages()
     QCOMPARE(r->ShownImage().size(), QSize(1123, 794));
     QTemporaryDir dir;
     QCOMPARE(r->PrintToPdf(dir.filePath(u"l.pdf"_s), TBaseLRep::PrintRange::All), 2);
+    r->close();
+}
+
+void TestBaseLRep::aReplacedRunsStepsDoNothing()
+{
+    ScriptedPrompter p;
+    auto *r = new TTestRep(p, 20);
+    r->ShowReport(); // page 1 shown, its next step queued
+    r->Act50->trigger(); // a new run replaces it before that step runs
+    QTRY_VERIFY(!r->ThreadRunning());
+    QCOMPARE(r->CounterText(), u"1/5"_s);
+    QCOMPARE(r->RenderedPages(), 20);
+    QCOMPARE(r->hooksBefore, 21); // page 1 of the first run, then the 20 pages of the second
+    r->ShowReport(); // printing again on the open window starts over
+    r->FinishPaging();
+    QCOMPARE(r->CounterText(), u"1/20"_s);
+    QCOMPARE(r->PreviewPage(20).text(u"itmRow"_s), u"row 20"_s);
     r->close();
 }
 

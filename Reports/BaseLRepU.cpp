@@ -23,6 +23,7 @@
 #include <QScrollArea>
 #include <QStyle>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 
 #include <stdexcept>
@@ -240,14 +241,12 @@ void TBaseLRep::buildToolBar()
     connect(Edit1, &QLineEdit::textEdited, this, [this] { m_edit1Modified = true; });
     row->addWidget(Edit1);
     row->addStretch();
-    setMenuWidget(nullptr);
-    auto *top = new QWidget(this);
-    auto *col = new QVBoxLayout(top);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
-    col->addWidget(menuBar());
-    col->addWidget(panel);
-    setMenuWidget(top);
+    auto *bar = addToolBar(u"Panel1"_s);
+    bar->setObjectName(u"Panel1"_s);
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    bar->toggleViewAction()->setVisible(false);
+    bar->addWidget(panel);
 }
 
 QStringList TBaseLRep::PrinterNames() const

@@ -391,6 +391,14 @@ void TestRep8222::samplePdfs()
         r->ShowReportFile(f.path());
         pdfs << outDir + u"/sheet-before-201504.pdf"_s;
         QCOMPARE(r->PrintToPdf(pdfs.last(), TBaseLRep::PrintRange::All), 3);
+        // What the preview shows: the first page, and a thumbnail sheet at 50 %.
+        r->FinishPaging();
+        QVERIFY(r->ShownImage().save(outDir + u"/preview-page-1.png"_s));
+        r->Act50->trigger();
+        r->FinishPaging();
+        QVERIFY(r->ShownImage().save(outDir + u"/preview-thumbnails-50.png"_s));
+        r->resize(1100, 700);
+        QVERIFY(r->grab().save(outDir + u"/preview-window.png"_s));
         closeAndFree(r);
     }
     {

@@ -6,6 +6,8 @@
 #include <QAction>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -404,6 +406,12 @@ void TestBaseLRep::noticeClosesWhenTheWindowShows()
     QVERIFY(notice.closed >= 1);
     QVERIFY(r->isVisible());
     QCOMPARE(r->windowTitle(), u"印刷プレビュー"_s);
+    const auto menus = r->menuBar()->actions();
+    QCOMPARE(menus.size(), 2);
+    QCOMPARE(menus[0]->text(), u"ﾌｧｲﾙ(&F)"_s);
+    QCOMPARE(menus[1]->text(), u"移動(&M)"_s);
+    QVERIFY(menus[0]->menu()->actions().contains(r->ActPrint));
+    QCOMPARE(r->ActPrint->shortcut(), QKeySequence(u"Ctrl+P"_s));
     r->close();
 }
 

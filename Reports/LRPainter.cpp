@@ -1,0 +1,168 @@
+#include "LRPainter.h"
+
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPrinter>
+
+using namespace Qt::StringLiterals;
+
+namespace LR {
+
+QFont FontFor(const TextStyle &style, double deviceDpi)
+{
+    QFont f;
+    // The forms were drawn for the Windows Mincho and Gothic faces; the IPA fonts share their metrics.
+    if (style.face == FontFace::Gothic)
+        f.setFamilies({u"IPAGothic"_s, u"IPAゴシック"_s, u"MS Gothic"_s, u"ＭＳ ゴシック"_s});
+    else
+        f.setFamilies({u"IPAMincho"_s, u"IPA明朝"_s, u"MS Mincho"_s, u"ＭＳ 明朝"_s});
+    f.setPointSizeF(qMax(1.0, style.sizePx * 72.0 / deviceDpi));
+    f.setBold(style.bold);
+    f.setStyleStrategy(QFont::PreferOutline);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return f;
+}
+
+static void drawEdge(QPainter &p, const QPointF &a, const QPointF &b, LineStyle s, const QPointF &inward)
+{
+    if (s == LineStyle::None)
+        return;
+    QPen pen(Qt::black);
+    pen.setCapStyle(Qt::FlatCap);
+    switch (s) {
+    case LineStyle::Single:
+        pen.setWidthF(0.8);
+        p.setPen(pen);
+        p.drawLine(a, b);
+        break;
+    case LineStyle::Half:
+        pen.setWidthF(0.4);
+        p.setPen(pen);
+        p.drawLine(a, b);
+        break;
+    case LineStyle::Double:
+        pen.setWidthF(0.5);
+        p.setPen(pen);
+        p.drawLine(a, b);
+        p.drawLine(a + inward * 2.0, b + inward * 2.0);
+        break;
+    case LineStyle::None:
+        break;
+    }
+}
+
+static void drawEvenText(QPainter &p, const QRectF &r, const QString &text, bool vertical)
+{
+    QStringList glyphs;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\n')
+            continue;
+        if (text[i].isHighSurrogate() && i + 1 < text.size()) {
+            glyphs << text.mid(i, 2);
+            ++i;
+        } else {
+            glyphs << QString(text[i]);
+        }
+    }
+    const int n = int(glyphs.size());
+    if (n == 0)
+        return;
+    for (int i = 0; i < n; ++i) {
+        QRectF slot = vertical ? QRectF(r.x(), r.y() + r.height() * i / n, r.width(), r.height() / n)
+                               : QRectF(r.x() + r.width() * i / n, r.y(), r.width() / n, r.height());
+        p.drawText(slot, Qt::AlignCenter, glyphs[i]);
+    }
+}
+
+void PaintPage(QPainter &p, const PageModel &page)
+{
+    const double dpi = p.device() ? p.device()->logicalDpiY() : Dpi;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    QFont lastFont;
+    TextStyle lastFontStyle;
+    bool haveFont = false;
+    for (const Element &e : page.elements) {
+        switch (e.kind) {
+        case Element::Line: {
+            QPen pen(Qt::black);
+            pen.setWidthF(e.lineWidth);
+            p.setPen(pen);
+            p.drawLine(e.rect.topLeft(), e.rect.bottomRight());
+            break;
+        }
+        case Element::Picture:
+            p.drawImage(e.rect, e.picture);
+            break;
+        case Element::Text: {
+            const TextStyle &s = e.style;
+            if (s.background.alpha() > 0)
+                p.fillRect(e.rect, s.background);
+            if (!e.text.isEmpty()) {
+                if (!haveFont || s.face != lastFontStyle.face || s.sizePx != lastFontStyle.sizePx || s.bold != lastFontStyle.bold) {
+                    lastFont = FontFor(s, dpi);
+                    lastFontStyle = s;
+                    haveFont = true;
+                }
+                p.setFont(lastFont);
+                p.setPen(s.color);
+                // A box holds one character; only longer texts can run out of their item.
+                const bool clip = e.text.size() > 1;
+                if (clip) {
+                    p.save();
+                    p.setClipRect(e.rect, Qt::IntersectClip);
+                }
+                const QRectF inner = e.rect.adjusted(s.margin, 0, -s.margin, 0);
+                if (s.spacing == Spacing::Normal) {
+                    int flags = int(s.align);
+                    if (s.wordWrap)
+                        flags |= Qt::TextWordWrap;
+                    p.drawText(inner, flags, e.text);
+                } else {
+                    drawEvenText(p, inner, e.text, s.spacing == Spacing::EvenVertical);
+                }
+                if (clip)
+                    p.restore();
+            }
+            const QRectF r = e.rect;
+            drawEdge(p, r.topLeft(), r.bottomLeft(), s.edges[Left], {1, 0});
+            drawEdge(p, r.topLeft(), r.topRight(), s.edges[Top], {0, 1});
+            drawEdge(p, r.topRight(), r.bottomRight(), s.edges[Right], {-1, 0});
+            drawEdge(p, r.bottomLeft(), r.bottomRight(), s.edges[Bottom], {0, -1});
+            break;
+        }
+        }
+    }
+    p.restore();
+}
+
+QImage RenderPageImage(const PageModel &page, double scale)
+{
+    const QSize px = (page.size * scale).toSize();
+    QImage img(px, QImage::Format_RGB32);
+    img.setDotsPerMeterX(qRound(Dpi / 0.0254));
+    img.setDotsPerMeterY(qRound(Dpi / 0.0254));
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.scale(scale, scale);
+    PaintPage(p, page);
+    return img;
+}
+
+void BeginDevicePage(QPainter &painter, QPagedPaintDevice &device)
+{
+    painter.resetTransform();
+    const double sx = device.logicalDpiX() / Dpi;
+    const double sy = device.logicalDpiY() / Dpi;
+    if (auto *printer = dynamic_cast<QPrinter *>(&device); printer && !printer->fullPage()) {
+        // The painter starts at the printable area; move back to the paper's corner.
+        const QRectF paper = printer->paperRect(QPrinter::DevicePixel);
+        const QRectF page = printer->pageRect(QPrinter::DevicePixel);
+        painter.translate(paper.topLeft() - page.topLeft());
+    }
+    painter.scale(sx, sy);
+}
+
+} // namespace LR

@@ -1,0 +1,18 @@
+#pragma once
+// The notice shown while a report prints.
+
+#include <QWidget>
+
+class TPrintMsg : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TPrintMsg(QWidget *owner = nullptr);
+    ~TPrintMsg() override;
+
+protected:
+    void closeEvent(QCloseEvent *e) override;
+};
+
+// The one notice, or null.
+extern TPrintMsg *PrintMsg;

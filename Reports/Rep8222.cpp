@@ -1,0 +1,440 @@
+#include "Rep8222.h"
+
+#include "PrintWorkTables.h"
+#include "UnitApplication.h"
+#include "UnitCodeTable.h"
+#include "UnitEra.h"
+#include "UnitKaigoSeikyuClass.h"
+#include "UnitReport.h"
+#include "UnitStrConv.h"
+
+using namespace Qt::StringLiterals;
+using LR::LineStyle;
+
+Trpt8222 *rpt8222 = nullptr;
+Trpt8222_201504 *rpt8222_201504 = nullptr;
+
+namespace {
+LR::TextStyle captionStyle(double px = 11)
+{
+    LR::TextStyle s;
+    s.px(px).center().wrap().frame(LineStyle::Single);
+    return s;
+}
+LR::TextStyle boxStyle()
+{
+    LR::TextStyle s;
+    s.px(14).center().frame(LineStyle::Single);
+    return s;
+}
+LR::TextStyle dataStyle(double px = 12)
+{
+    LR::TextStyle s;
+    s.px(px).left().wrap().frame(LineStyle::Single);
+    s.margin = 3;
+    return s;
+}
+LR::TextStyle plainStyle(double px = 12)
+{
+    LR::TextStyle s;
+    s.px(px);
+    return s;
+}
+} // namespace
+
+Trpt8222::Trpt8222(Prompter &prompter, TReportNotice *notice, QWidget *owner)
+    : Trpt8222(false, prompter, notice, owner)
+{
+}
+
+Trpt8222::Trpt8222(bool from201504, Prompter &prompter, TReportNotice *notice, QWidget *owner)
+    : TBaseLRep(prompter, notice, owner), m_201504(from201504)
+{
+    CsvFile1.setSeparator(u","_s);
+    CsvFile1.setDelStr(u"\""_s);
+    CsvFile1.setDelimiter(u"\""_s);
+    LightRep1->Margins = QMarginsF(58, 61, 45, 140);
+    buildLayout();
+    itmHokenNo = CollectReportItems(*LightRep1, u"itmHokenNo"_s, 6);
+    itmHiHokenNo = CollectReportItems(*LightRep1, u"itmHiHokenNo"_s, 10);
+    itmSienJigyousyoNo = CollectReportItems(*LightRep1, u"itmSienJigyousyoNo"_s, 10);
+    itmSienTantou = CollectReportItems(*LightRep1, u"itmSienTantou"_s, 8);
+    itmServiceJigyousyoNo = CollectReportItems(*LightRep1, u"itmServiceJigyousyoNo"_s, 10);
+    itmServiceCode = CollectReportItems(*LightRep1, u"itmServiceCode"_s, 2);
+    itmServiceTani = CollectReportItems(*LightRep1, u"itmServiceTani"_s, 5);
+    itmGoukeiServiceTani = CollectReportItems(*LightRep1, u"itmGoukeiServiceTani"_s, 5);
+    itmItakuJigyousyoNo = CollectReportItems(*LightRep1, u"itmItakuJigyousyoNo"_s, 10);
+    itmItakuTantouNo = CollectReportItems(*LightRep1, u"itmItakuTantouNo"_s, 8);
+
+    m_master.BeforeScroll = [this] { findRecipient(); };
+    dsMast = &m_master;
+    OnPageAfterPrint = [this] { pageAfterPrint(); };
+    if (!m_201504)
+        rpt8222 = this;
+}
+
+Trpt8222::~Trpt8222()
+{
+    if (rpt8222 == this)
+        rpt8222 = nullptr;
+}
+
+Trpt8222_201504::Trpt8222_201504(Prompter &prompter, TReportNotice *notice, QWidget *owner)
+    : Trpt8222(true, prompter, notice, owner)
+{
+    rpt8222_201504 = this;
+}
+
+Trpt8222_201504::~Trpt8222_201504()
+{
+    if (rpt8222_201504 == this)
+        rpt8222_201504 = nullptr;
+}
+
+TLRItem *Trpt8222::item(const char *name) const
+{
+    return LightRep1->findItem(QString::fromLatin1(name));
+}
+
+void Trpt8222::buildLayout()
+{
+    const double W = 689;
+    // 1. Form number.
+    auto *p1 = LightRep1->addBand(u"LRLayoutPanel1"_s, 38, W);
+    const QStringList digits{u"２"_s, u"２"_s, u"２"_s, u"８"_s};
+    for (int i = 0; i < 4; ++i)
+        p1->addText(u"LRItemFormNo%1"_s.arg(i + 1), QRectF(i * 20, 6, 20, 24), digits[i], boxStyle());
+    p1->addText(u"LRItemFusoku"_s, QRectF(90, 6, 200, 24), u"（附則第二条関係）"_s, plainStyle(12));
+    p1->addText(u"LRItemYousiki"_s, QRectF(W - 160, 6, 160, 24), u"様式第十一"_s, plainStyle(12).right());
+    // 2. 作成区分 of the file line (新規 / 修正 / 取消).
+    auto *p3 = LightRep1->addBand(u"LRLayoutPanel3"_s, 20, W);
+    p3->addText(u"itmSakusei"_s, QRectF(W - 120, 0, 120, 20), QString(), plainStyle(14).right());
+    p3->BeforePrint = [this] {
+        static const QStringList names{u"新規"_s, u"修正"_s, u"取消"_s};
+        const int k = CsvInt(CsvFile1, 6, CsvRow);
+        item("itmSakusei")->Text = k >= 1 && k <= 3 ? names[k - 1] : QString();
+    };
+    // 3. Title with the service month.
+    auto *p4 = LightRep1->addBand(u"LRLayoutPanel4"_s, 24, W);
+    p4->addText(u"itmTitle"_s, QRectF(0, 0, W, 24), u"給付管理票"_s, plainStyle(18).center().setBold());
+    p4->BeforePrint = [this] {
+        QString title = u"給付管理票"_s;
+        const int month = CsvInt(CsvFile1, 3, CsvRow, -1);
+        if (IsValidYmd(month * 100 + 1)) {
+            const TEraDateParts e = DateToEraParts(month * 100 + 1);
+            title = StrConv(u"給付管理票（"_s + e.Name + u"%1"_s.arg(e.Year.toInt(), 3) + u"年"_s
+                                + u"%1"_s.arg(e.Month.toInt(), 3) + u"月分）"_s,
+                            StrConvWide);
+        }
+        item("itmTitle")->Text = title;
+    };
+    // 4. Recipient and support office.
+    auto *p5 = LightRep1->addBand(u"LRLayoutPanel5"_s, 226, W);
+    auto *left = p5->addPanel(u"LRLayoutPanel6"_s, QRectF(0, 0, 400, 226));
+    const LR::TextStyle cap = captionStyle();
+    left->addText(u"LRItemHokenNo"_s, QRectF(0, 0, 90, 28), u"保険者番号"_s, cap);
+    left->addBoxes(u"itmHokenNo"_s, 6, QRectF(90, 0, 18, 28), 18, boxStyle());
+    left->addText(u"LRItemHokensyaName"_s, QRectF(198, 0, 60, 28), u"保険者名"_s, cap);
+    left->addText(u"itmHokensyaName"_s, QRectF(258, 0, 142, 28), QString(), dataStyle(11));
+    left->addText(u"LRItemHiHokenNo"_s, QRectF(0, 28, 90, 28), u"被保険者番号"_s, cap);
+    left->addBoxes(u"itmHiHokenNo"_s, 10, QRectF(90, 28, 18, 28), 18, boxStyle());
+    left->addText(u"LRItemPad1"_s, QRectF(270, 28, 130, 28), QString(), dataStyle());
+    left->addText(u"LRItemFurigana"_s, QRectF(0, 56, 90, 20), u"フリガナ"_s, cap);
+    left->addText(u"itmFurigana"_s, QRectF(90, 56, 310, 20), QString(), dataStyle(11));
+    left->addText(u"LRItemName"_s, QRectF(0, 76, 90, 30), u"被保険者氏名"_s, cap);
+    left->addText(u"itmName"_s, QRectF(90, 76, 310, 30), QString(), dataStyle(16));
+    left->addText(u"LRItemBirthDay"_s, QRectF(0, 106, 90, 28), u"生年月日"_s, cap);
+    left->addText(u"itmBirthDay"_s, QRectF(90, 106, 150, 28), QString(), dataStyle());
+    left->addText(u"LRItemSex"_s, QRectF(240, 106, 50, 28), u"性別"_s, cap);
+    left->addText(u"itmSex"_s, QRectF(290, 106, 110, 28), QString(), dataStyle().center());
+    left->addText(u"LRItemKaigodo"_s, QRectF(0, 134, 90, 30), u"要支援・要介護状態区分"_s, captionStyle(10));
+    left->addText(u"itmKaigodo"_s, QRectF(90, 134, 310, 30), QString(), dataStyle(14));
+    left->addText(u"LRItemGendo"_s, QRectF(0, 164, 90, 30), u"限度額適用期間"_s, cap);
+    left->addText(u"itmGendoStart"_s, QRectF(90, 164, 135, 30), QString(), dataStyle().center().edge(LR::Right, LineStyle::None));
+    left->addText(u"LRItemKara"_s, QRectF(225, 164, 20, 30), u"～"_s, plainStyle().center().edge(LR::Top, LineStyle::Single).edge(LR::Bottom, LineStyle::Single));
+    left->addText(u"itmGendoEnd"_s, QRectF(245, 164, 155, 30), QString(), dataStyle().center().edge(LR::Left, LineStyle::None));
+    left->addText(u"itmTitleSikyuGendo"_s, QRectF(0, 194, 200, 32), QString(), captionStyle(10));
+    left->addText(u"itmGendogaku"_s, QRectF(200, 194, 140, 32), QString(), dataStyle(14).right());
+    left->addText(u"LRItemTaniTuki"_s, QRectF(340, 194, 60, 32), u"単位／月"_s, cap);
+
+    auto *right = p5->addPanel(u"LRLayoutPanel7"_s, QRectF(400, 0, 289, 226));
+    const double bw = 18.9;
+    right->addText(u"LRItemSakuseiKubun"_s, QRectF(0, 0, 100, 28), u"作成区分"_s, cap);
+    right->addText(u"itmSakuseiKubun"_s, QRectF(100, 0, 189, 28), QString(), dataStyle(11));
+    right->addText(u"itmTitleSienJigyousyoNo"_s, QRectF(0, 28, 100, 36), QString(), captionStyle(10));
+    right->addBoxes(u"itmSienJigyousyoNo"_s, 10, QRectF(100, 28, bw, 36), bw, boxStyle());
+    right->addText(u"LRItemSienTantou"_s, QRectF(0, 64, 100, 28), u"担当介護支援専門員番号"_s, captionStyle(8));
+    right->addBoxes(u"itmSienTantou"_s, 8, QRectF(100, 64, bw, 28), bw, boxStyle());
+    right->addText(u"LRItemPad2"_s, QRectF(100 + 8 * bw, 64, 2 * bw, 28), QString(), dataStyle());
+    right->addText(u"itmTitleSienJigyousyoName"_s, QRectF(0, 92, 100, 34), QString(), captionStyle(10));
+    right->addText(u"itmSienJigyousyoName"_s, QRectF(100, 92, 189, 34), QString(), dataStyle(11));
+    right->addText(u"itmTitleSienJigyousyoAddr"_s, QRectF(0, 126, 100, 44), QString(), captionStyle(10));
+    right->addText(u"itmSienJigyousyoAddr"_s, QRectF(100, 126, 189, 44), QString(), dataStyle(11).top());
+    right->addText(u"itmTitleITakusaki"_s, QRectF(0, 170, 30, 56), QString(), captionStyle(10));
+    right->addText(u"LRItemItakuJigyousyo"_s, QRectF(30, 170, 70, 28), u"委託先の支援事業所番号"_s, captionStyle(8));
+    right->addBoxes(u"itmItakuJigyousyoNo"_s, 10, QRectF(100, 170, bw, 28), bw, boxStyle());
+    right->addText(u"LRItemItakuTantou"_s, QRectF(30, 198, 70, 28), u"委託先の支援事業所番号"_s, captionStyle(8));
+    right->addBoxes(u"itmItakuTantouNo"_s, 8, QRectF(100, 198, bw, 28), bw, boxStyle());
+    right->addText(u"LRItemPad3"_s, QRectF(100 + 8 * bw, 198, 2 * bw, 28), QString(), dataStyle());
+    p5->BeforePrint = [this] { fillHeader(); };
+
+    // 5. Spacer.
+    LightRep1->addBand(u"LRLayoutPanel8"_s, 25, W);
+    // 6. Heads of the service lines.
+    auto *p9 = LightRep1->addBand(u"LRLayoutPanel9"_s, 59, W);
+    p9->addText(u"itmTitleBand"_s, QRectF(0, 0, W, 20), QString(), captionStyle(12).left());
+    const LR::TextStyle head = captionStyle(10);
+    p9->addText(u"itmTitleServiceJigyousyoName"_s, QRectF(0, 20, 170, 39), QString(), head);
+    p9->addText(u"itmTitleServiceJigyousyoNo"_s, QRectF(170, 20, 190, 39), QString(), head);
+    p9->addText(u"itmTitleServiceKubun"_s, QRectF(360, 20, 100, 39), QString(), captionStyle(9));
+    p9->addText(u"itmTitleServiceName"_s, QRectF(460, 20, 90, 39), QString(), head);
+    p9->addText(u"itmTitleServiceCode"_s, QRectF(550, 20, 50, 39), QString(), captionStyle(8));
+    p9->addText(u"itmTitleServiceTani"_s, QRectF(600, 20, 89, 39), QString(), head);
+    // 7. Twenty service lines.
+    auto *p2 = LightRep1->addBand(u"LRLayoutPanel2"_s, 503, W);
+    auto *grid = p2->addGrid(u"LRGridPanel1"_s, QRectF(0, 0, W, 503), 20);
+    TLRPanel *row = grid->rowTemplate();
+    const double rh = grid->cellSize().height();
+    row->addText(u"itmServiceJigyousyoName"_s, QRectF(0, 0, 170, rh), QString(), dataStyle(10));
+    row->addBoxes(u"itmServiceJigyousyoNo"_s, 10, QRectF(170, 0, 19, rh), 19, boxStyle());
+    row->addText(u"itmServiceKubun"_s, QRectF(360, 0, 100, rh), QString(), dataStyle(11).center());
+    row->addText(u"itmServiceName"_s, QRectF(460, 0, 90, rh), QString(), dataStyle(9));
+    row->addBoxes(u"itmServiceCode"_s, 2, QRectF(550, 0, 25, rh), 25, boxStyle());
+    row->addBoxes(u"itmServiceTani"_s, 5, QRectF(600, 0, 17.8, rh), 17.8, boxStyle());
+    grid->BeforePrintCell = [this](int, int) { fillServiceRow(); };
+    // 8. Total.
+    auto *p10 = LightRep1->addBand(u"LRLayoutPanel10"_s, 25, W);
+    p10->addText(u"LRItemGoukei"_s, QRectF(460, 0, 140, 25), u"合計"_s, captionStyle(12));
+    p10->addBoxes(u"itmGoukeiServiceTani"_s, 5, QRectF(600, 0, 17.8, 25), 17.8, boxStyle());
+    p10->BeforePrint = [this] { fillTotal(); };
+
+    item("itmTitleSienJigyousyoNo")->Text = u"居宅介護／介護予防\n\r支援事業所番号"_s;
+    item("itmTitleSienJigyousyoName")->Text = u"居宅介護／介護予防\n\r支援事業者の事業所名"_s;
+    item("itmTitleSienJigyousyoAddr")->Text = u"支援事業者の\n\r事業所所在地及び連絡先"_s;
+    item("itmTitleITakusaki")->Text = u"委託\n\rした\n\r場合"_s;
+    item("itmTitleServiceJigyousyoName")->Text = u"居宅サービス\n\r事業者事業所名"_s;
+    item("itmTitleServiceJigyousyoNo")->Text = u"事業所番号\n\r（県番号－事業所番号）"_s;
+    item("itmTitleServiceName")->Text = u"サービス\n\r種類名"_s;
+    item("itmTitleServiceCode")->Text = u"サービス\n\r種類コード"_s;
+    item("itmTitleServiceTani")->Text = u"給付計画単位数"_s;
+    if (m_201504) {
+        item("itmTitleSikyuGendo")->Text = u"居宅サービス・介護予防サービス・\n\r総合事業／支給限度基準額"_s;
+        item("itmTitleServiceKubun")->Text = u"指定／基準該当／\n\r地域密着型／サービス\n\r総合事業識別"_s;
+        item("itmTitleBand")->Text = u"居宅サービス・介護予防サービス・総合事業"_s;
+    } else {
+        item("itmTitleSikyuGendo")->Text = u"居宅サービス・介護予防サービス\n\r支給限度基準額"_s;
+        item("itmTitleServiceKubun")->Text = u"指定／基準該当／\n\r地域密着型\n\rサービス種別"_s;
+        item("itmTitleBand")->Text = u"居宅サービス・介護予防サービス"_s;
+    }
+}
+
+void Trpt8222::ShowReport(int Month)
+{
+    Q_UNUSED(Month);
+    ShowReportFile(WorkDataFolder + u"tmpKyufu.csv"_s);
+}
+
+void Trpt8222::ShowReportFile(const QString &fileName)
+{
+    CurrentHihokensyaNo.clear();
+    try {
+        CsvFile1.LoadFromFile(fileName);
+        FillPrintRiyousya(CsvFile1, u"8222"_s);
+        CsvRow = 0;
+        m_master.close();
+        IBQueryRiyousya.SQL = QStringList{u"SELECT"_s, u"  HIHOKENSYA_NO"_s, u"FROM"_s, u"  P_RIYOUSYA"_s,
+                                          u"ORDER BY"_s, u"  PRINT_NO"_s};
+    } catch (const TCsvError &e) {
+        ReportFailed(e.message());
+        return;
+    } catch (const FbError &e) {
+        ReportFailed(e.message());
+        return;
+    } catch (const std::exception &e) {
+        ReportFailed(QString::fromUtf8(e.what()));
+        return;
+    }
+    ShowPreview();
+}
+
+void Trpt8222::ResetRunState()
+{
+    CsvRow = 0;
+    CurrentHihokensyaNo.clear();
+}
+
+bool Trpt8222::isData(int row)
+{
+    return CsvInt(CsvFile1, 0, row) == 2;
+}
+
+// Before every move of the master: the next recipient's first line from CsvRow on.
+void Trpt8222::findRecipient()
+{
+    const int rows = CsvFile1.GetRowCount();
+    while (CsvRow < rows) {
+        if (isData(CsvRow) && CsvInt(CsvFile1, 9, CsvRow, -1) == 1) {
+            CurrentHihokensyaNo = CsvText(CsvFile1, 10, CsvRow);
+            return;
+        }
+        ++CsvRow;
+    }
+}
+
+int Trpt8222::serviceClassOf(const QString &text) const
+{
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok);
+    if (ok)
+        return v;
+    if (!m_201504)
+        return -1;
+    const int h = text.trimmed().toInt(&ok, 16);
+    return ok ? h : -1;
+}
+
+QString Trpt8222::kaigodoName(int code) const
+{
+    return m_201504 ? GetKaigodoName201404(code) : GetKaigodoName(code);
+}
+
+QString Trpt8222::serviceName(int serviceClass) const
+{
+    return m_201504 ? GetServiceClassName201504(serviceClass) : GetServiceClassName(serviceClass);
+}
+
+static QString firstString(TQuery &q, const QString &field)
+{
+    q.open();
+    const QString v = q.eof() ? QString() : q.fieldByName(field).asString();
+    q.close();
+    return v;
+}
+
+void Trpt8222::fillHeader()
+{
+    const int row = CsvRow;
+    const QString hihokensyaNo = CsvText(CsvFile1, 10, row);
+    const int goukeiRow = FindGoukeiRow(CsvFile1, hihokensyaNo, row);
+
+    const QString hokenNo = CsvText(CsvFile1, 4, row);
+    SetBoxTextLeft(itmHokenNo, hokenNo);
+    {
+        TQuery q;
+        q.SQL = QStringList{u"SELECT HOKENSYA_NAME FROM M_HOKENSYA WHERE HOKENSYA_NO = :HOKENSYA_NO"_s};
+        q.paramByName(u"HOKENSYA_NO"_s).setAsString(hokenNo);
+        item("itmHokensyaName")->Text = firstString(q, u"HOKENSYA_NAME"_s);
+    }
+    SetBoxTextLeft(itmHiHokenNo, hihokensyaNo);
+    {
+        TQuery q;
+        q.SQL = QStringList{u"SELECT M_RIYOUSYA.RIYOUSYA_NAME1, M_RIYOUSYA.RIYOUSYA_NAME2, M_RIYOUSYA.RIYOUSYA_KANA1"_s,
+                            u"FROM M_RIYOUSYA_KAIGODO INNER JOIN M_RIYOUSYA ON M_RIYOUSYA_KAIGODO.RIYOUSYA_ID = M_RIYOUSYA.RIYOUSYA_ID"_s,
+                            u"WHERE M_RIYOUSYA_KAIGODO.HIHOKENSYA_NO = :HIHOKENSYA_NO"_s};
+        q.paramByName(u"HIHOKENSYA_NO"_s).setAsString(hihokensyaNo);
+        q.open();
+        if (q.eof()) {
+            item("itmFurigana")->Text.clear();
+            item("itmName")->Text.clear();
+        } else {
+            item("itmFurigana")->Text = q.fieldByName(u"RIYOUSYA_KANA1"_s).asString();
+            item("itmName")->Text = q.fieldByName(u"RIYOUSYA_NAME1"_s).asString() + u"　"_s
+                                    + q.fieldByName(u"RIYOUSYA_NAME2"_s).asString();
+        }
+        q.close();
+    }
+    item("itmBirthDay")->Text = GetBirthdayEraText(CsvInt(CsvFile1, 11, row));
+    item("itmSex")->Text = GetSeibetuText(CsvInt(CsvFile1, 12, row));
+    item("itmKaigodo")->Text = kaigodoName(CsvInt(CsvFile1, 13, row));
+    item("itmGendogaku")->Text = goukeiRow < 1 ? QString() : StrConv(CsvText(CsvFile1, 16, goukeiRow), StrConvWide);
+    item("itmGendoStart")->Text = GetEraMonthText(CsvInt(CsvFile1, 14, row));
+    item("itmGendoEnd")->Text = GetEraMonthText(CsvInt(CsvFile1, 15, row));
+    item("itmSakuseiKubun")->Text = GetKeikakuSakuseiName(CsvInt(CsvFile1, 17, row));
+
+    const QString sienNo = CsvText(CsvFile1, 5, row);
+    SetBoxTextLeft(itmSienJigyousyoNo, sienNo);
+    {
+        TQuery q;
+        q.SQL = QStringList{u"SELECT JIGYOUSYO_NAME, JIGYOUSYO_ADDR_1, JIGYOUSYO_ADDR_2, TEL_NO FROM M_JIGYOUSYO"_s,
+                            u"WHERE JIGYOUSYO_CODE = :JIGYOUSYO_CODE"_s};
+        q.paramByName(u"JIGYOUSYO_CODE"_s).setAsString(sienNo);
+        q.open();
+        if (q.eof()) {
+            item("itmSienJigyousyoName")->Text.clear();
+            item("itmSienJigyousyoAddr")->Text.clear();
+        } else {
+            item("itmSienJigyousyoName")->Text = q.fieldByName(u"JIGYOUSYO_NAME"_s).asString();
+            item("itmSienJigyousyoAddr")->Text = q.fieldByName(u"JIGYOUSYO_ADDR_1"_s).asString() + u"\n\r"_s
+                                                 + q.fieldByName(u"TEL_NO"_s).asString();
+        }
+        q.close();
+    }
+    if (goukeiRow >= 1) {
+        SetBoxTextLeft(itmSienTantou, CsvText(CsvFile1, 26, goukeiRow));
+        SetBoxTextLeft(itmItakuJigyousyoNo, CsvText(CsvFile1, 27, goukeiRow));
+        SetBoxTextLeft(itmItakuTantouNo, CsvText(CsvFile1, 28, goukeiRow));
+    } else {
+        SetBoxTextLeft(itmSienTantou, QString(8, u' '));
+        SetBoxTextLeft(itmItakuJigyousyoNo, QString(10, u' '));
+        SetBoxTextLeft(itmItakuTantouNo, QString(8, u' '));
+    }
+}
+
+void Trpt8222::fillServiceRow()
+{
+    const int row = CsvRow;
+    const bool mine = !CurrentHihokensyaNo.isEmpty() && CsvText(CsvFile1, 10, row) == CurrentHihokensyaNo && isData(row);
+    const int lineNo = CsvInt(CsvFile1, 9, row, 99);
+    if (!mine || lineNo == 99) {
+        item("itmServiceJigyousyoName")->Text.clear();
+        item("itmServiceKubun")->Text.clear();
+        item("itmServiceName")->Text.clear();
+        SetBoxTextLeft(itmServiceJigyousyoNo, QString(10, u' '));
+        SetBoxTextLeft(itmServiceCode, QString(2, u' '));
+        SetBoxTextLeft(itmServiceTani, QString(5, u' '));
+        return;
+    }
+    const QString classText = CsvText(CsvFile1, 20, row);
+    const int serviceClass = serviceClassOf(classText);
+    const QString jigyousyoNo = CsvText(CsvFile1, 18, row);
+    {
+        TQuery q;
+        q.SQL = QStringList{u"SELECT M_JIGYOUSYO.JIGYOUSYO_NAME FROM M_JIGYOUSYO"_s,
+                            u"LEFT JOIN M_JIGYOUSYO_SERVICE ON M_JIGYOUSYO.JIGYOUSYO_ID = M_JIGYOUSYO_SERVICE.JIGYOUSYO_ID"_s,
+                            u"WHERE M_JIGYOUSYO.JIGYOUSYO_CODE = :JIGYOUSYO_CODE AND M_JIGYOUSYO_SERVICE.SERVICE_CLASS = :SERVICE_CLASS"_s};
+        q.paramByName(u"JIGYOUSYO_CODE"_s).setAsString(jigyousyoNo);
+        q.paramByName(u"SERVICE_CLASS"_s).setAsInteger(serviceClass);
+        item("itmServiceJigyousyoName")->Text = firstString(q, u"JIGYOUSYO_NAME"_s);
+    }
+    SetBoxTextLeft(itmServiceJigyousyoNo, jigyousyoNo);
+    static const QHash<int, int> kindToKubun{{1, 1}, {2, 2}, {5, 3}, {6, 4}};
+    const int kind = CsvInt(CsvFile1, 19, row, -1);
+    item("itmServiceKubun")->Text = kindToKubun.contains(kind) ? GetJigyousyoKubunName(kindToKubun.value(kind)) : QString();
+    item("itmServiceName")->Text = serviceName(serviceClass);
+    SetBoxTextLeft(itmServiceCode, classText);
+    SetBoxTextRight(itmServiceTani, QString::number(CsvInt(CsvFile1, 21, row)));
+    ++CsvRow;
+}
+
+void Trpt8222::fillTotal()
+{
+    const int lineNo = CsvInt(CsvFile1, 9, CsvRow, 99);
+    const QString total = CsvText(CsvFile1, 25, CsvRow).trimmed();
+    bool ok = false;
+    const int units = total.toInt(&ok);
+    if (lineNo == 99 && ok && units > 0 && CsvRow < CsvFile1.GetRowCount())
+        SetBoxTextRight(itmGoukeiServiceTani, total);
+    else
+        SetBoxTextLeft(itmGoukeiServiceTani, QString(5, u' '));
+}
+
+// After a page: stay on the recipient while its next unread line is one more service line (it
+// continues on the next page); otherwise go on to the next recipient.
+void Trpt8222::pageAfterPrint()
+{
+    const int row = CsvRow;
+    const bool moreLines = row < CsvFile1.GetRowCount() && isData(row)
+                           && CsvText(CsvFile1, 10, row) == CurrentHihokensyaNo && CsvInt(CsvFile1, 9, row, 99) != 99;
+    if (!moreLines)
+        dsMast->next();
+}

@@ -1,0 +1,62 @@
+#pragma once
+// 様式第十一, the benefit-management sheet: one page per recipient-month of the benefit-management
+// work file "tmpKyufu.csv" (records "8222"), 20 service lines a page. A recipient with more lines
+// continues on further pages with the header repeated; the total is printed on the last one.
+// Trpt8222 prints service months before 2015-04, Trpt8222_201504 the months from 2015-04 on.
+
+#include "BaseLRepU.h"
+#include "CsvFile.h"
+#include "FbDatabase.h"
+#include "ReportMaster.h"
+
+class Trpt8222 : public TBaseLRep
+{
+    Q_OBJECT
+public:
+    Trpt8222(Prompter &prompter, TReportNotice *notice = nullptr, QWidget *owner = nullptr);
+    ~Trpt8222() override;
+
+    // Loads WorkDataFolder + "tmpKyufu.csv", fills P_RIYOUSYA and shows the preview. Month is not
+    // used: everything printed comes from the file.
+    void ShowReport(int Month);
+    // The same with the file named (tests, benchmarks).
+    void ShowReportFile(const QString &fileName);
+
+    int CsvRow = 0;
+    QString CurrentHihokensyaNo;
+
+protected:
+    Trpt8222(bool from201504, Prompter &prompter, TReportNotice *notice, QWidget *owner);
+    void ResetRunState() override;
+
+private:
+    void buildLayout();
+    void findRecipient();
+    void fillHeader();
+    void fillServiceRow();
+    void fillTotal();
+    void pageAfterPrint();
+    int serviceClassOf(const QString &text) const;
+    QString kaigodoName(int code) const;
+    QString serviceName(int serviceClass) const;
+    bool isData(int row);
+    TLRItem *item(const char *name) const;
+
+    const bool m_201504;
+    TCsvFile CsvFile1;
+    TQuery IBQueryRiyousya;
+    TQueryMaster m_master{IBQueryRiyousya};
+    QVector<TLRItem *> itmHokenNo, itmHiHokenNo, itmSienJigyousyoNo, itmSienTantou, itmServiceJigyousyoNo,
+        itmServiceCode, itmServiceTani, itmGoukeiServiceTani, itmItakuJigyousyoNo, itmItakuTantouNo;
+};
+
+class Trpt8222_201504 : public Trpt8222
+{
+    Q_OBJECT
+public:
+    Trpt8222_201504(Prompter &prompter, TReportNotice *notice = nullptr, QWidget *owner = nullptr);
+    ~Trpt8222_201504() override;
+};
+
+extern Trpt8222 *rpt8222;
+extern Trpt8222_201504 *rpt8222_201504;

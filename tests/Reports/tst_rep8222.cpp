@@ -1,0 +1,433 @@
+#include "KanriFixture.h"
+#include "Rep8211.h"
+#include "Rep8222.h"
+#include "ScriptedPrompter.h"
+#include "TestDatabase.h"
+#include "UnitCodeTable.h"
+
+#include <QDir>
+#include <QPointer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace KanriFixture;
+
+namespace {
+
+const QString SupportOffice = u"1370000001"_s;
+const QString Houmon = u"1370000002"_s;
+const QString Yobou = u"1370000003"_s;
+
+QString fullSpaces(int n)
+{
+    return QString(n, u'　');
+}
+
+QString wide(const QString &digits)
+{
+    QString out;
+    for (QChar c : digits)
+        out += c == u' ' ? u'　' : (c.isDigit() ? QChar(0xFF10 + c.digitValue()) : QChar(c.unicode() - 0x21 + 0xFF01));
+    return out;
+}
+
+Recipient recipient(const QString &no, int lines, int firstUnits = 100)
+{
+    Recipient r;
+    r.hihokensyaNo = no;
+    for (int i = 0; i < lines; ++i)
+        r.lines << Line{Houmon, 1, 11, firstUnits + i};
+    return r;
+}
+
+struct Fixture
+{
+    TestDatabase db;
+    QTemporaryDir dir;
+    Fixture()
+    {
+        addOffice(1, SupportOffice, u"さくらケアプランセンター"_s, u"東京都千代田区千代田1-1"_s, u"03-1234-5678"_s);
+        addOffice(2, Houmon, u"訪問介護ひまわり"_s, u"東京都港区1-2"_s, u"03-0000-0002"_s, {11, 13, 15});
+        addOffice(3, Yobou, u"総合事業すみれ"_s, u"東京都港区3-4"_s, u"03-0000-0003"_s, {161});
+        addInsurer(1, u"131001"_s, u"千代田区"_s);
+        addRecipient(1, u"0000000001"_s, u"山田"_s, u"花子"_s, u"ヤマダハナコ"_s);
+        addRecipient(2, u"0000000002"_s, u"鈴木"_s, u"一郎"_s, u"スズキイチロウ"_s);
+        addRecipient(3, u"0000000003"_s, u"佐藤"_s, u"次郎"_s, u"サトウジロウ"_s);
+    }
+    QString path() const { return dir.filePath(u"tmpKyufu.csv"_s); }
+};
+
+// Renders every page of the report and hands back the models.
+QVector<LR::PageModel> allPages(TBaseLRep *r)
+{
+    r->FinishPaging();
+    QVector<LR::PageModel> pages;
+    for (int i = 1; i <= r->RenderedPages(); ++i)
+        pages << r->PreviewPage(i);
+    return pages;
+}
+
+// Closes the window and frees it now, while the test's database still exists.
+void closeAndFree(QWidget *w)
+{
+    QPointer<QWidget> alive(w);
+    w->close();
+    delete alive.data();
+}
+
+QString rowBoxes(const LR::PageModel &p, const QString &prefix, int n, int row)
+{
+    return p.boxes(prefix, n, row);
+}
+
+} // namespace
+
+class TestRep8222 : public QObject
+{
+    Q_OBJECT
+private slots:
+    void sheetPageHoldsTheRecipientsBoxes();
+    void twentyLinesFitOnePageAndMoreContinue();
+    void entrustedRecipientFillsTheEntrustedBoxes();
+    void layouts_data();
+    void layouts();
+    void printingAPageRerunsFromTheFirstRecipient();
+    void missingFileSaysSoAndFreesTheWindow();
+    void summaryPrintsOfficeMonthAndEmptyCounts();
+    void summaryOfAnotherFileTypeHasNoData();
+    void summaryMonthText_data();
+    void summaryMonthText();
+    void samplePdfs();
+};
+
+void TestRep8222::sheetPageHoldsTheRecipientsBoxes()
+{
+    Fixture f;
+    Recipient a = recipient(u"0000000001"_s, 0);
+    a.lines = {Line{Houmon, 1, 11, 1200}, Line{Houmon, 5, 13, 800}, Line{u"1379999999"_s, 2, 15, 500}};
+    writeKanriFile(f.path(), 1, SupportOffice, {a});
+    ScriptedPrompter p;
+    auto *r = new Trpt8222(p);
+    r->ShowReportFile(f.path());
+    const auto pages = allPages(r);
+    QCOMPARE(pages.size(), 1);
+    const LR::PageModel &pg = pages[0];
+    QCOMPARE(pg.text(u"itmSakusei"_s), u"新規"_s);
+    QCOMPARE(pg.text(u"itmTitle"_s), u"給付管理票（平成　１８年　１２月分）"_s);
+    QCOMPARE(pg.boxes(u"itmHokenNo"_s, 6), wide(u"131001"_s));
+    QCOMPARE(pg.text(u"itmHokensyaName"_s), u"千代田区"_s);
+    QCOMPARE(pg.boxes(u"itmHiHokenNo"_s, 10), wide(u"0000000001"_s));
+    QCOMPARE(pg.text(u"itmFurigana"_s), u"ヤマダハナコ"_s);
+    QCOMPARE(pg.text(u"itmName"_s), u"山田　花子"_s);
+    QCOMPARE(pg.text(u"itmBirthDay"_s), u"昭和10年4月2日"_s);
+    QCOMPARE(pg.text(u"itmSex"_s), u"女"_s);
+    QCOMPARE(pg.text(u"itmKaigodo"_s), GetKaigodoName(12));
+    QVERIFY(!pg.text(u"itmKaigodo"_s).isEmpty());
+    QCOMPARE(pg.text(u"itmGendogaku"_s), wide(u"10400"_s));
+    QCOMPARE(pg.text(u"itmGendoStart"_s), u"平成18年4月"_s);
+    QCOMPARE(pg.text(u"itmGendoEnd"_s), u"平成19年3月"_s);
+    QCOMPARE(pg.text(u"itmSakuseiKubun"_s), GetKeikakuSakuseiName(3));
+    QCOMPARE(pg.boxes(u"itmSienJigyousyoNo"_s, 10), wide(SupportOffice));
+    QCOMPARE(pg.text(u"itmSienJigyousyoName"_s), u"さくらケアプランセンター"_s);
+    QCOMPARE(pg.text(u"itmSienJigyousyoAddr"_s), u"東京都千代田区千代田1-1\n03-1234-5678"_s);
+    QCOMPARE(pg.boxes(u"itmSienTantou"_s, 8), wide(u"12345678"_s));
+    QCOMPARE(pg.boxes(u"itmItakuJigyousyoNo"_s, 10), QString());
+    QCOMPARE(pg.text(u"itmTitleBand"_s), u"居宅サービス・介護予防サービス"_s);
+
+    const QStringList names = pg.texts(u"itmServiceJigyousyoName"_s);
+    QCOMPARE(names.size(), 20);
+    QCOMPARE(names[0], u"訪問介護ひまわり"_s);
+    QCOMPARE(names[1], u"訪問介護ひまわり"_s);
+    QCOMPARE(names[2], QString()); // no establishment offers that class under the code
+    QCOMPARE(rowBoxes(pg, u"itmServiceJigyousyoNo"_s, 10, 2), wide(u"1379999999"_s));
+    QCOMPARE(pg.texts(u"itmServiceKubun"_s).mid(0, 4), (QStringList{u"指定"_s, u"地域密着"_s, u"基準該当"_s, QString()}));
+    QCOMPARE(pg.texts(u"itmServiceName"_s)[0], GetServiceClassName(11));
+    QCOMPARE(rowBoxes(pg, u"itmServiceCode"_s, 2, 1), wide(u"13"_s));
+    QCOMPARE(pg.texts(u"itmServiceTani1"_s)[0], QString()); // right-aligned: 1200 leaves the first box empty
+    QCOMPARE(rowBoxes(pg, u"itmServiceTani"_s, 5, 0), wide(u"1200"_s));
+    QCOMPARE(rowBoxes(pg, u"itmServiceTani"_s, 5, 2), wide(u"500"_s));
+    for (int row = 3; row < 20; ++row) {
+        QCOMPARE(rowBoxes(pg, u"itmServiceJigyousyoNo"_s, 10, row), fullSpaces(10));
+        QCOMPARE(rowBoxes(pg, u"itmServiceTani"_s, 5, row), fullSpaces(5));
+    }
+    QCOMPARE(pg.boxes(u"itmGoukeiServiceTani"_s, 5), wide(u"2500"_s));
+    // Box rows stand in their boxes on the page: the first unit box of the total lies at the right.
+    QVERIFY(pg.find(u"itmGoukeiServiceTani1"_s)->rect.x() > 58 + 590);
+    closeAndFree(r);
+}
+
+void TestRep8222::twentyLinesFitOnePageAndMoreContinue()
+{
+    Fixture f;
+    Recipient a = recipient(u"0000000001"_s, 3);
+    Recipient b = recipient(u"0000000002"_s, 20, 200);
+    Recipient c = recipient(u"0000000003"_s, 23, 300);
+    writeKanriFile(f.path(), 1, SupportOffice, {a, b, c});
+    ScriptedPrompter p;
+    auto *r = new Trpt8222(p);
+    r->ShowReportFile(f.path());
+    const auto pages = allPages(r);
+    QCOMPARE(pages.size(), 4);
+    // A: 3 lines, 17 blank, its total.
+    QCOMPARE(pages[0].boxes(u"itmHiHokenNo"_s, 10), wide(u"0000000001"_s));
+    QCOMPARE(rowBoxes(pages[0], u"itmServiceTani"_s, 5, 2), wide(u"102"_s));
+    QCOMPARE(rowBoxes(pages[0], u"itmServiceTani"_s, 5, 3), fullSpaces(5));
+    QCOMPARE(pages[0].boxes(u"itmGoukeiServiceTani"_s, 5), wide(u"303"_s));
+    // B: exactly 20 lines, all filled, total on the same page.
+    QCOMPARE(pages[1].text(u"itmName"_s), u"鈴木　一郎"_s);
+    QCOMPARE(rowBoxes(pages[1], u"itmServiceTani"_s, 5, 19), wide(u"219"_s));
+    QCOMPARE(pages[1].boxes(u"itmGoukeiServiceTani"_s, 5), wide(QString::number(20 * 200 + 190)));
+    // C: 23 lines go on to a second page with the header again; the total only on the last.
+    QCOMPARE(pages[2].text(u"itmName"_s), u"佐藤　次郎"_s);
+    QCOMPARE(rowBoxes(pages[2], u"itmServiceTani"_s, 5, 19), wide(u"319"_s));
+    QCOMPARE(pages[2].boxes(u"itmGoukeiServiceTani"_s, 5), fullSpaces(5));
+    QCOMPARE(pages[3].text(u"itmName"_s), u"佐藤　次郎"_s);
+    QCOMPARE(pages[3].boxes(u"itmHiHokenNo"_s, 10), wide(u"0000000003"_s));
+    QCOMPARE(pages[3].text(u"itmGendogaku"_s), wide(u"10400"_s));
+    QCOMPARE(rowBoxes(pages[3], u"itmServiceTani"_s, 5, 0), wide(u"320"_s));
+    QCOMPARE(rowBoxes(pages[3], u"itmServiceTani"_s, 5, 2), wide(u"322"_s));
+    QCOMPARE(rowBoxes(pages[3], u"itmServiceTani"_s, 5, 3), fullSpaces(5));
+    QCOMPARE(pages[3].boxes(u"itmGoukeiServiceTani"_s, 5), wide(QString::number(23 * 300 + 253)));
+    closeAndFree(r);
+}
+
+void TestRep8222::entrustedRecipientFillsTheEntrustedBoxes()
+{
+    Fixture f;
+    Recipient a = recipient(u"0000000001"_s, 1);
+    a.careManager = 0;
+    a.itakuOffice = u"1370000004"_s;
+    a.itakuCareManager = 87654321;
+    a.hokenNo = u"139999"_s; // no such insurer
+    writeKanriFile(f.path(), 1, SupportOffice, {a});
+    ScriptedPrompter p;
+    auto *r = new Trpt8222(p);
+    r->ShowReportFile(f.path());
+    const auto pages = allPages(r);
+    QCOMPARE(pages.size(), 1);
+    QCOMPARE(pages[0].boxes(u"itmSienTantou"_s, 8), QString());
+    QCOMPARE(pages[0].boxes(u"itmItakuJigyousyoNo"_s, 10), wide(u"1370000004"_s));
+    QCOMPARE(pages[0].boxes(u"itmItakuTantouNo"_s, 8), wide(u"87654321"_s));
+    QCOMPARE(pages[0].text(u"itmHokensyaName"_s), QString());
+    QCOMPARE(pages[0].boxes(u"itmHokenNo"_s, 6), wide(u"139999"_s));
+    closeAndFree(r);
+}
+
+void TestRep8222::layouts_data()
+{
+    QTest::addColumn<bool>("from201504");
+    QTest::newRow("before 2015-04") << false;
+    QTest::newRow("from 2015-04") << true;
+}
+
+void TestRep8222::layouts()
+{
+    QFETCH(bool, from201504);
+    Fixture f;
+    Recipient a = recipient(u"0000000001"_s, 0);
+    a.month = u"201504"_s;
+    a.kaigodo = 13;
+    a.lines = {Line{Yobou, 6, 161, 300}, Line{Houmon, 5, 13, 400}};
+    writeKanriFile(f.path(), 1, SupportOffice, {a}, 201505);
+    ScriptedPrompter p;
+    Trpt8222 *r = from201504 ? new Trpt8222_201504(p) : new Trpt8222(p);
+    QCOMPARE(from201504 ? static_cast<Trpt8222 *>(rpt8222_201504) : rpt8222, r);
+    r->ShowReportFile(f.path());
+    const auto pages = allPages(r);
+    QCOMPARE(pages.size(), 1);
+    const LR::PageModel &pg = pages[0];
+    QCOMPARE(pg.text(u"itmTitle"_s), u"給付管理票（平成　２７年　　４月分）"_s);
+    QCOMPARE(rowBoxes(pg, u"itmServiceCode"_s, 2, 0), u"Ａ１"_s);
+    QCOMPARE(pg.texts(u"itmServiceKubun"_s).mid(0, 2), (QStringList{u"総合事業"_s, u"地域密着"_s}));
+    if (from201504) {
+        QCOMPARE(pg.text(u"itmKaigodo"_s), GetKaigodoName201404(13));
+        QCOMPARE(pg.texts(u"itmServiceName"_s)[0], GetServiceClassName201504(161));
+        QVERIFY(!pg.texts(u"itmServiceName"_s)[0].isEmpty());
+        QCOMPARE(pg.texts(u"itmServiceJigyousyoName"_s)[0], u"総合事業すみれ"_s);
+        QCOMPARE(pg.text(u"itmTitleBand"_s), u"居宅サービス・介護予防サービス・総合事業"_s);
+        QCOMPARE(pg.text(u"itmTitleSikyuGendo"_s), u"居宅サービス・介護予防サービス・\n総合事業／支給限度基準額"_s);
+    } else {
+        QCOMPARE(pg.text(u"itmKaigodo"_s), GetKaigodoName(13));
+        QCOMPARE(pg.texts(u"itmServiceName"_s)[0], QString());
+        QCOMPARE(pg.texts(u"itmServiceJigyousyoName"_s)[0], QString());
+        QCOMPARE(pg.text(u"itmTitleServiceKubun"_s), u"指定／基準該当／\n地域密着型\nサービス種別"_s);
+    }
+    closeAndFree(r);
+    QTRY_VERIFY(!rpt8222 && !rpt8222_201504);
+}
+
+void TestRep8222::printingAPageRerunsFromTheFirstRecipient()
+{
+    Fixture f;
+    writeKanriFile(f.path(), 1, SupportOffice,
+                   {recipient(u"0000000001"_s, 2), recipient(u"0000000002"_s, 2), recipient(u"0000000003"_s, 25)});
+    ScriptedPrompter p;
+    auto *r = new Trpt8222(p);
+    r->ShowReportFile(f.path());
+    QTemporaryDir out;
+    QCOMPARE(r->PrintToPdf(out.filePath(u"p2.pdf"_s), TBaseLRep::PrintRange::PageNumbers, 2, 2), 1);
+    QCOMPARE(r->PrintedPages(), QVector<int>{2});
+    QCOMPARE(r->PrintToPdf(out.filePath(u"all.pdf"_s), TBaseLRep::PrintRange::All), 4);
+    // The preview that went on after the prints still starts with the first recipient.
+    const auto pages = allPages(r);
+    QCOMPARE(pages.size(), 4);
+    QCOMPARE(pages[0].boxes(u"itmHiHokenNo"_s, 10), wide(u"0000000001"_s));
+    QCOMPARE(pages[1].boxes(u"itmHiHokenNo"_s, 10), wide(u"0000000002"_s));
+    QCOMPARE(pages[3].boxes(u"itmHiHokenNo"_s, 10), wide(u"0000000003"_s));
+    r->Act50->trigger();
+    r->FinishPaging();
+    QCOMPARE(r->CounterText(), u"1/1"_s);
+    QCOMPARE(r->PreviewPage(1).boxes(u"itmHiHokenNo"_s, 10), wide(u"0000000001"_s));
+    QVERIFY(p.log.isEmpty());
+    closeAndFree(r);
+}
+
+void TestRep8222::missingFileSaysSoAndFreesTheWindow()
+{
+    TestDatabase db;
+    ScriptedPrompter p;
+    QPointer<Trpt8222> r = new Trpt8222(p);
+    r->ShowReportFile(u"/nonexistent/tmpKyufu.csv"_s);
+    QCOMPARE(p.log.size(), 1);
+    QCOMPARE(p.log[0].kind, u"error"_s);
+    QTRY_VERIFY(r.isNull());
+}
+
+void TestRep8222::summaryPrintsOfficeMonthAndEmptyCounts()
+{
+    Fixture f;
+    Recipient a = recipient(u"0000000001"_s, 2);
+    a.keikakuSakusei = 1;
+    writeKanriFile(f.path(), 1, SupportOffice, {a, recipient(u"0000000002"_s, 1)}, 200702);
+    ScriptedPrompter p;
+    auto *r = new Trpt8211(p);
+    r->ShowReportFile(200702, f.path());
+    const auto pages = allPages(r);
+    QCOMPARE(pages.size(), 1);
+    const LR::PageModel &pg = pages[0];
+    QCOMPARE(pg.text(u"itmTeisyutu"_s), u"平成１９年　２月提出分"_s);
+    QCOMPARE(pg.boxes(u"itmJigyousyoNo"_s, 10), wide(SupportOffice));
+    QCOMPARE(pg.text(u"itmSienJigyousyoName"_s), u"さくらケアプランセンター"_s);
+    QCOMPARE(pg.text(u"itmSienJigyousyoAddr"_s), u"東京都千代田区千代田1-1\n03-1234-5678"_s);
+    QCOMPARE(pg.text(u"itmSakuseiKubun"_s), u"1 "_s + GetKeikakuSakuseiName(1));
+    const QStringList counts = Trpt8211::CountItemNames();
+    QCOMPARE(counts.size(), 24);
+    QVERIFY(counts.contains(u"itmTakenSinkiHoumonMai"_s));
+    QVERIFY(counts.contains(u"itmJikenTorikesiTankiKen"_s));
+    for (const QString &name : counts) {
+        QVERIFY2(pg.find(name), qPrintable(name));
+        QCOMPARE(pg.text(name), QString());
+    }
+    QCOMPARE(pg.text(u"itmTakenHeading"_s), u"他　県　分　集　計　欄"_s);
+    QCOMPARE(pg.find(u"itmTakenHeading"_s)->style.spacing, LR::Spacing::EvenHorizontal);
+    closeAndFree(r);
+
+    // An office missing from the masters prints its code with an empty name and address.
+    KanriFixture::exec(u"UPDATE M_JIGYOUSYO SET JIGYOUSYO_CODE = '1370000009' WHERE JIGYOUSYO_ID = 1"_s);
+    writeKanriFile(f.path(), 1, u"1370000009"_s, {a}, 200702);
+    KanriFixture::exec(u"UPDATE M_JIGYOUSYO SET JIGYOUSYO_CODE = '1370000001' WHERE JIGYOUSYO_ID = 1"_s);
+    auto *r2 = new Trpt8211(p);
+    r2->ShowReportFile(200702, f.path());
+    const auto pages2 = allPages(r2);
+    QCOMPARE(pages2.size(), 1);
+    QCOMPARE(pages2[0].boxes(u"itmJigyousyoNo"_s, 10), wide(u"1370000009"_s));
+    QCOMPARE(pages2[0].text(u"itmSienJigyousyoName"_s), QString());
+    QCOMPARE(pages2[0].text(u"itmSienJigyousyoAddr"_s), QString());
+    closeAndFree(r2);
+}
+
+void TestRep8222::summaryOfAnotherFileTypeHasNoData()
+{
+    Fixture f;
+    QFile file(f.path());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("1,1,0,1,711,0,0,1370000001,0,0,200702,0\r\n2,2,\"7111\",\"200701\"\r\n3,3\r\n");
+    file.close();
+    ScriptedPrompter p;
+    auto *r = new Trpt8211(p);
+    r->ShowReportFile(200702, f.path());
+    QCOMPARE(p.texts(), QStringList{u"印刷対象データがありません．"_s});
+    QCOMPARE(r->RenderedPages(), 0);
+    QCOMPARE(r->CounterText(), QString());
+    closeAndFree(r);
+}
+
+void TestRep8222::summaryMonthText_data()
+{
+    QTest::addColumn<int>("month");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("2007-02") << 200702 << u"平成１９年　２月提出分"_s;
+    QTest::newRow("single digits") << 199703 << u"平成　９年　３月提出分"_s;
+    QTest::newRow("no month") << 200713 << QString();
+}
+
+void TestRep8222::summaryMonthText()
+{
+    QFETCH(int, month);
+    QTEST(Trpt8211::TeisyutuText(month), "expected");
+}
+
+// Sample PDFs of both sheet layouts and of the summary, turned into PNG pages for people to look
+// at: <build>/tests/Reports/report-samples/.
+void TestRep8222::samplePdfs()
+{
+    Fixture f;
+    const QString outDir = QCoreApplication::applicationDirPath() + u"/report-samples"_s;
+    QDir().mkpath(outDir);
+    Recipient a = recipient(u"0000000001"_s, 0);
+    a.lines = {Line{Houmon, 1, 11, 1200}, Line{Houmon, 5, 13, 800}, Line{u"1379999999"_s, 2, 15, 500}};
+    Recipient c = recipient(u"0000000003"_s, 23, 300);
+    c.careManager = 0;
+    c.itakuOffice = u"1370000004"_s;
+    c.itakuCareManager = 87654321;
+    writeKanriFile(f.path(), 1, SupportOffice, {a, c});
+    ScriptedPrompter p;
+    QStringList pdfs;
+    {
+        auto *r = new Trpt8222(p);
+        r->ShowReportFile(f.path());
+        pdfs << outDir + u"/sheet-before-201504.pdf"_s;
+        QCOMPARE(r->PrintToPdf(pdfs.last(), TBaseLRep::PrintRange::All), 3);
+        // What the preview shows: the first page, and a thumbnail sheet at 50 %.
+        r->FinishPaging();
+        QVERIFY(r->ShownImage().save(outDir + u"/preview-page-1.png"_s));
+        r->Act50->trigger();
+        r->FinishPaging();
+        QVERIFY(r->ShownImage().save(outDir + u"/preview-thumbnails-50.png"_s));
+        r->resize(1100, 700);
+        QVERIFY(r->grab().save(outDir + u"/preview-window.png"_s));
+        closeAndFree(r);
+    }
+    {
+        Recipient d = a;
+        d.month = u"201504"_s;
+        d.lines = {Line{Yobou, 6, 161, 300}, Line{Houmon, 5, 13, 400}};
+        writeKanriFile(f.path(), 1, SupportOffice, {d}, 201505);
+        auto *r = new Trpt8222_201504(p);
+        r->ShowReportFile(f.path());
+        pdfs << outDir + u"/sheet-from-201504.pdf"_s;
+        QCOMPARE(r->PrintToPdf(pdfs.last(), TBaseLRep::PrintRange::All), 1);
+        closeAndFree(r);
+        auto *s = new Trpt8211(p);
+        s->ShowReportFile(201505, f.path());
+        pdfs << outDir + u"/summary.pdf"_s;
+        QCOMPARE(s->PrintToPdf(pdfs.last(), TBaseLRep::PrintRange::All), 1);
+        closeAndFree(s);
+    }
+    const QString pdftoppm = QStandardPaths::findExecutable(u"pdftoppm"_s);
+    if (pdftoppm.isEmpty())
+        QSKIP("pdftoppm is not installed: the PDFs are written, no PNG pages");
+    for (const QString &pdf : pdfs) {
+        QProcess proc;
+        proc.start(pdftoppm, {u"-png"_s, u"-r"_s, u"100"_s, pdf, pdf.chopped(4)});
+        QVERIFY(proc.waitForFinished(60000));
+        QCOMPARE(proc.exitCode(), 0);
+        QVERIFY(QFile::exists(pdf.chopped(4) + u"-1.png"_s));
+    }
+}
+
+QTEST_MAIN(TestRep8222)
+#include "tst_rep8222.moc"

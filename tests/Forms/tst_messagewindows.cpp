@@ -1,6 +1,7 @@
 #include "FormCarender.h"
 #include "FormKeisanMsg.h"
 #include "Form_Message.h"
+#include "KeisanMsgNotice.h"
 
 #include <QAbstractButton>
 #include <QCalendarWidget>
@@ -18,6 +19,7 @@ class TestMessageWindows : public QObject
 private slots:
     void keisanMsgIsReusedAndClearsItsGlobal();
     void formMessageShowsAndClearsItsGlobal();
+    void reportNoticeUsesTheWorkingWindow();
     void datePickerResults_data();
     void datePickerResults();
 };
@@ -63,6 +65,25 @@ void TestMessageWindows::formMessageShowsAndClearsItsGlobal()
     FormMessage->close();
     QTRY_VERIFY(guard.isNull());
     QVERIFY(!FormMessage);
+}
+
+void TestMessageWindows::reportNoticeUsesTheWorkingWindow()
+{
+    QWidget report;
+    TKeisanMsgNotice notice(&report);
+    notice.closeNotice(); // nothing shown yet: nothing happens
+    QVERIFY(!frmKeisanMsg);
+    notice.showNotice(u"印刷準備中です。"_s);
+    QVERIFY(frmKeisanMsg && frmKeisanMsg->isVisible());
+    QCOMPARE(frmKeisanMsg->parentWidget(), &report);
+    QCOMPARE(frmKeisanMsg->LabelMessage->text(), u"印刷準備中です。"_s);
+    TfrmKeisanMsg *shown = frmKeisanMsg;
+    notice.showNotice(u"印刷中です。"_s);
+    QCOMPARE(frmKeisanMsg, shown);
+    QPointer<TfrmKeisanMsg> guard(shown);
+    notice.closeNotice();
+    QTRY_VERIFY(guard.isNull());
+    QVERIFY(!frmKeisanMsg);
 }
 
 void TestMessageWindows::datePickerResults_data()

@@ -57,6 +57,8 @@ class TestStartDialog : public QObject
 private slots:
     void startOutcome_data();
     void startOutcome();
+    void failedUpgradeIsShownAndTheStartGoesOn();
+    void unreachableDatabaseIsShownOnce();
     void versionLabel();
     void exitQuestion_data();
     void exitQuestion();
@@ -108,6 +110,44 @@ void TestStartDialog::startOutcome()
     QCOMPARE(int(result), outcome);
     QCOMPARE(MissingVersion14Objects(&t.db(), &t.tr()).isEmpty(), upgraded);
     QVERIFY(prompter.log.isEmpty());
+}
+
+void TestStartDialog::failedUpgradeIsShownAndTheStartGoesOn()
+{
+    // A database that claims version 13 without the objects of the earlier versions: the last
+    // step cannot bring it to version 14.
+    TestDatabase t(TestDatabase::Base);
+    addOwn(t, 1);
+    t.exec(u"INSERT INTO DATAVERSION (VERSION_NO, RECORD_DATE) VALUES (13, '2014-04-01')"_s);
+    ScriptedPrompter prompter;
+    MainWindowLogic logic(prompter);
+    QCOMPARE(logic.Start([](int) { return 1; }), MainWindowLogic::StartOutcome::Continue);
+    QCOMPARE(prompter.log.size(), 1);
+    QCOMPARE(prompter.log[0].kind, u"error"_s);
+    QVERIFY2(prompter.log[0].text.startsWith(u"データベースの更新（データバージョン 14）に失敗しました。"_s),
+             qPrintable(prompter.log[0].text));
+    // The database is used as it is.
+    QCOMPARE(MainWindowLogic::CountOwnJigyousyo(), 1);
+}
+
+void TestStartDialog::unreachableDatabaseIsShownOnce()
+{
+    TestDatabase t;
+    t.db().close();
+    t.db().DatabaseName = t.dir() + u"/MISSING.FDB"_s;
+    ScriptedPrompter prompter;
+    MainWindowLogic logic(prompter);
+    bool asked = false;
+    QCOMPARE(logic.Start([&](int) {
+        asked = true;
+        return 1;
+    }),
+             MainWindowLogic::StartOutcome::DatabaseFailed);
+    QVERIFY(!asked);
+    QCOMPARE(prompter.log.size(), 1);
+    QCOMPARE(prompter.log[0].kind, u"error"_s);
+    QVERIFY(!prompter.log[0].text.isEmpty());
+    QVERIFY(!QFile::exists(t.db().DatabaseName));
 }
 
 void TestStartDialog::versionLabel()

@@ -44,12 +44,14 @@ public slots:
     void btnComputer_1Click() { done(mrComputer); }
     void btnEndClick() { done(mrEnd); }
     void btnEnd_1Click() { done(mrEnd); }
-    // The close box (and Escape) end like 事業所登録.
+    // The close box ends like 事業所登録.
     void reject() override { done(mrJigyousyo); }
 
 protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    // Escape does nothing: no button of the dialog is its cancel button.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void FormCreate();

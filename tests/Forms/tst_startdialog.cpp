@@ -230,7 +230,7 @@ void TestStartDialog::buttonsGiveTheirResults_data()
     QTest::newRow("接続先変更 (registration panel)") << 0 << u"btnComputer_1"_s << 3;
     QTest::newRow("システム終了 (registration panel)") << 0 << u"btnEnd_1"_s << 4;
     QTest::newRow("close box") << 0 << QString() << 2;
-    QTest::newRow("Escape") << 2 << u"escape"_s << 2;
+    QTest::newRow("Escape does nothing") << 2 << u"escape"_s << 4;
 }
 
 void TestStartDialog::buttonsGiveTheirResults()
@@ -244,8 +244,11 @@ void TestStartDialog::buttonsGiveTheirResults()
     whenDialogShown([button](TfrmLogin *d) {
         if (button.isEmpty())
             d->close();
-        else if (button == u"escape"_s)
-            QTest::keyClick(d, Qt::Key_Escape);
+        else if (button == u"escape"_s) {
+            QTest::keyClick(d->EditUser, Qt::Key_Escape);
+            QVERIFY(d->isVisible());
+            click(d->btnEnd);
+        }
         else
             click(d->findChild<QWidget *>(button));
     });

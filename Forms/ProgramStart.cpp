@@ -87,7 +87,10 @@ ProgramStart::Stage ProgramStart::start()
     DM1 = m_dm1.get();
     bool databaseReady = true;
     try {
-        EnsureLocalDatabase(DM1->DB_MORVINT, DM1->IBTransaction1, DM1->settings().isRemote(), PostalDataFile());
+        const DatabaseFileState state = EnsureLocalDatabase(DM1->DB_MORVINT, DM1->IBTransaction1,
+                                                            DM1->settings().isRemote(), PostalDataFile());
+        if (state == DatabaseFileState::CreatedWithoutPostalCodes)
+            showWarning(u"郵便番号データが見つからないため、郵便番号から住所を入力できません。"_s);
     } catch (const FbError &e) {
         m_prompter.ShowErrorMessage(e.message());
         databaseReady = false;

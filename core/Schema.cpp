@@ -104,8 +104,9 @@ DatabaseFileState EnsureLocalDatabase(TDatabase &db, TTransaction &tr, bool remo
         throw FbError(QStringLiteral("データベース %1 のフォルダを作成できません。").arg(db.DatabaseName));
     try {
         CreateBaseDatabase(db, tr);
-        if (!postalFile.isEmpty())
-            LoadPostalCodes(db, tr, postalFile);
+        if (postalFile.isEmpty())
+            return DatabaseFileState::CreatedWithoutPostalCodes;
+        LoadPostalCodes(db, tr, postalFile);
     } catch (...) {
         // A half-made database is worse than none: the next start would take it as usable.
         tr.rollbackQuietly();

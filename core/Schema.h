@@ -19,9 +19,9 @@ int LoadPostalCodes(TDatabase &db, TTransaction &tr, const QString &fileName);
 // Where the shipped postal data lies: beside the executable, or in the build's data folder.
 QString PostalDataFile();
 
-enum class DatabaseFileState { Existed, Created };
+enum class DatabaseFileState { Existed, Created, CreatedWithoutPostalCodes };
 
 // For a local database: creates the file (folder included) with the base schema and the postal
-// codes when it does not exist. An existing file is never touched. Remote databases are left alone.
+// codes when it does not exist (without them, and saying so, when the postal data is missing). An existing file is never touched. Remote databases are left alone.
 // Throws FbError with a message naming the database when it cannot be created.
 DatabaseFileState EnsureLocalDatabase(TDatabase &db, TTransaction &tr, bool remote, const QString &postalFile);

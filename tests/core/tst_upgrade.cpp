@@ -191,6 +191,14 @@ void TestUpgrade::firstStartCreatesTheDatabase()
     QCOMPARE(dm2.LookupAddress(u"060-0000"_s), u"北海道札幌市中央区"_s);
     QCOMPARE(dm2.LookupAddress(u"999-9999"_s), QString());
     DM1 = nullptr;
+
+    // Without the shipped postal data the database is still made, and the caller is told.
+    TDM1 bare;
+    s.Path = dir.filePath(u"bare/MORVINT.FDB"_s);
+    bare.applySettings(s);
+    QCOMPARE(EnsureLocalDatabase(bare.DB_MORVINT, bare.IBTransaction1, false, QString()),
+             DatabaseFileState::CreatedWithoutPostalCodes);
+    QVERIFY(QFile::exists(s.Path));
 }
 
 void TestUpgrade::existingFileIsNeverOverwritten()

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -79,15 +80,9 @@ QLabel *readOnlyPanel(QWidget *parent, const QString &name)
 {
     auto *panel = new QLabel(parent);
     panel->setObjectName(name);
-    panel->setFrameShape(QFrame::Panel);
-    panel->setFrameShadow(QFrame::Sunken);
-    panel->setAutoFillBackground(true);
-    QPalette pal = panel->palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    pal.setColor(QPalette::WindowText, Qt::black);
-    panel->setPalette(pal);
+    // Set apart from the edits beside it: shown, not typed in.
+    panel->setStyleSheet(u"QLabel { border: 1px solid #a0a0a0; background: #f0f4f8; color: black; padding: 0 4px; }"_s);
     panel->setMinimumHeight(26);
-    panel->setContentsMargins(4, 0, 4, 0);
     panel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return panel;
 }
@@ -222,8 +217,20 @@ TfrmMentenance::TfrmMentenance(Prompter *prompter, QWidget *owner)
     outer->addStretch(1);
     outer->addLayout(column, 0);
     outer->addStretch(1);
-    GroupDatabase->setFixedWidth(640);
-    GroupBackup->setFixedWidth(640);
+    for (QGroupBox *group : {GroupDatabase, GroupBackup}) {
+        group->setFixedWidth(640);
+        QFont bold = group->font();
+        bold.setBold(true);
+        group->setFont(bold);
+        // The title alone is bold.
+        for (QWidget *child : group->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            QFont f = child->font();
+            f.setBold(false);
+            child->setFont(f);
+        }
+    }
+    for (QLineEdit *edit : {EditIP, EditFileName})
+        edit->setMinimumHeight(26);
 
     setTabOrder(rbLocal, rbRemote);
     setTabOrder(rbRemote, EditIP);
@@ -277,6 +284,9 @@ void TfrmMentenance::logicToControls()
 
 void TfrmMentenance::btnSansyouClick()
 {
+    if (m_busy)
+        return;
+    const QScopedValueRollback busy(m_busy, true);
     controlsToLogic();
     m_logic->btnSansyouClick();
     logicToControls();
@@ -284,6 +294,9 @@ void TfrmMentenance::btnSansyouClick()
 
 void TfrmMentenance::btnBackupClick()
 {
+    if (m_busy)
+        return;
+    const QScopedValueRollback busy(m_busy, true);
     controlsToLogic();
     m_logic->btnBackupClick();
     logicToControls();
@@ -291,6 +304,9 @@ void TfrmMentenance::btnBackupClick()
 
 void TfrmMentenance::plButton2Click()
 {
+    if (m_busy)
+        return;
+    const QScopedValueRollback busy(m_busy, true);
     controlsToLogic();
     m_logic->plButton2Click();
     logicToControls();
@@ -298,6 +314,11 @@ void TfrmMentenance::plButton2Click()
 
 bool TfrmMentenance::FormCloseQuery()
 {
+    // The waiting message lets pending events through while it paints: a click that arrives
+    // then must not start a second flow inside the first, nor close the screen under it.
+    if (m_busy)
+        return false;
+    const QScopedValueRollback busy(m_busy, true);
     controlsToLogic();
     return m_logic->FormCloseQuery();
 }

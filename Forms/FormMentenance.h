@@ -59,6 +59,7 @@ private:
     std::unique_ptr<Adapters> m_adapters;
     std::unique_ptr<MentenanceLogic> m_logic;
     bool m_focusConnection = false;
+    bool m_busy = false; // a flow of the logic is running
 };
 
 extern TfrmMentenance *frmMentenance;

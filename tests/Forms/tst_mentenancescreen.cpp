@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
@@ -30,6 +31,18 @@ namespace {
 void click(QWidget *button)
 {
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, 5));
+}
+
+// A click that waits in the event queue until someone processes events.
+void postClick(QWidget *button)
+{
+    const QPointF at(5, 5);
+    const QPointF global = button->mapToGlobal(at);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+        QCoreApplication::postEvent(button, new QMouseEvent(type, at, global, Qt::LeftButton,
+                                                            type == QEvent::MouseButtonPress ? Qt::LeftButton
+                                                                                             : Qt::NoButton,
+                                                            Qt::NoModifier));
 }
 
 bool waitingMessageVisible()
@@ -62,13 +75,18 @@ class WaitWatcher : public QObject
 {
 public:
     QStringList shown;
+    std::function<void()> onShow;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Show)
             if (auto *w = qobject_cast<TFormMessage *>(watched))
+            {
                 shown << w->PanelMessage->text();
+                if (onShow)
+                    onShow();
+            }
         return false;
     }
 };
@@ -221,7 +239,12 @@ void TestMentenanceScreen::backupThroughTheScreen()
     QCOMPARE(asked[0].parent, s);
     QCOMPARE(s->EditFileName->text(), folder);
 
+    // Clicks that arrive while the waiting message paints start nothing and close nothing.
     WaitWatcher watcher;
+    watcher.onShow = [s] {
+        postClick(s->btnBackup);
+        postClick(s->btnEnd);
+    };
     qApp->installEventFilter(&watcher);
     click(s->btnBackup);
     qApp->removeEventFilter(&watcher);
@@ -231,6 +254,7 @@ void TestMentenanceScreen::backupThroughTheScreen()
     QVERIFY(!waitingMessageVisible());
     QTRY_VERIFY(!FormMessage);
     QTRY_VERIFY(s->findChildren<TFormMessage *>().isEmpty());
+    QVERIFY(frmMentenance == s && s->isVisible());
     if (serverFails) {
         QCOMPARE(m_prompter.texts(), QStringList{u"バックアップは異常終了しました。再度バックアップを行ってください。"_s});
         QCOMPARE(m_db->scalar(u"SELECT COUNT(*) FROM T_BACKUP"_s), 0);

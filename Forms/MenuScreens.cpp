@@ -1,6 +1,7 @@
 #include "MenuScreens.h"
 
 #include "FormBase.h"
+#include "FormMentenance.h"
 
 // Each screen is added here when it joins the program, e.g. for the recipient list:
 //   case MenuScreen::RiyousyaList:
@@ -16,8 +17,11 @@ TfrmBase *MenuScreenInstance(MenuScreen which)
     case MenuScreen::HokensyaList:
     case MenuScreen::KyufuKanriList:
     case MenuScreen::KyufuKanriData:
-    case MenuScreen::Mentenansu:
         break;
+    case MenuScreen::Mentenansu:
+        if (!frmMentenance)
+            frmMentenance = new TfrmMentenance;
+        return frmMentenance;
     }
     return nullptr;
 }
@@ -42,7 +46,7 @@ TfrmBase *NewJigyousyoScreen(QWidget *owner)
 
 TfrmBase *ConnectionSettingScreen()
 {
-    // The maintenance screen (MenuScreenInstance(MenuScreen::Mentenansu)) opened on its
-    // connection setting.
-    return nullptr;
+    MenuScreenInstance(MenuScreen::Mentenansu);
+    frmMentenance->ShowConnectionSetting();
+    return frmMentenance;
 }

@@ -2,6 +2,7 @@
 #include "FormBase.h"
 #include "FormLogin.h"
 #include "FormMain.h"
+#include "FormMentenance.h"
 #include "FormPnl.h"
 #include "LargeOffscreen.h"
 #include "ScriptedPrompter.h"
@@ -121,6 +122,7 @@ void TestMainWindow::cleanup()
 {
     delete frmTestRecord;
     delete frmTestList;
+    delete frmMentenance;
     delete frmMain;
     m_db.reset();
 }
@@ -175,8 +177,11 @@ void TestMainWindow::startDialogShownUnlessExactlyOneOwn()
     });
     QCOMPARE(frmMain->FormCreate(), goesOn);
     QVERIFY(shown);
-    // No screen exists yet for 事業所登録 or 接続先変更: the menu stays as it is.
-    QVERIFY(!frmMain->FormPanel1->CurrentForm());
+    // 接続先変更 hosts the maintenance screen; no screen exists yet for 事業所登録.
+    if (button == u"btnComputer_1"_s)
+        QCOMPARE(frmMain->FormPanel1->CurrentForm(), frmMentenance);
+    else
+        QVERIFY(!frmMain->FormPanel1->CurrentForm());
     QVERIFY(m_prompter.log.isEmpty());
 }
 

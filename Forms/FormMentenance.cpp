@@ -1,0 +1,344 @@
+#include "FormMentenance.h"
+
+#include "BgrColor.h"
+#include "Clock.h"
+#include "DataModule1.h"
+#include "Form_Message.h"
+#include "MentenanceLogic.h"
+#include "MessageBoxPrompter.h"
+#include "UnitGlobalGui.h"
+#include "plButton.h"
+#include "plFileDialog.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScopedValueRollback>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+TfrmMentenance *frmMentenance = nullptr;
+
+namespace {
+
+// The folder picker of the screen as the logic asks for it.
+class BrowseFolderChooser : public FolderChooser
+{
+public:
+    BrowseFolderChooser(TplBrowseFolder *picker, QWidget *owner) : m_picker(picker), m_owner(owner) {}
+    bool chooseFolder(const QString &title, const QString &startFolder, QString &folder) override
+    {
+        m_picker->SetTitle(title);
+        m_picker->SetInitDir(startFolder);
+        if (!m_picker->Execute(m_owner))
+            return false;
+        folder = m_picker->Folder();
+        return true;
+    }
+
+private:
+    TplBrowseFolder *m_picker;
+    QWidget *m_owner;
+};
+
+// The plain waiting message, owned by the screen while it is shown.
+class FormMessageWait : public WaitWindow
+{
+public:
+    explicit FormMessageWait(QWidget *owner) : m_owner(owner) {}
+    ~FormMessageWait() override { closeWait(); }
+    void showWait(const QString &text) override
+    {
+        if (!FormMessage)
+            FormMessage = new TFormMessage(m_owner);
+        m_shown = FormMessage;
+        FormMessage->PanelMessage->setText(MessageDisplayText(text));
+        FormMessage->ShowMessage();
+    }
+    void closeWait() override
+    {
+        if (!m_shown)
+            return;
+        TFormMessage *w = m_shown;
+        m_shown = nullptr;
+        // Freed later by its close; a new wait must not pick up the closing window.
+        if (FormMessage == w)
+            FormMessage = nullptr;
+        w->close();
+    }
+
+private:
+    QWidget *m_owner;
+    QPointer<TFormMessage> m_shown;
+};
+
+QLabel *readOnlyPanel(QWidget *parent, const QString &name)
+{
+    auto *panel = new QLabel(parent);
+    panel->setObjectName(name);
+    // Set apart from the edits beside it: shown, not typed in.
+    panel->setStyleSheet(u"QLabel { border: 1px solid #a0a0a0; background: #f0f4f8; color: black; padding: 0 4px; }"_s);
+    panel->setMinimumHeight(26);
+    panel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return panel;
+}
+
+TplButton *panelButton(QWidget *parent, const QString &name, const QString &caption, QSize size)
+{
+    auto *b = new TplButton(parent);
+    b->setObjectName(name);
+    b->SetButtonStyle(TplButton::bsRoundRect);
+    b->CaptionA().SetCaption(caption);
+    b->setFixedSize(size);
+    return b;
+}
+
+QLabel *fieldLabel(QWidget *parent, const QString &text)
+{
+    auto *label = new QLabel(text, parent);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+} // namespace
+
+class TfrmMentenance::Adapters
+{
+public:
+    Adapters(Prompter *prompter, TplBrowseFolder *picker, QWidget *screen)
+        : folders(picker, screen)
+        , wait(screen)
+        , prompter(prompter ? *prompter : boxes)
+    {
+    }
+    MessageBoxPrompter boxes;
+    BrowseFolderChooser folders;
+    FormMessageWait wait;
+    TarnwellBackupService library;
+    Clock clock;
+    Prompter &prompter;
+};
+
+TfrmMentenance::TfrmMentenance(Prompter *prompter, QWidget *owner)
+    : TfrmBase(owner)
+{
+    setObjectName(u"frmMentenance"_s);
+    setWindowTitle(u"メンテナンス"_s);
+
+    plBrowseFolder1 = new TplBrowseFolder(this);
+    plBrowseFolder1->setObjectName(u"plBrowseFolder1"_s);
+    plBrowseFolder1->SetRootSpecialDir(TplBrowseFolder::sfDesktop);
+    plBrowseFolder1->SetInitSpecialDir(TplBrowseFolder::sfNone);
+    plBrowseFolder1->SetOptions(TplBrowseFolder::bifReturnOnlyFSDirs | TplBrowseFolder::bifNewDialogStyle
+                                | TplBrowseFolder::bifNonNewFolderButton);
+    plBrowseFolder1->SetFormWidth(371);
+    plBrowseFolder1->SetFormHeight(311);
+
+    QFont larger = font();
+    larger.setPointSize(larger.pointSize() + 1);
+    Client->setFont(larger);
+
+    // データベースの設定
+    GroupDatabase = new QGroupBox(u"データベースの設定"_s, Client);
+    GroupDatabase->setObjectName(u"GroupDatabase"_s);
+    rbLocal = new QRadioButton(u"ローカル"_s, GroupDatabase);
+    rbLocal->setObjectName(u"rbLocal"_s);
+    rbRemote = new QRadioButton(u"リモート"_s, GroupDatabase);
+    rbRemote->setObjectName(u"rbRemote"_s);
+    EditIP = new QLineEdit(GroupDatabase);
+    EditIP->setObjectName(u"EditIP"_s);
+    PanelDBName = readOnlyPanel(GroupDatabase, u"PanelDBName"_s);
+    auto *note = new QLabel(u"他のコンピュータ『リモート』に接続するためには本システムと同一の環境が必要となります。"_s,
+                            GroupDatabase);
+    note->setObjectName(u"LabelRemoteNote"_s);
+    note->setWordWrap(true);
+    QPalette notePal = note->palette();
+    notePal.setColor(QPalette::WindowText, fromBgr(0x000080));
+    note->setPalette(notePal);
+
+    auto *radios = new QHBoxLayout;
+    radios->setSpacing(24);
+    radios->addWidget(rbLocal);
+    radios->addWidget(rbRemote);
+    radios->addStretch(1);
+    auto *dbGrid = new QGridLayout(GroupDatabase);
+    dbGrid->setContentsMargins(16, 12, 16, 12);
+    dbGrid->setHorizontalSpacing(10);
+    dbGrid->setVerticalSpacing(10);
+    dbGrid->addLayout(radios, 0, 1);
+    dbGrid->addWidget(fieldLabel(GroupDatabase, u"ＩＰ"_s), 1, 0);
+    dbGrid->addWidget(EditIP, 1, 1);
+    dbGrid->addWidget(fieldLabel(GroupDatabase, u"データベースの場所"_s), 2, 0);
+    dbGrid->addWidget(PanelDBName, 2, 1);
+    dbGrid->addWidget(note, 3, 0, 1, 2);
+    dbGrid->setColumnStretch(1, 1);
+
+    // データの退避・復元
+    GroupBackup = new QGroupBox(u"データの退避・復元"_s, Client);
+    GroupBackup->setObjectName(u"GroupBackup"_s);
+    EditFileName = new QLineEdit(GroupBackup);
+    EditFileName->setObjectName(u"EditFileName"_s);
+    btnSansyou = panelButton(GroupBackup, u"btnSansyou"_s, u"参照"_s, QSize(80, 28));
+    PanelBackupTime = readOnlyPanel(GroupBackup, u"PanelBackupTime"_s);
+    btnBackup = panelButton(GroupBackup, u"btnBackup"_s, u"データの退避"_s, QSize(150, 36));
+    plButton2 = panelButton(GroupBackup, u"plButton2"_s, u"データの復元"_s, QSize(150, 36));
+
+    auto *folderRow = new QHBoxLayout;
+    folderRow->setSpacing(8);
+    folderRow->addWidget(EditFileName, 1);
+    folderRow->addWidget(btnSansyou);
+    auto *actions = new QHBoxLayout;
+    actions->setSpacing(16);
+    actions->addStretch(1);
+    actions->addWidget(btnBackup);
+    actions->addWidget(plButton2);
+    auto *bkGrid = new QGridLayout(GroupBackup);
+    bkGrid->setContentsMargins(16, 12, 16, 12);
+    bkGrid->setHorizontalSpacing(10);
+    bkGrid->setVerticalSpacing(10);
+    bkGrid->addWidget(fieldLabel(GroupBackup, u"バックアップ先"_s), 0, 0);
+    bkGrid->addLayout(folderRow, 0, 1);
+    bkGrid->addWidget(fieldLabel(GroupBackup, u"前回バックアップ日時"_s), 1, 0);
+    bkGrid->addWidget(PanelBackupTime, 1, 1);
+    bkGrid->addLayout(actions, 2, 0, 1, 2);
+    bkGrid->setColumnStretch(1, 1);
+
+    auto *column = new QVBoxLayout;
+    column->setSpacing(20);
+    column->addWidget(GroupDatabase);
+    column->addWidget(GroupBackup);
+    column->addStretch(1);
+    auto *outer = new QHBoxLayout(Client);
+    outer->setContentsMargins(24, 24, 24, 24);
+    outer->addStretch(1);
+    outer->addLayout(column, 0);
+    outer->addStretch(1);
+    for (QGroupBox *group : {GroupDatabase, GroupBackup}) {
+        group->setFixedWidth(640);
+        QFont bold = group->font();
+        bold.setBold(true);
+        group->setFont(bold);
+        // The title alone is bold.
+        for (QWidget *child : group->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            QFont f = child->font();
+            f.setBold(false);
+            child->setFont(f);
+        }
+    }
+    for (QLineEdit *edit : {EditIP, EditFileName})
+        edit->setMinimumHeight(26);
+
+    setTabOrder(rbLocal, rbRemote);
+    setTabOrder(rbRemote, EditIP);
+    setTabOrder(EditIP, EditFileName);
+    setTabOrder(EditFileName, btnSansyou);
+    setTabOrder(btnSansyou, btnBackup);
+    setTabOrder(btnBackup, plButton2);
+
+    connect(btnSansyou, &TplButton::clicked, this, &TfrmMentenance::btnSansyouClick);
+    connect(btnBackup, &TplButton::clicked, this, &TfrmMentenance::btnBackupClick);
+    connect(plButton2, &TplButton::clicked, this, &TfrmMentenance::plButton2Click);
+
+    m_adapters = std::make_unique<Adapters>(prompter, plBrowseFolder1, this);
+    m_logic = std::make_unique<MentenanceLogic>(*DM1, m_adapters->prompter, m_adapters->folders, m_adapters->wait,
+                                                m_adapters->library, m_adapters->clock);
+    FormCreate();
+}
+
+TfrmMentenance::~TfrmMentenance()
+{
+    // The waiting window goes before the logic that drives it.
+    m_logic.reset();
+    m_adapters.reset();
+    if (frmMentenance == this)
+        frmMentenance = nullptr;
+}
+
+void TfrmMentenance::FormCreate()
+{
+    TfrmBase::FormCreate();
+    m_logic->FormCreate();
+    rbRemote->setChecked(m_logic->Remote);
+    rbLocal->setChecked(!m_logic->Remote);
+    EditIP->setText(m_logic->IP);
+    PanelDBName->setText(m_logic->DatabasePath);
+    logicToControls();
+}
+
+void TfrmMentenance::controlsToLogic()
+{
+    m_logic->Remote = rbRemote->isChecked();
+    m_logic->IP = EditIP->text();
+    m_logic->FileName = EditFileName->text();
+}
+
+void TfrmMentenance::logicToControls()
+{
+    EditFileName->setText(m_logic->FileName);
+    PanelBackupTime->setText(m_logic->backupTimeText());
+}
+
+void TfrmMentenance::btnSansyouClick()
+{
+    if (m_busy)
+        return;
+    const QScopedValueRollback busy(m_busy, true);
+    controlsToLogic();
+    m_logic->btnSansyouClick();
+    logicToControls();
+}
+
+void TfrmMentenance::btnBackupClick()
+{
+    if (m_busy)
+        return;
+    const QScopedValueRollback busy(m_busy, true);
+    controlsToLogic();
+    m_logic->btnBackupClick();
+    logicToControls();
+}
+
+void TfrmMentenance::plButton2Click()
+{
+    if (m_busy)
+        return;
+    const QScopedValueRollback busy(m_busy, true);
+    controlsToLogic();
+    m_logic->plButton2Click();
+    logicToControls();
+}
+
+bool TfrmMentenance::FormCloseQuery()
+{
+    // The waiting message lets pending events through while it paints: a click that arrives
+    // then must not start a second flow inside the first, nor close the screen under it.
+    if (m_busy)
+        return false;
+    const QScopedValueRollback busy(m_busy, true);
+    controlsToLogic();
+    return m_logic->FormCloseQuery();
+}
+
+void TfrmMentenance::ShowConnectionSetting()
+{
+    m_focusConnection = true;
+    if (isVisible())
+        focusConnectionSetting();
+}
+
+void TfrmMentenance::focusConnectionSetting()
+{
+    m_focusConnection = false;
+    (rbRemote->isChecked() ? rbRemote : rbLocal)->setFocus(Qt::OtherFocusReason);
+}
+
+void TfrmMentenance::showEvent(QShowEvent *event)
+{
+    TfrmBase::showEvent(event);
+    if (m_focusConnection)
+        focusConnectionSetting();
+}

@@ -1,0 +1,65 @@
+#pragma once
+// The maintenance screen: where the database is (this machine or another host), backing the
+// database up into a folder and restoring it from there. What it decides lives in
+// MentenanceLogic; this widget shows the logic's fields and forwards the clicks.
+
+#include "FormBase.h"
+
+#include <memory>
+
+class MentenanceLogic;
+class Prompter;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class TplBrowseFolder;
+
+class TfrmMentenance : public TfrmBase
+{
+    Q_OBJECT
+public:
+    // Messages and questions go to prompter; null means message boxes.
+    explicit TfrmMentenance(Prompter *prompter = nullptr, QWidget *owner = nullptr);
+    ~TfrmMentenance() override;
+
+    // Puts the focus on the connection setting (the start dialog's 接続先変更 opens the screen
+    // this way); applied when the screen is shown.
+    void ShowConnectionSetting();
+
+    QGroupBox *GroupDatabase;   // データベースの設定
+    QRadioButton *rbLocal;
+    QRadioButton *rbRemote;
+    QLineEdit *EditIP;
+    QLabel *PanelDBName;
+    QGroupBox *GroupBackup;     // データの退避・復元
+    QLineEdit *EditFileName;
+    TplButton *btnSansyou;
+    QLabel *PanelBackupTime;
+    TplButton *btnBackup;
+    TplButton *plButton2;
+    TplBrowseFolder *plBrowseFolder1;
+
+public slots:
+    void btnSansyouClick();
+    void btnBackupClick();
+    void plButton2Click();
+
+protected:
+    void FormCreate();
+    bool FormCloseQuery() override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    class Adapters;
+    void controlsToLogic();
+    void logicToControls();
+    void focusConnectionSetting();
+
+    std::unique_ptr<Adapters> m_adapters;
+    std::unique_ptr<MentenanceLogic> m_logic;
+    bool m_focusConnection = false;
+    bool m_busy = false; // a flow of the logic is running
+};
+
+extern TfrmMentenance *frmMentenance;

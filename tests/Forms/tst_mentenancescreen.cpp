@@ -1,0 +1,361 @@
+// The maintenance screen as a widget: its layout and the wiring of its controls to the logic,
+// which tst_mentenance.cpp tests on its own.
+#include "FbDatabase.h"
+#include "FormLogin.h"
+#include "FormMain.h"
+#include "FormMentenance.h"
+#include "FormPnl.h"
+#include "Form_Message.h"
+#include "LargeOffscreen.h"
+#include "ScriptedPrompter.h"
+#include "TestDatabase.h"
+#include "UnitApplication.h"
+#include "plButton.h"
+#include "plFileDialog.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void click(QWidget *button)
+{
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, 5));
+}
+
+// A click that waits in the event queue until someone processes events.
+void postClick(QWidget *button)
+{
+    const QPointF at(5, 5);
+    const QPointF global = button->mapToGlobal(at);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+        QCoreApplication::postEvent(button, new QMouseEvent(type, at, global, Qt::LeftButton,
+                                                            type == QEvent::MouseButtonPress ? Qt::LeftButton
+                                                                                             : Qt::NoButton,
+                                                            Qt::NoModifier));
+}
+
+bool waitingMessageVisible()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (qobject_cast<TFormMessage *>(w) && w->isVisible())
+            return true;
+    return false;
+}
+
+// Notes, with every message, whether a waiting message was on screen at that moment.
+class WatchingPrompter : public ScriptedPrompter
+{
+public:
+    QList<bool> waitVisible;
+    void ShowErrorMessage(const QString &text) override
+    {
+        waitVisible << waitingMessageVisible();
+        ScriptedPrompter::ShowErrorMessage(text);
+    }
+    void ShowInfoMessage(const QString &text) override
+    {
+        waitVisible << waitingMessageVisible();
+        ScriptedPrompter::ShowInfoMessage(text);
+    }
+};
+
+// Records the texts of the waiting messages as they are shown.
+class WaitWatcher : public QObject
+{
+public:
+    QStringList shown;
+    std::function<void()> onShow;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto *w = qobject_cast<TFormMessage *>(watched))
+            {
+                shown << w->PanelMessage->text();
+                if (onShow)
+                    onShow();
+            }
+        return false;
+    }
+};
+
+QStringList labelTexts(QWidget *w)
+{
+    QStringList out;
+    for (QLabel *l : w->findChildren<QLabel *>())
+        out << l->text();
+    return out;
+}
+
+} // namespace
+
+class TestMentenanceScreen : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void layoutAndStateFromTheSetting_data();
+    void layoutAndStateFromTheSetting();
+    void backupThroughTheScreen_data();
+    void backupThroughTheScreen();
+    void closingAppliesTheSettingAndReturnsToTheMenu();
+    void connectionChangeFromTheStartDialog();
+
+private:
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<QTemporaryDir> m_home;
+    WatchingPrompter m_prompter;
+};
+
+void TestMentenanceScreen::init()
+{
+    m_home = std::make_unique<QTemporaryDir>();
+    IniFileName = m_home->filePath(u"Morvint.ini"_s);
+    m_db = std::make_unique<TestDatabase>();
+    m_prompter = WatchingPrompter();
+    TplBrowseFolder::SetDefaultDialog([](const TplBrowseFolder::Request &) {
+        qWarning("the real folder dialog was asked for");
+        return TplBrowseFolder::Answer();
+    });
+}
+
+void TestMentenanceScreen::cleanup()
+{
+    delete frmMentenance;
+    delete frmMain;
+    QVERIFY(!frmMentenance);
+    m_db.reset();
+    IniFileName.clear();
+    m_home.reset();
+    QVERIFY(m_prompter.unexpectedQuestions.isEmpty());
+}
+
+void TestMentenanceScreen::layoutAndStateFromTheSetting_data()
+{
+    QTest::addColumn<bool>("remote");
+    QTest::addColumn<QString>("ip");
+    QTest::addColumn<QString>("lastFolder"); // a history row, "" for none
+    QTest::newRow("local, never backed up") << false << QString() << QString();
+    QTest::newRow("remote, backed up before") << true << u"server1"_s << u"/media/usb"_s;
+}
+
+void TestMentenanceScreen::layoutAndStateFromTheSetting()
+{
+    QFETCH(bool, remote);
+    QFETCH(QString, ip);
+    QFETCH(QString, lastFolder);
+    if (remote) {
+        WriteIniString(u"DATABASE"_s, u"Connect"_s, u"2"_s);
+        WriteIniString(u"DATABASE"_s, u"IP"_s, ip);
+    }
+    if (!lastFolder.isEmpty())
+        m_db->exec(u"INSERT INTO T_BACKUP (FILE_NAME, BACKUP_TIME) VALUES ('"_s + lastFolder
+                   + u"', '2026-11-30 17:45:00')"_s);
+
+    frmMentenance = new TfrmMentenance(&m_prompter);
+    TfrmMentenance *s = frmMentenance;
+    QCOMPARE(s->windowTitle(), u"メンテナンス"_s);
+    QCOMPARE(s->LabelTitle->text(), u" メンテナンス "_s);
+    QCOMPARE(s->GroupDatabase->title(), u"データベースの設定"_s);
+    QCOMPARE(s->GroupBackup->title(), u"データの退避・復元"_s);
+    QCOMPARE(s->rbLocal->text(), u"ローカル"_s);
+    QCOMPARE(s->rbRemote->text(), u"リモート"_s);
+    QCOMPARE(s->btnSansyou->CaptionA().Caption(), u"参照"_s);
+    QCOMPARE(s->btnBackup->CaptionA().Caption(), u"データの退避"_s);
+    QCOMPARE(s->plButton2->CaptionA().Caption(), u"データの復元"_s);
+    QCOMPARE(s->btnEnd->CaptionA().Caption(), u"閉じる"_s);
+    const QStringList labels = labelTexts(s);
+    for (const QString &text : {u"ＩＰ"_s, u"データベースの場所"_s, u"バックアップ先"_s, u"前回バックアップ日時"_s,
+                                u"他のコンピュータ『リモート』に接続するためには本システムと同一の環境が必要となります。"_s})
+        QVERIFY2(labels.contains(text), qPrintable(text));
+    QVERIFY(s->PanelDBName->textInteractionFlags().testFlag(Qt::TextEditorInteraction) == false);
+    QVERIFY(!qobject_cast<QLineEdit *>(s->PanelBackupTime));
+
+    QCOMPARE(s->rbRemote->isChecked(), remote);
+    QCOMPARE(s->rbLocal->isChecked(), !remote);
+    QCOMPARE(s->EditIP->text(), ip);
+    QCOMPARE(s->PanelDBName->text(), m_db->path());
+    QCOMPARE(s->EditFileName->text(), lastFolder);
+    QCOMPARE(s->PanelBackupTime->text(),
+             lastFolder.isEmpty() ? QString()
+                                  : QLocale::system().toString(QDateTime(QDate(2026, 11, 30), QTime(17, 45)),
+                                                               QLocale::ShortFormat));
+
+    QCOMPARE(s->plBrowseFolder1->RootSpecialDir(), TplBrowseFolder::sfDesktop);
+    QCOMPARE(s->plBrowseFolder1->Options(), TplBrowseFolder::bifReturnOnlyFSDirs | TplBrowseFolder::bifNewDialogStyle
+                                                | TplBrowseFolder::bifNonNewFolderButton);
+    QCOMPARE(QSize(s->plBrowseFolder1->FormWidth(), s->plBrowseFolder1->FormHeight()), QSize(371, 311));
+    QVERIFY(m_prompter.log.isEmpty());
+}
+
+void TestMentenanceScreen::backupThroughTheScreen_data()
+{
+    QTest::addColumn<bool>("serverFails");
+    QTest::newRow("backed up") << false;
+    QTest::newRow("the server cannot write the file") << true;
+}
+
+void TestMentenanceScreen::backupThroughTheScreen()
+{
+    QFETCH(bool, serverFails);
+    const QString folder = QDir::toNativeSeparators(m_home->filePath(u"退避"_s));
+    QVERIFY(QDir().mkdir(folder));
+    if (serverFails) // a folder stands where the server would write
+        QVERIFY(QDir().mkdir(folder + u"/MORVINT.FBK.tmp"_s));
+
+    frmMentenance = new TfrmMentenance(&m_prompter);
+    TfrmMentenance *s = frmMentenance;
+    s->resize(1000, 700);
+    s->show();
+    QVERIFY(QTest::qWaitForWindowExposed(s));
+
+    // 参照 through the screen's picker
+    QList<TplBrowseFolder::Request> asked;
+    s->plBrowseFolder1->SetDialog([&](const TplBrowseFolder::Request &r) {
+        asked << r;
+        TplBrowseFolder::Answer a;
+        a.accepted = true;
+        a.folder = folder;
+        return a;
+    });
+    s->EditFileName->setText(m_home->path());
+    click(s->btnSansyou);
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked[0].title, u"バックアップ先フォルダの選択"_s);
+    QCOMPARE(asked[0].initial, m_home->path());
+    QCOMPARE(asked[0].parent, s);
+    QCOMPARE(s->EditFileName->text(), folder);
+
+    // Clicks that arrive while the waiting message paints start nothing and close nothing.
+    WaitWatcher watcher;
+    watcher.onShow = [s] {
+        postClick(s->btnBackup);
+        postClick(s->btnEnd);
+    };
+    qApp->installEventFilter(&watcher);
+    click(s->btnBackup);
+    qApp->removeEventFilter(&watcher);
+
+    QCOMPARE(watcher.shown, QStringList{u"バックアップ中です．．．\nしばらくお待ちください。"_s});
+    QCOMPARE(m_prompter.waitVisible, QList<bool>{false});
+    QVERIFY(!waitingMessageVisible());
+    QTRY_VERIFY(!FormMessage);
+    QTRY_VERIFY(s->findChildren<TFormMessage *>().isEmpty());
+    QVERIFY(frmMentenance == s && s->isVisible());
+    if (serverFails) {
+        QCOMPARE(m_prompter.texts(), QStringList{u"バックアップは異常終了しました。再度バックアップを行ってください。"_s});
+        QCOMPARE(m_db->scalar(u"SELECT COUNT(*) FROM T_BACKUP"_s), 0);
+        QCOMPARE(s->PanelBackupTime->text(), QString());
+        return;
+    }
+    QCOMPARE(m_prompter.texts(), QStringList{u"バックアップは正常に終了しました。"_s});
+    QVERIFY(QFileInfo(folder + u"/MORVINT.FBK"_s).size() > 0);
+    TQuery q;
+    q.SQL << u"SELECT FILE_NAME, BACKUP_TIME FROM T_BACKUP"_s;
+    q.open();
+    QVERIFY(!q.eof());
+    QCOMPARE(q.fieldByName(u"FILE_NAME"_s).asString(), folder);
+    const QDateTime at = q.fieldByName(u"BACKUP_TIME"_s).asDateTime();
+    q.close();
+    QVERIFY(qAbs(at.secsTo(QDateTime::currentDateTime())) < 120);
+    QCOMPARE(s->PanelBackupTime->text(), QLocale::system().toString(at, QLocale::ShortFormat));
+
+    // A picture of the screen after a backup, beside the test.
+    const QString png = QDir(QCoreApplication::applicationDirPath()).filePath(u"mentenance-screen.png"_s);
+    QVERIFY(s->grab().save(png));
+}
+
+void TestMentenanceScreen::closingAppliesTheSettingAndReturnsToTheMenu()
+{
+    m_db->exec(u"INSERT INTO M_JIGYOUSYO (JIGYOUSYO_ID, JIGYOUSYO_CODE, JIGYOUSYO_NAME, TAJIGYOUSYO) "
+               "VALUES (1, '1400000001', 'own', 0)"_s);
+    frmMain = new TfrmMain(m_prompter);
+    QVERIFY(frmMain->FormCreate());
+    frmMain->resize(1280, 1024);
+    frmMain->show();
+    QVERIFY(QTest::qWaitForWindowExposed(frmMain));
+
+    // The menu button hosts the one maintenance screen (here made beforehand with this test's
+    // prompter).
+    frmMentenance = new TfrmMentenance(&m_prompter);
+    QPointer<TfrmMentenance> screen(frmMentenance);
+    click(frmMain->btnMentenansu);
+    QCOMPARE(frmMain->FormPanel1->CurrentForm(), screen.data());
+    QCOMPARE(frmMentenance, screen.data());
+    QVERIFY(screen->isVisible());
+    QVERIFY(!frmMain->PanelMenu->isEnabled());
+
+    // What the controls say is what closing applies: リモート without a host keeps it open.
+    click(screen->rbRemote);
+    screen->EditIP->setText(u"  "_s);
+    click(screen->btnEnd);
+    QCOMPARE(m_prompter.texts(), QStringList{u"ＩＰアドレスまたはホスト名が未入力です。"_s});
+    QVERIFY(screen);
+    QVERIFY(screen->isVisible());
+    QVERIFY(!frmMain->PanelMenu->isEnabled());
+
+    click(screen->rbLocal);
+    click(screen->btnEnd);
+    QTRY_VERIFY(screen.isNull());
+    QVERIFY(!frmMentenance);
+    QVERIFY(!frmMain->FormPanel1->CurrentForm());
+    QVERIFY(frmMain->PanelMenu->isEnabled());
+    QVERIFY(frmMain->CloseEnabled());
+    QCOMPARE(ReadIniString(u"DATABASE"_s, u"Connect"_s, QString()), u"1"_s);
+    QVERIFY(m_db->db().connected());
+    QCOMPARE(m_prompter.log.size(), 1);
+}
+
+void TestMentenanceScreen::connectionChangeFromTheStartDialog()
+{
+    WriteIniString(u"DATABASE"_s, u"Connect"_s, u"2"_s);
+    WriteIniString(u"DATABASE"_s, u"IP"_s, u"server1"_s);
+    frmMain = new TfrmMain(m_prompter);
+    QTimer::singleShot(0, [] {
+        QTRY_VERIFY(frmLogin && frmLogin->isVisible());
+        click(frmLogin->findChild<QWidget *>(u"btnComputer_1"_s));
+    });
+    QVERIFY(frmMain->FormCreate());
+    QVERIFY(frmMentenance);
+    QCOMPARE(frmMain->FormPanel1->CurrentForm(), frmMentenance);
+    QVERIFY(frmMentenance->rbRemote->isChecked());
+    QCOMPARE(frmMentenance->EditIP->text(), u"server1"_s);
+
+    frmMain->resize(1280, 1024);
+    frmMain->show();
+    QVERIFY(QTest::qWaitForWindowExposed(frmMain));
+    QVERIFY(frmMentenance->isVisible());
+    QVERIFY(!frmMain->PanelMenu->isEnabled());
+    frmMain->activateWindow();
+    QTRY_COMPARE(QApplication::focusWidget(), frmMentenance->rbRemote);
+
+    // The menu button later hosts the same screen.
+    TfrmMentenance *first = frmMentenance;
+    frmMain->btnMentenansuClick();
+    QCOMPARE(frmMentenance, first);
+    QCOMPARE(frmMain->FormPanel1->CurrentForm(), first);
+    QVERIFY(m_prompter.log.isEmpty());
+}
+
+int main(int argc, char *argv[])
+{
+    QTemporaryDir screens;
+    UseLargeOffscreenScreen(screens);
+    QApplication app(argc, argv);
+    TestMentenanceScreen test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_mentenancescreen.moc"

@@ -195,7 +195,7 @@ bool TfrmMain::FormCreate(bool databaseReady)
             HostScreen(screen);
         break;
     case MainWindowLogic::StartOutcome::ChangeConnection:
-        if (TfrmBase *screen = ConnectionSettingScreen())
+        if (TfrmBase *screen = ConnectionSettingScreen(m_prompter))
             HostScreen(screen);
         break;
     case MainWindowLogic::StartOutcome::Continue:
@@ -214,7 +214,7 @@ void TfrmMain::HostScreen(QWidget *screen)
 
 void TfrmMain::hostMenuScreen(int which)
 {
-    if (TfrmBase *screen = MenuScreenInstance(MenuScreen(which)))
+    if (TfrmBase *screen = MenuScreenInstance(MenuScreen(which), m_prompter))
         HostScreen(screen);
 }
 

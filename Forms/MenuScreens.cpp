@@ -6,10 +6,10 @@
 // Each screen is added here when it joins the program, e.g. for the recipient list:
 //   case MenuScreen::RiyousyaList:
 //       if (!frmRiyousyaList)
-//           frmRiyousyaList = new TfrmRiyousyaList;
+//           frmRiyousyaList = new TfrmRiyousyaList(&prompter);
 //       return frmRiyousyaList;
 
-TfrmBase *MenuScreenInstance(MenuScreen which)
+TfrmBase *MenuScreenInstance(MenuScreen which, Prompter &prompter)
 {
     switch (which) {
     case MenuScreen::RiyousyaList:
@@ -20,7 +20,7 @@ TfrmBase *MenuScreenInstance(MenuScreen which)
         break;
     case MenuScreen::Mentenansu:
         if (!frmMentenance)
-            frmMentenance = new TfrmMentenance;
+            frmMentenance = new TfrmMentenance(&prompter);
         return frmMentenance;
     }
     return nullptr;
@@ -44,9 +44,9 @@ TfrmBase *NewJigyousyoScreen(QWidget *owner)
     return nullptr;
 }
 
-TfrmBase *ConnectionSettingScreen()
+TfrmBase *ConnectionSettingScreen(Prompter &prompter)
 {
-    MenuScreenInstance(MenuScreen::Mentenansu);
+    MenuScreenInstance(MenuScreen::Mentenansu, prompter);
     frmMentenance->ShowConnectionSetting();
     return frmMentenance;
 }

@@ -4,6 +4,7 @@
 // the global is null and hand it back. A function returns null while the program has no such
 // screen yet.
 
+class Prompter;
 class QWidget;
 class TfrmBase;
 
@@ -16,8 +17,9 @@ enum class MenuScreen {
     Mentenansu,     // メンテナンス: the maintenance screen
 };
 
-// The menu screen, created once (owned by the application) into its global.
-TfrmBase *MenuScreenInstance(MenuScreen which);
+// The menu screen, created once (owned by the application) into its global. Its questions and
+// messages go through the main window's prompter.
+TfrmBase *MenuScreenInstance(MenuScreen which, Prompter &prompter);
 
 // The claim-data screen, created once into its global and loaded for the month and mode
 // (1 給付請求データ, 2 事業費請求データ) with the month's counts.
@@ -28,4 +30,4 @@ TfrmBase *SeikyuDataScreen(int month, int mode, int sakuseiCount, int nonService
 TfrmBase *NewJigyousyoScreen(QWidget *owner);
 
 // The maintenance screen showing its connection setting: the start dialog's 接続先変更.
-TfrmBase *ConnectionSettingScreen();
+TfrmBase *ConnectionSettingScreen(Prompter &prompter);

@@ -55,7 +55,9 @@ QString HexFrom(qint64 value, qint64 threshold);
 } // namespace SubmissionField
 
 // A care-manager number as the 8-character text it is (leading zeros restored); empty for 0 or
-// less. For anyone who shows or compares the integer columns as text.
+// less. The database keeps these numbers as integers, which drops the leading zero of the
+// prefectures 01-09; the federation's field and the printed statement's boxes take all eight
+// digits. For anyone who shows or compares the integer columns as text.
 QString CareManagerNoText(qint64 value);
 
 // Record formatters: the record's fields from field 1 on, comma separated, without the record

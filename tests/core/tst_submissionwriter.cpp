@@ -1,0 +1,246 @@
+// The file writers themselves, fed with small in-memory models: the file frame byte by byte, the
+// control record's establishment, the record order, the overwrite question.
+#include "ClaimFixture.h"
+#include "Cp932.h"
+#include "JigyousyoLookup.h"
+#include "ScriptedPrompter.h"
+#include "SubmissionFile.h"
+#include "TestDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+using namespace ClaimFixture;
+
+class TestSubmissionWriter : public QObject
+{
+    Q_OBJECT
+private slots:
+    void oneDataRecord_data();
+    void oneDataRecord();
+    void claimRecordOrder();
+    void comprehensiveClaim();
+    void comprehensiveClaimWithoutSummaryWritesNothing();
+    void overwriteQuestion_data();
+    void overwriteQuestion();
+    void failingQuestionCountsAsYes();
+
+private:
+    static void oneKanriLine(TKyufuKanri &kanri, int jigyousyoId);
+};
+
+namespace {
+// A prompter whose question fails, as a dialog that cannot be shown would.
+class ThrowingPrompter : public ScriptedPrompter
+{
+public:
+    int ShowYesNoMessage(const QString &, int) override { throw std::runtime_error("no dialog"); }
+};
+
+QStringList establishmentSql()
+{
+    return JigyousyoQuerySql(true);
+}
+} // namespace
+
+void TestSubmissionWriter::oneKanriLine(TKyufuKanri &kanri, int jigyousyoId)
+{
+    kanri.JigyousyoId = jigyousyoId;
+    TKaigoKyufuKanri &r = kanri.Items.item(kanri.Items.add())->Data;
+    r.clear();
+    r.text(1) = u"8222"_s;
+    r.text(2) = u"201504"_s;
+    r.text(9) = u"0000012345"_s;
+    r.num(8) = 1;
+}
+
+void TestSubmissionWriter::oneDataRecord_data()
+{
+    QTest::addColumn<bool>("known");
+    QTest::addColumn<QByteArray>("control");
+    QTest::newRow("establishment found") << true << "1,1,0,1,821,0,0,1234567890,0,1,201505,0\r\n"_ba;
+    // An id without an establishment leaves column 7 empty; the file is still written.
+    QTest::newRow("establishment not found") << false << "1,1,0,1,821,0,0,,0,1,201505,0\r\n"_ba;
+}
+
+void TestSubmissionWriter::oneDataRecord()
+{
+    QFETCH(bool, known);
+    QFETCH(QByteArray, control);
+    TestDatabase t;
+    const int j = jigyousyo(u"1234567890"_s, 0, 2, 1, 0, 46);
+    DM1->IBTransaction1.commit();
+    TQuery query;
+    query.SQL = establishmentSql();
+    const QString path = t.dir() + u"/out/KYUFU.CSV"_s;
+    ScriptedPrompter p;
+    TKyufuKanri kanri;
+    oneKanriLine(kanri, known ? j : j + 100);
+    QCOMPARE(WriteKanriFile(path, query, 201505, MediaTransmission, kanri, p), WriteResult::Written);
+    QVERIFY(p.log.isEmpty());
+    QCOMPARE(readFile(path), control
+                                 + "2,2,\"8222\",\"201504\",\"\",\"\",\"0\",\"\",\"0\",\"01\",\"0000012345\",\"0\",\"0\","
+                                   "\"0\",\"0\",\"0\",\"\",\"0\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"
+                                   "3,3\r\n"_ba);
+}
+
+// "7111" lines first, then the detail lines, numbered on from them; the 8123 and 8125 layouts
+// of the same record.
+void TestSubmissionWriter::claimRecordOrder()
+{
+    TestDatabase t;
+    const int j = jigyousyo(u"1234567890"_s, 0, 2, 1, 0, 46);
+    DM1->IBTransaction1.commit();
+    TQuery query;
+    query.SQL = establishmentSql();
+    TKyufuSeikyu seikyu;
+    seikyu.JigyousyoId = j;
+    TSeikyuSyukei syukei;
+    for (int i = 0; i < 2; ++i) {
+        TKaigoKyufuSeikyu &r = seikyu.Items.item(seikyu.Items.add())->Data;
+        r.clear();
+        r.text(1) = u"8125"_s;
+        r.num(16) = i == 0 ? 1 : 99;
+        r.num(17) = 462111;
+        r.num(23) = 0;
+        r.text(24) = u"摘要"_s;
+        TKaigoSyukei &s = syukei.Items.item(syukei.Items.add())->Data;
+        s.clear();
+        s.text(1) = u"7111"_s;
+        s.num(5) = i == 0 ? 0 : 12;
+        s.num(13) = 4711; // carried by no file
+    }
+    const QByteArray syukeiLines = "2,2,\"7111\",\"\",\"\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"
+                                   "2,3,\"7111\",\"\",\"\",\"0\",\"12\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"_ba;
+    const QByteArray head = "\"8125\",\"\",\"0\",\"\",\"\",\"0\",\"\",\"\",\"\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\","_ba;
+    const QByteArray tekiyou = Cp932::encode(u"摘要"_s);
+    ScriptedPrompter p;
+
+    const QString path = t.dir() + u"/SE.CSV"_s;
+    QCOMPARE(WriteSeikyuFile200904(path, query, 201505, MediaFloppy, seikyu, syukei, p), WriteResult::Written);
+    QCOMPARE(readFile(path), "1,1,0,4,711,0,0,1234567890,0,4,201505,0\r\n"_ba + syukeiLines
+                                 + "2,4,"_ba + head + "\"01\",\"462111\",\"\",\"\",\"\",\"\",\"\",\"\",\""_ba + tekiyou
+                                 + "\"\r\n2,5,"_ba + head + "\"99\",\"462111\",\"\",\"\",\"\",\"\",\"\",\"\",\""_ba
+                                 + tekiyou + "\"\r\n3,6\r\n"_ba);
+
+    const QString old = t.dir() + u"/SE2.CSV"_s;
+    QCOMPARE(WriteSeikyuFile(old, query, 200904, MediaFloppy, seikyu, syukei, p), WriteResult::Written);
+    QCOMPARE(readFile(old), "1,1,0,4,711,0,0,1234567890,0,4,200904,0\r\n"_ba + syukeiLines + "2,4,"_ba + head
+                                + "\"462111\",\"0\",\"0\",\"\",\""_ba + tekiyou + "\"\r\n2,5,"_ba + head
+                                + "\"462111\",\"0\",\"0\",\"\",\""_ba + tekiyou + "\"\r\n3,6\r\n"_ba);
+    QVERIFY(p.log.isEmpty());
+}
+
+// "7113", then per recipient with service lines: "01", its "02" lines, "10". The control record's
+// establishment is the one the query stands on.
+void TestSubmissionWriter::comprehensiveClaim()
+{
+    TestDatabase t;
+    jigyousyo(u"1111111111"_s, 0, 2, 1, 0, 46);
+    const int j = jigyousyo(u"1234567890"_s, 0, 2, 1, 0, 46);
+    DM1->IBTransaction1.commit();
+    TQuery query;
+    query.SQL = establishmentSql();
+    query.paramByName(u"JIGYOUSYO_ID"_s).setAsInteger(j);
+    query.open();
+
+    TSeikyuSyukei syukei;
+    TKaigoSyukei &s = syukei.Items.item(syukei.Items.add())->Data;
+    s.clear();
+    s.text(1) = u"7113"_s;
+    TSeikyuItem item;
+    for (int i = 0; i < 3; ++i) {
+        TSeikyuKihonItem *k = item.Items.item(item.Items.add());
+        k->Kihon.clear();
+        k->Kihon.text(1) = u"8171"_s;
+        k->Kihon.text(2) = u"01"_s;
+        k->Kihon.text(6) = u"R"_s + QString::number(i);
+        k->KihonSyukei.clear();
+        k->KihonSyukei.text(2) = u"10"_s;
+        k->KihonSyukei.num(7) = 175;
+        const int lines = i == 1 ? 0 : i / 2 + 1; // the second recipient has no service line
+        for (int n = 0; n < lines; ++n) {
+            TKaigoMeisai &m = k->Meisai(k->AddMeisai())->Data;
+            m.clear();
+            m.text(2) = u"02"_s;
+            m.num(7) = 175;
+            m.num(8) = 2111;
+        }
+    }
+    const QString path = t.dir() + u"/JI.CSV"_s;
+    ScriptedPrompter p;
+    QCOMPARE(WriteJigyouSeikyuFile(path, query, 201505, MediaTransmission, item, syukei, p), WriteResult::Written);
+    const QList<QByteArray> lines = readFile(path).split('\n');
+    QCOMPARE(lines.size(), 11); // 10 lines, the last one ended too, and nothing after it
+    QCOMPARE(lines.at(0), "1,1,0,8,71R,0,0,1234567890,0,1,201505,0\r"_ba);
+    QVERIFY(lines.at(1).startsWith("2,2,\"7113\","));
+    const char *expected[] = {"2,3,\"8171\",\"01\",\"\",\"\",\"\",\"R0\",",
+                              "2,4,\"\",\"02\",",
+                              "2,5,\"\",\"10\",\"\",\"\",\"\",\"\",AF,0,",
+                              "2,6,\"8171\",\"01\",\"\",\"\",\"\",\"R2\",",
+                              "2,7,\"\",\"02\",",
+                              "2,8,\"\",\"02\",",
+                              "2,9,\"\",\"10\","};
+    for (int i = 0; i < 7; ++i)
+        QVERIFY2(lines.at(i + 2).startsWith(expected[i]), lines.at(i + 2).constData());
+    QCOMPARE(lines.at(9), "3,10\r"_ba);
+    QCOMPARE(lines.at(10), QByteArray());
+}
+
+void TestSubmissionWriter::comprehensiveClaimWithoutSummaryWritesNothing()
+{
+    TestDatabase t;
+    TQuery query;
+    query.SQL = establishmentSql();
+    TSeikyuSyukei syukei;
+    TSeikyuItem item;
+    TSeikyuKihonItem *k = item.Items.item(item.Items.add());
+    k->Kihon.clear();
+    k->KihonSyukei.clear();
+    k->Meisai(k->AddMeisai())->Data.clear();
+    const QString path = t.dir() + u"/JI.CSV"_s;
+    ScriptedPrompter p;
+    QCOMPARE(WriteJigyouSeikyuFile(path, query, 201505, MediaWorkCopy, item, syukei, p), WriteResult::NothingToWrite);
+    QVERIFY(!QFile::exists(path));
+}
+
+void TestSubmissionWriter::overwriteQuestion_data()
+{
+    QTest::addColumn<int>("month");
+    QTest::addColumn<QString>("eraMonth");
+    QTest::newRow("May 2009") << 200905 << u"平成21年05月"_s;
+    QTest::newRow("January 1990") << 199001 << u"平成02年01月"_s;
+    QTest::newRow("December 2015") << 201512 << u"平成27年12月"_s;
+}
+
+void TestSubmissionWriter::overwriteQuestion()
+{
+    QFETCH(int, month);
+    QFETCH(QString, eraMonth);
+    QCOMPARE(OverwriteQuestion(month, u"A:\\SE2009051.CSV"_s),
+             u"請求年月："_s + eraMonth
+                 + u"\n\rﾌｧｲﾙ名：A:\\SE2009051.CSV\n\r既に同名のﾌｧｲﾙが存在しています。\n\rこのまま上書きを行いますか？"_s);
+}
+
+void TestSubmissionWriter::failingQuestionCountsAsYes()
+{
+    TestDatabase t;
+    const int j = jigyousyo(u"1234567890"_s, 0, 2, 1, 0, 46);
+    DM1->IBTransaction1.commit();
+    TQuery query;
+    query.SQL = establishmentSql();
+    const QString path = t.dir() + u"/KYUFU.CSV"_s;
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("submitted before\r\n");
+    f.close();
+    ThrowingPrompter p;
+    TKyufuKanri kanri;
+    oneKanriLine(kanri, j);
+    QCOMPARE(WriteKanriFile(path, query, 201505, MediaFloppy, kanri, p), WriteResult::Written);
+    QVERIFY(readFile(path).startsWith("1,1,0,1,821,0,0,1234567890,0,4,201505,0\r\n2,2,"));
+}
+
+QTEST_GUILESS_MAIN(TestSubmissionWriter)
+#include "tst_submissionwriter.moc"

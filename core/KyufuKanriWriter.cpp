@@ -62,6 +62,14 @@ TClaimRun CreateKyufuKanriData(const QString &FileName, int RiyousyaId, int Jigy
 
     // A work copy this run does not write must not be left for a report to print.
     auto dropWorkCopy = [&]() -> QString { return Media == MediaWorkCopy ? TryRemoveWorkCopy(FileName) : QString(); };
+    // A text the file cannot carry: said whatever the medium, and no file.
+    auto refuse = [&](const SubmissionTextError &e) {
+        const QString removal = dropWorkCopy();
+        prompter.ShowErrorMessage(e.message());
+        run.Outcome = removal.isEmpty() ? ClaimRunOutcome::Refused : ClaimRunOutcome::Failed;
+        run.Message = removal.isEmpty() ? e.message() : e.message() + u"\n\r"_s + removal;
+        return run;
+    };
 
     try {
         TQuery q;
@@ -155,11 +163,7 @@ TClaimRun CreateKyufuKanriData(const QString &FileName, int RiyousyaId, int Jigy
             addTotal();
         q.close();
     } catch (const SubmissionTextError &e) {
-        const QString removal = dropWorkCopy();
-        prompter.ShowErrorMessage(e.message());
-        run.Outcome = removal.isEmpty() ? ClaimRunOutcome::Refused : ClaimRunOutcome::Failed;
-        run.Message = removal.isEmpty() ? e.message() : e.message() + u"\n\r"_s + removal;
-        return run;
+        return refuse(e);
     } catch (...) {
         dropWorkCopy();
         throw;
@@ -168,6 +172,9 @@ TClaimRun CreateKyufuKanriData(const QString &FileName, int RiyousyaId, int Jigy
     WriteResult written;
     try {
         written = WriteKanriFile(FileName, jigyousyo, SeikyuMonth, Media, model, prompter);
+    } catch (const SubmissionTextError &e) {
+        // The claiming office's code, which only the control record carries.
+        return refuse(e);
     } catch (const std::exception &e) {
         const QString reason = ErrorText(e);
         dropWorkCopy();

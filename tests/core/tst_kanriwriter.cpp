@@ -26,6 +26,8 @@ private slots:
     void overwriteDeclined();
     void writeFailureReachesTheCaller();
     void textThatBreaksTheFileIsRefused();
+    void officeCodeThatBreaksTheFileIsRefused_data();
+    void officeCodeThatBreaksTheFileIsRefused();
     void printWorkTablesFromTheWorkCopy();
 
 private:
@@ -239,6 +241,36 @@ void TestKanriWriter::textThatBreaksTheFileIsRefused()
     QVERIFY(!QFile::exists(work));
     QCOMPARE(p.texts(), QStringList{u"利用者「山田 花子」（ID "_s + QString::number(ids.r1)
                                     + u"）の被保険者番号に、提出ファイルに書けない文字「,」があります。"_s});
+}
+
+void TestKanriWriter::officeCodeThatBreaksTheFileIsRefused_data()
+{
+    QTest::addColumn<int>("media");
+    QTest::newRow("work copy") << int(MediaWorkCopy);
+    QTest::newRow("transmission") << int(MediaTransmission);
+}
+
+void TestKanriWriter::officeCodeThatBreaksTheFileIsRefused()
+{
+    QFETCH(int, media);
+    TestDatabase t;
+    fixture();
+    // the claiming office's code only reaches the control record
+    const int office = jigyousyo(u"12345,7890"_s, 0, 2, 1, 0, 46);
+    DM1->IBTransaction1.commit();
+    const QString path = t.dir() + (media == MediaWorkCopy ? u"/tmpKyufu.csv"_s : u"/KYUFU.CSV"_s);
+    if (media == MediaWorkCopy) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("last month\r\n");
+    }
+    ScriptedPrompter p;
+    const TClaimRun run = CreateKyufuKanriData(path, 0, office, 0, 201505, media, p, m_clock);
+    QCOMPARE(run.Outcome, ClaimRunOutcome::Refused);
+    QVERIFY(!QFile::exists(path));
+    const QString said = u"請求事業所の事業所番号に、提出ファイルに書けない文字「,」があります。"_s;
+    QCOMPARE(p.texts(), QStringList{said});
+    QCOMPARE(run.Message, said);
 }
 
 void TestKanriWriter::printWorkTablesFromTheWorkCopy()

@@ -31,6 +31,7 @@ private slots:
     void textThatBreaksTheFileIsRefused();
     void noComprehensiveRecipient();
     void twoComprehensiveRunsStartEmpty();
+    void oneAdditionAndTheLivelihoodTest();
 
 private:
     struct Ids
@@ -380,6 +381,47 @@ void TestSeikyuWriter::twoComprehensiveRunsStartEmpty()
         QCOMPARE(csv.GetRowCount(), 1 + 1 + 3 + 1);
         QCOMPARE(csv.GetCellText(8, 1), u"1"_s);
     }
+}
+
+void TestSeikyuWriter::oneAdditionAndTheLivelihoodTest()
+{
+    TestDatabase t;
+    const Ids ids = fixture(201504);
+    // a lower-case h is no livelihood-protection case, whatever the payer number
+    t.exec(u"UPDATE R_KYUFU_MONTH SET HIHOKENSYA_NO = 'h000099999', KOUHI_FUTAN_NO = '12000001' WHERE RIYOUSYA_ID = "_s
+           + QString::number(ids.r3));
+    seikyu(ids.r1, 201504, 462111, 430, 8322, 300, 0); // initial addition only
+    seikyu(ids.r2, 201504, 462111, 430, 8322, 0, 300); // cooperation addition only, livelihood protection
+    seikyu(ids.r3, 201504, 462111, 430, 4902);
+    printList({ids.r1, ids.r2, ids.r3});
+    DM1->IBTransaction1.commit();
+    const QString work = t.dir() + u"/tmpKyufuSeikyu.csv"_s;
+    ScriptedPrompter p;
+    QVERIFY(CreateKyufuSeikyuData200904(work, ids.j1, 201504, 201505, MediaWorkCopy, 1, p).written());
+    TCsvFile csv;
+    csv.LoadFromFile(work);
+    QCOMPARE(csv.GetRowCount(), 1 + 2 + 5 + 1);
+    // "7111": kind, law, cases, units, total cost, insurance claim, public-expense claim
+    auto summary = [&](int row) {
+        QStringList cells;
+        for (int col = 5; col <= 12; ++col)
+            if (col != 7)
+                cells << csv.GetCellText(col, row);
+        return cells.join(u',');
+    };
+    QCOMPARE(summary(1), u"1,0,2,1160,13224,13224,0"_s);
+    QCOMPARE(summary(2), u"2,12,1,730,8322,0,8322"_s);
+    // "8125": line number, service code, units, total units, amount
+    auto line = [&](int row) {
+        return QStringList{csv.GetCellText(17, row), csv.GetCellText(18, row), csv.GetCellText(19, row),
+                           csv.GetCellText(22, row), csv.GetCellText(23, row)}
+            .join(u',');
+    };
+    QCOMPARE(line(3), u"01,462111,430,,"_s);
+    QCOMPARE(line(4), u"99,464001,300,730,8322"_s);
+    QCOMPARE(line(5), u"01,462111,430,,"_s);
+    QCOMPARE(line(6), u"99,466131,300,730,8322"_s);
+    QCOMPARE(line(7), u"99,462111,430,430,4902"_s);
 }
 
 QTEST_GUILESS_MAIN(TestSeikyuWriter)

@@ -122,8 +122,9 @@ void Trpt8222::buildLayout()
         const int month = CsvInt(CsvFile1, 3, CsvRow, -1);
         if (IsValidYmd(month * 100 + 1)) {
             const TEraDateParts e = DateToEraParts(month * 100 + 1);
-            title = StrConv(u"給付管理票（"_s + e.Name + u"%1"_s.arg(e.Year.toInt(), 3) + u"年"_s
-                                + u"%1"_s.arg(e.Month.toInt(), 3) + u"月分）"_s,
+            // One space before each number, not a padded width: 平成　９年　３月分.
+            title = StrConv(u"給付管理票（"_s + e.Name + u" "_s + QString::number(e.Year.toInt()) + u"年"_s
+                                + u" "_s + QString::number(e.Month.toInt()) + u"月分）"_s,
                             StrConvWide);
         }
         item("itmTitle")->Text = title;

@@ -90,6 +90,8 @@ class TestRep8222 : public QObject
     Q_OBJECT
 private slots:
     void sheetPageHoldsTheRecipientsBoxes();
+    void sheetTitleNamesTheServiceMonth_data();
+    void sheetTitleNamesTheServiceMonth();
     void twentyLinesFitOnePageAndMoreContinue();
     void entrustedRecipientFillsTheEntrustedBoxes();
     void layouts_data();
@@ -156,6 +158,32 @@ void TestRep8222::sheetPageHoldsTheRecipientsBoxes()
     QCOMPARE(pg.boxes(u"itmGoukeiServiceTani"_s, 5), wide(u"2500"_s));
     // Box rows stand in their boxes on the page: the first unit box of the total lies at the right.
     QVERIFY(pg.find(u"itmGoukeiServiceTani1"_s)->rect.x() > 58 + 590);
+    closeAndFree(r);
+}
+
+// Era year and month each follow one space, however many digits they have.
+void TestRep8222::sheetTitleNamesTheServiceMonth_data()
+{
+    QTest::addColumn<QString>("month");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("two digits") << u"200612"_s << u"給付管理票（平成　１８年　１２月分）"_s;
+    QTest::newRow("single-digit month") << u"201504"_s << u"給付管理票（平成　２７年　４月分）"_s;
+    QTest::newRow("single-digit year and month") << u"199703"_s << u"給付管理票（平成　９年　３月分）"_s;
+}
+
+void TestRep8222::sheetTitleNamesTheServiceMonth()
+{
+    QFETCH(QString, month);
+    Fixture f;
+    Recipient a = recipient(u"0000000001"_s, 1);
+    a.month = month;
+    writeKanriFile(f.path(), 1, SupportOffice, {a});
+    ScriptedPrompter p;
+    auto *r = new Trpt8222(p);
+    r->ShowReportFile(f.path());
+    const auto pages = allPages(r);
+    QCOMPARE(pages.size(), 1);
+    QTEST(pages[0].text(u"itmTitle"_s), "title");
     closeAndFree(r);
 }
 
@@ -239,7 +267,7 @@ void TestRep8222::layouts()
     const auto pages = allPages(r);
     QCOMPARE(pages.size(), 1);
     const LR::PageModel &pg = pages[0];
-    QCOMPARE(pg.text(u"itmTitle"_s), u"給付管理票（平成　２７年　　４月分）"_s);
+    QCOMPARE(pg.text(u"itmTitle"_s), u"給付管理票（平成　２７年　４月分）"_s);
     QCOMPARE(rowBoxes(pg, u"itmServiceCode"_s, 2, 0), u"Ａ１"_s);
     QCOMPARE(pg.texts(u"itmServiceKubun"_s).mid(0, 2), (QStringList{u"総合事業"_s, u"地域密着"_s}));
     if (from201504) {

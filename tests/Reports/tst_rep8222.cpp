@@ -90,8 +90,8 @@ class TestRep8222 : public QObject
     Q_OBJECT
 private slots:
     void sheetPageHoldsTheRecipientsBoxes();
-    void sheetTitleNamesTheServiceMonth_data();
-    void sheetTitleNamesTheServiceMonth();
+    void sheetTitleAndSakusei_data();
+    void sheetTitleAndSakusei();
     void twentyLinesFitOnePageAndMoreContinue();
     void entrustedRecipientFillsTheEntrustedBoxes();
     void layouts_data();
@@ -161,22 +161,27 @@ void TestRep8222::sheetPageHoldsTheRecipientsBoxes()
     closeAndFree(r);
 }
 
-// Era year and month each follow one space, however many digits they have.
-void TestRep8222::sheetTitleNamesTheServiceMonth_data()
+// Era year and month each follow one space, however many digits they have; 作成区分 of the line
+// above the title.
+void TestRep8222::sheetTitleAndSakusei_data()
 {
     QTest::addColumn<QString>("month");
     QTest::addColumn<QString>("title");
-    QTest::newRow("two digits") << u"200612"_s << u"給付管理票（平成　１８年　１２月分）"_s;
-    QTest::newRow("single-digit month") << u"201504"_s << u"給付管理票（平成　２７年　４月分）"_s;
-    QTest::newRow("single-digit year and month") << u"199703"_s << u"給付管理票（平成　９年　３月分）"_s;
+    QTest::addColumn<int>("sakusei");
+    QTest::addColumn<QString>("sakuseiText");
+    QTest::newRow("two digits") << u"200612"_s << u"給付管理票（平成　１８年　１２月分）"_s << 2 << u"修正"_s;
+    QTest::newRow("single-digit month") << u"201504"_s << u"給付管理票（平成　２７年　４月分）"_s << 3 << u"取消"_s;
+    QTest::newRow("single-digit year and month") << u"199703"_s << u"給付管理票（平成　９年　３月分）"_s << 4 << QString();
 }
 
-void TestRep8222::sheetTitleNamesTheServiceMonth()
+void TestRep8222::sheetTitleAndSakusei()
 {
     QFETCH(QString, month);
+    QFETCH(int, sakusei);
     Fixture f;
     Recipient a = recipient(u"0000000001"_s, 1);
     a.month = month;
+    a.sakusei = sakusei;
     writeKanriFile(f.path(), 1, SupportOffice, {a});
     ScriptedPrompter p;
     auto *r = new Trpt8222(p);
@@ -184,6 +189,7 @@ void TestRep8222::sheetTitleNamesTheServiceMonth()
     const auto pages = allPages(r);
     QCOMPARE(pages.size(), 1);
     QTEST(pages[0].text(u"itmTitle"_s), "title");
+    QTEST(pages[0].text(u"itmSakusei"_s), "sakuseiText");
     closeAndFree(r);
 }
 

@@ -1,6 +1,7 @@
 #include "Rep8211.h"
 
 #include "PrintWorkTables.h"
+#include "ReportStyles.h"
 #include "UnitApplication.h"
 #include "UnitCodeTable.h"
 #include "UnitEra.h"
@@ -12,28 +13,6 @@ using namespace Qt::StringLiterals;
 using LR::LineStyle;
 
 Trpt8211 *rpt8211 = nullptr;
-
-namespace {
-LR::TextStyle framed(double px = 12)
-{
-    LR::TextStyle s;
-    s.px(px).center().wrap().frame(LineStyle::Single);
-    return s;
-}
-LR::TextStyle boxStyle()
-{
-    LR::TextStyle s;
-    s.px(14).center().frame(LineStyle::Single);
-    return s;
-}
-LR::TextStyle dataStyle(double px = 12)
-{
-    LR::TextStyle s;
-    s.px(px).left().wrap().frame(LineStyle::Single);
-    s.margin = 3;
-    return s;
-}
-} // namespace
 
 Trpt8211::Trpt8211(Prompter &prompter, TReportNotice *notice, QWidget *owner) : TBaseLRep(prompter, notice, owner)
 {
@@ -78,7 +57,7 @@ void Trpt8211::buildLayout()
     auto *p1 = LightRep1->addBand(u"LRLayoutPanel1"_s, 21, W);
     const QStringList digits{u"１"_s, u"１"_s, u"２"_s, u"８"_s};
     for (int i = 0; i < 4; ++i)
-        p1->addText(u"LRItemFormNo%1"_s.arg(i + 1), QRectF(i * 20, 0, 20, 21), digits[i], boxStyle());
+        p1->addText(u"LRItemFormNo%1"_s.arg(i + 1), QRectF(i * 20, 0, 20, 21), digits[i], LR::BoxStyle());
     auto *p2 = LightRep1->addBand(u"LRLayoutPanel2"_s, 29, W);
     LR::TextStyle title;
     title.px(20).center().setBold();
@@ -89,16 +68,16 @@ void Trpt8211::buildLayout()
     p3->addText(u"itmTeisyutu"_s, QRectF(W - 300, 14, 300, 28), QString(), month);
 
     auto *p4 = LightRep1->addBand(u"LRLayoutPanel4"_s, 134, W);
-    p4->addText(u"LRItemSakusei"_s, QRectF(0, 0, 160, 26), u"作成区分"_s, framed());
-    p4->addText(u"itmSakuseiKubun"_s, QRectF(160, 0, W - 160, 26), QString(), dataStyle());
-    p4->addText(u"LRItemKyotaku"_s, QRectF(0, 26, 60, 108), u"居宅介護\r支援事業所"_s, framed(11));
-    p4->addText(u"LRItemJigyousyoNo"_s, QRectF(60, 26, 100, 30), u"事業所番号"_s, framed());
-    p4->addBoxes(u"itmJigyousyoNo"_s, 10, QRectF(160, 26, 22, 30), 22, boxStyle());
-    p4->addText(u"LRItemPad"_s, QRectF(380, 26, W - 380, 30), QString(), dataStyle());
-    p4->addText(u"LRItemJigyousyoName"_s, QRectF(60, 56, 100, 26), u"事業所名"_s, framed());
-    p4->addText(u"itmSienJigyousyoName"_s, QRectF(160, 56, W - 160, 26), QString(), dataStyle());
-    p4->addText(u"LRItemJigyousyoAddr"_s, QRectF(60, 82, 100, 52), u"所在地連絡先"_s, framed());
-    p4->addText(u"itmSienJigyousyoAddr"_s, QRectF(160, 82, W - 160, 52), QString(), dataStyle().top());
+    p4->addText(u"LRItemSakusei"_s, QRectF(0, 0, 160, 26), u"作成区分"_s, LR::FramedStyle(12));
+    p4->addText(u"itmSakuseiKubun"_s, QRectF(160, 0, W - 160, 26), QString(), LR::DataStyle());
+    p4->addText(u"LRItemKyotaku"_s, QRectF(0, 26, 60, 108), u"居宅介護\r支援事業所"_s, LR::FramedStyle(11));
+    p4->addText(u"LRItemJigyousyoNo"_s, QRectF(60, 26, 100, 30), u"事業所番号"_s, LR::FramedStyle(12));
+    p4->addBoxes(u"itmJigyousyoNo"_s, 10, QRectF(160, 26, 22, 30), 22, LR::BoxStyle());
+    p4->addText(u"LRItemPad"_s, QRectF(380, 26, W - 380, 30), QString(), LR::DataStyle());
+    p4->addText(u"LRItemJigyousyoName"_s, QRectF(60, 56, 100, 26), u"事業所名"_s, LR::FramedStyle(12));
+    p4->addText(u"itmSienJigyousyoName"_s, QRectF(160, 56, W - 160, 26), QString(), LR::DataStyle());
+    p4->addText(u"LRItemJigyousyoAddr"_s, QRectF(60, 82, 100, 52), u"所在地連絡先"_s, LR::FramedStyle(12));
+    p4->addText(u"itmSienJigyousyoAddr"_s, QRectF(160, 82, W - 160, 52), QString(), LR::DataStyle().top());
     p4->BeforePrint = [this] { fillOffice(); };
 
     LightRep1->addBand(u"LRLayoutPanel9"_s, 45, W);
@@ -117,24 +96,24 @@ void Trpt8211::buildCountBlock(TLRPanel *band, const QString &heading, const QSt
     LR::TextStyle even;
     even.px(14).even(LR::Spacing::EvenHorizontal);
     band->addText(prefix + u"Heading"_s, QRectF(120, 0, W - 240, 30), heading, even);
-    band->addText(prefix + u"Kyotaku"_s, QRectF(149, 30, W - 149, 30), u"居宅サービス給付管理票"_s, framed());
-    band->addText(prefix + u"Corner"_s, QRectF(0, 30, 149, 90), QString(), framed());
+    band->addText(prefix + u"Kyotaku"_s, QRectF(149, 30, W - 149, 30), u"居宅サービス給付管理票"_s, LR::FramedStyle(12));
+    band->addText(prefix + u"Corner"_s, QRectF(0, 30, 149, 90), QString(), LR::FramedStyle(12));
     const double groupW = (W - 149) / 2;
     const double cellW = groupW / 2;
-    band->addText(prefix + u"Houmon"_s, QRectF(149, 60, groupW, 30), u"訪問通所サービス給付管理票"_s, framed(11));
-    band->addText(prefix + u"Tanki"_s, QRectF(149 + groupW, 60, groupW, 30), u"短期入所サービス給付管理票"_s, framed(11));
+    band->addText(prefix + u"Houmon"_s, QRectF(149, 60, groupW, 30), u"訪問通所サービス給付管理票"_s, LR::FramedStyle(11));
+    band->addText(prefix + u"Tanki"_s, QRectF(149 + groupW, 60, groupW, 30), u"短期入所サービス給付管理票"_s, LR::FramedStyle(11));
     for (int g = 0; g < 2; ++g) {
-        band->addText(prefix + u"Mai%1"_s.arg(g), QRectF(149 + g * groupW, 90, cellW, 30), u"枚"_s, framed());
-        band->addText(prefix + u"Ken%1"_s.arg(g), QRectF(149 + g * groupW + cellW, 90, cellW, 30), u"件"_s, framed());
+        band->addText(prefix + u"Mai%1"_s.arg(g), QRectF(149 + g * groupW, 90, cellW, 30), u"枚"_s, LR::FramedStyle(12));
+        band->addText(prefix + u"Ken%1"_s.arg(g), QRectF(149 + g * groupW + cellW, 90, cellW, 30), u"件"_s, LR::FramedStyle(12));
     }
     const QStringList rows{u"新規分"_s, u"修正分"_s, u"取消分"_s};
     const QStringList kinds{u"Sinki"_s, u"Syusei"_s, u"Torikesi"_s};
-    LR::TextStyle count = framed(14);
+    LR::TextStyle count = LR::FramedStyle(14);
     count.right().wrap(false);
     count.margin = 6;
     for (int r = 0; r < 3; ++r) {
         const double y = 120 + r * 44;
-        band->addText(prefix + kinds[r] + u"Title"_s, QRectF(0, y, 149, 44), rows[r], framed());
+        band->addText(prefix + kinds[r] + u"Title"_s, QRectF(0, y, 149, 44), rows[r], LR::FramedStyle(12));
         int c = 0;
         for (const QString &service : {u"Houmon"_s, u"Tanki"_s})
             for (const QString &unit : {u"Mai"_s, u"Ken"_s})

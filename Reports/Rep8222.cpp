@@ -1,6 +1,7 @@
 #include "Rep8222.h"
 
 #include "PrintWorkTables.h"
+#include "ReportStyles.h"
 #include "UnitApplication.h"
 #include "UnitCodeTable.h"
 #include "UnitEra.h"
@@ -15,25 +16,6 @@ Trpt8222 *rpt8222 = nullptr;
 Trpt8222_201504 *rpt8222_201504 = nullptr;
 
 namespace {
-LR::TextStyle captionStyle(double px = 11)
-{
-    LR::TextStyle s;
-    s.px(px).center().wrap().frame(LineStyle::Single);
-    return s;
-}
-LR::TextStyle boxStyle()
-{
-    LR::TextStyle s;
-    s.px(14).center().frame(LineStyle::Single);
-    return s;
-}
-LR::TextStyle dataStyle(double px = 12)
-{
-    LR::TextStyle s;
-    s.px(px).left().wrap().frame(LineStyle::Single);
-    s.margin = 3;
-    return s;
-}
 LR::TextStyle plainStyle(double px = 12)
 {
     LR::TextStyle s;
@@ -103,7 +85,7 @@ void Trpt8222::buildLayout()
     auto *p1 = LightRep1->addBand(u"LRLayoutPanel1"_s, 38, W);
     const QStringList digits{u"２"_s, u"２"_s, u"２"_s, u"８"_s};
     for (int i = 0; i < 4; ++i)
-        p1->addText(u"LRItemFormNo%1"_s.arg(i + 1), QRectF(i * 20, 6, 20, 24), digits[i], boxStyle());
+        p1->addText(u"LRItemFormNo%1"_s.arg(i + 1), QRectF(i * 20, 6, 20, 24), digits[i], LR::BoxStyle());
     p1->addText(u"LRItemFusoku"_s, QRectF(90, 6, 200, 24), u"（附則第二条関係）"_s, plainStyle(12));
     p1->addText(u"LRItemYousiki"_s, QRectF(W - 160, 6, 160, 24), u"様式第十一"_s, plainStyle(12).right());
     // 2. 作成区分 of the file line (新規 / 修正 / 取消).
@@ -132,81 +114,81 @@ void Trpt8222::buildLayout()
     // 4. Recipient and support office.
     auto *p5 = LightRep1->addBand(u"LRLayoutPanel5"_s, 226, W);
     auto *left = p5->addPanel(u"LRLayoutPanel6"_s, QRectF(0, 0, 400, 226));
-    const LR::TextStyle cap = captionStyle();
+    const LR::TextStyle cap = LR::FramedStyle(11);
     left->addText(u"LRItemHokenNo"_s, QRectF(0, 0, 90, 28), u"保険者番号"_s, cap);
-    left->addBoxes(u"itmHokenNo"_s, 6, QRectF(90, 0, 18, 28), 18, boxStyle());
+    left->addBoxes(u"itmHokenNo"_s, 6, QRectF(90, 0, 18, 28), 18, LR::BoxStyle());
     left->addText(u"LRItemHokensyaName"_s, QRectF(198, 0, 60, 28), u"保険者名"_s, cap);
-    left->addText(u"itmHokensyaName"_s, QRectF(258, 0, 142, 28), QString(), dataStyle(11));
+    left->addText(u"itmHokensyaName"_s, QRectF(258, 0, 142, 28), QString(), LR::DataStyle(11));
     left->addText(u"LRItemHiHokenNo"_s, QRectF(0, 28, 90, 28), u"被保険者番号"_s, cap);
-    left->addBoxes(u"itmHiHokenNo"_s, 10, QRectF(90, 28, 18, 28), 18, boxStyle());
-    left->addText(u"LRItemPad1"_s, QRectF(270, 28, 130, 28), QString(), dataStyle());
+    left->addBoxes(u"itmHiHokenNo"_s, 10, QRectF(90, 28, 18, 28), 18, LR::BoxStyle());
+    left->addText(u"LRItemPad1"_s, QRectF(270, 28, 130, 28), QString(), LR::DataStyle());
     left->addText(u"LRItemFurigana"_s, QRectF(0, 56, 90, 20), u"フリガナ"_s, cap);
-    left->addText(u"itmFurigana"_s, QRectF(90, 56, 310, 20), QString(), dataStyle(11));
+    left->addText(u"itmFurigana"_s, QRectF(90, 56, 310, 20), QString(), LR::DataStyle(11));
     left->addText(u"LRItemName"_s, QRectF(0, 76, 90, 30), u"被保険者氏名"_s, cap);
-    left->addText(u"itmName"_s, QRectF(90, 76, 310, 30), QString(), dataStyle(16));
+    left->addText(u"itmName"_s, QRectF(90, 76, 310, 30), QString(), LR::DataStyle(16));
     left->addText(u"LRItemBirthDay"_s, QRectF(0, 106, 90, 28), u"生年月日"_s, cap);
-    left->addText(u"itmBirthDay"_s, QRectF(90, 106, 150, 28), QString(), dataStyle());
+    left->addText(u"itmBirthDay"_s, QRectF(90, 106, 150, 28), QString(), LR::DataStyle());
     left->addText(u"LRItemSex"_s, QRectF(240, 106, 50, 28), u"性別"_s, cap);
-    left->addText(u"itmSex"_s, QRectF(290, 106, 110, 28), QString(), dataStyle().center());
-    left->addText(u"LRItemKaigodo"_s, QRectF(0, 134, 90, 30), u"要支援・要介護状態区分"_s, captionStyle(10));
-    left->addText(u"itmKaigodo"_s, QRectF(90, 134, 310, 30), QString(), dataStyle(14));
+    left->addText(u"itmSex"_s, QRectF(290, 106, 110, 28), QString(), LR::DataStyle().center());
+    left->addText(u"LRItemKaigodo"_s, QRectF(0, 134, 90, 30), u"要支援・要介護状態区分"_s, LR::FramedStyle(10));
+    left->addText(u"itmKaigodo"_s, QRectF(90, 134, 310, 30), QString(), LR::DataStyle(14));
     left->addText(u"LRItemGendo"_s, QRectF(0, 164, 90, 30), u"限度額適用期間"_s, cap);
-    left->addText(u"itmGendoStart"_s, QRectF(90, 164, 135, 30), QString(), dataStyle().center().edge(LR::Right, LineStyle::None));
+    left->addText(u"itmGendoStart"_s, QRectF(90, 164, 135, 30), QString(), LR::DataStyle().center().edge(LR::Right, LineStyle::None));
     left->addText(u"LRItemKara"_s, QRectF(225, 164, 20, 30), u"～"_s, plainStyle().center().edge(LR::Top, LineStyle::Single).edge(LR::Bottom, LineStyle::Single));
-    left->addText(u"itmGendoEnd"_s, QRectF(245, 164, 155, 30), QString(), dataStyle().center().edge(LR::Left, LineStyle::None));
-    left->addText(u"itmTitleSikyuGendo"_s, QRectF(0, 194, 200, 32), QString(), captionStyle(10));
-    left->addText(u"itmGendogaku"_s, QRectF(200, 194, 140, 32), QString(), dataStyle(14).right());
+    left->addText(u"itmGendoEnd"_s, QRectF(245, 164, 155, 30), QString(), LR::DataStyle().center().edge(LR::Left, LineStyle::None));
+    left->addText(u"itmTitleSikyuGendo"_s, QRectF(0, 194, 200, 32), QString(), LR::FramedStyle(10));
+    left->addText(u"itmGendogaku"_s, QRectF(200, 194, 140, 32), QString(), LR::DataStyle(14).right());
     left->addText(u"LRItemTaniTuki"_s, QRectF(340, 194, 60, 32), u"単位／月"_s, cap);
 
     auto *right = p5->addPanel(u"LRLayoutPanel7"_s, QRectF(400, 0, 289, 226));
     const double bw = 18.9;
     right->addText(u"LRItemSakuseiKubun"_s, QRectF(0, 0, 100, 28), u"作成区分"_s, cap);
-    right->addText(u"itmSakuseiKubun"_s, QRectF(100, 0, 189, 28), QString(), dataStyle(11));
-    right->addText(u"itmTitleSienJigyousyoNo"_s, QRectF(0, 28, 100, 36), QString(), captionStyle(10));
-    right->addBoxes(u"itmSienJigyousyoNo"_s, 10, QRectF(100, 28, bw, 36), bw, boxStyle());
-    right->addText(u"LRItemSienTantou"_s, QRectF(0, 64, 100, 28), u"担当介護支援専門員番号"_s, captionStyle(8));
-    right->addBoxes(u"itmSienTantou"_s, 8, QRectF(100, 64, bw, 28), bw, boxStyle());
-    right->addText(u"LRItemPad2"_s, QRectF(100 + 8 * bw, 64, 2 * bw, 28), QString(), dataStyle());
-    right->addText(u"itmTitleSienJigyousyoName"_s, QRectF(0, 92, 100, 34), QString(), captionStyle(10));
-    right->addText(u"itmSienJigyousyoName"_s, QRectF(100, 92, 189, 34), QString(), dataStyle(11));
-    right->addText(u"itmTitleSienJigyousyoAddr"_s, QRectF(0, 126, 100, 44), QString(), captionStyle(10));
-    right->addText(u"itmSienJigyousyoAddr"_s, QRectF(100, 126, 189, 44), QString(), dataStyle(11).top());
-    right->addText(u"itmTitleITakusaki"_s, QRectF(0, 170, 30, 56), QString(), captionStyle(10));
-    right->addText(u"LRItemItakuJigyousyo"_s, QRectF(30, 170, 70, 28), u"委託先の支援事業所番号"_s, captionStyle(8));
-    right->addBoxes(u"itmItakuJigyousyoNo"_s, 10, QRectF(100, 170, bw, 28), bw, boxStyle());
-    right->addText(u"LRItemItakuTantou"_s, QRectF(30, 198, 70, 28), u"委託先の支援事業所番号"_s, captionStyle(8));
-    right->addBoxes(u"itmItakuTantouNo"_s, 8, QRectF(100, 198, bw, 28), bw, boxStyle());
-    right->addText(u"LRItemPad3"_s, QRectF(100 + 8 * bw, 198, 2 * bw, 28), QString(), dataStyle());
+    right->addText(u"itmSakuseiKubun"_s, QRectF(100, 0, 189, 28), QString(), LR::DataStyle(11));
+    right->addText(u"itmTitleSienJigyousyoNo"_s, QRectF(0, 28, 100, 36), QString(), LR::FramedStyle(10));
+    right->addBoxes(u"itmSienJigyousyoNo"_s, 10, QRectF(100, 28, bw, 36), bw, LR::BoxStyle());
+    right->addText(u"LRItemSienTantou"_s, QRectF(0, 64, 100, 28), u"担当介護支援専門員番号"_s, LR::FramedStyle(8));
+    right->addBoxes(u"itmSienTantou"_s, 8, QRectF(100, 64, bw, 28), bw, LR::BoxStyle());
+    right->addText(u"LRItemPad2"_s, QRectF(100 + 8 * bw, 64, 2 * bw, 28), QString(), LR::DataStyle());
+    right->addText(u"itmTitleSienJigyousyoName"_s, QRectF(0, 92, 100, 34), QString(), LR::FramedStyle(10));
+    right->addText(u"itmSienJigyousyoName"_s, QRectF(100, 92, 189, 34), QString(), LR::DataStyle(11));
+    right->addText(u"itmTitleSienJigyousyoAddr"_s, QRectF(0, 126, 100, 44), QString(), LR::FramedStyle(10));
+    right->addText(u"itmSienJigyousyoAddr"_s, QRectF(100, 126, 189, 44), QString(), LR::DataStyle(11).top());
+    right->addText(u"itmTitleITakusaki"_s, QRectF(0, 170, 30, 56), QString(), LR::FramedStyle(10));
+    right->addText(u"LRItemItakuJigyousyo"_s, QRectF(30, 170, 70, 28), u"委託先の支援事業所番号"_s, LR::FramedStyle(8));
+    right->addBoxes(u"itmItakuJigyousyoNo"_s, 10, QRectF(100, 170, bw, 28), bw, LR::BoxStyle());
+    right->addText(u"LRItemItakuTantou"_s, QRectF(30, 198, 70, 28), u"委託先の支援事業所番号"_s, LR::FramedStyle(8));
+    right->addBoxes(u"itmItakuTantouNo"_s, 8, QRectF(100, 198, bw, 28), bw, LR::BoxStyle());
+    right->addText(u"LRItemPad3"_s, QRectF(100 + 8 * bw, 198, 2 * bw, 28), QString(), LR::DataStyle());
     p5->BeforePrint = [this] { fillHeader(); };
 
     // 5. Spacer.
     LightRep1->addBand(u"LRLayoutPanel8"_s, 25, W);
     // 6. Heads of the service lines.
     auto *p9 = LightRep1->addBand(u"LRLayoutPanel9"_s, 59, W);
-    p9->addText(u"itmTitleBand"_s, QRectF(0, 0, W, 20), QString(), captionStyle(12).left());
-    const LR::TextStyle head = captionStyle(10);
+    p9->addText(u"itmTitleBand"_s, QRectF(0, 0, W, 20), QString(), LR::FramedStyle(12).left());
+    const LR::TextStyle head = LR::FramedStyle(10);
     p9->addText(u"itmTitleServiceJigyousyoName"_s, QRectF(0, 20, 170, 39), QString(), head);
     p9->addText(u"itmTitleServiceJigyousyoNo"_s, QRectF(170, 20, 190, 39), QString(), head);
-    p9->addText(u"itmTitleServiceKubun"_s, QRectF(360, 20, 100, 39), QString(), captionStyle(9));
+    p9->addText(u"itmTitleServiceKubun"_s, QRectF(360, 20, 100, 39), QString(), LR::FramedStyle(9));
     p9->addText(u"itmTitleServiceName"_s, QRectF(460, 20, 90, 39), QString(), head);
-    p9->addText(u"itmTitleServiceCode"_s, QRectF(550, 20, 50, 39), QString(), captionStyle(8));
+    p9->addText(u"itmTitleServiceCode"_s, QRectF(550, 20, 50, 39), QString(), LR::FramedStyle(8));
     p9->addText(u"itmTitleServiceTani"_s, QRectF(600, 20, 89, 39), QString(), head);
     // 7. Twenty service lines.
     auto *p2 = LightRep1->addBand(u"LRLayoutPanel2"_s, 503, W);
     auto *grid = p2->addGrid(u"LRGridPanel1"_s, QRectF(0, 0, W, 503), 20);
     TLRPanel *row = grid->rowTemplate();
     const double rh = grid->cellSize().height();
-    row->addText(u"itmServiceJigyousyoName"_s, QRectF(0, 0, 170, rh), QString(), dataStyle(10));
-    row->addBoxes(u"itmServiceJigyousyoNo"_s, 10, QRectF(170, 0, 19, rh), 19, boxStyle());
-    row->addText(u"itmServiceKubun"_s, QRectF(360, 0, 100, rh), QString(), dataStyle(11).center());
-    row->addText(u"itmServiceName"_s, QRectF(460, 0, 90, rh), QString(), dataStyle(9));
-    row->addBoxes(u"itmServiceCode"_s, 2, QRectF(550, 0, 25, rh), 25, boxStyle());
-    row->addBoxes(u"itmServiceTani"_s, 5, QRectF(600, 0, 17.8, rh), 17.8, boxStyle());
+    row->addText(u"itmServiceJigyousyoName"_s, QRectF(0, 0, 170, rh), QString(), LR::DataStyle(10));
+    row->addBoxes(u"itmServiceJigyousyoNo"_s, 10, QRectF(170, 0, 19, rh), 19, LR::BoxStyle());
+    row->addText(u"itmServiceKubun"_s, QRectF(360, 0, 100, rh), QString(), LR::DataStyle(11).center());
+    row->addText(u"itmServiceName"_s, QRectF(460, 0, 90, rh), QString(), LR::DataStyle(9));
+    row->addBoxes(u"itmServiceCode"_s, 2, QRectF(550, 0, 25, rh), 25, LR::BoxStyle());
+    row->addBoxes(u"itmServiceTani"_s, 5, QRectF(600, 0, 17.8, rh), 17.8, LR::BoxStyle());
     grid->BeforePrintCell = [this](int, int) { fillServiceRow(); };
     // 8. Total.
     auto *p10 = LightRep1->addBand(u"LRLayoutPanel10"_s, 25, W);
-    p10->addText(u"LRItemGoukei"_s, QRectF(460, 0, 140, 25), u"合計"_s, captionStyle(12));
-    p10->addBoxes(u"itmGoukeiServiceTani"_s, 5, QRectF(600, 0, 17.8, 25), 17.8, boxStyle());
+    p10->addText(u"LRItemGoukei"_s, QRectF(460, 0, 140, 25), u"合計"_s, LR::FramedStyle(12));
+    p10->addBoxes(u"itmGoukeiServiceTani"_s, 5, QRectF(600, 0, 17.8, 25), 17.8, LR::BoxStyle());
     p10->BeforePrint = [this] { fillTotal(); };
 
     item("itmTitleSienJigyousyoNo")->Text = u"居宅介護／介護予防\n\r支援事業所番号"_s;

@@ -143,6 +143,8 @@ QFrame *TfrmLogin::buildLoginPanel()
     EditPass = new QLineEdit(panel);
     EditPass->setObjectName(u"EditPass"_s);
     EditPass->setEchoMode(QLineEdit::Password);
+    // Masked with "*" as the office knows it, not with the style's own dot.
+    EditPass->setStyleSheet(u"QLineEdit { lineedit-password-character: 42; }"_s);
 
     auto *fields = new QGridLayout;
     fields->addWidget(new QLabel(u"事業所選択"_s, panel), 0, 0);

@@ -246,6 +246,7 @@ TfrmMentenance::TfrmMentenance(Prompter *prompter, QWidget *owner)
     m_adapters = std::make_unique<Adapters>(prompter, plBrowseFolder1, this);
     m_logic = std::make_unique<MentenanceLogic>(*DM1, m_adapters->prompter, m_adapters->folders, m_adapters->wait,
                                                 m_adapters->library, m_adapters->clock);
+    m_logic->BackupTimeChanged = [this] { PanelBackupTime->setText(m_logic->backupTimeText()); };
     FormCreate();
 }
 

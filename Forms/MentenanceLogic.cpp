@@ -339,6 +339,8 @@ void MentenanceLogic::recordBackup()
         guard.commit();
     }
     BackupTime = now;
+    if (BackupTimeChanged)
+        BackupTimeChanged();
 }
 
 // ---------------------------------------------------------------------------------------------

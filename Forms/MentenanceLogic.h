@@ -8,6 +8,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
+
 class Clock;
 class Prompter;
 class TDM1;
@@ -79,6 +81,9 @@ public:
     QString FileName;        // EditFileName: the backup folder
     QDateTime BackupTime;    // PanelBackupTime; invalid when there was no backup
     QString backupTimeText() const; // in the system's short date-time format, "" when none
+    // Called when a backup was recorded, before its success is said, so that the screen shows
+    // the new time behind the message box.
+    std::function<void()> BackupTimeChanged;
 
     // Fills the fields from the ini file, the connection and the last history row.
     void FormCreate();

@@ -78,7 +78,9 @@ ProgramStart::Stage ProgramStart::start()
     }
     QObject::connect(m_instance.get(), &SingleInstance::showRequested, [this] { showRunningCopy(); });
 
-    QApplication::setApplicationDisplayName(AppTitle.toString());
+    // The application's title is the main window's caption and every message box's caption
+    // (AppTitle). It is not made Qt's display name: window systems would append that to the
+    // caption of every other window, the start dialog's included.
     const QFileInfo exe(QCoreApplication::applicationFilePath());
     if (SettleApplicationPaths(exe.completeBaseName(), exe.absolutePath()) == IniMigration::Failed)
         showWarning(u"INIファイルの移行に失敗しました。"_s);

@@ -53,20 +53,29 @@ bool waitingMessageVisible()
     return false;
 }
 
-// Notes, with every message, whether a waiting message was on screen at that moment.
+// Notes, with every message, whether a waiting message was on screen at that moment and what
+// the screen showed as the time of the last backup.
 class WatchingPrompter : public ScriptedPrompter
 {
 public:
     QList<bool> waitVisible;
+    QStringList backupTimeShown;
     void ShowErrorMessage(const QString &text) override
     {
-        waitVisible << waitingMessageVisible();
+        watch();
         ScriptedPrompter::ShowErrorMessage(text);
     }
     void ShowInfoMessage(const QString &text) override
     {
-        waitVisible << waitingMessageVisible();
+        watch();
         ScriptedPrompter::ShowInfoMessage(text);
+    }
+
+private:
+    void watch()
+    {
+        waitVisible << waitingMessageVisible();
+        backupTimeShown << (frmMentenance ? frmMentenance->PanelBackupTime->text() : QString());
     }
 };
 
@@ -272,6 +281,8 @@ void TestMentenanceScreen::backupThroughTheScreen()
     q.close();
     QVERIFY(qAbs(at.secsTo(QDateTime::currentDateTime())) < 120);
     QCOMPARE(s->PanelBackupTime->text(), QLocale::system().toString(at, QLocale::ShortFormat));
+    // The new time is on the screen already while the success is said.
+    QCOMPARE(m_prompter.backupTimeShown, QStringList{s->PanelBackupTime->text()});
 
     // A picture of the screen after a backup, beside the test.
     const QString png = QDir(QCoreApplication::applicationDirPath()).filePath(u"mentenance-screen.png"_s);

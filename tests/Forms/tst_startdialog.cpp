@@ -11,6 +11,8 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -215,6 +217,11 @@ void TestStartDialog::selectionPanelListsEveryEstablishmentByCode()
         QCOMPARE(d->ComboBoxJigyousyo->currentIndex(), 0);
         QVERIFY(d->EditUser->text().isEmpty());
         QCOMPARE(d->EditPass->echoMode(), QLineEdit::Password);
+        // The password is masked with "*", whatever the style's own mask character.
+        QStyleOption opt;
+        opt.initFrom(d->EditPass);
+        QCOMPARE(QChar(d->EditPass->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, &opt, d->EditPass)),
+                 QChar(u'*'));
         click(d->btnLogin);
     });
     QCOMPARE(frmLogin->ShowLogin(2), 1);

@@ -84,6 +84,9 @@ void TestFirstStart::firstStartReachesTheMainWindow()
         });
         QCOMPARE(program.start(), ProgramStart::Stage::Running);
         QCOMPARE(shownPanel, u"registration"_s);
+        // Window systems append a display name that the program sets to every title not ending
+        // with it ("予防支援給付管理 - ログイン — 予防支援給付管理"): the titles stay as written.
+        QCOMPARE(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
         QVERIFY(warnings.isEmpty());
         QVERIFY(prompter.log.isEmpty());
 

@@ -1,5 +1,6 @@
 #include "BaseLRepU.h"
 
+#include "CsvFile.h"
 #include "FbDatabase.h"
 #include "LRPainter.h"
 #include "PrintMsgU.h"
@@ -43,6 +44,8 @@ QString ExceptionText(const std::exception &e)
 {
     if (const auto *fb = dynamic_cast<const FbError *>(&e))
         return fb->message();
+    if (const auto *csv = dynamic_cast<const TCsvError *>(&e))
+        return csv->message();
     return QString::fromUtf8(e.what());
 }
 } // namespace
@@ -288,6 +291,11 @@ void TBaseLRep::ReportFailed(const QString &message)
     hide();
     m_prompter.ShowErrorMessage(message);
     deleteLater();
+}
+
+void TBaseLRep::ReportFailed(const std::exception &e)
+{
+    ReportFailed(ExceptionText(e));
 }
 
 void TBaseLRep::beep()

@@ -18,6 +18,7 @@
 #include "LRReport.h"
 
 #include <QHash>
+#include <exception>
 #include <QImage>
 #include <QMainWindow>
 #include <QPrinter>
@@ -108,6 +109,7 @@ protected:
     virtual void ResetRunState() {}
     // A ShowReport that fails says why, closes the notice and frees the half-made window.
     void ReportFailed(const QString &message);
+    void ReportFailed(const std::exception &e);
     Prompter &prompter() const { return m_prompter; }
 
     void showEvent(QShowEvent *e) override;

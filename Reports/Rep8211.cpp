@@ -154,14 +154,8 @@ void Trpt8211::ShowReportFile(int SeikyuMonth, const QString &fileName)
             u"  M_JIGYOUSYO.JIGYOUSYO_ADDR_1,"_s, u"  M_JIGYOUSYO.JIGYOUSYO_ADDR_2,"_s, u"  M_JIGYOUSYO.TEL_NO"_s,
             u"FROM"_s, u"  P_JIGYOUSYO"_s,
             u"    LEFT JOIN M_JIGYOUSYO ON P_JIGYOUSYO.JIGYOUSYO_CODE = M_JIGYOUSYO.JIGYOUSYO_CODE"_s};
-    } catch (const TCsvError &e) {
-        ReportFailed(e.message());
-        return;
-    } catch (const FbError &e) {
-        ReportFailed(e.message());
-        return;
     } catch (const std::exception &e) {
-        ReportFailed(QString::fromUtf8(e.what()));
+        ReportFailed(e);
         return;
     }
     ShowPreview();

@@ -227,14 +227,8 @@ void Trpt8222::ShowReportFile(const QString &fileName)
         m_master.close();
         IBQueryRiyousya.SQL = QStringList{u"SELECT"_s, u"  HIHOKENSYA_NO"_s, u"FROM"_s, u"  P_RIYOUSYA"_s,
                                           u"ORDER BY"_s, u"  PRINT_NO"_s};
-    } catch (const TCsvError &e) {
-        ReportFailed(e.message());
-        return;
-    } catch (const FbError &e) {
-        ReportFailed(e.message());
-        return;
     } catch (const std::exception &e) {
-        ReportFailed(QString::fromUtf8(e.what()));
+        ReportFailed(e);
         return;
     }
     ShowPreview();

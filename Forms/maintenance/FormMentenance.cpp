@@ -4,7 +4,7 @@
 #include "Clock.h"
 #include "DataModule1.h"
 #include "Form_Message.h"
-#include "MentenanceLogic.h"
+#include "FormMentenanceLogic.h"
 #include "MessageBoxPrompter.h"
 #include "UnitGlobalGui.h"
 #include "plButton.h"

@@ -1,4 +1,4 @@
-#include "MentenanceLogic.h"
+#include "FormMentenanceLogic.h"
 
 #include "Clock.h"
 #include "DataModule1.h"

@@ -190,4 +190,4 @@ void TestReportHelpers::findGoukeiRow()
 }
 
 QTEST_MAIN(TestReportHelpers)
-#include "tst_reporthelpers.moc"
+#include "tst_unitreport.moc"

@@ -45,6 +45,8 @@ public:
         l->addWidget(btnOpen);
         l->addStretch(1);
         Edit1->setText(u"design text"_s);
+        btnPrint = AddTitleButton(u"btnPrint"_s, u"印刷"_s);
+        btnCreate = AddTitleButton(u"btnCreate"_s, u"データ作成"_s, 100);
         FormCreate();
     }
     ~TTestList() override
@@ -55,6 +57,8 @@ public:
     QLineEdit *Edit1;
     QLineEdit *Edit2;
     TplButton *btnOpen;
+    TplButton *btnPrint;
+    TplButton *btnCreate;
 };
 
 class TTestRecord : public TfrmBase
@@ -205,6 +209,15 @@ void TestMainWindow::hostingMenuListRecordAndBack()
     QVERIFY(!frmMain->PanelMenu->isEnabled());
     QCOMPARE(frmTestList->Shape1->geometry(), frmTestList->LabelTitle->geometry());
     QCOMPARE(frmTestList->geometry(), frmMain->FormPanel1->rect().adjusted(1, 1, -1, -1));
+    // Title-bar buttons stand in the bar left of 閉じる, in the order they were added.
+    QCOMPARE(frmTestList->btnPrint->parentWidget(), frmTestList->Panel1);
+    QCOMPARE(frmTestList->btnCreate->width(), 100);
+    QVERIFY(frmTestList->LabelTitleBase->geometry().right() < frmTestList->btnPrint->x());
+    QVERIFY(frmTestList->btnPrint->geometry().right() < frmTestList->btnCreate->x());
+    QVERIFY(frmTestList->btnCreate->geometry().right() < frmTestList->btnEnd->x());
+    QSignalSpy printed(frmTestList->btnPrint, &TplButton::clicked);
+    click(frmTestList->btnPrint);
+    QCOMPARE(printed.count(), 1);
 
     // From the list: the record, owned by the list.
     frmTestRecord = new TTestRecord(frmTestList);
@@ -349,4 +362,4 @@ int main(int argc, char *argv[])
     TestMainWindow test;
     return QTest::qExec(&test, argc, argv);
 }
-#include "tst_mainwindow.moc"
+#include "tst_formmain.moc"

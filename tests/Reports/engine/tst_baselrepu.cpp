@@ -460,4 +460,4 @@ void TestBaseLRep::aReplacedRunsStepsDoNothing()
 }
 
 QTEST_MAIN(TestBaseLRep)
-#include "tst_baselrep.moc"
+#include "tst_baselrepu.moc"

@@ -336,4 +336,4 @@ void TestStartDialog::serverChecksTheTypedPair()
 }
 
 QTEST_MAIN(TestStartDialog)
-#include "tst_startdialog.moc"
+#include "tst_formlogin.moc"

@@ -1,7 +1,7 @@
 #include "Clock.h"
 #include "DataModule1.h"
 #include "FbDatabase.h"
-#include "MentenanceLogic.h"
+#include "FormMentenanceLogic.h"
 #include "ScriptedPrompter.h"
 #include "Schema.h"
 #include "TestDatabase.h"
@@ -556,4 +556,4 @@ void TestMentenance::remoteSettingBackupAndRestoreThroughTheServer()
 }
 
 QTEST_GUILESS_MAIN(TestMentenance)
-#include "tst_mentenance.moc"
+#include "tst_formmentenancelogic.moc"

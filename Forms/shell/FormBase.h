@@ -34,6 +34,10 @@ public:
     TplButton *btnEnd;        // 閉じる
     QWidget *Client;          // the screen's own area below the title bar
 
+    // Puts a rounded panel button with this caption into the title bar, left of 閉じる; buttons
+    // added later stand further right, as a row reads. The screen connects its clicked signal.
+    TplButton *AddTitleButton(const QString &objectName, const QString &caption, int width = 90);
+
 public slots:
     // 閉じる: closes the screen. A derived screen may override it and call the base.
     virtual void btnEndClick();
@@ -58,4 +62,5 @@ private:
     void updateTitle();
 
     QPointer<QWidget> m_owner;
+    class QHBoxLayout *m_bar = nullptr;
 };

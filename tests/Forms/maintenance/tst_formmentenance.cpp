@@ -369,4 +369,4 @@ int main(int argc, char *argv[])
     TestMentenanceScreen test;
     return QTest::qExec(&test, argc, argv);
 }
-#include "tst_mentenancescreen.moc"
+#include "tst_formmentenance.moc"

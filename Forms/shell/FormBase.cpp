@@ -81,13 +81,13 @@ TfrmBase::TfrmBase(QWidget *owner)
     btnEnd->setFixedSize(90, 30);
     connect(btnEnd, &TplButton::clicked, this, &TfrmBase::btnEndClick);
 
-    auto *bar = new QHBoxLayout(Panel1);
-    bar->setContentsMargins(0, 0, 6, 0);
-    bar->setSpacing(0);
-    bar->addWidget(LabelTitle);
-    bar->addWidget(LabelTitleBase, 1);
-    bar->addSpacing(6);
-    bar->addWidget(btnEnd, 0, Qt::AlignRight | Qt::AlignVCenter);
+    m_bar = new QHBoxLayout(Panel1);
+    m_bar->setContentsMargins(0, 0, 6, 0);
+    m_bar->setSpacing(0);
+    m_bar->addWidget(LabelTitle);
+    m_bar->addWidget(LabelTitleBase, 1);
+    m_bar->addSpacing(6);
+    m_bar->addWidget(btnEnd, 0, Qt::AlignRight | Qt::AlignVCenter);
 
     // Laid over the title, so it is made after the bar's widgets and kept on top.
     Shape1 = new RoundFrame(Panel1);
@@ -105,6 +105,19 @@ TfrmBase::TfrmBase(QWidget *owner)
 }
 
 TfrmBase::~TfrmBase() = default;
+
+TplButton *TfrmBase::AddTitleButton(const QString &objectName, const QString &caption, int width)
+{
+    auto *button = new TplButton(Panel1);
+    button->setObjectName(objectName);
+    button->SetButtonStyle(TplButton::bsRoundRect);
+    button->CaptionA().SetCaption(caption);
+    button->setFixedSize(width, 30);
+    // Before the spacing and 閉じる, which stay the last two items of the bar.
+    m_bar->insertWidget(m_bar->count() - 2, button, 0, Qt::AlignVCenter);
+    m_bar->insertSpacing(m_bar->count() - 2, 4);
+    return button;
+}
 
 void TfrmBase::FormCreate()
 {

@@ -1,6 +1,7 @@
 #include "MenuScreens.h"
 
 #include "FormBase.h"
+#include "FormKyufuKanriList.h"
 #include "FormMentenance.h"
 
 // Each screen is added here when it joins the program, e.g. for the recipient list:
@@ -15,9 +16,12 @@ TfrmBase *MenuScreenInstance(MenuScreen which, Prompter &prompter)
     case MenuScreen::RiyousyaList:
     case MenuScreen::JigyousyoList:
     case MenuScreen::HokensyaList:
-    case MenuScreen::KyufuKanriList:
     case MenuScreen::KyufuKanriData:
         break;
+    case MenuScreen::KyufuKanriList:
+        if (!frmKyufuKanriList)
+            frmKyufuKanriList = new TfrmKyufuKanriList(&prompter);
+        return frmKyufuKanriList;
     case MenuScreen::Mentenansu:
         if (!frmMentenance)
             frmMentenance = new TfrmMentenance(&prompter);
@@ -41,6 +45,14 @@ TfrmBase *NewJigyousyoScreen(QWidget *owner)
 {
     // frmJigyousyo = new TfrmJigyousyo(owner); frmJigyousyo->LoadJigyousyo(-1);
     Q_UNUSED(owner);
+    return nullptr;
+}
+
+TfrmBase *RiyousyaScreen(QWidget *owner, int riyousyaId)
+{
+    // frmRiyousya = new TfrmRiyousya(owner); frmRiyousya->LoadRiyousya(riyousyaId);
+    Q_UNUSED(owner);
+    Q_UNUSED(riyousyaId);
     return nullptr;
 }
 

@@ -29,5 +29,9 @@ TfrmBase *SeikyuDataScreen(int month, int mode, int sakuseiCount, int nonService
 // dialog's 事業所登録.
 TfrmBase *NewJigyousyoScreen(QWidget *owner);
 
+// The recipient screen owned by owner (created once into its global), loaded with the recipient:
+// the sheet screen's 利用者情報. Null while the program has no recipient screen.
+TfrmBase *RiyousyaScreen(QWidget *owner, int riyousyaId);
+
 // The maintenance screen showing its connection setting: the start dialog's 接続先変更.
 TfrmBase *ConnectionSettingScreen(Prompter &prompter);

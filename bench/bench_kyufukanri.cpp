@@ -62,7 +62,7 @@ void seed(int n, int month, int lastMonth)
         r.bind(u"ID"_s, id)
             .bind(u"N1"_s, u"利用"_s)
             .bind(u"N2"_s, u"者%1"_s.arg(id))
-            .bind(u"KANA"_s, QString::fromUtf16(Kana[id % 10]) + u"ﾘﾖｳｼｬ%1"_s.arg(id, 5, 10, QChar(u'0')));
+            .bind(u"KANA"_s, QString(QString::fromUtf16(Kana[id % 10]) + u"ﾘﾖｳｼｬ%1"_s.arg(id, 5, 10, QChar(u'0'))));
         r.execSQL();
         k.bind(u"ID"_s, id).bind(u"HNO"_s, hno);
         k.execSQL();

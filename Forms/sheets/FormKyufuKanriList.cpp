@@ -238,6 +238,7 @@ void TfrmKyufuKanriList::buildLayout()
     LabelCount = new QLabel(right);
     LabelCount->setObjectName(u"LabelCount"_s);
     LabelCount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    LabelCount->setMinimumWidth(140);
     PanelKana = new QWidget(right);
     PanelKana->setObjectName(u"PanelKana"_s);
     auto *kana = new QHBoxLayout(PanelKana);

@@ -33,6 +33,8 @@ private slots:
     void saveFailureKeepsStoredSheet();
     void registerCloseAndMonth();
     void serviceLines();
+    void serviceClassNamesByPeriod_data();
+    void serviceClassNamesByPeriod();
     void serviceInputChecks();
     void totalAndLimit();
     void entrustedOfficeOneLoadsManagers();
@@ -451,6 +453,35 @@ void TestKyufuKanriLogic::serviceLines()
     l.Lines.clear();
     l.loadLineForEdit(0);
     QVERIFY(!l.EditEnabled);
+}
+
+void TestKyufuKanriLogic::serviceClassNamesByPeriod_data()
+{
+    QTest::addColumn<int>("month");
+    QTest::addColumn<int>("serviceClass");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("201503 訪問介護") << 201503 << 11 << GetServiceClassName(11);
+    QTest::newRow("201504 訪問介護") << 201504 << 11 << GetServiceClassName201504(11);
+    QTest::newRow("201504 A1") << 201504 << 161 << GetServiceClassName201504(161);
+}
+
+void TestKyufuKanriLogic::serviceClassNamesByPeriod()
+{
+    QFETCH(int, month);
+    QFETCH(int, serviceClass);
+    QFETCH(QString, name);
+    QVERIFY(!name.isEmpty());
+    TestDatabase db;
+    seed(month);
+    exec(u"UPDATE M_RIYOUSYA_KAIGODO SET SUPPLY_START_DATE = 20140101"_s);
+    exec(u"UPDATE R_KYUFU_MEISAI SET SERVICE_CLASS = :P1"_s, {serviceClass});
+    commit();
+    ScriptedPrompter p;
+    KyufuKanriLogic l(db.dm(), p);
+    loaded(l, db.dm(), p, month);
+    QCOMPARE(l.Lines.size(), size_t(2));
+    for (const KyufuServiceLine &line : l.Lines)
+        QCOMPARE(line.ServiceClassName, name);
 }
 
 void TestKyufuKanriLogic::serviceInputChecks()

@@ -6,6 +6,7 @@
 #include "FormKyufuKanri.h"
 #include "FormKyufuKanriList.h"
 #include "LargeOffscreen.h"
+#include "MenuScreens.h"
 #include "SaNumEdit.h"
 #include "ScriptedPrompter.h"
 #include "ShineSpdBtn.h"
@@ -30,6 +31,7 @@ class TestFormKyufuKanriList : public QObject
 {
     Q_OBJECT
 private slots:
+    void menuButtonHostsTheList();
     void monthKanaAndTicks();
     void listToSheetAndBack();
 };
@@ -86,6 +88,19 @@ void clickCell(TStringGridEx *g, int col, int row)
 
 } // namespace
 
+void TestFormKyufuKanriList::menuButtonHostsTheList()
+{
+    TestDatabase db;
+    ScriptedPrompter p;
+    TfrmBase *screen = MenuScreenInstance(MenuScreen::KyufuKanriList, p);
+    QVERIFY(screen);
+    QCOMPARE(screen, static_cast<TfrmBase *>(frmKyufuKanriList));
+    QCOMPARE(MenuScreenInstance(MenuScreen::KyufuKanriList, p), screen);
+    QCOMPARE(screen->windowTitle(), u"給付管理票"_s);
+    delete screen;
+    QVERIFY(!frmKyufuKanriList);
+}
+
 void TestFormKyufuKanriList::monthKanaAndTicks()
 {
     TestDatabase db;
@@ -129,6 +144,14 @@ void TestFormKyufuKanriList::monthKanaAndTicks()
     const QString png = QDir(QCoreApplication::applicationDirPath()).filePath(u"kyufukanri-list.png"_s);
     QVERIFY(list->grab().save(png));
     qInfo("list saved to %s", qPrintable(png));
+
+    // The Delete key asks before 削除.
+    list->GridList->SelectCell(ColName, aoki);
+    p.answers = {Prompter::IDNO};
+    QTest::keyClick(list->GridList, Qt::Key_Delete);
+    QCOMPARE(p.texts().last(), u"選択された提供を削除します。よろしいですか？"_s);
+    QCOMPARE(list->GridList->Cells(ColSinki, aoki), u"1"_s);
+    p.log.clear();
 
     // The kana bar.
     QTest::mouseClick(list->sbKa, Qt::LeftButton);

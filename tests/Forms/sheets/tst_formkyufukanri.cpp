@@ -27,6 +27,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QRadioButton>
 #include <QTest>
 
@@ -215,6 +217,15 @@ void TestFormKyufuKanri::typedSavedPrintedAndWritten()
     QCOMPARE(pg.boxes(u"itmGoukeiServiceTani"_s, 5), StrConv(u"1800"_s, StrConvWide));
     // The temporary queue row is gone again.
     QCOMPARE(db.scalar(u"SELECT COUNT(*) FROM TEMP_KYUFU_CREATE"_s), 0);
+    // The printout for people to look at: kyufukanri-sheet-print.pdf (and -1.png) beside the test.
+    const QString pdf = QDir(QCoreApplication::applicationDirPath()).filePath(u"kyufukanri-sheet-print.pdf"_s);
+    QCOMPARE(rpt8222_201504->PrintToPdf(pdf, TBaseLRep::PrintRange::All), 1);
+    if (const QString pdftoppm = QStandardPaths::findExecutable(u"pdftoppm"_s); !pdftoppm.isEmpty()) {
+        QProcess proc;
+        proc.start(pdftoppm, {u"-png"_s, u"-r"_s, u"60"_s, pdf, pdf.chopped(4)});
+        QVERIFY(proc.waitForFinished(60000));
+        QCOMPARE(proc.exitCode(), 0);
+    }
 
     // The "821" work file of the recipient-month.
     const QList<QStringList> recs = kanriRecords(WorkDataFolder + u"tmpKyufu.csv"_s);

@@ -1,5 +1,7 @@
 #include "MonthFixture.h"
 #include "RepKyufuJisseKiList.h"
+#include "RepKyufuKanriList.h"
+#include "ReportSamples.h"
 #include "ScriptedPrompter.h"
 #include "TestDatabase.h"
 #include "UnitCodeTable.h"
@@ -98,6 +100,7 @@ private slots:
     void dates_data();
     void dates();
     void establishmentWithoutRecipientsGetsItsPage();
+    void samplePdfs();
 };
 
 void TestRepKyufuJisseKiList::headerAndRecipientRow()
@@ -288,6 +291,50 @@ void TestRepKyufuJisseKiList::establishmentWithoutRecipientsGetsItsPage()
     QCOMPARE(pages[1].text(u"itmServiceJigyousyoName"_s), u"デイサービスもみじ　様"_s);
     QCOMPARE(numbers(pages[1]), QStringList(7, QString()));
     QCOMPARE(pages[1].text(u"itmKyotakuName"_s), QString());
+}
+
+// Both lists of one month, as PDFs and PNG pages for people to look at.
+void TestRepKyufuJisseKiList::samplePdfs()
+{
+    Fixture f;
+    Sheet own;
+    own.keikakuTantousyaNo = 1234567;
+    Sheet other;
+    other.keikakuJigyousyoId = Tsubaki;
+    other.gendogaku = 0;
+    const QStringList kana{u"アオキ"_s, u"イトウ"_s, u"ウエダ"_s, u"エンドウ"_s, u"オオタ"_s, u"カトウ"_s,
+                           u"キムラ"_s, u"クドウ"_s, u"ケンモチ"_s};
+    for (int i = 0; i < kana.size(); ++i) {
+        recipient(i + 1, kana[i], {Houmon}, i % 3 == 2 ? other : own, 1000 + 37 * i);
+        MonthFixture::setBirth(i + 1, 19300101 + i * 10203, 1 + i % 2);
+        if (i % 2 == 0)
+            addLine(Month, i + 1, Tsuusyo, 15, 2400 + i);
+    }
+    for (int c : {13, 16, 17, 161, 175})
+        addLine(Month, 1, Houmon, c, 250);
+    choose({Houmon, Tsuusyo});
+    const QString dir = ReportSampleDir();
+    QStringList pdfs;
+    {
+        auto *r = new TrptKyufuJisseKiList(f.prompter);
+        r->ReportClock = &f.clock;
+        r->ShowReport(Month, -1);
+        pdfs << dir + u"/benefit-record-list.pdf"_s;
+        QCOMPARE(r->PrintToPdf(pdfs.last(), TBaseLRep::PrintRange::All), 4);
+        closeAndFree(r);
+    }
+    {
+        auto *r = new TrptKyufuKanriList(f.prompter);
+        r->ReportClock = &f.clock;
+        r->ShowReport(Month, 1);
+        pdfs << dir + u"/sheet-check-list.pdf"_s;
+        QCOMPARE(r->PrintToPdf(pdfs.last(), TBaseLRep::PrintRange::All), 2);
+        closeAndFree(r);
+    }
+    if (!HavePdfToPng())
+        QSKIP("pdftoppm is not installed: the PDFs are written, no PNG pages");
+    for (const QString &pdf : pdfs)
+        QVERIFY2(PdfToPng(pdf), qPrintable(pdf));
 }
 
 QTEST_MAIN(TestRepKyufuJisseKiList)

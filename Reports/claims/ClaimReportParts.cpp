@@ -268,7 +268,22 @@ double ServiceNamePt(const QString &name)
         return 10;
     if (bytes <= 20)
         return 9;
-    return 8;
+    // A longer name takes two lines, which fit the 23-pixel service row only at 7 pt.
+    return bytes <= 22 ? 8 : 7;
+}
+
+int SyukeiSlot(int i)
+{
+    static const int amountSlots[12] = {7, 8, 9, 10, 11, 12, 14, 15, 16, 17, 18, 19};
+    return amountSlots[i];
+}
+
+TKaigoSyukei SyukeiFromRow(TCsvFile &csv, int row)
+{
+    TKaigoSyukei s;
+    for (int i = 0; i < 12; ++i)
+        s.num(SyukeiSlot(i)) = CsvInt(csv, 8 + i, row);
+    return s;
 }
 
 int ControlSeikyuMonth(TCsvFile &csv)

@@ -3,6 +3,8 @@
 // P_KYUFU_SEIKYU (filled from a loaded claim file, then read back into memory), the master
 // look-ups of a statement, and the texts the forms print for amounts, era choices and sex.
 
+#include "ClaimModel.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -93,8 +95,15 @@ QString EraNameOfMonth(int yyyymm);
 QStringList WarekiChoices(int birthday);
 // "①.男"/"２.女" for 1, "１.男"/"②.女" for 2, neither circled otherwise.
 QStringList SexChoices(int sexCode);
-// A font size (pt) for a service name by its length in bytes: 10 below 19, 9 up to 20, else 8.
+// A font size (pt) for a service name by its length in bytes: 10 below 19, 9 up to 20, 8 up to
+// 22 (one line), 7 for the longer names that take two lines.
 double ServiceNamePt(const QString &name);
+// The twelve amounts of a "7111" or "7113" summary record, from cells 8-19 of its file row, in
+// the slots of the record (7-12 the service costs, 14-19 the 特定入所者 amounts).
+TKaigoSyukei SyukeiFromRow(TCsvFile &csv, int row);
+// The slot of the summary amount `i` (0-11) in the order of the file.
+int SyukeiSlot(int i);
+
 // The claim month (column 10 of the control record) of a loaded claim file; 0 when none.
 int ControlSeikyuMonth(TCsvFile &csv);
 

@@ -40,7 +40,7 @@ QVector<Trpt7111::KouhiRow> kouhiRowsFor(bool from201504)
         rows << R{10, u"10"_s, u"結核　34条"_s, 8} << R{-1, u"11"_s, u"結核　35条"_s, 8}
              << R{21, u"21"_s, u"障自・通院医療"_s, 8} << R{15, u"15"_s, u"障自・更正医療"_s, 8}
              << R{19, u"19"_s, u"原爆・一般"_s, 8} << R{51, u"51"_s, u"特定疾患等\n\r研究治療"_s, 8}
-             << R{57, u"57"_s, u"障害者・支援措置\n\r（経過措置）"_s, 8} << R{81, u"81"_s, u"被爆者助成"_s, 8}
+             << R{57, u"57"_s, u"障害者・支援措置\n\r（経過措置）"_s, 7} << R{81, u"81"_s, u"被爆者助成"_s, 8}
              << R{86, u"86"_s, u"被爆体験者"_s, 8};
         for (int i = 11; i < 15; ++i)
             rows << R{-1, QString(), QString(), 8};
@@ -49,32 +49,21 @@ QVector<Trpt7111::KouhiRow> kouhiRowsFor(bool from201504)
              << R{15, u"15"_s, u"障自・更生医療"_s, 8} << R{19, u"19"_s, u"原爆・一般"_s, 8}
              << R{-1, u"54"_s, u"難病法"_s, 8} << R{51, u"51"_s, u"特定疾患等\n\r治療研究"_s, 8}
              << R{81, u"81"_s, u"被爆者助成"_s, 8} << R{86, u"86"_s, u"被爆体験者"_s, 8}
-             << R{-1, u"87"_s, u"有機ヒ素・緊急措置"_s, 8} << R{-1, u"88"_s, u"水俣病総合対策\n\rメチル水銀"_s, 8}
-             << R{-1, u"66"_s, u"石綿・救済措置"_s, 8} << R{-1, u"58"_s, u"障害者・支援措置（全額免除）"_s, 7}
-             << R{-1, u"25"_s, u"中国人残留邦人等"_s, 8};
+             << R{-1, u"87"_s, u"有機ヒ素・\n\r緊急措置"_s, 8} << R{-1, u"88"_s, u"水俣病総合対策\n\rメチル水銀"_s, 8}
+             << R{-1, u"66"_s, u"石綿・救済措置"_s, 8} << R{-1, u"58"_s, u"障害者・支援措置\n\r（全額免除）"_s, 7}
+             << R{-1, u"25"_s, u"中国人残留邦人等"_s, 7.5};
     }
     return rows;
 }
 
-// The twelve amounts of a summary record, from the cells 8-19 of its file row.
-TKaigoSyukei syukeiFrom(TCsvFile &csv, int row)
-{
-    TKaigoSyukei s;
-    // Slots 7-12 hold the service-cost amounts, 14-19 the 特定入所者 amounts (slot 13 is unused).
-    const int slots[12] = {7, 8, 9, 10, 11, 12, 14, 15, 16, 17, 18, 19};
-    for (int i = 0; i < 12; ++i)
-        s.num(slots[i]) = CsvInt(csv, 8 + i, row);
-    return s;
-}
 } // namespace
 
 // Amount fields of a summary as this form names them.
 namespace {
 enum Amount { SKensu, STanisu, SHiyou, SHoken, SKouhi, SRiyousya, TKensu, TNissu, THiyou, TRiyousya, TKouhi, THoken };
-const int AmountSlot[12] = {7, 8, 9, 10, 11, 12, 14, 15, 16, 17, 18, 19};
 qint64 amount(const TKaigoSyukei &s, Amount a)
 {
-    return s.num(AmountSlot[a]);
+    return s.num(SyukeiSlot(a));
 }
 } // namespace
 
@@ -133,7 +122,7 @@ void Trpt7111::buildLayout()
     }();
     const LR::TextStyle smallBox = [] {
         LR::TextStyle s;
-        s.px(14).center().frame(LineStyle::Single);
+        s.px(12).center().frame(LineStyle::Single);
         return s;
     }();
     // 1. Form number and title.
@@ -169,7 +158,7 @@ void Trpt7111::buildLayout()
     right->addText(u"LRItemAddr"_s, QRectF(18, 36, 50, 36), u"所在地"_s, cap);
     right->addText(u"LRItemPostMark"_s, QRectF(68, 36, 14, 18), u"〒"_s, plain(11).center());
     right->addBoxes(u"itmPostNo"_s, 3, QRectF(82, 37, 15, 16), 15, smallBox);
-    right->addText(u"LRItemPostBar"_s, QRectF(127, 36, 12, 18), u"－"_s, plain(11).center());
+    right->addText(u"LRItemPostBar"_s, QRectF(127, 36, 12, 18), u"－"_s, plain(9).center());
     for (int i = 0; i < 4; ++i)
         right->addText(u"itmPostNo%1"_s.arg(i + 4), QRectF(139 + i * 15, 37, 15, 16), QString(), smallBox);
     right->addText(u"LRItemTel"_s, QRectF(206, 36, 40, 18), u"連絡先"_s, LR::FramedStyle(9));
@@ -251,7 +240,9 @@ void Trpt7111::buildLayout()
         const double rh = gridKouhi->cellSize().height();
         LR::TextStyle no = LR::FramedStyle(11);
         row->addText(u"itmKouhiNo"_s, QRectF(0, 0, 36, rh), QString(), no);
-        row->addText(u"itmKouhiKubunTitle"_s, QRectF(36, 0, 86, rh), QString(), LR::DataStyle(10));
+        LR::TextStyle title = LR::DataStyle(10);
+        title.margin = 1;
+        row->addText(u"itmKouhiKubunTitle"_s, QRectF(36, 0, 86, rh), QString(), title);
         const QStringList cells{u"itm_KS_Kensu"_s, u"itm_KS_Tanisu"_s, u"itm_KS_Hiyou"_s, u"itm_KS_Kouhi"_s,
                                 u"itm_KT_Kensu"_s, u"itm_KT_Hiyou"_s, u"itm_KT_Kouhi"_s};
         double cx = 122;
@@ -300,13 +291,13 @@ void Trpt7111::ShowReportFile(const QString &fileName)
             const int law = CsvInt(CsvFile1, 6, r, -1);
             const int kind = CsvInt(CsvFile1, 5, r, -1);
             if (law == 0 && kind == 1) {
-                HokenSyukei[1] = syukeiFrom(CsvFile1, r);
+                HokenSyukei[1] = SyukeiFromRow(CsvFile1, r);
             } else if (law == 12 && kind == 2) {
-                KouhiSyukei[1] = syukeiFrom(CsvFile1, r);
+                KouhiSyukei[1] = SyukeiFromRow(CsvFile1, r);
             } else if (kind == 2 && QList<int>{10, 15, 19, 21, 51, 57, 81, 86}.contains(law)) {
                 for (int k = 2; k < m_kouhiRows.size(); ++k)
                     if (m_kouhiRows[k].law == law) {
-                        KouhiSyukei[size_t(k)] = syukeiFrom(CsvFile1, r);
+                        KouhiSyukei[size_t(k)] = SyukeiFromRow(CsvFile1, r);
                         break;
                     }
             }

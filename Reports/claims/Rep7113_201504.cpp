@@ -28,19 +28,6 @@ LR::TextStyle valueStyle()
     return s;
 }
 
-// Slots of the six amounts of a "7113" summary (件数, 単位数, 費用合計, 事業費請求額, 公費請求額,
-// 利用者負担); the six after them are read and not printed.
-const int AmountSlot[6] = {7, 8, 9, 10, 11, 12};
-
-TKaigoSyukei syukeiFrom(TCsvFile &csv, int row)
-{
-    TKaigoSyukei s;
-    const int slots[12] = {7, 8, 9, 10, 11, 12, 14, 15, 16, 17, 18, 19};
-    for (int i = 0; i < 12; ++i)
-        s.num(slots[i]) = CsvInt(csv, 8 + i, row);
-    return s;
-}
-
 // A positive value as its digits; nothing for 0 or less.
 QString valueText(qint64 v)
 {
@@ -178,7 +165,8 @@ void Trpt7113_201504::buildLayout()
                          valueStyle());
         y += d.height;
     }
-    // The first row's record is never filled: 訪問型 and 通所型 services are not claimed here.
+    // The six amounts printed are the first six of a summary (件数, 単位数, 費用合計, 事業費請求額,
+    // 公費請求額, 利用者負担). The first row's record is never filled: 訪問型 and 通所型 services are not claimed here.
     jigyouPanels[0]->BeforePrint = [this] { fillJigyouRow(u"itmJigyouHokenService"_s, 0); };
     jigyouPanels[1]->BeforePrint = [this] { fillJigyouRow(u"itmJigyouHokenCare"_s, 1); };
     jigyouPanels[2]->BeforePrint = [this] { fillJigyouRow(u"itmJigyouGoukei"_s, -1); };
@@ -256,9 +244,9 @@ void Trpt7113_201504::ShowReportFile(const QString &fileName)
             const int law = CsvInt(CsvFile1, 6, r, -1);
             const int kind = CsvInt(CsvFile1, 5, r, -1);
             if (law == 0 && kind == 1)
-                HokenSyukei[1] = syukeiFrom(CsvFile1, r);
+                HokenSyukei[1] = SyukeiFromRow(CsvFile1, r);
             else if (kind == 2 && kouhiLaws.contains(law))
-                KouhiSyukei[size_t(kouhiLaws.indexOf(law))] = syukeiFrom(CsvFile1, r);
+                KouhiSyukei[size_t(kouhiLaws.indexOf(law))] = SyukeiFromRow(CsvFile1, r);
         }
         m_offices = ReadPrintOffices();
         QStringList keys;
@@ -301,8 +289,8 @@ void Trpt7113_201504::fillOffice()
 void Trpt7113_201504::fillJigyouRow(const QString &prefix, int record)
 {
     for (int i = 0; i < 6; ++i) {
-        const qint64 v = record >= 0 ? HokenSyukei[size_t(record)].num(AmountSlot[i])
-                                     : qint64(HokenSyukei[0].num(AmountSlot[i])) + HokenSyukei[1].num(AmountSlot[i]);
+        const qint64 v = record >= 0 ? HokenSyukei[size_t(record)].num(SyukeiSlot(i))
+                                     : qint64(HokenSyukei[0].num(SyukeiSlot(i))) + HokenSyukei[1].num(SyukeiSlot(i));
         LightRep1->findItem(prefix + Suffixes[i])->Text = valueText(v);
     }
 }

@@ -77,10 +77,12 @@ void Trpt8122_8123::buildLayout()
         block->addText(u"itmWareki%1"_s.arg(i + 1), QRectF(ix + 72 + i * 58, 49, 58, 16), QString(), PlainStyle(10).center());
     const QStringList ymd{u"年"_s, u"月"_s, u"日"_s};
     auto dateBoxes = [&](const QString &prefix, double x, double y, double h, double bw) {
+        LR::TextStyle dateBox = smallBox;
+        dateBox.px(qMin(13.0, bw - 3));
         for (int i = 0; i < 3; ++i) {
             for (int j = 0; j < 2; ++j)
                 block->addText(prefix + QString::number(i * 2 + j + 1), QRectF(x + i * (2 * bw + 13) + j * bw, y, bw, h),
-                               QString(), smallBox);
+                               QString(), dateBox);
             block->addText(prefix + u"Label%1"_s.arg(i + 1), QRectF(x + i * (2 * bw + 13) + 2 * bw, y, 13, h), ymd[i],
                            PlainStyle(11).center());
         }

@@ -378,16 +378,17 @@ void Trpt8171_201504::fillService(int)
         kind = 0;
     const int itemNo = okKind && okItem ? serviceItem : 0;
     bool ok = false;
-    int code = (kindText + itemText).toInt(&ok, 10);
+    const QString joined = kindText + itemText;
+    int code = joined.toInt(&ok, 10);
     if (!ok)
-        code = (kindText + itemText).toInt(&ok, 16);
+        code = joined.toInt(&ok, 16);
     const QString name = GetJigyouSienServiceName(ok ? code : 0);
     TLRItem *naiyou = item("itmSeviceNaiyou");
     naiyou->Text = name;
     naiyou->Style.pt(ServiceNamePt(name));
     QString codeText(6, u' ');
     if (kind != 0 && itemNo != 0)
-        codeText = (kind > 99 ? u"%1"_s.arg(kind, 2, 16).toUpper() : u"%1"_s.arg(kind, 2)) + u"%1"_s.arg(itemNo, 4, 10, u'0');
+        codeText = (kind > 99 ? u"%1"_s.arg(kind, 2, 16).toUpper() : u"%1"_s.arg(kind, 2)) + u"%1"_s.arg(itemNo, 4, 10, QChar(u'0'));
     SetBoxTextLeft(boxes("itmServiceCode", 6), codeText);
     SetBoxTextLeft(boxes("itmTaniSu", 4), paddedOrSpaces(CsvInt(CsvFile1, 10, CsvRow), 4));
     SetBoxTextLeft(boxes("itmKaisu", 2), paddedOrSpaces(CsvInt(CsvFile1, 11, CsvRow), 2));

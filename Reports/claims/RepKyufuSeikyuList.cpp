@@ -6,6 +6,7 @@
 #include "UnitCodeTable.h"
 #include "UnitEra.h"
 #include "UnitKaigoSeikyuClass.h"
+#include "UnitReport.h"
 #include "UnitStrConv.h"
 
 #include <QHash>
@@ -21,19 +22,6 @@ LR::TextStyle plain(double px)
     LR::TextStyle s;
     s.px(px);
     return s;
-}
-
-// "#,##0"
-QString grouped(qint64 v)
-{
-    const QString digits = QString::number(v < 0 ? -v : v);
-    QString out;
-    for (int i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0)
-            out += u',';
-        out += digits[i];
-    }
-    return v < 0 ? u"-"_s + out : out;
 }
 
 // The rows joined for the month: the recipients of P_RIYOUSYA with their sheet and claim.
@@ -125,7 +113,7 @@ void TrptKyufuSeikyuList::buildLayout()
     const QVector<double> widths{81, 128, 72, 72, 80, 96, 96, 83};
     const QStringList heads{u"被保険者番号"_s, u"氏　　名"_s, u"要介護度"_s, u"単位数"_s, u"請求額"_s, u"提供年月"_s,
                             u"保険者名"_s, u"公費負担者番号"_s};
-    LR::TextStyle head = plain(12).center();
+    LR::TextStyle head = plain(11).center();
     head.wrap();
     head.edge(LR::Top, LineStyle::Double).edge(LR::Bottom, LineStyle::Double);
     double x = X;
@@ -270,8 +258,8 @@ void TrptKyufuSeikyuList::fillTotals()
 {
     auto put = [this](const Totals &t, const char *kensu, const char *tanisu, const char *gaku) {
         item(kensu)->Text = t.valid ? QString::number(t.count) : QString();
-        item(tanisu)->Text = t.valid ? grouped(t.tanisu) : QString();
-        item(gaku)->Text = t.valid ? grouped(t.seikyuGaku) : QString();
+        item(tanisu)->Text = t.valid ? FormatThousands(t.tanisu) : QString();
+        item(gaku)->Text = t.valid ? FormatThousands(t.seikyuGaku) : QString();
     };
     put(m_hoken, "itmHokenKensu", "itmHokenTanisu", "itmHokenSeikyuGaku");
     put(m_kouhi, "itmKouhiKensu", "itmKouhiTanisu", "itmKouhiSeikyuGaku");
@@ -295,8 +283,8 @@ void TrptKyufuSeikyuList::fillLine(int r)
     item("itmName")->Text = continues ? QString() : l.name1 + u"　"_s + l.name2;
     item("itmKaigodo")->Text = l.kyufuMonth < 201504 ? GetKaigodoName(l.kaigodo) : GetKaigodoName201404(l.kaigodo);
     const qint64 units = l.kyufuMonth < 200904 ? l.tanisu : l.tanisu + l.syokiKasanTani + l.rensyouKasanTani;
-    item("itmTanisu")->Text = grouped(units);
-    item("itmSeikyuGaku")->Text = grouped(l.seikyuGaku);
+    item("itmTanisu")->Text = FormatThousands(units);
+    item("itmSeikyuGaku")->Text = FormatThousands(l.seikyuGaku);
     item("itmTeikyouMonth")->Text = DateToEraParts(l.kyufuMonth * 100 + 1).monthText();
     item("itmHokensya")->Text = l.hokensyaName;
     item("itmKouhiFutanNo")->Text = l.kouhiFutanNo;

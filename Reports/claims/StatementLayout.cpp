@@ -91,7 +91,7 @@ void BuildHeader(TLRReport &report, double W, double monthHeight, double numberH
     post.px(13);
     for (int i = 0; i < 3; ++i)
         p26->addText(u"itmPostNo%1"_s.arg(i + 1), QRectF(rx + 72 + i * 16, 2, 16, 18), QString(), post);
-    p26->addText(u"LRItemPostBar"_s, QRectF(rx + 120, 2, 12, 18), u"－"_s, PlainStyle(11).center());
+    p26->addText(u"LRItemPostBar"_s, QRectF(rx + 120, 2, 12, 18), u"－"_s, PlainStyle(9).center());
     for (int i = 0; i < 4; ++i)
         p26->addText(u"itmPostNo%1"_s.arg(i + 4), QRectF(rx + 132 + i * 16, 2, 16, 18), QString(), post);
     LR::TextStyle addr = PlainStyle(11);

@@ -86,11 +86,11 @@ void TestRep7111::insuranceAndLivelihoodFromTheEngine()
     QCOMPARE(pg.text(u"itmJigyousyoAddr"_s), u"東京都千代田区千代田1-1"_s);
     QCOMPARE(pg.text(u"itmJigyousyo_TelNo"_s), u"03-1234-5678"_s);
     // Insurance block: row 0 never filled, row 1 the insurance summary, row 2 the sums.
-    QCOMPARE(pg.texts(u"itm_HS_Kensu"_s), (QStringList{QString(), u"2"_s, u"2"_s}));
-    QCOMPARE(pg.texts(u"itm_HS_Tanisu"_s), (QStringList{QString(), u"1460"_s, u"1460"_s}));
-    QCOMPARE(pg.texts(u"itm_HS_Hiyou"_s), (QStringList{QString(), u"16644"_s, u"16644"_s}));
+    QCOMPARE(pg.texts(u"itm_HS_Kensu"_s), (QStringList{QString(), u"1"_s, u"1"_s}));
+    QCOMPARE(pg.texts(u"itm_HS_Tanisu"_s), (QStringList{QString(), u"1030"_s, u"1030"_s}));
+    QCOMPARE(pg.texts(u"itm_HS_Hiyou"_s), (QStringList{QString(), u"11742"_s, u"11742"_s}));
     QCOMPARE(pg.texts(u"itm_HS_Hoken"_s), (QStringList{QString(), u"11742"_s, u"11742"_s}));
-    QCOMPARE(pg.texts(u"itm_HS_Kouhi"_s), (QStringList{QString(), u"4902"_s, u"4902"_s}));
+    QCOMPARE(pg.texts(u"itm_HS_Kouhi"_s), (QStringList{QString(), QString(), QString()}));
     QCOMPARE(pg.texts(u"itmHokenKubunTitle"_s)[2], u"合計"_s);
     QCOMPARE(pg.findAll(u"itm_HS_Hoken"_s)[2]->style.edges[LR::Bottom], LR::LineStyle::Double);
     QCOMPARE(pg.findAll(u"itm_HS_Hoken"_s)[1]->style.edges[LR::Bottom], LR::LineStyle::Half);

@@ -359,7 +359,8 @@ void Trpt7111::fillHokenRow(int row)
     if (row < 2) {
         title->Text = row == 0 ? u"居宅・支援サービス\n\r介護予防サービス\n\r地域密着サービス等"_s
                                : u"居宅介護支援・\n\r介護予防支援"_s;
-        title->Style.pt(8).left();
+        // Three lines fit the 36-pixel row at 7.5 pt.
+        title->Style.pt(row == 0 ? 7.5 : 8).left();
     } else {
         title->Text = u"合計"_s;
         title->Style.pt(10).center();

@@ -50,22 +50,20 @@ QStringList overflows(const LR::PageModel &page)
         const QRectF inner = e.rect.adjusted(s.margin, 0, -s.margin, 0);
         const double slack = 0.5;
         QString why;
-        // Captions must show each of their lines whole; a data text may wrap where its cell wraps.
+        // Laid out as the painter lays it out: every text must fit its cell's height; a caption
+        // must also show each of its lines whole, not broken inside a word.
         const bool caption = e.name.startsWith(u"LRItem"_s) || e.name.contains(u"Title"_s) || e.name.endsWith(u"Label"_s);
-        if (s.spacing == LR::Spacing::Normal && !caption && s.wordWrap) {
-            const QRectF needed = fm.boundingRect(inner, int(s.align) | Qt::TextWordWrap, e.text);
+        if (s.spacing == LR::Spacing::Normal) {
+            const int flags = int(s.align) | (s.wordWrap ? int(Qt::TextWordWrap) : 0);
+            const QRectF needed = fm.boundingRect(inner, flags, e.text);
             if (needed.height() > inner.height() + slack)
-                why = u"wraps to %1 in %2"_s.arg(needed.height()).arg(inner.height());
-        } else if (s.spacing == LR::Spacing::Normal) {
-            const QStringList lines = e.text.split(u'\n');
-            for (const QString &line : lines)
-                if (fm.horizontalAdvance(line) > inner.width() + slack)
-                    why = u"line \"%1\" is %2 wide in %3"_s.arg(line).arg(fm.horizontalAdvance(line)).arg(inner.width());
-            if (why.isEmpty() && !s.wordWrap && lines.size() > 1)
-                why = u"several lines without wrapping"_s;
-            const double height = lines.size() * fm.height();
-            if (why.isEmpty() && height > inner.height() + slack)
-                why = u"%1 lines need %2 in %3"_s.arg(lines.size()).arg(height).arg(inner.height());
+                why = u"needs %1 high in %2"_s.arg(needed.height()).arg(inner.height());
+            if (needed.width() > inner.width() + slack)
+                why = u"needs %1 wide in %2"_s.arg(needed.width()).arg(inner.width());
+            if (caption)
+                for (const QString &line : e.text.split(u'\n'))
+                    if (fm.horizontalAdvance(line) > inner.width() + slack)
+                        why = u"line \"%1\" is %2 wide in %3"_s.arg(line).arg(fm.horizontalAdvance(line)).arg(inner.width());
         } else {
             const int glyphs = int(QString(e.text).remove(u'\n').size());
             const bool vertical = s.spacing == LR::Spacing::EvenVertical;
@@ -114,7 +112,7 @@ void TestClaimSamples::everyFormWholeAndSampled()
             r.ninteiEnd = month == 200903 ? 20090331 : 20160331;
             r.keikakuDate = month == 200903 ? 20080325 : 20150325;
             r.tekiyou = i == 0 ? u"摘要テスト"_s : QString();
-            r.serviceCode = month == 200903 ? 462111 : 0xAF2111;
+            r.serviceCode = 462111;
             r.tanisu = month == 200903 ? 400 : 430;
             r.seikyuGaku = i == 0 && month > 200903 ? 11742 : 4902;
             r.syoki = i == 0 && month > 200903 ? 300 : 0;
@@ -162,6 +160,8 @@ void TestClaimSamples::everyFormWholeAndSampled()
         l->ShowReport(office, 201504, 201505);
         take(l, u"claim-list-201504"_s);
     }
+    // The same recipients claimed under the comprehensive programme, with its service codes.
+    t.exec(u"UPDATE R_KYUFU_SEIKYU SET SERVICE_CODE = 11477265 WHERE SEIKYU_MONTH = 201504"_s);
     QVERIFY(writeClaim(yobo, office, current, 201504, 2));
     {
         auto *r = new Trpt7113_201504(p);

@@ -7,6 +7,10 @@
 
 #include "ClaimFormsFixture.h"
 #include "Clock.h"
+#include "CsvFile.h"
+#include "DataModule1.h"
+#include "PrintWorkTables.h"
+#include "UnitKaigoSeikyuClass.h"
 #include "KanriFixture.h"
 #include "Rep8122_8123.h"
 #include "Rep8124_8125.h"
@@ -121,6 +125,29 @@ int main(int argc, char **argv)
         db.exec(u"UPDATE R_KYUFU_SEIKYU SET SERVICE_CODE = 11477265 WHERE SEIKYU_MONTH = 201504"_s);
         if (!writeClaim(yobo, office, current, 201504, 2))
             return 1;
+        {
+            // Where the programme statements' first page goes, step by step.
+            QElapsedTimer t;
+            t.start();
+            TCsvFile csv;
+            csv.setSeparator(u","_s);
+            csv.LoadFromFile(yobo);
+            const double load = t.nsecsElapsed() / 1e6;
+            t.restart();
+            FillPrintJigyousyo(csv, u"71R"_s);
+            using C = ClaimParts::WorkColumn;
+            const int rows = ClaimParts::FillPrintKyufuSeikyu(
+                csv, {{u"SIKIBETU"_s, 2, C::IntegerText}, {u"HIHOKENSYA_NO"_s, 7, C::Text}, {u"LOAD_NO"_s, -1, C::RowNo}},
+                [&csv](int row) { return CsvText(csv, 3, row) == u"01"_s; });
+            const double fill = t.nsecsElapsed() / 1e6;
+            t.restart();
+            DM1->IBTransaction1.commit();
+            const double commit = t.nsecsElapsed() / 1e6;
+            t.restart();
+            const int read = int(ClaimParts::ReadStatementRows().size());
+            std::printf("  71R steps: load %d lines %.1f ms, fill %d rows (3 columns) %.1f ms, commit %.1f ms, read %d rows %.1f ms\n",
+                        csv.GetRowCount(), load, rows, fill, commit, read, t.nsecsElapsed() / 1e6);
+        }
         auto *p = new Trpt8171_201504(prompter);
         measure("programme statements 8171", p, [&] { p->ShowReportFile(yobo); });
         if (!writeClaim(kyufu, office, old, 200903))

@@ -3,6 +3,7 @@
 #include "Cp932.h"
 #include "CsvFile.h"
 #include "FbDatabase.h"
+#include "RecordFields.h"
 #include "UnitEra.h"
 #include "UnitKaigoSeikyuClass.h"
 
@@ -118,7 +119,7 @@ int FillPrintKyufuSeikyu(TCsvFile &csv, const QVector<WorkColumn> &columns, cons
     int loadNo = 1;
     const int rows = csv.GetRowCount();
     for (int row = 0; row < rows; ++row) {
-        if (CsvInt(csv, 0, row) != 2 || !take(row))
+        if (CsvInt(csv, SubmissionColumn::RecordClass, row) != SubmissionRecordClass::Data || !take(row))
             continue;
         for (const WorkColumn &c : columns) {
             TParam &p = ins.paramByName(c.name);
@@ -272,23 +273,23 @@ double ServiceNamePt(const QString &name)
     return bytes <= 22 ? 8 : 7;
 }
 
-int SyukeiSlot(int i)
-{
-    static const int amountSlots[12] = {7, 8, 9, 10, 11, 12, 14, 15, 16, 17, 18, 19};
-    return amountSlots[i];
-}
-
 TKaigoSyukei SyukeiFromRow(TCsvFile &csv, int row)
 {
+    using F = SyukeiField;
     TKaigoSyukei s;
-    for (int i = 0; i < 12; ++i)
-        s.num(SyukeiSlot(i)) = CsvInt(csv, 8 + i, row);
+    for (F f : {F::Kensu, F::Tanisu, F::HiyouGoukei, F::HokenSeikyu, F::KouhiSeikyu, F::RiyousyaFutan, F::TokuteiKensu,
+                F::TokuteiDays, F::TokuteiHiyou, F::TokuteiRiyousyaFutan, F::TokuteiKouhiSeikyu, F::TokuteiHokenSeikyu})
+        s.num(f) = CsvInt(csv, CsvColumn(f), row);
     return s;
 }
 
 int ControlSeikyuMonth(TCsvFile &csv)
 {
-    return CsvInt(csv, 0, 0) == 1 ? CsvInt(csv, 10, 0) : 0;
+    // The control record carries the claim month in its column 10.
+    constexpr int seikyuMonthColumn = 10;
+    return CsvInt(csv, SubmissionColumn::RecordClass, 0) == SubmissionRecordClass::Control
+               ? CsvInt(csv, seikyuMonthColumn, 0)
+               : 0;
 }
 
 } // namespace ClaimParts

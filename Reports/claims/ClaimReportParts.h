@@ -98,13 +98,11 @@ QStringList SexChoices(int sexCode);
 // A font size (pt) for a service name by its length in bytes: 10 below 19, 9 up to 20, 8 up to
 // 22 (one line), 7 for the longer names that take two lines.
 double ServiceNamePt(const QString &name);
-// The twelve amounts of a "7111" or "7113" summary record, from cells 8-19 of its file row, in
-// the slots of the record (7-12 the service costs, 14-19 the 特定入所者 amounts).
+// The amounts of a "7111" or "7113" summary record (件数 to 利用者負担 and the 特定入所者 block)
+// read from its file row into their slots; the text fields are left empty.
 TKaigoSyukei SyukeiFromRow(TCsvFile &csv, int row);
-// The slot of the summary amount `i` (0-11) in the order of the file.
-int SyukeiSlot(int i);
 
-// The claim month (column 10 of the control record) of a loaded claim file; 0 when none.
+// The claim month of a loaded claim file's control record; 0 when the file has none.
 int ControlSeikyuMonth(TCsvFile &csv);
 
 } // namespace ClaimParts

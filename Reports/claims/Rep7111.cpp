@@ -1,6 +1,7 @@
 #include "Rep7111.h"
 
 #include "PrintWorkTables.h"
+#include "RecordFields.h"
 #include "ReportStyles.h"
 #include "UnitApplication.h"
 #include "UnitKaigoSeikyuClass.h"
@@ -58,12 +59,11 @@ QVector<Trpt7111::KouhiRow> kouhiRowsFor(bool from201504)
 
 } // namespace
 
-// Amount fields of a summary as this form names them.
 namespace {
-enum Amount { SKensu, STanisu, SHiyou, SHoken, SKouhi, SRiyousya, TKensu, TNissu, THiyou, TRiyousya, TKouhi, THoken };
+using Amount = SyukeiField;
 qint64 amount(const TKaigoSyukei &s, Amount a)
 {
-    return s.num(SyukeiSlot(a));
+    return s.num(a);
 }
 } // namespace
 
@@ -284,12 +284,13 @@ void Trpt7111::ShowReportFile(const QString &fileName)
         SeikyuMonth = ControlSeikyuMonth(CsvFile1);
         const int rows = CsvFile1.GetRowCount();
         for (int r = 0; r < rows; ++r) {
-            if (CsvInt(CsvFile1, 0, r) != 2 || CsvText(CsvFile1, 2, r) != u"7111"_s)
+            if (CsvInt(CsvFile1, SubmissionColumn::RecordClass, r) != SubmissionRecordClass::Data
+                || CsvText(CsvFile1, CsvColumn(SyukeiField::RecordKind), r) != u"7111"_s)
                 continue;
             if (TeikyouMonth == 0)
-                TeikyouMonth = CsvInt(CsvFile1, 3, r);
-            const int law = CsvInt(CsvFile1, 6, r, -1);
-            const int kind = CsvInt(CsvFile1, 5, r, -1);
+                TeikyouMonth = CsvInt(CsvFile1, CsvColumn(SyukeiField::KyufuMonth), r);
+            const int law = CsvInt(CsvFile1, CsvColumn(SyukeiField::LawNo), r, -1);
+            const int kind = CsvInt(CsvFile1, CsvColumn(SyukeiField::HokenKouhi), r, -1);
             if (law == 0 && kind == 1) {
                 HokenSyukei[1] = SyukeiFromRow(CsvFile1, r);
             } else if (law == 12 && kind == 2) {
@@ -342,10 +343,12 @@ void Trpt7111::fillHokenRow(int row)
 {
     static const char *const sCells[6] = {"itm_HS_Kensu", "itm_HS_Tanisu", "itm_HS_Hiyou",
                                           "itm_HS_Hoken", "itm_HS_Kouhi", "itm_HS_Riyousya"};
-    static const Amount sAmounts[6] = {SKensu, STanisu, SHiyou, SHoken, SKouhi, SRiyousya};
+    static const Amount sAmounts[6] = {Amount::Kensu,       Amount::Tanisu,      Amount::HiyouGoukei,
+                                       Amount::HokenSeikyu, Amount::KouhiSeikyu, Amount::RiyousyaFutan};
     static const char *const tCells[5] = {"itm_HT_Kensu", "itm_HT_Hiyou", "itm_HT_Riyousya", "itm_HT_Kouhi",
                                           "itm_HT_Hoken"};
-    static const Amount tAmounts[5] = {TKensu, THiyou, TRiyousya, TKouhi, THoken};
+    static const Amount tAmounts[5] = {Amount::TokuteiKensu, Amount::TokuteiHiyou, Amount::TokuteiRiyousyaFutan,
+                                       Amount::TokuteiKouhiSeikyu, Amount::TokuteiHokenSeikyu};
     auto value = [&](Amount a) -> qint64 {
         if (row < 2)
             return amount(HokenSyukei[size_t(row)], a);
@@ -376,7 +379,9 @@ void Trpt7111::fillKouhiRow(int row)
 {
     static const char *const cells[7] = {"itm_KS_Kensu", "itm_KS_Tanisu", "itm_KS_Hiyou", "itm_KS_Kouhi",
                                          "itm_KT_Kensu", "itm_KT_Hiyou", "itm_KT_Kouhi"};
-    static const Amount amounts[7] = {SKensu, STanisu, SHiyou, SKouhi, TKensu, THiyou, TKouhi};
+    static const Amount amounts[7] = {Amount::Kensu,        Amount::Tanisu,       Amount::HiyouGoukei,
+                                      Amount::KouhiSeikyu,  Amount::TokuteiKensu, Amount::TokuteiHiyou,
+                                      Amount::TokuteiKouhiSeikyu};
     TLRItem *no = item("itmKouhiNo");
     TLRItem *title = item("itmKouhiKubunTitle");
     const double rh = LightRep1->findGrid(u"GridKouhi"_s)->cellSize().height();

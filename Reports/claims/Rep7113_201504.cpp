@@ -1,6 +1,7 @@
 #include "Rep7113_201504.h"
 
 #include "PrintWorkTables.h"
+#include "RecordFields.h"
 #include "ReportStyles.h"
 #include "UnitApplication.h"
 #include "UnitKaigoSeikyuClass.h"
@@ -237,12 +238,13 @@ void Trpt7113_201504::ShowReportFile(const QString &fileName)
         const int rows = CsvFile1.GetRowCount();
         const QList<int> kouhiLaws{12, 81, 58, 25};
         for (int r = 0; r < rows; ++r) {
-            if (CsvInt(CsvFile1, 0, r) != 2 || CsvText(CsvFile1, 2, r) != u"7113"_s)
+            if (CsvInt(CsvFile1, SubmissionColumn::RecordClass, r) != SubmissionRecordClass::Data
+                || CsvText(CsvFile1, CsvColumn(SyukeiField::RecordKind), r) != u"7113"_s)
                 continue;
             if (TeikyouMonth == 0)
-                TeikyouMonth = CsvInt(CsvFile1, 3, r);
-            const int law = CsvInt(CsvFile1, 6, r, -1);
-            const int kind = CsvInt(CsvFile1, 5, r, -1);
+                TeikyouMonth = CsvInt(CsvFile1, CsvColumn(SyukeiField::KyufuMonth), r);
+            const int law = CsvInt(CsvFile1, CsvColumn(SyukeiField::LawNo), r, -1);
+            const int kind = CsvInt(CsvFile1, CsvColumn(SyukeiField::HokenKouhi), r, -1);
             if (law == 0 && kind == 1)
                 HokenSyukei[1] = SyukeiFromRow(CsvFile1, r);
             else if (kind == 2 && kouhiLaws.contains(law))
@@ -288,9 +290,12 @@ void Trpt7113_201504::fillOffice()
 
 void Trpt7113_201504::fillJigyouRow(const QString &prefix, int record)
 {
+    using F = SyukeiField;
+    const F fields[6] = {F::Kensu, F::Tanisu, F::HiyouGoukei, F::HokenSeikyu, F::KouhiSeikyu, F::RiyousyaFutan};
     for (int i = 0; i < 6; ++i) {
-        const qint64 v = record >= 0 ? HokenSyukei[size_t(record)].num(SyukeiSlot(i))
-                                     : qint64(HokenSyukei[0].num(SyukeiSlot(i))) + HokenSyukei[1].num(SyukeiSlot(i));
+        const F f = fields[i];
+        const qint64 v = record >= 0 ? HokenSyukei[size_t(record)].num(f)
+                                     : qint64(HokenSyukei[0].num(f)) + HokenSyukei[1].num(f);
         LightRep1->findItem(prefix + Suffixes[i])->Text = valueText(v);
     }
 }

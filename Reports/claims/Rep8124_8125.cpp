@@ -1,6 +1,7 @@
 #include "Rep8124_8125.h"
 
 #include "PrintWorkTables.h"
+#include "RecordFields.h"
 #include "ReportStyles.h"
 #include "StatementLayout.h"
 #include "UnitApplication.h"
@@ -181,25 +182,38 @@ void Trpt8124_8125::ShowReport(int Month)
 void Trpt8124_8125::ShowReportFile(const QString &fileName)
 {
     using C = WorkColumn;
+    using F = SeikyuField;
     static const QVector<WorkColumn> columns{
-        {u"SIKIBETU"_s, 2, C::IntegerText},         {u"JIGYOUSYO_CODE"_s, 3, C::Text},
-        {u"JIGYOUSYO_KUBUN"_s, 4, C::IntegerText},  {u"TAISYOU_MONTH"_s, 5, C::Integer},
-        {u"HOKENSYA_NO"_s, 6, C::Text},             {u"TANISU_TANKA"_s, 7, C::IntegerText},
-        {u"HIHOKENSYA_NO"_s, 8, C::Text},           {u"KOUHI_FUTAN_NO"_s, 9, C::Text},
-        {u"KOUHI_JUKYU_NO"_s, 10, C::Text},         {u"BIRTHDAY"_s, 11, C::Integer},
-        {u"SEX_CODE"_s, 12, C::Integer},            {u"KAIGODO"_s, 13, C::Integer},
-        {u"NINTEI_START_DATE"_s, 14, C::Integer},   {u"NINTEI_END_DATE"_s, 15, C::Integer},
-        {u"MEISAI_NO"_s, 17, C::Integer},           {u"KEIKAKU_SAKUSEI_DATE"_s, 16, C::Integer},
-        {u"SERVICE_CODE"_s, 18, C::Integer},        {u"TANISU"_s, 19, C::Integer},
-        {u"MEISAI_KAISU"_s, 20, C::Integer},        {u"MEISAI_TANISU"_s, 21, C::Integer},
-        {u"SERVICE_TANISUSUM"_s, 22, C::Integer},   {u"SEIKYUGAKU"_s, 23, C::Integer},
-        {u"KAIGO_SIEN_TANTOU_NO"_s, 24, C::Text},   {u"TEKIYOU"_s, 25, C::Text},
+        {u"SIKIBETU"_s, CsvColumn(F::RecordKind), C::IntegerText},
+        {u"JIGYOUSYO_CODE"_s, CsvColumn(F::JigyousyoNo), C::Text},
+        {u"JIGYOUSYO_KUBUN"_s, CsvColumn(F::SiteiKubun), C::IntegerText},
+        {u"TAISYOU_MONTH"_s, CsvColumn(F::KyufuMonth), C::Integer},
+        {u"HOKENSYA_NO"_s, CsvColumn(F::HokensyaNo), C::Text},
+        {u"TANISU_TANKA"_s, CsvColumn(F::Tanka), C::IntegerText},
+        {u"HIHOKENSYA_NO"_s, CsvColumn(F::HihokensyaNo), C::Text},
+        {u"KOUHI_FUTAN_NO"_s, CsvColumn(F::KouhiFutanNo), C::Text},
+        {u"KOUHI_JUKYU_NO"_s, CsvColumn(F::KouhiJyukyuNo), C::Text},
+        {u"BIRTHDAY"_s, CsvColumn(F::Birthday), C::Integer},
+        {u"SEX_CODE"_s, CsvColumn(F::Sex), C::Integer},
+        {u"KAIGODO"_s, CsvColumn(F::Kaigodo), C::Integer},
+        {u"NINTEI_START_DATE"_s, CsvColumn(F::NinteiStartDate), C::Integer},
+        {u"NINTEI_END_DATE"_s, CsvColumn(F::NinteiEndDate), C::Integer},
+        {u"MEISAI_NO"_s, CsvColumn(F::LineNo), C::Integer},
+        {u"KEIKAKU_SAKUSEI_DATE"_s, CsvColumn(F::KeikakuDate), C::Integer},
+        {u"SERVICE_CODE"_s, CsvColumn(F::ServiceCode), C::Integer},
+        {u"TANISU"_s, CsvColumn(F::Tanisu), C::Integer},
+        {u"MEISAI_KAISU"_s, CsvColumn(F::Count), C::Integer},
+        {u"MEISAI_TANISU"_s, CsvColumn(F::ServiceTani), C::Integer},
+        {u"SERVICE_TANISUSUM"_s, CsvColumn(F::GoukeiTani), C::Integer},
+        {u"SEIKYUGAKU"_s, CsvColumn(F::SeikyuGaku), C::Integer},
+        {u"KAIGO_SIEN_TANTOU_NO"_s, CsvColumn(F::TantouNo), C::Text},
+        {u"TEKIYOU"_s, CsvColumn(F::Tekiyou), C::Text},
         {u"LOAD_NO"_s, -1, C::LoadNo}};
     try {
         CsvFile1.LoadFromFile(fileName);
         FillPrintJigyousyo(CsvFile1, u"711"_s);
         FillPrintKyufuSeikyu(CsvFile1, columns, [this](int row) {
-            const QString kind = CsvText(CsvFile1, 2, row);
+            const QString kind = CsvText(CsvFile1, CsvColumn(SeikyuField::RecordKind), row);
             return kind == u"8125"_s || kind == u"8124"_s;
         });
         // Read now, so that another report refilling the work tables cannot change this preview.

@@ -3,6 +3,7 @@
 #include "FbDatabase.h"
 #include "DataModule1.h"
 #include "PrintWorkTables.h"
+#include "RecordFields.h"
 #include "ReportStyles.h"
 #include "StatementLayout.h"
 #include "UnitApplication.h"
@@ -18,6 +19,26 @@ using namespace StatementLayout;
 Trpt8171_201504 *rpt8171_201504 = nullptr;
 
 namespace {
+// Columns of fields the claim writer leaves blank or zero, which the record enums do not name:
+// the form still prints them from the file.
+namespace KihonColumn {
+constexpr int KouhiFutanNo = 8;   // 公費負担者番号
+constexpr int KouhiJukyuNo = 9;   // 公費受給者番号
+constexpr int KeikakuDate = 20;   // サービス計画作成依頼届出年月日
+constexpr int Tanka = 30;         // 単位数単価
+constexpr int KouhiKyufuRitu = 31; // 公費分の給付率
+} // namespace KihonColumn
+namespace MeisaiColumn {
+constexpr int KouhiCount = 12; // 公費分回数
+constexpr int KouhiTani = 16;  // 公費対象単位数
+} // namespace MeisaiColumn
+namespace KihonSyukeiColumn {
+constexpr int KouhiGoukeiTani = 19; // ①サービス単位数合計, 公費分
+constexpr int KouhiSeikyuGaku = 20; // ④事業費請求額, 公費分
+} // namespace KihonSyukeiColumn
+
+constexpr int LineKindColumn = CsvColumn(KihonField::LineKind);
+
 // "%Nd" of a cell into a row of boxes; spaces for 0 or a cell that is no integer.
 QString paddedOrSpaces(int value, int width)
 {
@@ -274,23 +295,35 @@ void Trpt8171_201504::ShowReport(int Month)
 void Trpt8171_201504::ShowReportFile(const QString &fileName)
 {
     using C = WorkColumn;
+    using F = KihonField;
     static const QVector<WorkColumn> columns{
-        {u"SIKIBETU"_s, 2, C::IntegerText},         {u"JIGYOUSYO_CODE"_s, 5, C::Text},
-        {u"JIGYOUSYO_KUBUN"_s, -1, C::Null},        {u"TAISYOU_MONTH"_s, 4, C::Integer},
-        {u"HOKENSYA_NO"_s, 6, C::Text},             {u"TANISU_TANKA"_s, 30, C::IntegerText},
-        {u"HIHOKENSYA_NO"_s, 7, C::Text},           {u"KOUHI_FUTAN_NO"_s, 8, C::Text},
-        {u"KOUHI_JUKYU_NO"_s, 9, C::Text},          {u"BIRTHDAY"_s, 14, C::Integer},
-        {u"SEX_CODE"_s, 15, C::Integer},            {u"KAIGODO"_s, 16, C::Integer},
-        {u"NINTEI_START_DATE"_s, 18, C::Integer},   {u"NINTEI_END_DATE"_s, 19, C::Integer},
-        {u"KEIKAKU_SAKUSEI_DATE"_s, 20, C::Integer}, {u"SERVICE_CODE"_s, -1, C::Zero},
-        {u"TANISU"_s, 34, C::Integer},              {u"SEIKYUGAKU"_s, 35, C::Integer},
-        {u"KAIGO_SIEN_TANTOU_NO"_s, -1, C::EmptyText}, {u"TEKIYOU"_s, -1, C::EmptyText},
+        {u"SIKIBETU"_s, CsvColumn(F::RecordKind), C::IntegerText},
+        {u"JIGYOUSYO_CODE"_s, CsvColumn(F::JigyousyoNo), C::Text},
+        {u"JIGYOUSYO_KUBUN"_s, -1, C::Null},
+        {u"TAISYOU_MONTH"_s, CsvColumn(F::KyufuMonth), C::Integer},
+        {u"HOKENSYA_NO"_s, CsvColumn(F::HokensyaNo), C::Text},
+        {u"TANISU_TANKA"_s, KihonColumn::Tanka, C::IntegerText},
+        {u"HIHOKENSYA_NO"_s, CsvColumn(F::HihokensyaNo), C::Text},
+        {u"KOUHI_FUTAN_NO"_s, KihonColumn::KouhiFutanNo, C::Text},
+        {u"KOUHI_JUKYU_NO"_s, KihonColumn::KouhiJukyuNo, C::Text},
+        {u"BIRTHDAY"_s, CsvColumn(F::Birthday), C::Integer},
+        {u"SEX_CODE"_s, CsvColumn(F::Sex), C::Integer},
+        {u"KAIGODO"_s, CsvColumn(F::Kaigodo), C::Integer},
+        {u"NINTEI_START_DATE"_s, CsvColumn(F::NinteiStartDate), C::Integer},
+        {u"NINTEI_END_DATE"_s, CsvColumn(F::NinteiEndDate), C::Integer},
+        {u"KEIKAKU_SAKUSEI_DATE"_s, KihonColumn::KeikakuDate, C::Integer},
+        {u"SERVICE_CODE"_s, -1, C::Zero},
+        {u"TANISU"_s, CsvColumn(F::GoukeiTani), C::Integer},
+        {u"SEIKYUGAKU"_s, CsvColumn(F::SeikyuGaku), C::Integer},
+        {u"KAIGO_SIEN_TANTOU_NO"_s, -1, C::EmptyText},
+        {u"TEKIYOU"_s, -1, C::EmptyText},
         {u"LOAD_NO"_s, -1, C::RowNo}};
     try {
         CsvFile1.LoadFromFile(fileName);
         FillPrintJigyousyo(CsvFile1, u"71R"_s);
         FillPrintKyufuSeikyu(CsvFile1, columns, [this](int row) {
-            return CsvText(CsvFile1, 2, row) == u"8171"_s && CsvText(CsvFile1, 3, row) == u"01"_s;
+            return CsvText(CsvFile1, CsvColumn(KihonField::RecordKind), row) == u"8171"_s
+                   && CsvText(CsvFile1, LineKindColumn, row) == u"01"_s;
         });
         if (DM1->IBTransaction1.inTransaction())
             DM1->IBTransaction1.commit();
@@ -310,40 +343,41 @@ void Trpt8171_201504::ShowReportFile(const QString &fileName)
 
 bool Trpt8171_201504::onKihon()
 {
-    return !m_master.eof() && CsvText(CsvFile1, 2, CsvRow) == u"8171"_s && CsvText(CsvFile1, 3, CsvRow) == u"01"_s;
+    return !m_master.eof() && CsvText(CsvFile1, CsvColumn(KihonField::RecordKind), CsvRow) == u"8171"_s
+           && CsvText(CsvFile1, LineKindColumn, CsvRow) == u"01"_s;
 }
 
 void Trpt8171_201504::fillHeader()
 {
     if (!onKihon())
         return;
-    SetBoxTextLeft(boxes("itmKouhiFutanNo", 8), CsvText(CsvFile1, 8, CsvRow));
-    SetBoxTextLeft(boxes("itmKouhiJukyuNo", 7), CsvText(CsvFile1, 9, CsvRow));
-    const int month = CsvInt(CsvFile1, 4, CsvRow);
+    SetBoxTextLeft(boxes("itmKouhiFutanNo", 8), CsvText(CsvFile1, KihonColumn::KouhiFutanNo, CsvRow));
+    SetBoxTextLeft(boxes("itmKouhiJukyuNo", 7), CsvText(CsvFile1, KihonColumn::KouhiJukyuNo, CsvRow));
+    const int month = CsvInt(CsvFile1, CsvColumn(KihonField::KyufuMonth), CsvRow);
     SetBoxTextLeft(boxes("itmMonth", 4), EraMonthDigits(month));
     item("itmMonthEra")->Text = EraNameOfMonth(month);
-    SetBoxTextLeft(boxes("itmHokensyaNo", 6), CsvText(CsvFile1, 6, CsvRow));
+    SetBoxTextLeft(boxes("itmHokensyaNo", 6), CsvText(CsvFile1, CsvColumn(KihonField::HokensyaNo), CsvRow));
 }
 
 void Trpt8171_201504::fillKihon()
 {
     if (!onKihon())
         return;
-    const QString hihokenNo = CsvText(CsvFile1, 7, CsvRow);
+    const QString hihokenNo = CsvText(CsvFile1, CsvColumn(KihonField::HihokensyaNo), CsvRow);
     SetBoxTextLeft(boxes("itmHiHokenNo", 10), hihokenNo);
     const Person person = LookupHiHokensya(hihokenNo);
     item("itmFurigana")->Text = person.kana;
     item("itmName")->Text = person.name;
-    const int birthday = CsvInt(CsvFile1, 14, CsvRow);
+    const int birthday = CsvInt(CsvFile1, CsvColumn(KihonField::Birthday), CsvRow);
     item("itmWareki")->Text = WarekiChoices(birthday).join(u' ');
     SetEraDate(nullptr, boxes("itmBirthDay", 6), birthday);
-    const QStringList sex = SexChoices(CsvInt(CsvFile1, 15, CsvRow));
+    const QStringList sex = SexChoices(CsvInt(CsvFile1, CsvColumn(KihonField::Sex), CsvRow));
     item("itmSex_1")->Text = sex[0];
     item("itmSex_2")->Text = sex[1];
-    item("itmKaigoDo")->Text = GetKaigodoName201404(CsvInt(CsvFile1, 16, CsvRow));
-    SetEraDate(item("itmStartEra"), boxes("itmStartDate", 6), CsvInt(CsvFile1, 18, CsvRow));
-    SetEraDate(item("itmEndEra"), boxes("itmEndDate", 6), CsvInt(CsvFile1, 19, CsvRow));
-    const QString code = CsvText(CsvFile1, 5, CsvRow);
+    item("itmKaigoDo")->Text = GetKaigodoName201404(CsvInt(CsvFile1, CsvColumn(KihonField::Kaigodo), CsvRow));
+    SetEraDate(item("itmStartEra"), boxes("itmStartDate", 6), CsvInt(CsvFile1, CsvColumn(KihonField::NinteiStartDate), CsvRow));
+    SetEraDate(item("itmEndEra"), boxes("itmEndDate", 6), CsvInt(CsvFile1, CsvColumn(KihonField::NinteiEndDate), CsvRow));
+    const QString code = CsvText(CsvFile1, CsvColumn(KihonField::JigyousyoNo), CsvRow);
     SetBoxTextLeft(boxes("itmJigyouNo", 10), code);
     const Office o = LookupOffice(code);
     item("itmJigyousyoName")->Text = o.name;
@@ -355,7 +389,7 @@ void Trpt8171_201504::fillKihon()
 void Trpt8171_201504::fillService(int)
 {
     const int rows = CsvFile1.GetRowCount();
-    const bool line = !m_master.eof() && CsvRow < rows - 1 && CsvText(CsvFile1, 3, CsvRow) == u"02"_s;
+    const bool line = !m_master.eof() && CsvRow < rows - 1 && CsvText(CsvFile1, LineKindColumn, CsvRow) == u"02"_s;
     if (!line) {
         item("itmSeviceNaiyou")->Text.clear();
         item("itmTekiyou")->Text.clear();
@@ -367,8 +401,8 @@ void Trpt8171_201504::fillService(int)
         SetBoxTextLeft(boxes("itmKouhiTani", 6), QString(6, u' '));
         return;
     }
-    const QString kindText = CsvText(CsvFile1, 8, CsvRow).trimmed();
-    const QString itemText = CsvText(CsvFile1, 9, CsvRow).trimmed();
+    const QString kindText = CsvText(CsvFile1, CsvColumn(MeisaiField::ServiceKind), CsvRow).trimmed();
+    const QString itemText = CsvText(CsvFile1, CsvColumn(MeisaiField::ServiceItem), CsvRow).trimmed();
     bool okKind = false, okItem = false;
     int kind = kindText.toInt(&okKind, 16);
     if (okKind && kind < 100)
@@ -390,11 +424,11 @@ void Trpt8171_201504::fillService(int)
     if (kind != 0 && itemNo != 0)
         codeText = (kind > 99 ? u"%1"_s.arg(kind, 2, 16).toUpper() : u"%1"_s.arg(kind, 2)) + u"%1"_s.arg(itemNo, 4, 10, QChar(u'0'));
     SetBoxTextLeft(boxes("itmServiceCode", 6), codeText);
-    SetBoxTextLeft(boxes("itmTaniSu", 4), paddedOrSpaces(CsvInt(CsvFile1, 10, CsvRow), 4));
-    SetBoxTextLeft(boxes("itmKaisu", 2), paddedOrSpaces(CsvInt(CsvFile1, 11, CsvRow), 2));
-    SetBoxTextLeft(boxes("itmServiceTani", 6), paddedOrSpaces(CsvInt(CsvFile1, 15, CsvRow), 6));
-    SetBoxTextLeft(boxes("itmKouhiKaisu", 2), paddedOrSpaces(CsvInt(CsvFile1, 12, CsvRow), 2));
-    SetBoxTextLeft(boxes("itmKouhiTani", 6), paddedOrSpaces(CsvInt(CsvFile1, 16, CsvRow), 6));
+    SetBoxTextLeft(boxes("itmTaniSu", 4), paddedOrSpaces(CsvInt(CsvFile1, CsvColumn(MeisaiField::Tanisu), CsvRow), 4));
+    SetBoxTextLeft(boxes("itmKaisu", 2), paddedOrSpaces(CsvInt(CsvFile1, CsvColumn(MeisaiField::Count), CsvRow), 2));
+    SetBoxTextLeft(boxes("itmServiceTani", 6), paddedOrSpaces(CsvInt(CsvFile1, CsvColumn(MeisaiField::ServiceTani), CsvRow), 6));
+    SetBoxTextLeft(boxes("itmKouhiKaisu", 2), paddedOrSpaces(CsvInt(CsvFile1, MeisaiColumn::KouhiCount, CsvRow), 2));
+    SetBoxTextLeft(boxes("itmKouhiTani", 6), paddedOrSpaces(CsvInt(CsvFile1, MeisaiColumn::KouhiTani, CsvRow), 6));
     // The recipient's work-table row carries no remarks.
     item("itmTekiyou")->Text.clear();
     ++CsvRow;
@@ -415,15 +449,15 @@ void Trpt8171_201504::fillJusyo()
 void Trpt8171_201504::fillSyukei()
 {
     const int rows = CsvFile1.GetRowCount();
-    const bool totals = !m_master.eof() && CsvRow < rows - 1 && CsvText(CsvFile1, 2, CsvRow) == u"8171"_s
-                        && CsvText(CsvFile1, 3, CsvRow) == u"10"_s;
+    const bool totals = !m_master.eof() && CsvRow < rows - 1 && CsvText(CsvFile1, CsvColumn(KihonSyukeiField::RecordKind), CsvRow) == u"8171"_s
+                        && CsvText(CsvFile1, LineKindColumn, CsvRow) == u"10"_s;
     auto set = [&](const char *prefix, int n, int col, int row) {
         SetBoxTextLeft(boxes(prefix, n), totals ? paddedOrSpaces(CsvInt(CsvFile1, col, row), n) : QString(n, u' '));
     };
-    set("itmSyukeiJigyouTani", 6, 15, CsvRow);
-    set("itmSyukeiKouhiTani", 6, 19, CsvRow);
-    set("itmSyukeiTanka", 4, 16, CsvRow);
-    set("itmKouhikyufuRitu", 3, 31, KihonRow);
-    set("itmSyukeiJigyouClaim", 6, 17, CsvRow);
-    set("itmSyukeiKouhiClaim", 6, 20, CsvRow);
+    set("itmSyukeiJigyouTani", 6, CsvColumn(KihonSyukeiField::GoukeiTani), CsvRow);
+    set("itmSyukeiKouhiTani", 6, KihonSyukeiColumn::KouhiGoukeiTani, CsvRow);
+    set("itmSyukeiTanka", 4, CsvColumn(KihonSyukeiField::Tanka), CsvRow);
+    set("itmKouhikyufuRitu", 3, KihonColumn::KouhiKyufuRitu, KihonRow);
+    set("itmSyukeiJigyouClaim", 6, CsvColumn(KihonSyukeiField::SeikyuGaku), CsvRow);
+    set("itmSyukeiKouhiClaim", 6, KihonSyukeiColumn::KouhiSeikyuGaku, CsvRow);
 }

@@ -1,5 +1,5 @@
 // Every claim form from one fixture: sample PDFs turned into PNG pages for people to look at
-// (<build>/tests/Reports/claims/claim-samples/), and every text measured against its cell at
+// (<build>/tests/report-samples/claims-*), and every text measured against its cell at
 // the fonts used, so that no caption is cut or broken inside a word.
 
 #include "ClaimFormsFixture.h"
@@ -12,14 +12,13 @@
 #include "Rep8124_8125.h"
 #include "Rep8171_201504.h"
 #include "RepKyufuSeikyuList.h"
+#include "ReportSamples.h"
 #include "ScriptedPrompter.h"
 #include "TestDatabase.h"
 
 #include <QDir>
 #include <QFontMetricsF>
 #include <QImage>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -120,15 +119,14 @@ void TestClaimSamples::everyFormWholeAndSampled()
             (month == 200903 ? old : current) << addRecipient(r, month);
         }
     }
-    const QString outDir = QCoreApplication::applicationDirPath() + u"/claim-samples"_s;
-    QDir().mkpath(outDir);
+    const QString outDir = ReportSampleDir();
     ScriptedPrompter p;
     QVector<Sample> samples;
     auto take = [&](TBaseLRep *r, const QString &name) {
         Sample s;
         s.name = name;
         s.pages = allPages(r);
-        s.pdf = outDir + u"/"_s + name + u".pdf"_s;
+        s.pdf = outDir + u"/claims-"_s + name + u".pdf"_s;
         QVERIFY2(r->PrintToPdf(s.pdf, TBaseLRep::PrintRange::All) > 0, qPrintable(name));
         samples << s;
         closeAndFree(r);
@@ -184,16 +182,10 @@ void TestClaimSamples::everyFormWholeAndSampled()
         qWarning("%s", qPrintable(line));
     QVERIFY2(problems.isEmpty(), qPrintable(u"%1 texts do not show whole in their cells"_s.arg(problems.size())));
 
-    const QString pdftoppm = QStandardPaths::findExecutable(u"pdftoppm"_s);
-    if (pdftoppm.isEmpty())
+    if (!HavePdfToPng())
         QSKIP("pdftoppm is not installed: the PDFs are written, no PNG pages");
-    for (const Sample &s : std::as_const(samples)) {
-        QProcess proc;
-        proc.start(pdftoppm, {u"-png"_s, u"-r"_s, u"60"_s, s.pdf, s.pdf.chopped(4)});
-        QVERIFY(proc.waitForFinished(60000));
-        QCOMPARE(proc.exitCode(), 0);
-        QVERIFY(QFile::exists(s.pdf.chopped(4) + u"-1.png"_s));
-    }
+    for (const Sample &s : std::as_const(samples))
+        QVERIFY2(PdfToPng(s.pdf, 60), qPrintable(s.pdf));
 }
 
 QTEST_MAIN(TestClaimSamples)

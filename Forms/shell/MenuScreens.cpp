@@ -1,6 +1,8 @@
 #include "MenuScreens.h"
 
 #include "FormBase.h"
+#include "FormKyufuKanriData.h"
+#include "FormKyufuSeikyuData.h"
 #include "FormMentenance.h"
 
 // Each screen is added here when it joins the program, e.g. for the recipient list:
@@ -16,8 +18,11 @@ TfrmBase *MenuScreenInstance(MenuScreen which, Prompter &prompter)
     case MenuScreen::JigyousyoList:
     case MenuScreen::HokensyaList:
     case MenuScreen::KyufuKanriList:
-    case MenuScreen::KyufuKanriData:
         break;
+    case MenuScreen::KyufuKanriData:
+        if (!frmKyufuKanriData)
+            frmKyufuKanriData = new TfrmKyufuKanriData(&prompter);
+        return frmKyufuKanriData;
     case MenuScreen::Mentenansu:
         if (!frmMentenance)
             frmMentenance = new TfrmMentenance(&prompter);
@@ -26,15 +31,12 @@ TfrmBase *MenuScreenInstance(MenuScreen which, Prompter &prompter)
     return nullptr;
 }
 
-TfrmBase *SeikyuDataScreen(int month, int mode, int sakuseiCount, int nonServiceCount)
+TfrmBase *SeikyuDataScreen(int month, int mode, int sakuseiCount, int nonServiceCount, Prompter &prompter)
 {
-    // if (!frmKyufuSeikyuData) frmKyufuSeikyuData = new TfrmKyufuSeikyuData;
-    // frmKyufuSeikyuData->LoadSeikyuData(month, mode, sakuseiCount, nonServiceCount);
-    Q_UNUSED(month);
-    Q_UNUSED(mode);
-    Q_UNUSED(sakuseiCount);
-    Q_UNUSED(nonServiceCount);
-    return nullptr;
+    if (!frmKyufuSeikyuData)
+        frmKyufuSeikyuData = new TfrmKyufuSeikyuData(&prompter);
+    frmKyufuSeikyuData->LoadSeikyuData(month, mode, sakuseiCount, nonServiceCount);
+    return frmKyufuSeikyuData;
 }
 
 TfrmBase *NewJigyousyoScreen(QWidget *owner)

@@ -1,5 +1,7 @@
 #include "FbDatabase.h"
 #include "FormBase.h"
+#include "FormKyufuSeikyuData.h"
+#include "FormKyufuSeikyuDataLogic.h"
 #include "FormLogin.h"
 #include "FormMain.h"
 #include "FormMentenance.h"
@@ -127,6 +129,7 @@ void TestMainWindow::cleanup()
     delete frmTestRecord;
     delete frmTestList;
     delete frmMentenance;
+    delete frmKyufuSeikyuData;
     delete frmMain;
     m_db.reset();
 }
@@ -341,12 +344,23 @@ void TestMainWindow::claimButtonsCheckTheLatestMonth()
     QVERIFY(frmMain->FormCreate());
     frmMain->resize(1280, 1024);
     frmMain->show();
+    int mode = 0;
     for (TplButton *b : {frmMain->btnKyufuSeikyuDate, frmMain->btnJigyouSeikyuData}) {
+        ++mode;
         m_prompter.log.clear();
         click(b);
         if (message.isEmpty()) {
+            // the claim-data screen of the month, in the button's mode
             QVERIFY(m_prompter.log.isEmpty());
+            QVERIFY(frmKyufuSeikyuData);
+            QCOMPARE(frmMain->FormPanel1->CurrentForm(), frmKyufuSeikyuData);
+            QCOMPARE(frmKyufuSeikyuData->logic().KyufuMonth, 201504);
+            QCOMPARE(frmKyufuSeikyuData->logic().SeikyuMode, mode);
+            QCOMPARE(frmKyufuSeikyuData->logic().SakuseiCount, 1);
+            frmKyufuSeikyuData->close();
+            QTRY_VERIFY(!frmKyufuSeikyuData);
         } else {
+            QVERIFY(!frmKyufuSeikyuData);
             QCOMPARE(m_prompter.log.size(), 1);
             QCOMPARE(m_prompter.log[0].kind, u"info"_s);
             QCOMPARE(m_prompter.log[0].text, message);

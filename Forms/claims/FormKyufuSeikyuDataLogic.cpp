@@ -86,6 +86,7 @@ void KyufuSeikyuDataLogic::LoadSeikyuData(int kyufuMonth, int mode, int sakuseiC
     SeikyuMonth = from.year() * 100 + from.month();
     FileName = ProposedFileName();
     LoadList();
+    ShowSeikyuTotals();
 }
 
 QString KyufuSeikyuDataLogic::FolderValueName() const

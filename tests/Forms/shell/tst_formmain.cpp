@@ -1,5 +1,6 @@
 #include "FbDatabase.h"
 #include "FormBase.h"
+#include "FormKyufuKanriData.h"
 #include "FormKyufuSeikyuData.h"
 #include "FormKyufuSeikyuDataLogic.h"
 #include "FormLogin.h"
@@ -112,6 +113,7 @@ private slots:
     void enterMovesToTheNextControl();
     void claimButtonsCheckTheLatestMonth_data();
     void claimButtonsCheckTheLatestMonth();
+    void kyufuKanriDataButtonHostsItsScreen();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -130,6 +132,7 @@ void TestMainWindow::cleanup()
     delete frmTestList;
     delete frmMentenance;
     delete frmKyufuSeikyuData;
+    delete frmKyufuKanriData;
     delete frmMain;
     m_db.reset();
 }
@@ -366,6 +369,21 @@ void TestMainWindow::claimButtonsCheckTheLatestMonth()
             QCOMPARE(m_prompter.log[0].text, message);
         }
     }
+}
+
+void TestMainWindow::kyufuKanriDataButtonHostsItsScreen()
+{
+    addOwn(1);
+    frmMain = new TfrmMain(m_prompter);
+    QVERIFY(frmMain->FormCreate());
+    frmMain->resize(1280, 1024);
+    frmMain->show();
+    click(frmMain->btnKyufuKanriDate);
+    QVERIFY(frmKyufuKanriData);
+    QCOMPARE(frmMain->FormPanel1->CurrentForm(), frmKyufuKanriData);
+    QVERIFY(m_prompter.log.isEmpty());
+    frmKyufuKanriData->close();
+    QTRY_VERIFY(!frmKyufuKanriData);
 }
 
 int main(int argc, char *argv[])

@@ -292,7 +292,8 @@ bool KyufuKanriDataLogic::writeWorkCopy()
                                                SeikyuMonth, MediaWorkCopy, m_prompter, m_clock);
     // A work copy is written without a word; its failure must still be said.
     if (run.Outcome == ClaimRunOutcome::Failed)
-        m_prompter.ShowErrorMessage(run.Message);
+        m_prompter.ShowErrorMessage(QString::fromUtf16(KokuhoSeikyuFailedText)
+                                    + (run.Message.isEmpty() ? QString() : u"\n\r"_s + run.Message));
     return run.written();
 }
 

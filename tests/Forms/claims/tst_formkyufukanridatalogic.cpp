@@ -312,6 +312,18 @@ void TestKyufuKanriDataLogic::printsAndFile()
     QCOMPARE(csv.GetCellText(7, 0), u"1310100011"_s);
     QCOMPARE(csv.GetCellText(9, 0), u"1"_s);
     QCOMPARE(csv.GetCellText(10, 0), u"201505"_s);
+
+    // a work copy that cannot be written is said, and nothing prints
+    QFile blocker(m_db->dir() + u"/blocker"_s);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    WorkDataFolder = blocker.fileName() + u"/"_s;
+    m_prompter.log.clear();
+    m_reports.shown.clear();
+    logic().btnSoukatuClick();
+    QCOMPARE(m_prompter.log.size(), 1);
+    QVERIFY2(m_prompter.log[0].text.startsWith(u"国保請求データの作成に失敗しました。"_s), qPrintable(m_prompter.log[0].text));
+    QVERIFY(m_reports.shown.isEmpty());
 }
 
 void TestKyufuKanriDataLogic::sheetsThatCannotBeFiled()

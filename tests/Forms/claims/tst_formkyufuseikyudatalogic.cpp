@@ -505,6 +505,17 @@ void TestKyufuSeikyuDataLogic::printsRouteByMonthAndMode()
                                            u"list %1 %2 %3"_s.arg(m.office).arg(month).arg(logic().SeikyuMonth)}));
     QVERIFY(m_prompter.log.isEmpty());
     QCOMPARE(m_wait.events.size(), 2); // only 様式７ shows the working window
+
+    // a work copy that cannot be written is said, and nothing prints
+    QFile blocker(m_db->dir() + u"/blocker"_s);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    WorkDataFolder = blocker.fileName() + u"/"_s;
+    m_reports.shown.clear();
+    logic().btnYousiki1PrintClick();
+    QCOMPARE(m_prompter.log.size(), 1);
+    QVERIFY2(m_prompter.log[0].text.startsWith(u"国保請求データの作成に失敗しました。"_s), qPrintable(m_prompter.log[0].text));
+    QVERIFY(m_reports.shown.isEmpty());
 }
 
 void TestKyufuSeikyuDataLogic::printsWithNothingTicked()

@@ -232,7 +232,7 @@ void TfrmMain::openSeikyuData(int mode)
     MainWindowLogic::ClaimMonth claim;
     if (!m_logic.CheckClaimMonth(claim))
         return;
-    if (TfrmBase *screen = SeikyuDataScreen(claim.month, mode, claim.sakuseiCount, claim.nonServiceCount))
+    if (TfrmBase *screen = SeikyuDataScreen(claim.month, mode, claim.sakuseiCount, claim.nonServiceCount, m_prompter))
         HostScreen(screen);
 }
 

@@ -22,8 +22,9 @@ enum class MenuScreen {
 TfrmBase *MenuScreenInstance(MenuScreen which, Prompter &prompter);
 
 // The claim-data screen, created once into its global and loaded for the month and mode
-// (1 給付請求データ, 2 事業費請求データ) with the month's counts.
-TfrmBase *SeikyuDataScreen(int month, int mode, int sakuseiCount, int nonServiceCount);
+// (1 給付請求データ, 2 事業費請求データ) with the month's counts. Its questions and messages go
+// through the main window's prompter.
+TfrmBase *SeikyuDataScreen(int month, int mode, int sakuseiCount, int nonServiceCount, Prompter &prompter);
 
 // The older establishment screen owned by owner, loaded for a new establishment: the start
 // dialog's 事業所登録.

@@ -1,5 +1,8 @@
 #include "FbDatabase.h"
 #include "FormBase.h"
+#include "FormKyufuKanriData.h"
+#include "FormKyufuSeikyuData.h"
+#include "FormKyufuSeikyuDataLogic.h"
 #include "FormLogin.h"
 #include "FormMain.h"
 #include "FormMentenance.h"
@@ -110,6 +113,7 @@ private slots:
     void enterMovesToTheNextControl();
     void claimButtonsCheckTheLatestMonth_data();
     void claimButtonsCheckTheLatestMonth();
+    void kyufuKanriDataButtonHostsItsScreen();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -127,6 +131,8 @@ void TestMainWindow::cleanup()
     delete frmTestRecord;
     delete frmTestList;
     delete frmMentenance;
+    delete frmKyufuSeikyuData;
+    delete frmKyufuKanriData;
     delete frmMain;
     m_db.reset();
 }
@@ -341,17 +347,43 @@ void TestMainWindow::claimButtonsCheckTheLatestMonth()
     QVERIFY(frmMain->FormCreate());
     frmMain->resize(1280, 1024);
     frmMain->show();
+    int mode = 0;
     for (TplButton *b : {frmMain->btnKyufuSeikyuDate, frmMain->btnJigyouSeikyuData}) {
+        ++mode;
         m_prompter.log.clear();
         click(b);
         if (message.isEmpty()) {
+            // the claim-data screen of the month, in the button's mode
             QVERIFY(m_prompter.log.isEmpty());
+            QVERIFY(frmKyufuSeikyuData);
+            QCOMPARE(frmMain->FormPanel1->CurrentForm(), frmKyufuSeikyuData);
+            QCOMPARE(frmKyufuSeikyuData->logic().KyufuMonth, 201504);
+            QCOMPARE(frmKyufuSeikyuData->logic().SeikyuMode, mode);
+            QCOMPARE(frmKyufuSeikyuData->logic().SakuseiCount, 1);
+            frmKyufuSeikyuData->close();
+            QTRY_VERIFY(!frmKyufuSeikyuData);
         } else {
+            QVERIFY(!frmKyufuSeikyuData);
             QCOMPARE(m_prompter.log.size(), 1);
             QCOMPARE(m_prompter.log[0].kind, u"info"_s);
             QCOMPARE(m_prompter.log[0].text, message);
         }
     }
+}
+
+void TestMainWindow::kyufuKanriDataButtonHostsItsScreen()
+{
+    addOwn(1);
+    frmMain = new TfrmMain(m_prompter);
+    QVERIFY(frmMain->FormCreate());
+    frmMain->resize(1280, 1024);
+    frmMain->show();
+    click(frmMain->btnKyufuKanriDate);
+    QVERIFY(frmKyufuKanriData);
+    QCOMPARE(frmMain->FormPanel1->CurrentForm(), frmKyufuKanriData);
+    QVERIFY(m_prompter.log.isEmpty());
+    frmKyufuKanriData->close();
+    QTRY_VERIFY(!frmKyufuKanriData);
 }
 
 int main(int argc, char *argv[])

@@ -1,6 +1,7 @@
 #include "Rep8211.h"
 
 #include "PrintWorkTables.h"
+#include "RecordFields.h"
 #include "ReportStyles.h"
 #include "UnitApplication.h"
 #include "UnitCodeTable.h"
@@ -12,6 +13,7 @@
 #include <QHash>
 
 using namespace Qt::StringLiterals;
+using K = KanriField;
 using LR::LineStyle;
 
 Trpt8211 *rpt8211 = nullptr;
@@ -186,22 +188,23 @@ void Trpt8211::fillOffice()
     QHash<QString, int> sheets;
     const int rows = CsvFile1.GetRowCount();
     for (; CsvRow < rows; ++CsvRow) {
-        if (CsvInt(CsvFile1, 0, CsvRow) != 2)
+        if (CsvInt(CsvFile1, SubmissionColumn::RecordClass, CsvRow) != SubmissionRecordClass::Data)
             continue;
         if (sakusei->Text.isEmpty()) {
-            const QString kind = CsvText(CsvFile1, 17, CsvRow);
-            sakusei->Text = kind + u" "_s + GetKeikakuSakuseiName(CsvInt(CsvFile1, 17, CsvRow));
+            const QString kind = CsvText(CsvFile1, CsvColumn(K::KeikakuSakusei), CsvRow);
+            sakusei->Text = kind + u" "_s + GetKeikakuSakuseiName(CsvInt(CsvFile1, CsvColumn(K::KeikakuSakusei), CsvRow));
         }
-        const QString sheet = CsvText(CsvFile1, 3, CsvRow) + u'|' + CsvText(CsvFile1, 10, CsvRow);
+        const QString sheet = CsvText(CsvFile1, CsvColumn(K::KyufuMonth), CsvRow) + u'|'
+                              + CsvText(CsvFile1, CsvColumn(K::HihokensyaNo), CsvRow);
         auto found = sheets.constFind(sheet);
         if (found == sheets.cend()) {
-            found = sheets.insert(sheet, CountIndex(CsvText(CsvFile1, 4, CsvRow), officePrefecture,
-                                                    CsvInt(CsvFile1, 6, CsvRow)));
+            found = sheets.insert(sheet, CountIndex(CsvText(CsvFile1, CsvColumn(K::HokensyaNo), CsvRow),
+                                                    officePrefecture, CsvInt(CsvFile1, CsvColumn(K::Sakusei), CsvRow)));
             if (*found >= 0)
                 ++Counters[size_t(*found)];
         }
         // Every line but the sheet's total line is one service line: one case.
-        if (*found >= 0 && CsvInt(CsvFile1, 9, CsvRow, 99) != 99)
+        if (*found >= 0 && CsvInt(CsvFile1, CsvColumn(K::LineNo), CsvRow, 99) != 99)
             ++Counters[size_t(*found + 1)];
     }
 }

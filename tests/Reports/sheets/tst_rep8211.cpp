@@ -1,13 +1,11 @@
 #include "KanriFixture.h"
 #include "LRPainter.h"
 #include "Rep8211.h"
+#include "ReportSamples.h"
 #include "ScriptedPrompter.h"
 #include "TestDatabase.h"
 
-#include <QDir>
 #include <QPointer>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -191,27 +189,20 @@ void TestRep8211::everyCaptionFitsItsCell()
 }
 
 // The summary of the mixed file as a PDF and a PNG page for people to look at:
-// <build>/tests/Reports/report-samples/.
+// <build>/tests/report-samples/.
 void TestRep8211::samplePdf()
 {
     Fixture f;
-    const QString outDir = QCoreApplication::applicationDirPath() + u"/report-samples"_s;
-    QDir().mkpath(outDir);
     writeKanriFile(f.path(), 1, SupportOffice, mixedFile(), 200701);
     ScriptedPrompter p;
     auto *s = new Trpt8211(p);
     s->ShowReportFile(200701, f.path());
-    const QString pdf = QDir::cleanPath(outDir + u"/summary.pdf"_s);
+    const QString pdf = ReportSampleDir() + u"/summary.pdf"_s;
     QCOMPARE(s->PrintToPdf(pdf, TBaseLRep::PrintRange::All), 1);
     closeAndFree(s);
-    const QString pdftoppm = QStandardPaths::findExecutable(u"pdftoppm"_s);
-    if (pdftoppm.isEmpty())
+    if (!HavePdfToPng())
         QSKIP("pdftoppm is not installed: the PDF is written, no PNG page");
-    QProcess proc;
-    proc.start(pdftoppm, {u"-png"_s, u"-r"_s, u"100"_s, pdf, pdf.chopped(4)});
-    QVERIFY(proc.waitForFinished(60000));
-    QCOMPARE(proc.exitCode(), 0);
-    QVERIFY(QFile::exists(pdf.chopped(4) + u"-1.png"_s));
+    QVERIFY2(PdfToPng(pdf), qPrintable(pdf));
 }
 
 QTEST_MAIN(TestRep8211)

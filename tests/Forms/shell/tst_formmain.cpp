@@ -167,6 +167,8 @@ void TestMainWindow::layoutAndVersion()
     QVERIFY2(qAbs(onScreen.center().y() - (screen.top() + (screen.height() - 80) / 2)) <= 1,
              qPrintable(QString::number(onScreen.center().y())));
     QCOMPARE(globalBottom(frmMain->BitBtnSystemEnd), globalBottom(frmMain->btnKyuufuKanri));
+    // A picture of the menu as it runs, beside the test.
+    QVERIFY(frmMain->grab().save(QCoreApplication::applicationDirPath() + u"/main-window.png"_s));
     QVERIFY(m_prompter.log.isEmpty());
 }
 

@@ -1,11 +1,11 @@
 #include "KanriFixture.h"
 #include "LRPainter.h"
 #include "Rep8211.h"
+#include "ReportPages.h"
 #include "ReportSamples.h"
 #include "ScriptedPrompter.h"
 #include "TestDatabase.h"
 
-#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -69,22 +69,6 @@ QVector<Recipient> mixedFile()
         sheet(u"0000000006"_s, Osaka, 1, 25),
         sheet(u"0000000007"_s, Kanagawa, 1, 4),
     };
-}
-
-QVector<LR::PageModel> allPages(TBaseLRep *r)
-{
-    r->FinishPaging();
-    QVector<LR::PageModel> pages;
-    for (int i = 1; i <= r->RenderedPages(); ++i)
-        pages << r->PreviewPage(i);
-    return pages;
-}
-
-void closeAndFree(QWidget *w)
-{
-    QPointer<QWidget> alive(w);
-    w->close();
-    delete alive.data();
 }
 
 } // namespace

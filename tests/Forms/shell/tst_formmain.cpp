@@ -16,6 +16,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -157,6 +158,23 @@ void TestMainWindow::layoutAndVersion()
     const QRect close = frmMain->PanelClose->geometry();
     QCOMPARE(close.left(), menu.right() + 1 + 40);
     QCOMPARE(close.bottom(), menu.bottom());
+    // システム終了 stands on the row of the menu's lowest buttons.
+    auto globalBottom = [](QWidget *w) { return w->mapToGlobal(QPoint(0, w->height() - 1)).y(); };
+    QCOMPARE(globalBottom(frmMain->BitBtnSystemEnd), globalBottom(frmMain->btnKyuufuKanri));
+    QCOMPARE(frmMain->BitBtnSystemEnd->height(), frmMain->btnKyuufuKanri->height());
+
+    // Over the whole screen, as the program runs it: the menu is centred on the screen across and
+    // in the screen's height less 80 pixels down.
+    const QRect screen = frmMain->screen()->geometry();
+    frmMain->setGeometry(frmMain->screen()->availableGeometry());
+    QTRY_COMPARE(frmMain->width(), frmMain->screen()->availableGeometry().width());
+    const QRect onScreen(frmMain->PanelMenu->mapToGlobal(QPoint(0, 0)), frmMain->PanelMenu->size());
+    QVERIFY2(qAbs(onScreen.center().x() - screen.center().x()) <= 1, qPrintable(QString::number(onScreen.center().x())));
+    QVERIFY2(qAbs(onScreen.center().y() - (screen.top() + (screen.height() - 80) / 2)) <= 1,
+             qPrintable(QString::number(onScreen.center().y())));
+    QCOMPARE(globalBottom(frmMain->BitBtnSystemEnd), globalBottom(frmMain->btnKyuufuKanri));
+    // A picture of the menu as it runs, beside the test.
+    QVERIFY(frmMain->grab().save(QCoreApplication::applicationDirPath() + u"/main-window.png"_s));
     QVERIFY(m_prompter.log.isEmpty());
 }
 

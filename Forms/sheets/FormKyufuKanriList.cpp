@@ -7,6 +7,7 @@
 #include "FormKeisanMsg.h"
 #include "FormKyufuKanri.h"
 #include "FormMain.h"
+#include "KyufuKanriListPrint.h"
 #include "KyufuKanriProgress.h"
 #include "MessageBoxPrompter.h"
 #include "ShineSpdBtn.h"
@@ -568,6 +569,16 @@ void TfrmKyufuKanriList::btnRiyousyaTenkiClick()
     m_logic->transfer(progress);
 }
 
-void TfrmKyufuKanriList::btnPrintClick() {}
+// The month as typed in the month box, not the one the list was set to; a text that is no month
+// prints nothing.
+void TfrmKyufuKanriList::btnPrintClick()
+{
+    if (const int month = EraMonthTextToYm(EditMonth->text()))
+        KyufuKanriListPrint(this, m_prompter, month);
+}
 
-void TfrmKyufuKanriList::btnJissekiListPrintClick() {}
+void TfrmKyufuKanriList::btnJissekiListPrintClick()
+{
+    if (const int month = EraMonthTextToYm(EditMonth->text()))
+        KyufuJissekiListPrint(this, *DM1, m_prompter, month, GridList);
+}

@@ -3,17 +3,21 @@
 // (kyufukanri-list.png beside the test) for people to look at.
 
 #include "Clock.h"
+#include "FormJigyousyoSelect.h"
 #include "FormKyufuKanri.h"
 #include "FormKyufuKanriList.h"
+#include "FormKyufuKanriPrintSel.h"
 #include "LargeOffscreen.h"
 #include "MenuScreens.h"
+#include "plButton.h"
+#include "RepKyufuJisseKiList.h"
+#include "RepKyufuKanriList.h"
 #include "SaNumEdit.h"
 #include "ScriptedPrompter.h"
-#include "ShineSpdBtn.h"
 #include "SheetFixture.h"
+#include "ShineSpdBtn.h"
 #include "StringGridEx.h"
 #include "TestDatabase.h"
-#include "plButton.h"
 
 #include "BitCheckBox.h"
 #include <QApplication>
@@ -23,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 using namespace SheetFixture;
@@ -34,6 +39,7 @@ private slots:
     void menuButtonHostsTheList();
     void monthKanaAndTicks();
     void listToSheetAndBack();
+    void reportButtonsOpenTheirPreviews();
 };
 
 namespace {
@@ -238,6 +244,49 @@ void TestFormKyufuKanriList::listToSheetAndBack()
     QCOMPARE(list->GridList->Cells(ColKaigodo, row), u"要支援２"_s);
     QCOMPARE(list->GridList->Cells(ColHiSentaku, row), u"1"_s);
     QVERIFY(p.unexpectedQuestions.isEmpty());
+    list->close();
+    QTRY_VERIFY(!frmKyufuKanriList);
+}
+
+// 給付一覧 and 給付実績 of the month typed in the month box, through their dialogs to a preview.
+void TestFormKyufuKanriList::reportButtonsOpenTheirPreviews()
+{
+    TestDatabase db;
+    seed();
+    ScriptedPrompter p;
+    FixedClock clock(QDateTime(QDate(2015, 6, 20), QTime(9, 0)));
+    frmKyufuKanriList = new TfrmKyufuKanriList(&p, &clock);
+    TfrmKyufuKanriList *list = frmKyufuKanriList;
+    list->resize(1180, 640);
+    list->show();
+    QVERIFY(QTest::qWaitForWindowExposed(list));
+    list->EditMonth->setText(u"平成27年05月"_s);
+
+    QTimer::singleShot(0, [] {
+        QTRY_VERIFY(frmKyufuKanriPrintSel && frmKyufuKanriPrintSel->isVisible());
+        QTest::mouseClick(frmKyufuKanriPrintSel->btnOk, Qt::LeftButton);
+    });
+    QTest::mouseClick(list->btnPrint, Qt::LeftButton);
+    QTRY_VERIFY(rptKyufuKanriList);
+    QCOMPARE(rptKyufuKanriList->parent(), list);
+    rptKyufuKanriList->FinishPaging();
+    QCOMPARE(rptKyufuKanriList->PreviewPage(1).texts(u"itmHiHokensyaNo"_s).mid(0, 2),
+             (QStringList{u"0000000001"_s, u"0000000003"_s})); // kana order: 青木, 加藤 (井上 has no sheet)
+
+    QTimer::singleShot(0, [] {
+        QTRY_VERIFY(frmJigyousyoSelect && frmJigyousyoSelect->isVisible());
+        frmJigyousyoSelect->btnAllSelectClick();
+        QTest::mouseClick(frmJigyousyoSelect->btnOk, Qt::LeftButton);
+    });
+    QTest::mouseClick(list->btnJissekiListPrint, Qt::LeftButton);
+    QTRY_VERIFY(rptKyufuJisseKiList);
+    rptKyufuJisseKiList->FinishPaging();
+    QCOMPARE(rptKyufuJisseKiList->PreviewPage(1).text(u"itmServiceJigyousyoName"_s), u"訪問介護ひまわり　様"_s);
+    QCOMPARE(rptKyufuJisseKiList->PreviewPage(1).texts(u"itmNo"_s).at(6), u"7"_s);
+    QVERIFY(list->GridList->isEnabled());
+    QVERIFY(p.log.isEmpty());
+    delete rptKyufuKanriList;
+    delete rptKyufuJisseKiList;
     list->close();
     QTRY_VERIFY(!frmKyufuKanriList);
 }

@@ -22,6 +22,9 @@ QString PostalDataFile();
 enum class DatabaseFileState { Existed, Created, CreatedWithoutPostalCodes };
 
 // For a local database: creates the file (folder included) with the base schema and the postal
-// codes when it does not exist (without them, and saying so, when the postal data is missing). An existing file is never touched. Remote databases are left alone.
-// Throws FbError with a message naming the database when it cannot be created.
+// codes when it does not exist (without them, and saying so, when the postal data is missing).
+// The new file is made as "NEW_" + its name and renamed into place only when complete. An
+// existing file is never touched, and none is created while a database that a restore moved
+// aside ("OLD_" + its name) or a restore's journal lies beside it. Remote databases are left
+// alone. Throws FbError with a message naming the database when it cannot be created.
 DatabaseFileState EnsureLocalDatabase(TDatabase &db, TTransaction &tr, bool remote, const QString &postalFile);

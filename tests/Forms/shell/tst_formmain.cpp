@@ -7,6 +7,7 @@
 #include "LargeOffscreen.h"
 #include "ScriptedPrompter.h"
 #include "TestDatabase.h"
+#include "UnitDataVersionUp.h"
 #include "plButton.h"
 
 #include <QApplication>
@@ -102,6 +103,7 @@ private slots:
     void init();
     void cleanup();
     void layoutAndVersion();
+    void newerDataVersionIsRefused();
     void startDialogShownUnlessExactlyOneOwn_data();
     void startDialogShownUnlessExactlyOneOwn();
     void hostingMenuListRecordAndBack();
@@ -152,6 +154,19 @@ void TestMainWindow::layoutAndVersion()
     QCOMPARE(close.left(), menu.right() + 1 + 40);
     QCOMPARE(close.bottom(), menu.bottom());
     QVERIFY(m_prompter.log.isEmpty());
+}
+
+// A database that a newer program has moved on is not used: the start says why and ends.
+void TestMainWindow::newerDataVersionIsRefused()
+{
+    addOwn(1);
+    m_db->exec(u"INSERT INTO DATAVERSION (VERSION_NO, RECORD_DATE) VALUES (15, '2027-04-01')"_s);
+    frmMain = new TfrmMain(m_prompter);
+    QVERIFY(!frmMain->FormCreate());
+    QCOMPARE(m_prompter.log.size(), 1);
+    QCOMPARE(m_prompter.log[0].kind, u"error"_s);
+    QCOMPARE(m_prompter.log[0].text, NewerDataVersionMessage(15));
+    QCOMPARE(m_db->scalar(u"SELECT COUNT(*) FROM DATAVERSION"_s), 2);
 }
 
 void TestMainWindow::startDialogShownUnlessExactlyOneOwn_data()

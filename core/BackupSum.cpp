@@ -1,10 +1,12 @@
 #include "BackupSum.h"
 
 #include "DatabaseFiles.h"
+#include "StepHook.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <stdexcept>
@@ -78,4 +80,24 @@ void WriteBackupSums(const QString &sumFile, const QString &backupName, const QL
         throw std::runtime_error(QString(u"%1 を書き込めません。\n"_s.arg(QDir::toNativeSeparators(sumFile))
                                          + FileWriteErrorText(sumFile, f.errorString(), text.size()))
                                      .toStdString());
+}
+
+BackupSum InstallBackupFile(const QString &newFile, const QString &finalFile)
+{
+    if (QFileInfo(newFile).size() <= 0)
+        throw std::runtime_error("the backup file was not written");
+    if (!SyncFile(newFile))
+        throw std::runtime_error(
+            FileWriteErrorText(newFile, u"the backup file could not be written to the disk"_s).toStdString());
+    const BackupSum sum = ComputeBackupSum(newFile);
+    const QString sumFile = BackupSumFileName(finalFile);
+    const QString name = QFileInfo(finalFile).fileName();
+    QList<BackupSum> both = ReadBackupSums(sumFile);
+    both.append(sum);
+    WriteBackupSums(sumFile, name, both);
+    StepReached("backup-sums-both");
+    ReplaceFile(newFile, finalFile);
+    StepReached("backup-replaced");
+    WriteBackupSums(sumFile, name, {sum});
+    return sum;
 }

@@ -26,3 +26,10 @@ QList<BackupSum> ParseBackupSums(const QByteArray &text);
 QList<BackupSum> ReadBackupSums(const QString &sumFile);
 // Replaces the sum file in one step. Throws std::runtime_error (naming a full disk) on failure.
 void WriteBackupSums(const QString &sumFile, const QString &backupName, const QList<BackupSum> &sums);
+
+// Puts a backup that the server has just written to NewFile in the place of FinalFile: writes it
+// to the disk, sums it, and replaces FinalFile and its sum file each with one rename. While the
+// new file takes the old one's name the sum file knows both, so that whichever a crash leaves
+// there still verifies. Returns the new file's sum; throws std::runtime_error on failure (NewFile
+// is then left for the caller to remove, FinalFile as it was).
+BackupSum InstallBackupFile(const QString &newFile, const QString &finalFile);

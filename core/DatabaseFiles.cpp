@@ -198,6 +198,14 @@ DatabaseRecovery RecoverInterruptedRestore(const QString &livePath)
         r.message = u"前回のデータの復元は途中で中断されたため、復元前のデータベースに戻しました。"_s;
         return r;
     }
+    if (live && !aside && !j.restored.isEmpty() && QFileInfo::exists(j.restored)) {
+        // Cut short before the live database moved: it is still the one in place.
+        QFile::remove(j.restored);
+        QFile::remove(journalFile);
+        r.outcome = DatabaseRecovery::RestoreUndone;
+        r.message = u"前回のデータの復元は途中で中断されたため、復元前のデータベースのままです。"_s;
+        return r;
+    }
     if (live) {
         // The restored database had taken the live one's place: only the clearing up was left.
         const bool gone = !aside || QFile::moveToTrash(j.aside);

@@ -152,3 +152,16 @@ DatabaseFileState EnsureLocalDatabase(TDatabase &db, TTransaction &tr, bool remo
     }
     return state;
 }
+
+StartDatabase PrepareDatabaseAtStart(TDatabase &db, TTransaction &tr, bool remote, const QString &postalFile)
+{
+    StartDatabase result;
+    if (!remote) {
+        const DatabaseRecovery recovery = RecoverInterruptedRestore(db.DatabaseName);
+        if (recovery.outcome == DatabaseRecovery::Blocked)
+            throw FbError(recovery.message);
+        result.recovery = recovery.message;
+    }
+    result.state = EnsureLocalDatabase(db, tr, remote, postalFile);
+    return result;
+}

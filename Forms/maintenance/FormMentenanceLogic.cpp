@@ -6,7 +6,6 @@
 #include "DataModule1.h"
 #include "FbDatabase.h"
 #include "Prompter.h"
-#include "StepHook.h"
 #include "UnitApplication.h"
 #include "UnitDataVersionUp.h"
 #include "tarnwell.h"
@@ -310,24 +309,8 @@ bool MentenanceLogic::backupTo(const QString &backupFile, const QString &finalFi
         if (!r.ok)
             throw std::runtime_error(r.message.toStdString());
         // A file on the server is the server's; this machine can sum only its own.
-        if (!remote) {
-            if (QFileInfo(backupFile).size() <= 0)
-                throw std::runtime_error("the backup file was not written");
-            if (!SyncFile(backupFile))
-                throw std::runtime_error(FileWriteErrorText(backupFile, u"the backup file could not be written to the disk"_s).toStdString());
-            sum = ComputeBackupSum(backupFile);
-            const QString sumFile = BackupSumFileName(finalFile);
-            const QString name = QFileInfo(finalFile).fileName();
-            // The sum file knows the old file and the new one while the new one takes the old
-            // one's name, so that whichever of them a crash leaves there still verifies.
-            QList<BackupSum> both = ReadBackupSums(sumFile);
-            both.append(sum);
-            WriteBackupSums(sumFile, name, both);
-            StepReached("backup-sums-both");
-            ReplaceFile(backupFile, finalFile);
-            StepReached("backup-replaced");
-            WriteBackupSums(sumFile, name, {sum});
-        }
+        if (!remote)
+            sum = InstallBackupFile(backupFile, finalFile);
         wait.close();
         recordBackup(sum);
     } catch (const std::exception &e) {

@@ -1,7 +1,6 @@
 #include "ProgramStart.h"
 
 #include "DataModule1.h"
-#include "DatabaseFiles.h"
 #include "DataModule2.h"
 #include "FbDatabase.h"
 #include "FormBase.h"
@@ -97,18 +96,13 @@ ProgramStart::Stage ProgramStart::start()
     DM1 = m_dm1.get();
     bool databaseReady = true;
     try {
-        if (!DM1->settings().isRemote()) {
-            // A restore that a crash cut short is finished or undone before anything opens or
-            // creates the database.
-            const DatabaseRecovery recovery = RecoverInterruptedRestore(DM1->settings().Path);
-            if (recovery.outcome == DatabaseRecovery::Blocked)
-                throw FbError(recovery.message);
-            if (!recovery.message.isEmpty())
-                showWarning(recovery.message);
-        }
-        const DatabaseFileState state = EnsureLocalDatabase(DM1->DB_MORVINT, DM1->IBTransaction1,
-                                                            DM1->settings().isRemote(), PostalDataFile());
-        if (state == DatabaseFileState::CreatedWithoutPostalCodes)
+        // A restore that a crash cut short is finished or undone before anything opens or
+        // creates the database.
+        const StartDatabase prepared = PrepareDatabaseAtStart(DM1->DB_MORVINT, DM1->IBTransaction1,
+                                                              DM1->settings().isRemote(), PostalDataFile());
+        if (!prepared.recovery.isEmpty())
+            showWarning(prepared.recovery);
+        if (prepared.state == DatabaseFileState::CreatedWithoutPostalCodes)
             showWarning(u"郵便番号データが見つからないため、郵便番号から住所を入力できません。"_s);
         if (DM1->settings().isRemote())
             connectShowingIt();

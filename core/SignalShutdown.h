@@ -6,9 +6,10 @@
 
 #include <functional>
 
-// Registers the client library's shutdown callback. On TERM or INT the engine stays up and
-// OnSignal runs on the application's thread (through its event loop). Needs a QCoreApplication.
-// False when the client library refused the callback.
+// Installs the program's TERM and INT handlers and the client library's shutdown callback. On
+// either signal OnSignal runs once on the application's thread (through its event loop), with
+// the engine and its connections untouched. Needs a QCoreApplication; call it on its thread
+// before the first connection. False when a handler could not be installed.
 bool InstallSignalShutdown(std::function<void()> onSignal);
 
 // True once a TERM or INT has arrived.

@@ -1,6 +1,7 @@
 #include "Rep8222.h"
 
 #include "PrintWorkTables.h"
+#include "RecordFields.h"
 #include "ReportStyles.h"
 #include "UnitApplication.h"
 #include "UnitCodeTable.h"
@@ -10,6 +11,7 @@
 #include "UnitStrConv.h"
 
 using namespace Qt::StringLiterals;
+using K = KanriField;
 using LR::LineStyle;
 
 Trpt8222 *rpt8222 = nullptr;
@@ -93,7 +95,7 @@ void Trpt8222::buildLayout()
     p3->addText(u"itmSakusei"_s, QRectF(W - 120, 0, 120, 20), QString(), plainStyle(14).right());
     p3->BeforePrint = [this] {
         static const QStringList names{u"新規"_s, u"修正"_s, u"取消"_s};
-        const int k = CsvInt(CsvFile1, 6, CsvRow);
+        const int k = CsvInt(CsvFile1, CsvColumn(K::Sakusei), CsvRow);
         item("itmSakusei")->Text = k >= 1 && k <= 3 ? names[k - 1] : QString();
     };
     // 3. Title with the service month.
@@ -101,7 +103,7 @@ void Trpt8222::buildLayout()
     p4->addText(u"itmTitle"_s, QRectF(0, 0, W, 24), u"給付管理票"_s, plainStyle(18).center().setBold());
     p4->BeforePrint = [this] {
         QString title = u"給付管理票"_s;
-        const int month = CsvInt(CsvFile1, 3, CsvRow, -1);
+        const int month = CsvInt(CsvFile1, CsvColumn(K::KyufuMonth), CsvRow, -1);
         if (IsValidYmd(month * 100 + 1)) {
             const TEraDateParts e = DateToEraParts(month * 100 + 1);
             // One space before each number, not a padded width: 平成　９年　３月分.
@@ -130,7 +132,7 @@ void Trpt8222::buildLayout()
     left->addText(u"itmBirthDay"_s, QRectF(90, 106, 150, 28), QString(), LR::DataStyle());
     left->addText(u"LRItemSex"_s, QRectF(240, 106, 50, 28), u"性別"_s, cap);
     left->addText(u"itmSex"_s, QRectF(290, 106, 110, 28), QString(), LR::DataStyle().center());
-    left->addText(u"LRItemKaigodo"_s, QRectF(0, 134, 90, 30), u"要支援・要介護状態区分"_s, LR::FramedStyle(10));
+    left->addText(u"LRItemKaigodo"_s, QRectF(0, 134, 90, 30), u"要支援・要介護\n状態区分"_s, cap);
     left->addText(u"itmKaigodo"_s, QRectF(90, 134, 310, 30), QString(), LR::DataStyle(14));
     left->addText(u"LRItemGendo"_s, QRectF(0, 164, 90, 30), u"限度額適用期間"_s, cap);
     left->addText(u"itmGendoStart"_s, QRectF(90, 164, 135, 30), QString(), LR::DataStyle().center().edge(LR::Right, LineStyle::None));
@@ -140,25 +142,32 @@ void Trpt8222::buildLayout()
     left->addText(u"itmGendogaku"_s, QRectF(200, 194, 140, 32), QString(), LR::DataStyle(14).right());
     left->addText(u"LRItemTaniTuki"_s, QRectF(340, 194, 60, 32), u"単位／月"_s, cap);
 
+    // The captions of the office column take 106 of its 289 pixels: at 10 pixels the longest
+    // caption line (支援事業者の事業所名) fits without a break inside a word.
     auto *right = p5->addPanel(u"LRLayoutPanel7"_s, QRectF(400, 0, 289, 226));
-    const double bw = 18.9;
-    right->addText(u"LRItemSakuseiKubun"_s, QRectF(0, 0, 100, 28), u"作成区分"_s, cap);
-    right->addText(u"itmSakuseiKubun"_s, QRectF(100, 0, 189, 28), QString(), LR::DataStyle(11));
-    right->addText(u"itmTitleSienJigyousyoNo"_s, QRectF(0, 28, 100, 36), QString(), LR::FramedStyle(10));
-    right->addBoxes(u"itmSienJigyousyoNo"_s, 10, QRectF(100, 28, bw, 36), bw, LR::BoxStyle());
-    right->addText(u"LRItemSienTantou"_s, QRectF(0, 64, 100, 28), u"担当介護支援専門員番号"_s, LR::FramedStyle(8));
-    right->addBoxes(u"itmSienTantou"_s, 8, QRectF(100, 64, bw, 28), bw, LR::BoxStyle());
-    right->addText(u"LRItemPad2"_s, QRectF(100 + 8 * bw, 64, 2 * bw, 28), QString(), LR::DataStyle());
-    right->addText(u"itmTitleSienJigyousyoName"_s, QRectF(0, 92, 100, 34), QString(), LR::FramedStyle(10));
-    right->addText(u"itmSienJigyousyoName"_s, QRectF(100, 92, 189, 34), QString(), LR::DataStyle(11));
-    right->addText(u"itmTitleSienJigyousyoAddr"_s, QRectF(0, 126, 100, 44), QString(), LR::FramedStyle(10));
-    right->addText(u"itmSienJigyousyoAddr"_s, QRectF(100, 126, 189, 44), QString(), LR::DataStyle(11).top());
-    right->addText(u"itmTitleITakusaki"_s, QRectF(0, 170, 30, 56), QString(), LR::FramedStyle(10));
-    right->addText(u"LRItemItakuJigyousyo"_s, QRectF(30, 170, 70, 28), u"委託先の支援事業所番号"_s, LR::FramedStyle(8));
-    right->addBoxes(u"itmItakuJigyousyoNo"_s, 10, QRectF(100, 170, bw, 28), bw, LR::BoxStyle());
-    right->addText(u"LRItemItakuTantou"_s, QRectF(30, 198, 70, 28), u"委託先の支援事業所番号"_s, LR::FramedStyle(8));
-    right->addBoxes(u"itmItakuTantouNo"_s, 8, QRectF(100, 198, bw, 28), bw, LR::BoxStyle());
-    right->addText(u"LRItemPad3"_s, QRectF(100 + 8 * bw, 198, 2 * bw, 28), QString(), LR::DataStyle());
+    const double cw = 106;
+    const double bw = (289 - cw) / 10;
+    const LR::TextStyle rcap = LR::FramedStyle(10);
+    right->addText(u"LRItemSakuseiKubun"_s, QRectF(0, 0, cw, 28), u"作成区分"_s, cap);
+    right->addText(u"itmSakuseiKubun"_s, QRectF(cw, 0, 289 - cw, 28), QString(), LR::DataStyle(11));
+    right->addText(u"itmTitleSienJigyousyoNo"_s, QRectF(0, 28, cw, 36), QString(), rcap);
+    right->addBoxes(u"itmSienJigyousyoNo"_s, 10, QRectF(cw, 28, bw, 36), bw, LR::BoxStyle());
+    right->addText(u"LRItemSienTantou"_s, QRectF(0, 64, cw, 28), u"担当介護支援\n専門員番号"_s, rcap);
+    right->addBoxes(u"itmSienTantou"_s, 8, QRectF(cw, 64, bw, 28), bw, LR::BoxStyle());
+    right->addText(u"LRItemPad2"_s, QRectF(cw + 8 * bw, 64, 2 * bw, 28), QString(), LR::DataStyle());
+    right->addText(u"itmTitleSienJigyousyoName"_s, QRectF(0, 92, cw, 34), QString(), rcap);
+    right->addText(u"itmSienJigyousyoName"_s, QRectF(cw, 92, 289 - cw, 34), QString(), LR::DataStyle(11));
+    // Its second line is eleven characters long.
+    right->addText(u"itmTitleSienJigyousyoAddr"_s, QRectF(0, 126, cw, 44), QString(), LR::FramedStyle(9));
+    right->addText(u"itmSienJigyousyoAddr"_s, QRectF(cw, 126, 289 - cw, 44), QString(), LR::DataStyle(11).top());
+    // When the plan is entrusted: the entrusted office's number, and under it the number of its
+    // care manager, captioned as the own office's care manager is above.
+    right->addText(u"itmTitleITakusaki"_s, QRectF(0, 170, 30, 56), QString(), rcap);
+    right->addText(u"LRItemItakuJigyousyo"_s, QRectF(30, 170, cw - 30, 28), u"委託先の\n支援事業所番号"_s, rcap);
+    right->addBoxes(u"itmItakuJigyousyoNo"_s, 10, QRectF(cw, 170, bw, 28), bw, LR::BoxStyle());
+    right->addText(u"LRItemItakuTantou"_s, QRectF(30, 198, cw - 30, 28), u"担当介護支援\n専門員番号"_s, rcap);
+    right->addBoxes(u"itmItakuTantouNo"_s, 8, QRectF(cw, 198, bw, 28), bw, LR::BoxStyle());
+    right->addText(u"LRItemPad3"_s, QRectF(cw + 8 * bw, 198, 2 * bw, 28), QString(), LR::DataStyle());
     p5->BeforePrint = [this] { fillHeader(); };
 
     // 5. Spacer.
@@ -171,7 +180,7 @@ void Trpt8222::buildLayout()
     p9->addText(u"itmTitleServiceJigyousyoNo"_s, QRectF(170, 20, 190, 39), QString(), head);
     p9->addText(u"itmTitleServiceKubun"_s, QRectF(360, 20, 100, 39), QString(), LR::FramedStyle(9));
     p9->addText(u"itmTitleServiceName"_s, QRectF(460, 20, 90, 39), QString(), head);
-    p9->addText(u"itmTitleServiceCode"_s, QRectF(550, 20, 50, 39), QString(), LR::FramedStyle(8));
+    p9->addText(u"itmTitleServiceCode"_s, QRectF(550, 20, 50, 39), QString(), LR::FramedStyle(9));
     p9->addText(u"itmTitleServiceTani"_s, QRectF(600, 20, 89, 39), QString(), head);
     // 7. Twenty service lines.
     auto *p2 = LightRep1->addBand(u"LRLayoutPanel2"_s, 503, W);
@@ -242,7 +251,7 @@ void Trpt8222::ResetRunState()
 
 bool Trpt8222::isData(int row)
 {
-    return CsvInt(CsvFile1, 0, row) == 2;
+    return CsvInt(CsvFile1, SubmissionColumn::RecordClass, row) == SubmissionRecordClass::Data;
 }
 
 // Before every move of the master: the next recipient's first line from CsvRow on.
@@ -250,8 +259,8 @@ void Trpt8222::findRecipient()
 {
     const int rows = CsvFile1.GetRowCount();
     while (CsvRow < rows) {
-        if (isData(CsvRow) && CsvInt(CsvFile1, 9, CsvRow, -1) == 1) {
-            CurrentHihokensyaNo = CsvText(CsvFile1, 10, CsvRow);
+        if (isData(CsvRow) && CsvInt(CsvFile1, CsvColumn(K::LineNo), CsvRow, -1) == 1) {
+            CurrentHihokensyaNo = CsvText(CsvFile1, CsvColumn(K::HihokensyaNo), CsvRow);
             return;
         }
         ++CsvRow;
@@ -291,10 +300,10 @@ static QString firstString(TQuery &q, const QString &field)
 void Trpt8222::fillHeader()
 {
     const int row = CsvRow;
-    const QString hihokensyaNo = CsvText(CsvFile1, 10, row);
+    const QString hihokensyaNo = CsvText(CsvFile1, CsvColumn(K::HihokensyaNo), row);
     const int goukeiRow = FindGoukeiRow(CsvFile1, hihokensyaNo, row);
 
-    const QString hokenNo = CsvText(CsvFile1, 4, row);
+    const QString hokenNo = CsvText(CsvFile1, CsvColumn(K::HokensyaNo), row);
     SetBoxTextLeft(itmHokenNo, hokenNo);
     {
         TQuery q;
@@ -320,15 +329,15 @@ void Trpt8222::fillHeader()
         }
         q.close();
     }
-    item("itmBirthDay")->Text = GetBirthdayEraText(CsvInt(CsvFile1, 11, row));
-    item("itmSex")->Text = GetSeibetuText(CsvInt(CsvFile1, 12, row));
-    item("itmKaigodo")->Text = kaigodoName(CsvInt(CsvFile1, 13, row));
-    item("itmGendogaku")->Text = goukeiRow < 1 ? QString() : StrConv(CsvText(CsvFile1, 16, goukeiRow), StrConvWide);
-    item("itmGendoStart")->Text = GetEraMonthText(CsvInt(CsvFile1, 14, row));
-    item("itmGendoEnd")->Text = GetEraMonthText(CsvInt(CsvFile1, 15, row));
-    item("itmSakuseiKubun")->Text = GetKeikakuSakuseiName(CsvInt(CsvFile1, 17, row));
+    item("itmBirthDay")->Text = GetBirthdayEraText(CsvInt(CsvFile1, CsvColumn(K::Birthday), row));
+    item("itmSex")->Text = GetSeibetuText(CsvInt(CsvFile1, CsvColumn(K::Sex), row));
+    item("itmKaigodo")->Text = kaigodoName(CsvInt(CsvFile1, CsvColumn(K::Kaigodo), row));
+    item("itmGendogaku")->Text = goukeiRow < 1 ? QString() : StrConv(CsvText(CsvFile1, CsvColumn(K::Gendogaku), goukeiRow), StrConvWide);
+    item("itmGendoStart")->Text = GetEraMonthText(CsvInt(CsvFile1, CsvColumn(K::GendoStartMonth), row));
+    item("itmGendoEnd")->Text = GetEraMonthText(CsvInt(CsvFile1, CsvColumn(K::GendoEndMonth), row));
+    item("itmSakuseiKubun")->Text = GetKeikakuSakuseiName(CsvInt(CsvFile1, CsvColumn(K::KeikakuSakusei), row));
 
-    const QString sienNo = CsvText(CsvFile1, 5, row);
+    const QString sienNo = CsvText(CsvFile1, CsvColumn(K::SienJigyousyoNo), row);
     SetBoxTextLeft(itmSienJigyousyoNo, sienNo);
     {
         TQuery q;
@@ -347,9 +356,9 @@ void Trpt8222::fillHeader()
         q.close();
     }
     if (goukeiRow >= 1) {
-        SetBoxTextLeft(itmSienTantou, CsvText(CsvFile1, 26, goukeiRow));
-        SetBoxTextLeft(itmItakuJigyousyoNo, CsvText(CsvFile1, 27, goukeiRow));
-        SetBoxTextLeft(itmItakuTantouNo, CsvText(CsvFile1, 28, goukeiRow));
+        SetBoxTextLeft(itmSienTantou, CsvText(CsvFile1, CsvColumn(K::TantouNo), goukeiRow));
+        SetBoxTextLeft(itmItakuJigyousyoNo, CsvText(CsvFile1, CsvColumn(K::ItakuJigyousyoNo), goukeiRow));
+        SetBoxTextLeft(itmItakuTantouNo, CsvText(CsvFile1, CsvColumn(K::ItakuTantouNo), goukeiRow));
     } else {
         SetBoxTextLeft(itmSienTantou, QString(8, u' '));
         SetBoxTextLeft(itmItakuJigyousyoNo, QString(10, u' '));
@@ -360,8 +369,8 @@ void Trpt8222::fillHeader()
 void Trpt8222::fillServiceRow()
 {
     const int row = CsvRow;
-    const bool mine = !CurrentHihokensyaNo.isEmpty() && CsvText(CsvFile1, 10, row) == CurrentHihokensyaNo && isData(row);
-    const int lineNo = CsvInt(CsvFile1, 9, row, 99);
+    const bool mine = !CurrentHihokensyaNo.isEmpty() && CsvText(CsvFile1, CsvColumn(K::HihokensyaNo), row) == CurrentHihokensyaNo && isData(row);
+    const int lineNo = CsvInt(CsvFile1, CsvColumn(K::LineNo), row, 99);
     if (!mine || lineNo == 99) {
         item("itmServiceJigyousyoName")->Text.clear();
         item("itmServiceKubun")->Text.clear();
@@ -371,9 +380,9 @@ void Trpt8222::fillServiceRow()
         SetBoxTextLeft(itmServiceTani, QString(5, u' '));
         return;
     }
-    const QString classText = CsvText(CsvFile1, 20, row);
+    const QString classText = CsvText(CsvFile1, CsvColumn(K::ServiceClass), row);
     const int serviceClass = serviceClassOf(classText);
-    const QString jigyousyoNo = CsvText(CsvFile1, 18, row);
+    const QString jigyousyoNo = CsvText(CsvFile1, CsvColumn(K::ServiceJigyousyoNo), row);
     {
         TQuery q;
         q.SQL = QStringList{u"SELECT M_JIGYOUSYO.JIGYOUSYO_NAME FROM M_JIGYOUSYO"_s,
@@ -385,18 +394,18 @@ void Trpt8222::fillServiceRow()
     }
     SetBoxTextLeft(itmServiceJigyousyoNo, jigyousyoNo);
     static const QHash<int, int> kindToKubun{{1, 1}, {2, 2}, {5, 3}, {6, 4}};
-    const int kind = CsvInt(CsvFile1, 19, row, -1);
+    const int kind = CsvInt(CsvFile1, CsvColumn(K::SiteiKubun), row, -1);
     item("itmServiceKubun")->Text = kindToKubun.contains(kind) ? GetJigyousyoKubunName(kindToKubun.value(kind)) : QString();
     item("itmServiceName")->Text = serviceName(serviceClass);
     SetBoxTextLeft(itmServiceCode, classText);
-    SetBoxTextRight(itmServiceTani, QString::number(CsvInt(CsvFile1, 21, row)));
+    SetBoxTextRight(itmServiceTani, QString::number(CsvInt(CsvFile1, CsvColumn(K::KyufuTani), row)));
     ++CsvRow;
 }
 
 void Trpt8222::fillTotal()
 {
-    const int lineNo = CsvInt(CsvFile1, 9, CsvRow, 99);
-    const QString total = CsvText(CsvFile1, 25, CsvRow).trimmed();
+    const int lineNo = CsvInt(CsvFile1, CsvColumn(K::LineNo), CsvRow, 99);
+    const QString total = CsvText(CsvFile1, CsvColumn(K::GoukeiTani), CsvRow).trimmed();
     bool ok = false;
     const int units = total.toInt(&ok);
     if (lineNo == 99 && ok && units > 0 && CsvRow < CsvFile1.GetRowCount())
@@ -411,7 +420,7 @@ void Trpt8222::pageAfterPrint()
 {
     const int row = CsvRow;
     const bool moreLines = row < CsvFile1.GetRowCount() && isData(row)
-                           && CsvText(CsvFile1, 10, row) == CurrentHihokensyaNo && CsvInt(CsvFile1, 9, row, 99) != 99;
+                           && CsvText(CsvFile1, CsvColumn(K::HihokensyaNo), row) == CurrentHihokensyaNo && CsvInt(CsvFile1, CsvColumn(K::LineNo), row, 99) != 99;
     if (!moreLines)
         dsMast->next();
 }

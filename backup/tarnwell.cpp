@@ -7,6 +7,7 @@
 #include <ibase.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -516,9 +517,45 @@ long otherAttachments(const Target &target, const Login &login, std::string &mes
     return count;
 }
 
+// The database beside Target named Prefix + its file name, served the same way.
+Target siblingOf(const Target &target, const char *prefix)
+{
+#ifdef _WIN32
+    const bool backslashes = true;
+#else
+    const bool backslashes = target.remote; // a server's path may be a Windows one
+#endif
+    Target t = target;
+    const std::size_t slash = target.path.find_last_of(backslashes ? "/\\" : "/");
+    const std::size_t cut = slash == std::string::npos ? 0 : slash + 1;
+    t.path = target.path.substr(0, cut) + prefix + target.path.substr(cut);
+    t.attachName = target.remote ? target.attachName.substr(0, target.attachName.size() - target.path.size()) + t.path
+                                 : t.path;
+    return t;
+}
+
+// Removes a database through the engine that serves it; nothing happens when there is none.
+void dropDatabase(const Target &target, const Login &login)
+{
+    Attachment db;
+    if (db.attach(target, login))
+        db.drop();
+}
+
+// The service and connection requests carry the user and the password with one length byte.
+bool loginFits(const Login &login, std::string &message)
+{
+    if (login.user.size() > 255 || login.password.size() > 255) {
+        message = "the user name or password is longer than 255 bytes";
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 extern "C" {
+
 
 TARNWELL_API int FireBuckup(const char *DatabaseName, const char *BackupFileName, const char *UserName,
                             const char *Password, char *ErrorText, int ErrorTextSize)
@@ -535,6 +572,10 @@ TARNWELL_API int FireBuckup(const char *DatabaseName, const char *BackupFileName
         addString2(spb, isc_spb_dbname, target.path);
         addString2(spb, isc_spb_bkp_file, BackupFileName);
         std::string message;
+        if (!loginFits(loginOf(UserName, Password), message)) {
+            putError(ErrorText, ErrorTextSize, message);
+            return TARNWELL_BAD_ARGUMENTS;
+        }
         const int rc = runService(target, loginOf(UserName, Password), spb, message);
         putError(ErrorText, ErrorTextSize, message);
         return rc;
@@ -555,6 +596,10 @@ TARNWELL_API bool FireRestore(const char *DatabaseName, const char *BackupFileNa
         }
         const Target target = splitName(DatabaseName);
         std::string message;
+        if (!loginFits(loginOf(UserName, Password), message)) {
+            putError(ErrorText, ErrorTextSize, message);
+            return false;
+        }
         const int rc = runRestore(target, loginOf(UserName, Password), BackupFileName, isc_spb_res_create, true, message);
         putError(ErrorText, ErrorTextSize, message);
         return rc == TARNWELL_OK;
@@ -576,6 +621,10 @@ TARNWELL_API int FireForceRestore(const char *DatabaseName, const char *BackupFi
         const Target target = splitName(DatabaseName);
         const Login login = loginOf(UserName, Password);
         std::string message;
+        if (!loginFits(login, message)) {
+            putError(ErrorText, ErrorTextSize, message);
+            return TARNWELL_BAD_ARGUMENTS;
+        }
         const long others = otherAttachments(target, login, message);
         if (others != -1 && others != 0) {
             if (others > 0)
@@ -583,7 +632,38 @@ TARNWELL_API int FireForceRestore(const char *DatabaseName, const char *BackupFi
             putError(ErrorText, ErrorTextSize, message);
             return TARNWELL_REFUSED;
         }
-        const int rc = runRestore(target, login, BackupFileName, isc_spb_res_replace, false, message);
+        // The backup is first restored beside the target, under a name of its own: a damaged
+        // or foreign backup file then fails there and the target is never touched.
+        const Target trial = siblingOf(target, "TRIAL_");
+        {
+            std::string ignored;
+            if (otherAttachments(trial, login, ignored) > 0) {
+                putError(ErrorText, ErrorTextSize, "the trial database beside the target is open");
+                return TARNWELL_REFUSED;
+            }
+        }
+        int rc = runRestore(trial, login, BackupFileName, isc_spb_res_replace, true, message);
+        if (rc != TARNWELL_OK) {
+            dropDatabase(trial, login);
+            putError(ErrorText, ErrorTextSize, message);
+            return rc;
+        }
+        if (!target.remote) {
+            // A file of this machine: the proven database takes the target's name with one
+            // rename, so the target is at every moment either the old database or the new one.
+            if (std::rename(trial.path.c_str(), target.path.c_str()) != 0) {
+                const int err = errno;
+                dropDatabase(trial, login);
+                putError(ErrorText, ErrorTextSize,
+                         std::string("the restored database could not replace the target: ") + std::strerror(err));
+                return TARNWELL_FAILED;
+            }
+            return TARNWELL_OK;
+        }
+        // A server's file cannot be renamed through its services: the backup, now proven whole,
+        // is restored over the target.
+        dropDatabase(trial, login);
+        rc = runRestore(target, login, BackupFileName, isc_spb_res_replace, false, message);
         putError(ErrorText, ErrorTextSize, message);
         return rc;
     } catch (...) {

@@ -46,7 +46,9 @@ TARNWELL_API bool FireRestore(const char *DatabaseName, const char *BackupFileNa
                               const char *UserName, const char *Password,
                               char *ErrorText, int ErrorTextSize);
 
-// Restores BackupFileName into DatabaseName, replacing an existing database. Refuses
+// Restores BackupFileName into DatabaseName, replacing an existing database. The backup is first
+// restored beside the target ("TRIAL_" + its name) and replaces it only when that went through to
+// its end, so a damaged backup file never touches the target. Refuses
 // (TARNWELL_REFUSED, nothing touched) when any connection has the target open, the caller's own
 // included.
 TARNWELL_API int FireForceRestore(const char *DatabaseName, const char *BackupFileName,

@@ -4,6 +4,7 @@
 
 #include <ibase.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <ctime>
@@ -22,11 +23,51 @@ QString statusMessage(const ISC_STATUS *status)
     return parts.join(QLatin1Char('\n'));
 }
 
+bool isConflictCode(ISC_STATUS code)
+{
+    return code == isc_lock_conflict || code == isc_update_conflict || code == isc_deadlock
+        || code == isc_lock_timeout;
+}
+
+// What the status vector says beyond the server's own text: a row held by another connection,
+// or an operating-system error that the user can act on (the disk is full).
+struct StatusKinds
+{
+    bool conflict = false;
+    bool diskFull = false;
+};
+
+StatusKinds statusKinds(const ISC_STATUS *status)
+{
+    StatusKinds k;
+    for (const ISC_STATUS *p = status; *p != isc_arg_end;) {
+        const ISC_STATUS kind = *p++;
+        if (kind == isc_arg_cstring) {
+            p += 2;
+            continue;
+        }
+        const ISC_STATUS value = *p++;
+        if (kind == isc_arg_gds && isConflictCode(value))
+            k.conflict = true;
+        if ((kind == isc_arg_unix && value == ENOSPC)
+            || (kind == isc_arg_win32 && (value == 112 /* ERROR_DISK_FULL */ || value == 39 /* ERROR_HANDLE_DISK_FULL */)))
+            k.diskFull = true;
+    }
+    return k;
+}
+
 [[noreturn]] void raise(const ISC_STATUS *status, const QString &context = {})
 {
     QString msg = statusMessage(status);
     if (!context.isEmpty())
         msg = context + QLatin1Char('\n') + msg;
+    const StatusKinds kinds = statusKinds(status);
+    if (kinds.conflict)
+        msg = QStringLiteral("他の端末が同じデータを更新中のため、書き込めませんでした（ロック競合）。\n"
+                             "その端末で保存または終了してから、もう一度行ってください。\n")
+            + msg;
+    if (kinds.diskFull)
+        msg = QStringLiteral("ディスクの空き容量がありません（disk full）。\n") + msg;
     throw FbError(msg, isc_sqlcode(status), long(status[1]));
 }
 
@@ -69,6 +110,11 @@ FbError::FbError(const QString &message, long sqlCode, long gdsCode)
 {
 }
 
+bool FbError::isLockConflict() const
+{
+    return isConflictCode(ISC_STATUS(m_gdsCode));
+}
+
 // ---------------------------------------------------------------------------------------------
 // TDatabase
 
@@ -105,6 +151,8 @@ QByteArray TDatabase::buildDpb(bool forCreate, int pageSize) const
         dpbAdd(dpb, isc_dpb_password, Password.toUtf8());
     if (!CharacterSet.isEmpty())
         dpbAdd(dpb, isc_dpb_lc_ctype, CharacterSet.toLatin1());
+    if (ConnectTimeout > 0)
+        dpbAddInt(dpb, isc_dpb_connect_timeout, ConnectTimeout);
     if (forCreate) {
         dpbAddInt(dpb, isc_dpb_sql_dialect, SQLDialect);
         dpbAddInt(dpb, isc_dpb_page_size, pageSize);
@@ -113,12 +161,32 @@ QByteArray TDatabase::buildDpb(bool forCreate, int pageSize) const
     return dpb;
 }
 
+void TDatabase::checkParameterLengths() const
+{
+    const struct
+    {
+        const char16_t *what;
+        qsizetype bytes;
+    } values[] = {
+        {u"データベース名（ホストとパス）", DatabaseName.toLocal8Bit().size()},
+        {u"ユーザー名", UserName.toUtf8().size()},
+        {u"パスワード", Password.toUtf8().size()},
+        {u"文字セット", CharacterSet.toLatin1().size()},
+    };
+    for (const auto &v : values)
+        if (v.bytes > 255)
+            throw FbError(QStringLiteral("接続設定の%1が長すぎます（%2バイト、255バイトまで）。\n設定を確認してください。")
+                              .arg(QString::fromUtf16(v.what))
+                              .arg(v.bytes));
+}
+
 void TDatabase::open()
 {
     if (m_handle)
         return;
     if (DatabaseName.isEmpty())
         throw FbError(QStringLiteral("データベース名が設定されていません。"));
+    checkParameterLengths();
     ISC_STATUS_ARRAY status;
     const QByteArray name = DatabaseName.toLocal8Bit();
     const QByteArray dpb = buildDpb(false, 0);
@@ -135,6 +203,7 @@ void TDatabase::createDatabase(int pageSize)
 {
     if (m_handle)
         throw FbError(QStringLiteral("接続中のままデータベースは作成できません。"));
+    checkParameterLengths();
     ISC_STATUS_ARRAY status;
     const QByteArray name = DatabaseName.toLocal8Bit();
     const QByteArray dpb = buildDpb(true, pageSize);
@@ -191,8 +260,16 @@ void TTransaction::startTransaction()
         throw FbError(QStringLiteral("トランザクションは既に開始されています。"));
     m_db->open();
     ISC_STATUS_ARRAY status;
-    // No parameters: the server's defaults (concurrency, wait, read-write).
-    isc_start_transaction(status, &m_handle, 1, m_db->handlePtr(), 0, nullptr);
+    // The server's defaults (concurrency, wait, read-write), but the wait for a row that another
+    // connection holds ends after LockTimeout seconds.
+    QByteArray tpb;
+    tpb.append(char(isc_tpb_version3));
+    tpb.append(char(isc_tpb_concurrency));
+    tpb.append(char(isc_tpb_write));
+    tpb.append(char(isc_tpb_wait));
+    if (m_db->LockTimeout > 0)
+        dpbAddInt(tpb, isc_tpb_lock_timeout, m_db->LockTimeout);
+    isc_start_transaction(status, &m_handle, 1, m_db->handlePtr(), short(tpb.size()), tpb.constData());
     check(status);
 }
 

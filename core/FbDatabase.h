@@ -20,6 +20,9 @@ public:
     QString message() const { return m_message; }
     long sqlCode() const { return m_sqlCode; }
     long gdsCode() const { return m_gdsCode; }
+    // Another connection holds the row (it has changed it and not committed, or committed a
+    // change since this transaction began).
+    bool isLockConflict() const;
 
 private:
     QString m_message;
@@ -45,6 +48,12 @@ public:
     QString Password;
     QString CharacterSet = QStringLiteral("SJIS_0208");
     int SQLDialect = 1;
+    // Seconds an attach may wait for the server's answer; a server that takes the connection and
+    // never answers would otherwise hold the start for the client library's own three minutes.
+    int ConnectTimeout = 15;
+    // Seconds a write waits for a row that another connection has changed and not yet committed;
+    // then it fails with a message that names the conflict instead of freezing the window.
+    int LockTimeout = 5;
 
     TTransaction *DefaultTransaction() const { return m_defaultTransaction; }
     void setDefaultTransaction(TTransaction *t) { m_defaultTransaction = t; }
@@ -63,6 +72,10 @@ public:
 
     // Where an error message names the database: the name without the password.
     QString displayName() const { return DatabaseName; }
+
+    // The connection request carries each of these with a one-byte length: a longer value would
+    // corrupt the request. Throws FbError naming the setting before anything is sent.
+    void checkParameterLengths() const;
 
     // The program's one connection (DM1's), used by queries made without one.
     static TDatabase *programDatabase();

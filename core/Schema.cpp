@@ -1,6 +1,8 @@
 #include "Schema.h"
 
+#include "DatabaseFiles.h"
 #include "FbDatabase.h"
+#include "StepHook.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -97,25 +99,69 @@ DatabaseFileState EnsureLocalDatabase(TDatabase &db, TTransaction &tr, bool remo
 {
     if (remote)
         return DatabaseFileState::Existed;
-    const QFileInfo info(db.DatabaseName);
+    const QString live = db.DatabaseName;
+    const QFileInfo info(live);
     if (info.exists())
         return DatabaseFileState::Existed;
+    // A database a restore moved aside means the user's data is not gone: an empty new one in its
+    // place would hide it.
+    const QStringList old = OldDatabaseFiles(live);
+    if (!old.isEmpty() || QFileInfo::exists(RestoreSwap::journalPath(live)))
+        throw FbError(QStringLiteral("データベース %1 が見つかりません。\n"
+                                     "同じフォルダに以前のデータベース %2 があるため、新しいデータベースは作成しません。\n"
+                                     "そのファイルを %1 の名前に戻してから起動してください。")
+                          .arg(QDir::toNativeSeparators(live),
+                               old.isEmpty() ? QDir::toNativeSeparators(RestoreSwap::journalPath(live))
+                                             : QDir::toNativeSeparators(old.first())));
     if (!QDir().mkpath(info.absolutePath()))
-        throw FbError(QStringLiteral("データベース %1 のフォルダを作成できません。").arg(db.DatabaseName));
+        throw FbError(QStringLiteral("データベース %1 のフォルダを作成できません。").arg(live));
+
+    // Made under a name of its own and moved into place only when complete: a start cut short
+    // leaves that file, never a half-made database under the name the next start opens.
+    const QString fresh = info.absolutePath() + QStringLiteral("/NEW_") + info.fileName();
+    QFile::remove(fresh);
+    DatabaseFileState state = DatabaseFileState::Created;
+    db.DatabaseName = fresh;
     try {
         CreateBaseDatabase(db, tr);
+        StepReached("first-start-schema");
         if (postalFile.isEmpty())
-            return DatabaseFileState::CreatedWithoutPostalCodes;
-        LoadPostalCodes(db, tr, postalFile);
-    } catch (...) {
-        // A half-made database is worse than none: the next start would take it as usable.
+            state = DatabaseFileState::CreatedWithoutPostalCodes;
+        else
+            LoadPostalCodes(db, tr, postalFile);
+        StepReached("first-start-postal");
+        db.close();
+        db.DatabaseName = live;
+        if (!SyncFile(fresh))
+            throw FbError(QStringLiteral("データベース %1 をディスクに書き込めません。").arg(fresh));
+        if (QFileInfo::exists(live))
+            throw FbError(QStringLiteral("データベース %1 が作成中に別に作られました。").arg(live));
+        ReplaceFile(fresh, live);
+        StepReached("first-start-placed");
+    } catch (const std::exception &e) {
         tr.rollbackQuietly();
         try {
             db.close();
         } catch (...) {
         }
-        QFile::remove(db.DatabaseName);
-        throw;
+        db.DatabaseName = live;
+        QFile::remove(fresh);
+        if (dynamic_cast<const FbError *>(&e))
+            throw;
+        throw FbError(QString::fromUtf8(e.what()));
     }
-    return DatabaseFileState::Created;
+    return state;
+}
+
+StartDatabase PrepareDatabaseAtStart(TDatabase &db, TTransaction &tr, bool remote, const QString &postalFile)
+{
+    StartDatabase result;
+    if (!remote) {
+        const DatabaseRecovery recovery = RecoverInterruptedRestore(db.DatabaseName);
+        if (recovery.outcome == DatabaseRecovery::Blocked)
+            throw FbError(recovery.message);
+        result.recovery = recovery.message;
+    }
+    result.state = EnsureLocalDatabase(db, tr, remote, postalFile);
+    return result;
 }

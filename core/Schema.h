@@ -22,6 +22,20 @@ QString PostalDataFile();
 enum class DatabaseFileState { Existed, Created, CreatedWithoutPostalCodes };
 
 // For a local database: creates the file (folder included) with the base schema and the postal
-// codes when it does not exist (without them, and saying so, when the postal data is missing). An existing file is never touched. Remote databases are left alone.
-// Throws FbError with a message naming the database when it cannot be created.
+// codes when it does not exist (without them, and saying so, when the postal data is missing).
+// The new file is made as "NEW_" + its name and renamed into place only when complete. An
+// existing file is never touched, and none is created while a database that a restore moved
+// aside ("OLD_" + its name) or a restore's journal lies beside it. Remote databases are left
+// alone. Throws FbError with a message naming the database when it cannot be created.
 DatabaseFileState EnsureLocalDatabase(TDatabase &db, TTransaction &tr, bool remote, const QString &postalFile);
+
+struct StartDatabase
+{
+    DatabaseFileState state = DatabaseFileState::Existed;
+    QString recovery; // what was done about a restore that a crash interrupted; "" when none
+};
+
+// At start, for a local database, before anything opens it: finishes or undoes a restore swap
+// that a crash interrupted, then EnsureLocalDatabase. Throws FbError when the database can be
+// neither found nor created (the message says what the user should do).
+StartDatabase PrepareDatabaseAtStart(TDatabase &db, TTransaction &tr, bool remote, const QString &postalFile);

@@ -112,8 +112,49 @@ bool exists(TDatabase *db, TTransaction *tr, const QString &sql, const QString &
 
 } // namespace
 
+QString NewerDataVersionMessage(int storedVersion)
+{
+    return QStringLiteral("このデータベースはデータバージョン %1 で、このプログラムが扱えるデータバージョン %2 より新しいため使用できません。\n"
+                          "新しいバージョンのプログラムで開いてください。")
+        .arg(storedVersion)
+        .arg(CurrentDataVersion);
+}
+
+int StoredDataVersion(TDatabase *db, TTransaction *tr)
+{
+    TQuery q(db, tr);
+    q.SQL << QStringLiteral("SELECT MAX(VERSION_NO) AS VERSION_NO FROM DATAVERSION");
+    q.open();
+    return q.eof() ? 0 : q.fieldByName(QStringLiteral("VERSION_NO")).asInteger();
+}
+
+bool EnsureBackupSumColumns(TDatabase *db, TTransaction *tr)
+{
+    const QList<QPair<QString, QString>> columns = {{QStringLiteral("SHA256"), QStringLiteral("VARCHAR(64)")},
+                                                    {QStringLiteral("FILE_SIZE"), QStringLiteral("DOUBLE PRECISION")}};
+    bool all = true;
+    for (const auto &[column, type] : columns) {
+        try {
+            if (columnExists(db, tr, QStringLiteral("T_BACKUP"), column))
+                continue;
+            TQuery q(db, tr);
+            q.SQL << QStringLiteral("ALTER TABLE T_BACKUP") << QStringLiteral("  ADD ") + column + QLatin1Char(' ') + type;
+            q.execSQL();
+            tr->commit();
+        } catch (const FbError &) {
+            tr->rollbackQuietly();
+            all = false;
+        }
+    }
+    if (tr->inTransaction())
+        tr->commit();
+    return all;
+}
+
 QString UpgradeResult::message() const
 {
+    if (newer)
+        return NewerDataVersionMessage(storedVersion);
     if (ok)
         return QString();
     return QStringLiteral("データベースの更新（データバージョン %1）に失敗しました。\n%2")
@@ -195,6 +236,12 @@ UpgradeResult UpgradeDataVersion(TDatabase *db, TTransaction *tr)
     }
     if (tr->inTransaction())
         tr->commit();
+    if (result.storedVersion > CurrentDataVersion) {
+        // Later steps may have changed what this program relies on: nothing is run or written.
+        result.ok = false;
+        result.newer = true;
+        return result;
+    }
 
     if (result.storedVersion < CurrentDataVersion) {
         TQuery q(db, tr);
@@ -252,5 +299,7 @@ UpgradeResult UpgradeDataVersion(TDatabase *db, TTransaction *tr)
     result.ok = result.storedVersion >= CurrentDataVersion || result.upgraded;
     if (tr->inTransaction())
         tr->commit();
+    // Without them a backup is still made and recorded, only without its sum.
+    EnsureBackupSumColumns(db, tr);
     return result;
 }

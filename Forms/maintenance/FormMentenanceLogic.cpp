@@ -1,6 +1,8 @@
 #include "FormMentenanceLogic.h"
 
+#include "BackupSum.h"
 #include "Clock.h"
+#include "DatabaseFiles.h"
 #include "DataModule1.h"
 #include "FbDatabase.h"
 #include "Prompter.h"
@@ -39,6 +41,11 @@ const QString kRestoreDone = u"リストアは正常に終了しました。"_s;
 const QString kNoHost = u"ＩＰアドレスまたはホスト名が未入力です。"_s;
 const QString kConnectFailed = u"データベースの接続に失敗しました。設定を確認してください。"_s;
 const QString kPickerTitle = u"バックアップ先フォルダの選択"_s;
+const QString kUnverifiable = u"このバックアップファイルには検査用の記録（SHA-256）がないため、壊れていないか確かめられません。\n"
+                              "それでも復元しますか？"_s;
+const QString kSumMismatch = u"バックアップファイルが作成時の記録と一致しません。壊れているか、書き換えられています。\n"
+                             "データの復元は行いませんでした。"_s;
+const QString kOldKept = u"復元前のデータベースをごみ箱に移せなかったため、%1 に残しています。"_s;
 
 // The part of Path up to and including its last separator ("" when it has none). A server's path
 // may be written either way; a local one uses the platform's own separators.
@@ -291,6 +298,8 @@ bool MentenanceLogic::backupTo(const QString &backupFile, const QString &finalFi
 {
     const bool remote = remoteDatabase();
     WaitGuard wait(m_wait, kBackingUp);
+    BackupSum sum;
+    QString reason;
     try {
         if (m_dm.IBTransaction1.inTransaction())
             m_dm.IBTransaction1.commit();
@@ -300,23 +309,17 @@ bool MentenanceLogic::backupTo(const QString &backupFile, const QString &finalFi
         const BackupService::Result r = m_service.backup(s.databaseName(), backupFile, s.User, s.Password);
         if (!r.ok)
             throw std::runtime_error(r.message.toStdString());
-        if (!remote) {
-            if (QFileInfo(backupFile).size() <= 0)
-                throw std::runtime_error("the backup file was not written");
-            if (backupFile != finalFile) {
-                if (QFileInfo::exists(finalFile) && !QFile::remove(finalFile))
-                    throw std::runtime_error("the old backup file could not be replaced");
-                if (!QFile::rename(backupFile, finalFile))
-                    throw std::runtime_error("the backup file could not be renamed");
-            }
-        }
+        // A file on the server is the server's; this machine can sum only its own.
+        if (!remote)
+            sum = InstallBackupFile(backupFile, finalFile);
         wait.close();
-        recordBackup();
-    } catch (const std::exception &) {
+        recordBackup(sum);
+    } catch (const std::exception &e) {
         wait.close();
         if (!remote && backupFile != finalFile)
             QFile::remove(backupFile);
-        m_prompter.ShowErrorMessage(kBackupFailed);
+        reason = messageOf(e);
+        m_prompter.ShowErrorMessage(kBackupFailed + (reason.isEmpty() ? QString() : u'\n' + reason));
         return false;
     }
     m_prompter.ShowInfoMessage(kBackupDone);
@@ -325,23 +328,74 @@ bool MentenanceLogic::backupTo(const QString &backupFile, const QString &finalFi
 
 // The history row is committed on its own at once: no later rollback of the shared work can
 // take it away, and it commits nobody else's rows.
-void MentenanceLogic::recordBackup()
+void MentenanceLogic::recordBackup(const BackupSum &sum)
 {
     const QDateTime now = m_clock.now();
+    const bool withSum = sum.isValid() && EnsureBackupSumColumns(&m_dm.DB_MORVINT, &m_dm.IBTransaction1);
     TTransaction own(&m_dm.DB_MORVINT);
     {
         TransactionGuard guard(&own);
         TQuery q(&m_dm.DB_MORVINT, &own);
-        q.SQL << u"INSERT INTO T_BACKUP("_s << u"  FILE_NAME,"_s << u"  BACKUP_TIME"_s << u") VALUES ("_s
-              << u"  :FILE_NAME,"_s << u"  :BACKUP_TIME"_s << u")"_s;
+        q.SQL << u"INSERT INTO T_BACKUP("_s << u"  FILE_NAME,"_s << u"  BACKUP_TIME"_s;
+        if (withSum)
+            q.SQL << u"  , SHA256,"_s << u"  FILE_SIZE"_s;
+        q.SQL << u") VALUES ("_s << u"  :FILE_NAME,"_s << u"  :BACKUP_TIME"_s;
+        if (withSum)
+            q.SQL << u"  , :SHA256,"_s << u"  :FILE_SIZE"_s;
+        q.SQL << u")"_s;
         q.paramByName(u"FILE_NAME"_s).setAsString(FileName);
         q.paramByName(u"BACKUP_TIME"_s).setAsDateTime(now);
+        if (withSum) {
+            q.paramByName(u"SHA256"_s).setAsString(sum.sha256);
+            q.paramByName(u"FILE_SIZE"_s).setAsFloat(double(sum.size));
+        }
         q.execSQL();
         guard.commit();
     }
     BackupTime = now;
     if (BackupTimeChanged)
         BackupTimeChanged();
+}
+
+// The sums recorded for backups: beside the file, and in the history of this database.
+QList<BackupSum> MentenanceLogic::recordedSums(const QString &backupFile)
+{
+    QList<BackupSum> sums = ReadBackupSums(BackupSumFileName(backupFile));
+    try {
+        TQuery q(&m_dm.DB_MORVINT, &m_dm.IBTransaction1);
+        q.SQL << u"SELECT SHA256, FILE_SIZE FROM T_BACKUP WHERE SHA256 IS NOT NULL"_s;
+        q.open();
+        for (; !q.eof(); q.next())
+            sums.append(BackupSum{q.fieldByName(u"SHA256"_s).asString().toLower(),
+                                  q.fieldByName(u"FILE_SIZE"_s).asInt64()});
+        q.close();
+        m_dm.IBTransaction1.commit();
+    } catch (const std::exception &) {
+        // A history without the sum columns (an older database) records none.
+        m_dm.IBTransaction1.rollbackQuietly();
+    }
+    return sums;
+}
+
+// Before any restore: a backup file that this program wrote must be byte for byte what it wrote;
+// one without any recorded sum is restored only when the user says so.
+bool MentenanceLogic::backupVerified(const QString &backupFile, bool readable)
+{
+    const QList<BackupSum> sums = readable ? recordedSums(backupFile) : QList<BackupSum>();
+    if (sums.isEmpty())
+        return m_prompter.ShowYesNoMessage(kUnverifiable, Prompter::MB_DEFBUTTON2) == Prompter::IDYES;
+    BackupSum actual;
+    try {
+        actual = ComputeBackupSum(backupFile);
+    } catch (const std::exception &e) {
+        m_prompter.ShowErrorMessage(kRestoreFailed + u'\n' + messageOf(e));
+        return false;
+    }
+    if (sums.contains(actual))
+        return true;
+    m_prompter.ShowErrorMessage(kSumMismatch + u"\n"_s + QDir::toNativeSeparators(backupFile) + u"\nSHA-256: "_s
+                                + actual.sha256 + u" ("_s + QString::number(actual.size) + u" bytes)"_s);
+    return false;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -352,13 +406,19 @@ bool MentenanceLogic::plButton2Click()
     if (m_prompter.ShowYesNoMessage(kAskRestore, Prompter::MB_DEFBUTTON2) != Prompter::IDYES)
         return false;
     const QString backupFile = withSeparator(FileName) + backupFileName();
-    if (remoteDatabase())
+    if (remoteDatabase()) {
+        // The file lies on the server, out of this machine's reach: it cannot be summed here.
+        if (!backupVerified(backupFile, false))
+            return false;
         return restoreRemote(backupFile);
+    }
     QFile::remove(restoreTempPath());
     if (FileName.trimmed().isEmpty() || !QFileInfo(backupFile).isFile()) {
         m_prompter.ShowErrorMessage(kBackupFileNotFound);
         return false;
     }
+    if (!backupVerified(backupFile, true))
+        return false;
     return restoreLocal(backupFile);
 }
 
@@ -376,12 +436,14 @@ bool MentenanceLogic::probeOpens(const QString &databaseName, QString *message) 
     db.CharacterSet = m_dm.DB_MORVINT.CharacterSet;
     db.SQLDialect = m_dm.DB_MORVINT.SQLDialect;
     try {
-        TQuery q(&db, &tr);
-        q.SQL << u"SELECT COUNT(*) FROM DATAVERSION"_s;
-        q.open();
-        q.close();
+        const int version = StoredDataVersion(&db, &tr);
         tr.rollback();
         db.close();
+        if (version > CurrentDataVersion) {
+            if (message)
+                *message = NewerDataVersionMessage(version);
+            return false;
+        }
         return true;
     } catch (const std::exception &e) {
         if (message)
@@ -410,53 +472,43 @@ bool MentenanceLogic::restoreLocal(const QString &backupFile)
     const QString live = s.Path;
     const QString temp = restoreTempPath();
     WaitGuard wait(m_wait, kRestoring);
+    bool oldKept = false;
+    RestoreSwap swap(live, temp);
     try {
         if (m_dm.IBTransaction1.inTransaction())
             m_dm.IBTransaction1.commit();
         const BackupService::Result r = m_service.restore(temp, backupFile, s.User, s.Password);
-        if (!r.ok || !probeOpens(temp, nullptr)) {
+        QString why = r.message;
+        if (!r.ok || !probeOpens(temp, &why)) {
             wait.close();
             QFile::remove(temp);
-            m_prompter.ShowErrorMessage(kRestoreFailed);
+            m_prompter.ShowErrorMessage(kRestoreFailed + (why.isEmpty() ? QString() : u'\n' + why));
             return false;
         }
         wait.close();
         m_dm.DB_MORVINT.close();
 
-        // The swap: the live file steps aside, the restored one takes its name; any failure puts
-        // every file back where it was.
-        QString aside;
-        if (QFileInfo::exists(live)) {
-            aside = databaseFolder() + u"OLD_"_s + filePart(live, false);
-            for (int n = 1; QFileInfo::exists(aside); ++n)
-                aside = databaseFolder() + u"OLD%1_"_s.arg(n) + filePart(live, false);
-            if (!QFile::rename(live, aside)) {
-                QFile::remove(temp);
-                reconnectQuietly();
-                m_prompter.ShowErrorMessage(kRestoreAborted);
-                return false;
-            }
-        }
-        bool placed = QFile::rename(temp, live);
-        if (placed) {
-            try {
-                m_dm.DB_MORVINT.open();
-            } catch (const std::exception &) {
-                placed = false;
-                QFile::rename(live, temp);
-            }
-        }
-        if (!placed) {
-            if (!aside.isEmpty())
-                QFile::rename(aside, live);
+        // The swap is written down before it starts: a crash at any point of it is finished or
+        // undone by the next start.
+        try {
+            swap.swap();
+        } catch (const std::exception &e) {
             QFile::remove(temp);
             reconnectQuietly();
-            m_prompter.ShowErrorMessage(kRestoreAborted);
+            m_prompter.ShowErrorMessage(kRestoreAborted + u'\n' + messageOf(e));
+            return false;
+        }
+        try {
+            m_dm.DB_MORVINT.open();
+        } catch (const std::exception &e) {
+            swap.undo();
+            QFile::remove(temp);
+            reconnectQuietly();
+            m_prompter.ShowErrorMessage(kRestoreAborted + u'\n' + messageOf(e));
             return false;
         }
         // Only now is the old database no longer needed; the trash keeps it for the user.
-        if (!aside.isEmpty())
-            QFile::moveToTrash(aside);
+        oldKept = !swap.discardOld();
     } catch (const std::exception &e) {
         wait.close();
         QFile::remove(temp);
@@ -464,6 +516,8 @@ bool MentenanceLogic::restoreLocal(const QString &backupFile)
         m_prompter.ShowErrorMessage(messageOf(e));
         return false;
     }
+    if (oldKept)
+        m_prompter.ShowErrorMessage(kOldKept.arg(QDir::toNativeSeparators(swap.asidePath())));
     finishRestore();
     return true;
 }
@@ -484,9 +538,10 @@ bool MentenanceLogic::restoreRemote(const QString &backupFile)
         if (m_dm.IBTransaction1.inTransaction())
             m_dm.IBTransaction1.commit();
         const BackupService::Result r = m_service.forceRestore(temp, backupFile, s.User, s.Password);
-        if (!r.ok || !probeOpens(temp, nullptr)) {
+        QString why = r.message;
+        if (!r.ok || !probeOpens(temp, &why)) {
             wait.close();
-            m_prompter.ShowErrorMessage(kRestoreFailed);
+            m_prompter.ShowErrorMessage(kRestoreFailed + (why.isEmpty() ? QString() : u'\n' + why));
             return false;
         }
         m_dm.DB_MORVINT.close();

@@ -6,10 +6,12 @@
 // and the backup library come in through the small interfaces here.
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
 
 #include <functional>
 
+struct BackupSum;
 class Clock;
 class Prompter;
 class TDM1;
@@ -110,7 +112,9 @@ private:
     bool isDatabaseFolder(const QString &folder) const;
     bool backupLocal(const QString &folder);
     bool backupTo(const QString &backupFile, const QString &finalFile);
-    void recordBackup();
+    void recordBackup(const BackupSum &sum);
+    QList<BackupSum> recordedSums(const QString &backupFile);
+    bool backupVerified(const QString &backupFile, bool readable);
     bool restoreLocal(const QString &backupFile);
     bool restoreRemote(const QString &backupFile);
     bool probeOpens(const QString &databaseName, QString *message) const;

@@ -64,6 +64,12 @@ MainWindowLogic::StartOutcome MainWindowLogic::Start(const std::function<int(int
         if (DM1->IBTransaction1.inTransaction())
             DM1->IBTransaction1.commit();
         const UpgradeResult r = UpgradeDataVersion();
+        if (r.newer) {
+            // Its later steps may have changed what this program relies on: it is not used.
+            m_prompter.ShowErrorMessage(r.message());
+            DM1->IBTransaction1.rollbackQuietly();
+            return StartOutcome::Terminate;
+        }
         if (!r.ok)
             m_prompter.ShowErrorMessage(r.message());
     } catch (const FbError &e) {

@@ -24,7 +24,7 @@ public:
         Continue,          // ログイン, or exactly one own establishment
         RegisterJigyousyo, // 事業所登録 or the start dialog's close box
         ChangeConnection,  // 接続先変更
-        Terminate,         // システム終了: nothing was committed or upgraded
+        Terminate,         // システム終了, or a database of a newer data version: nothing was committed or upgraded
         DatabaseFailed,    // the count failed; the error was shown
     };
 

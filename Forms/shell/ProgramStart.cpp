@@ -6,8 +6,10 @@
 #include "FormBase.h"
 #include "FormMain.h"
 #include "FormPnl.h"
+#include "Form_Message.h"
 #include "Prompter.h"
 #include "Schema.h"
+#include "SignalShutdown.h"
 #include "SingleInstance.h"
 #include "UnitApplication.h"
 #include "UnitGlobal.h"
@@ -15,6 +17,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
@@ -87,14 +90,24 @@ ProgramStart::Stage ProgramStart::start()
     if (SettleApplicationPaths(exe.completeBaseName(), exe.absolutePath()) == IniMigration::Failed)
         showWarning(u"INIファイルの移行に失敗しました。"_s);
 
+    // From here on a TERM or INT ends the program as its own close does: every loop ends, and
+    // the destructor closes the connection, committing what is open.
+    InstallSignalShutdown([] { QCoreApplication::exit(0); });
+
     m_dm1 = std::make_unique<TDM1>();
     DM1 = m_dm1.get();
     bool databaseReady = true;
     try {
-        const DatabaseFileState state = EnsureLocalDatabase(DM1->DB_MORVINT, DM1->IBTransaction1,
-                                                            DM1->settings().isRemote(), PostalDataFile());
-        if (state == DatabaseFileState::CreatedWithoutPostalCodes)
+        // A restore that a crash cut short is finished or undone before anything opens or
+        // creates the database.
+        const StartDatabase prepared = PrepareDatabaseAtStart(DM1->DB_MORVINT, DM1->IBTransaction1,
+                                                              DM1->settings().isRemote(), PostalDataFile());
+        if (!prepared.recovery.isEmpty())
+            showWarning(prepared.recovery);
+        if (prepared.state == DatabaseFileState::CreatedWithoutPostalCodes)
             showWarning(u"郵便番号データが見つからないため、郵便番号から住所を入力できません。"_s);
+        if (DM1->settings().isRemote())
+            connectShowingIt();
     } catch (const FbError &e) {
         m_prompter.ShowErrorMessage(e.message());
         databaseReady = false;
@@ -113,6 +126,25 @@ ProgramStart::Stage ProgramStart::start()
     return Stage::Running;
 }
 
+// Attaching to a server can take until the connect timeout; the user sees what the program waits
+// for instead of nothing at all.
+void ProgramStart::connectShowingIt()
+{
+    if (!FormMessage)
+        FormMessage = new TFormMessage();
+    FormMessage->PanelMessage->setText(u"データベースサーバー %1 に接続しています．．．"_s.arg(DM1->settings().Host));
+    FormMessage->ShowMessage();
+    try {
+        DM1->DB_MORVINT.open();
+    } catch (...) {
+        if (FormMessage)
+            FormMessage->close();
+        throw;
+    }
+    if (FormMessage)
+        FormMessage->close();
+}
+
 int ProgramStart::run()
 {
     switch (start()) {
@@ -122,6 +154,9 @@ int ProgramStart::run()
     case Stage::Running:
         break;
     }
+    // A TERM that arrived during the start has already ended its loops; no new one begins.
+    if (SignalShutdownRequested())
+        return 0;
     QApplication::setQuitOnLastWindowClosed(false);
     return QApplication::exec();
 }

@@ -38,6 +38,7 @@ public:
 
 private:
     void showRunningCopy();
+    void connectShowingIt();
 
     Prompter &m_prompter;
     std::unique_ptr<SingleInstance> m_instance;

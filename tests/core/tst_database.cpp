@@ -4,7 +4,15 @@
 #include "TestDatabase.h"
 #include "UnitDataVersionUp.h"
 
+#include <QElapsedTimer>
 #include <QTest>
+
+#ifndef Q_OS_WIN
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -23,6 +31,10 @@ private slots:
     void firstColumnOfARepeatedNameWins();
     void errorCarriesFirebirdsMessage();
     void convertNamedParamsSkipsQuotesAndComments();
+    void lockWaitEndsInAMessageNamingTheConflict();
+    void silentServerEndsInTheConnectTimeout();
+    void overlongSettingsAreRefusedBeforeConnecting_data();
+    void overlongSettingsAreRefusedBeforeConnecting();
 };
 
 void TestDatabaseLayer::namedParametersAndNulls()
@@ -206,6 +218,127 @@ void TestDatabaseLayer::convertNamedParamsSkipsQuotesAndComments()
     const QString out = ConvertNamedParams(u"SELECT ':A', \":B\" FROM T -- :C\nWHERE X = :id AND Y = :Id2 /* :D */"_s, &names);
     QCOMPARE(out, u"SELECT ':A', \":B\" FROM T -- :C\nWHERE X = ? AND Y = ? /* :D */"_s);
     QCOMPARE(names, (QStringList{u"ID"_s, u"ID2"_s}));
+}
+
+// Two workstations on one row: the second connection's write waits for the first one's
+// uncommitted change only as long as the lock timeout, then fails with a message that says so.
+void TestDatabaseLayer::lockWaitEndsInAMessageNamingTheConflict()
+{
+    TestDatabase t;
+    t.exec(u"INSERT INTO M_HOKENSYA (HOKENSYA_NO, HOKENSYA_NAME) VALUES ('131016', 'A')"_s);
+    t.db().LockTimeout = 1;
+    TQuery first(&t.db(), &t.tr());
+    first.SQL << u"UPDATE M_HOKENSYA SET HOKENSYA_NAME = 'B' WHERE HOKENSYA_NO = '131016'"_s;
+    first.execSQL(); // not committed
+
+    TDatabase other;
+    TTransaction otherTr(&other);
+    other.setDefaultTransaction(&otherTr);
+    other.DatabaseName = t.path();
+    other.UserName = t.db().UserName;
+    other.Password = t.db().Password;
+    other.LockTimeout = 1;
+    TQuery second(&other, &otherTr);
+    second.SQL << u"UPDATE M_HOKENSYA SET HOKENSYA_NAME = 'C' WHERE HOKENSYA_NO = '131016'"_s;
+    try {
+        second.execSQL();
+        QFAIL("the second write went through a row the first one holds");
+    } catch (const FbError &e) {
+        QVERIFY(e.isLockConflict());
+        QVERIFY2(e.message().startsWith(u"他の端末が同じデータを更新中のため、書き込めませんでした（ロック競合）。"_s),
+                 qPrintable(e.message()));
+    }
+    otherTr.rollback();
+    // the first connection's change is untouched and commits
+    t.tr().commit();
+    QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM M_HOKENSYA WHERE HOKENSYA_NAME = 'B'"_s), 1);
+}
+
+// A server that takes the connection and never answers: the attach ends with an error after the
+// connect timeout instead of the client library's three minutes.
+void TestDatabaseLayer::silentServerEndsInTheConnectTimeout()
+{
+#ifdef Q_OS_WIN
+    QSKIP("needs a POSIX socket");
+#else
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    QVERIFY(fd >= 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = 0;
+    QCOMPARE(::bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr), 0);
+    QCOMPARE(::listen(fd, 8), 0); // the kernel completes the handshake; nobody ever reads
+    socklen_t len = sizeof addr;
+    QCOMPARE(::getsockname(fd, reinterpret_cast<sockaddr *>(&addr), &len), 0);
+    const int port = ntohs(addr.sin_port);
+
+    TDatabase db;
+    TTransaction tr(&db);
+    db.setDefaultTransaction(&tr);
+    db.DatabaseName = u"127.0.0.1/%1:/srv/MORVINT.FDB"_s.arg(port);
+    db.UserName = u"SYSDBA"_s;
+    db.Password = u"x"_s;
+    db.ConnectTimeout = 2;
+    QElapsedTimer timer;
+    timer.start();
+    try {
+        db.open();
+        QFAIL("attached to a server that never answered");
+    } catch (const FbError &e) {
+        QVERIFY2(e.message().contains(db.DatabaseName), qPrintable(e.message()));
+    }
+    ::close(fd);
+    // far below the library's own 180 s; the bound only tells a hang from the timeout
+    QVERIFY2(timer.elapsed() < 60000, qPrintable(QString::number(timer.elapsed())));
+#endif
+}
+
+void TestDatabaseLayer::overlongSettingsAreRefusedBeforeConnecting_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("user") << u"user"_s << u"ユーザー名"_s;
+    QTest::newRow("password") << u"password"_s << u"パスワード"_s;
+    QTest::newRow("path") << u"path"_s << u"データベース名"_s;
+    QTest::newRow("host") << u"host"_s << u"データベース名"_s;
+    QTest::newRow("at the limit") << u"limit"_s << QString();
+}
+
+void TestDatabaseLayer::overlongSettingsAreRefusedBeforeConnecting()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, named);
+    TestDatabase t;
+    t.db().close();
+    TDatabase db;
+    TTransaction tr(&db);
+    db.setDefaultTransaction(&tr);
+    db.DatabaseName = t.path();
+    db.UserName = t.db().UserName;
+    db.Password = t.db().Password;
+    // 86 three-byte characters: 258 bytes in UTF-8, one length byte cannot say it
+    const QString tooLong(86, u'あ');
+    if (field == u"user"_s)
+        db.UserName = tooLong;
+    else if (field == u"password"_s)
+        db.Password = tooLong;
+    else if (field == u"path"_s)
+        db.DatabaseName = u"/"_s + QString(300, u'p') + u"/MORVINT.FDB"_s;
+    else if (field == u"host"_s)
+        db.DatabaseName = QString(300, u'h') + u":/srv/MORVINT.FDB"_s;
+    else
+        db.Password = QString(255, u'x'); // the embedded engine does not check it
+    try {
+        db.open();
+        QVERIFY2(named.isEmpty(), "an overlong setting was sent");
+        db.close();
+    } catch (const FbError &e) {
+        QVERIFY2(!named.isEmpty(), qPrintable(e.message()));
+        QVERIFY2(e.message().startsWith(u"接続設定の"_s + named), qPrintable(e.message()));
+        QVERIFY(e.message().contains(u"255バイトまで"_s));
+        QVERIFY(!db.connected());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestDatabaseLayer)

@@ -76,6 +76,8 @@ private slots:
     void fromVersion13WithColumnsPresent();
     void secondRunDoesNothing();
     void realFailureIsNotRecorded();
+    void newerDataVersionIsRefusedUntouched();
+    void backupSumColumnsAreAddedWithoutANewVersion();
     void firstStartCreatesTheDatabase();
     void existingFileIsNeverOverwritten();
     void fileThatIsNoDatabaseGivesAClearError();
@@ -300,6 +302,42 @@ void TestUpgrade::remoteDatabaseOnTheTestServer()
     // Drop the database through the server so the temporary folder can go.
     dm.IBTransaction1.commit();
     dm.DB_MORVINT.close();
+}
+
+void TestUpgrade::newerDataVersionIsRefusedUntouched()
+{
+    TestDatabase t;
+    t.exec(u"INSERT INTO DATAVERSION (VERSION_NO, RECORD_DATE) VALUES (15, '2027-04-01')"_s);
+    t.exec(u"ALTER TABLE M_JIGYOUSYO DROP NO_LIST_UP"_s); // something a later version might do
+    const UpgradeResult r = UpgradeDataVersion();
+    QVERIFY(!r.ok);
+    QVERIFY(r.newer);
+    QCOMPARE(r.storedVersion, 15);
+    QVERIFY(!r.upgraded);
+    QVERIFY2(r.message().contains(u"データバージョン 15"_s), qPrintable(r.message()));
+    QCOMPARE(r.message(), NewerDataVersionMessage(15));
+    // nothing was run or recorded
+    QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM DATAVERSION"_s), 2);
+    QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$FIELD_NAME = 'NO_LIST_UP'"_s), 0);
+    QCOMPARE(StoredDataVersion(&t.db(), &t.tr()), 15);
+}
+
+void TestUpgrade::backupSumColumnsAreAddedWithoutANewVersion()
+{
+    TestDatabase t;
+    const QString count = u"SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'T_BACKUP' "
+                          "AND RDB$FIELD_NAME IN ('SHA256', 'FILE_SIZE')"_s;
+    QCOMPARE(t.scalar(count), 2); // a new database has them
+    // a database that an older program brought to version 14
+    t.exec(u"ALTER TABLE T_BACKUP DROP SHA256"_s);
+    t.exec(u"ALTER TABLE T_BACKUP DROP FILE_SIZE"_s);
+    t.exec(u"INSERT INTO T_BACKUP (FILE_NAME, BACKUP_TIME) VALUES ('/media/usb', '2026-12-01 10:00:00')"_s);
+    const UpgradeResult r = UpgradeDataVersion();
+    QVERIFY(r.ok);
+    QVERIFY(!r.upgraded);
+    QCOMPARE(t.scalar(count), 2);
+    QCOMPARE(t.scalar(u"SELECT MAX(VERSION_NO) FROM DATAVERSION"_s), 14);
+    QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM T_BACKUP WHERE SHA256 IS NULL"_s), 1);
 }
 
 QTEST_GUILESS_MAIN(TestUpgrade)

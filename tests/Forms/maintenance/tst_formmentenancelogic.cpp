@@ -7,6 +7,7 @@
 #include "TestDatabase.h"
 #include "UnitApplication.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QSettings>
@@ -63,6 +64,7 @@ class LyingRestore : public TarnwellBackupService
 public:
     bool lie = false;
     bool failLiveReplace = false;
+    int restores = 0;
     Result forceRestore(const QString &db, const QString &file, const QString &user, const QString &password) override
     {
         Result r = TarnwellBackupService::forceRestore(db, file, user, password);
@@ -72,6 +74,7 @@ public:
     }
     Result restore(const QString &db, const QString &file, const QString &user, const QString &password) override
     {
+        ++restores;
         if (!lie)
             return TarnwellBackupService::restore(db, file, user, password);
         QFile f(db);
@@ -85,6 +88,17 @@ const QString kBackupDone = u"バックアップは正常に終了しました�
 const QString kBackupFailed = u"バックアップは異常終了しました。再度バックアップを行ってください。"_s;
 const QString kBackingUp = u"バックアップ中です．．．\nしばらくお待ちください。"_s;
 const QString kRestoring = u"リストア中です．．．．．\nしばらくお待ちください。"_s;
+const QString kAskRestore = u"yesno:データの復元を行います。よろしいですか？:256"_s;
+const QString kUnverifiable = u"yesno:このバックアップファイルには検査用の記録（SHA-256）がないため、壊れていないか確かめられません。\n"
+                              "それでも復元しますか？:256"_s;
+const QString kSumMismatch = u"error:バックアップファイルが作成時の記録と一致しません。壊れているか、書き換えられています。\n"
+                             "データの復元は行いませんでした。"_s;
+const QString kRestoreFailed = u"error:データの復元は失敗しました。"_s;
+
+QString sha256Of(const QByteArray &bytes)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+}
 
 QByteArray readAll(const QString &path)
 {
@@ -163,6 +177,10 @@ private slots:
     void backupQuestionsAndRefusals();
     void failedBackupIsSaidAndKeepsTheOldFile();
     void restoreRoundTrip();
+    void flippedByteIsRefusedBeforeAnyRestore_data();
+    void flippedByteIsRefusedBeforeAnyRestore();
+    void backupWithoutRecordedSumIsRestoredOnlyAfterAQuestion_data();
+    void backupWithoutRecordedSumIsRestoredOnlyAfterAQuestion();
     void restoreQuestionsAndRefusals_data();
     void restoreQuestionsAndRefusals();
     void damagedBackupLeavesTheLiveDatabaseAsItWas_data();
@@ -249,6 +267,11 @@ void TestMentenance::backupWritesFileAndCommittedHistoryRow()
     QVERIFY(QFileInfo(folder + u"/MORVINT.FBK"_s).size() > 0);
     QVERIFY(!QFile::exists(folder + u"/MORVINT.FBK.tmp"_s));
     QCOMPARE(f.logic.BackupTime, f.clock.now());
+    // its SHA-256 and size beside it, in the form sha256sum shows them
+    const QByteArray backup = readAll(folder + u"/MORVINT.FBK"_s);
+    QCOMPARE(readAll(folder + u"/MORVINT.FBK.sha256"_s),
+             sha256Of(backup).toLatin1() + "  " + QByteArray::number(backup.size()) + "  MORVINT.FBK\n");
+    QCOMPARE(QDir(folder).entryList(QDir::Files), (QStringList{u"MORVINT.FBK"_s, u"MORVINT.FBK.sha256"_s}));
 
     // a rollback of the shared transaction afterwards cannot take the row away
     f.t.tr().startTransaction();
@@ -256,11 +279,13 @@ void TestMentenance::backupWritesFileAndCommittedHistoryRow()
     q.SQL << u"DELETE FROM M_HOKENSYA"_s;
     q.execSQL();
     f.t.tr().rollback();
-    q.SQL = QStringList{u"SELECT FILE_NAME, BACKUP_TIME FROM T_BACKUP"_s};
+    q.SQL = QStringList{u"SELECT FILE_NAME, BACKUP_TIME, SHA256, FILE_SIZE FROM T_BACKUP"_s};
     q.open();
     QVERIFY(!q.eof());
     QCOMPARE(q.fieldByName(u"FILE_NAME"_s).asString(), folder);
     QCOMPARE(q.fieldByName(u"BACKUP_TIME"_s).asDateTime(), f.clock.now());
+    QCOMPARE(q.fieldByName(u"SHA256"_s).asString(), sha256Of(backup));
+    QCOMPARE(q.fieldByName(u"FILE_SIZE"_s).asInt64(), backup.size());
     q.next();
     QVERIFY(q.eof());
     q.close();
@@ -338,7 +363,8 @@ void TestMentenance::failedBackupIsSaidAndKeepsTheOldFile()
     f.logic.FileName = folder;
     f.prompter.answers = {Prompter::IDYES};
     QVERIFY(!f.logic.btnBackupClick());
-    QCOMPARE(f.log().last(), u"error:"_s + kBackupFailed);
+    // the library's own reason follows the fixed text
+    QVERIFY2(f.log().last().startsWith(u"error:"_s + kBackupFailed + u'\n'), qPrintable(f.log().last()));
     QVERIFY(!f.log().join(u'|').contains(kBackupDone));
     QCOMPARE(f.wait.shown, QStringList{kBackingUp});
     QVERIFY(!f.wait.open);
@@ -368,6 +394,96 @@ void TestMentenance::restoreRoundTrip()
     QCOMPARE(QDir(f.t.dir()).entryList(QDir::Files), QStringList{u"MORVINT.FDB"_s});
     // the history row of the backup came back with the database
     QCOMPARE(f.historyRows(), 0);
+}
+
+void TestMentenance::flippedByteIsRefusedBeforeAnyRestore_data()
+{
+    QTest::addColumn<double>("where");
+    QTest::addColumn<QString>("sumKeptIn");
+    QTest::newRow("first byte, sum beside the file") << 0.0 << u"file"_s;
+    QTest::newRow("middle byte, sum beside the file") << 0.5 << u"file"_s;
+    QTest::newRow("last byte, sum beside the file") << 1.0 << u"file"_s;
+    QTest::newRow("middle byte, sum only in the history") << 0.5 << u"history"_s;
+    QTest::newRow("byte appended, sum only in the history") << -1.0 << u"history"_s;
+}
+
+// One flipped bit restores "successfully" with changed rows when nothing checks the file: the
+// recorded sum refuses it before the server sees it, and the live data stays as it was.
+void TestMentenance::flippedByteIsRefusedBeforeAnyRestore()
+{
+    QFETCH(double, where);
+    QFETCH(QString, sumKeptIn);
+    Fixture f;
+    const QString folder = f.makeFolder(u"bk"_s);
+    f.logic.FileName = folder;
+    QVERIFY(f.logic.btnBackupClick());
+    f.rename(u"港区"_s);
+    const QString fbk = folder + u"/MORVINT.FBK"_s;
+    QByteArray bytes = readAll(fbk);
+    if (where < 0)
+        bytes.append('\0');
+    else {
+        const qsizetype at = qMin(bytes.size() - 1, qsizetype(double(bytes.size()) * where));
+        bytes[at] = char(bytes[at] ^ 0x01);
+    }
+    writeFile(fbk, bytes);
+    if (sumKeptIn == u"history"_s)
+        QVERIFY(QFile::remove(fbk + u".sha256"_s));
+
+    f.prompter.log.clear();
+    f.prompter.answers = {Prompter::IDYES};
+    QVERIFY(!f.logic.plButton2Click());
+    const QStringList log = f.log();
+    QCOMPARE(log.size(), 2);
+    QCOMPARE(log[0], kAskRestore);
+    QVERIFY2(log[1].startsWith(kSumMismatch), qPrintable(log[1]));
+    QVERIFY(log[1].contains(sha256Of(bytes)));
+    QCOMPARE(f.library.restores, 0);
+    QVERIFY(f.prompter.unexpectedQuestions.isEmpty());
+    QCOMPARE(f.knownName(), u"港区"_s);
+}
+
+void TestMentenance::backupWithoutRecordedSumIsRestoredOnlyAfterAQuestion_data()
+{
+    QTest::addColumn<QString>("sums");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("restored");
+    QTest::newRow("only beside the file") << u"file"_s << -1 << true;
+    QTest::newRow("only in the history") << u"history"_s << -1 << true;
+    QTest::newRow("none, declined") << u"none"_s << int(Prompter::IDNO) << false;
+    QTest::newRow("none, accepted") << u"none"_s << int(Prompter::IDYES) << true;
+}
+
+// A backup made elsewhere carries no sum this program recorded: it cannot be verified, and says
+// so in the question before it replaces anything.
+void TestMentenance::backupWithoutRecordedSumIsRestoredOnlyAfterAQuestion()
+{
+    QFETCH(QString, sums);
+    QFETCH(int, answer);
+    QFETCH(bool, restored);
+    Fixture f;
+    const QString folder = f.makeFolder(u"bk"_s);
+    f.logic.FileName = folder;
+    QVERIFY(f.logic.btnBackupClick());
+    f.rename(u"港区"_s);
+    if (sums != u"file"_s)
+        QVERIFY(QFile::remove(folder + u"/MORVINT.FBK.sha256"_s));
+    if (sums != u"history"_s)
+        f.t.exec(u"UPDATE T_BACKUP SET SHA256 = NULL, FILE_SIZE = NULL"_s);
+
+    f.prompter.log.clear();
+    f.prompter.answers = {Prompter::IDYES};
+    if (answer >= 0)
+        f.prompter.answers << answer;
+    QCOMPARE(f.logic.plButton2Click(), restored);
+    QStringList expected{kAskRestore};
+    if (answer >= 0)
+        expected << kUnverifiable;
+    if (restored)
+        expected << u"info:リストアは正常に終了しました。"_s;
+    QCOMPARE(f.log(), expected);
+    QCOMPARE(f.library.restores, restored ? 1 : 0);
+    QCOMPARE(f.knownName(), restored ? u"千代田区"_s : u"港区"_s);
 }
 
 void TestMentenance::restoreQuestionsAndRefusals_data()
@@ -404,14 +520,18 @@ void TestMentenance::restoreQuestionsAndRefusals()
 void TestMentenance::damagedBackupLeavesTheLiveDatabaseAsItWas_data()
 {
     QTest::addColumn<QString>("damage");
-    QTest::newRow("truncated") << u"truncated"_s;
-    QTest::newRow("overwritten in the middle") << u"garbled"_s;
-    QTest::newRow("restore claims success, result is no database") << u"lying"_s;
+    QTest::addColumn<bool>("sumKept");
+    QTest::newRow("truncated") << u"truncated"_s << true;
+    QTest::newRow("overwritten in the middle") << u"garbled"_s << true;
+    QTest::newRow("truncated, no sum recorded") << u"truncated"_s << false;
+    QTest::newRow("overwritten, no sum recorded") << u"garbled"_s << false;
+    QTest::newRow("restore claims success, result is no database") << u"lying"_s << true;
 }
 
 void TestMentenance::damagedBackupLeavesTheLiveDatabaseAsItWas()
 {
     QFETCH(QString, damage);
+    QFETCH(bool, sumKept);
     Fixture f;
     // enough rows that the cut falls among them
     TQuery q(&f.t.db(), &f.t.tr());
@@ -435,16 +555,32 @@ void TestMentenance::damagedBackupLeavesTheLiveDatabaseAsItWas()
     else
         f.library.lie = true;
     writeFile(fbk, bytes);
+    if (!sumKept) {
+        QVERIFY(QFile::remove(fbk + u".sha256"_s));
+        f.t.exec(u"UPDATE T_BACKUP SET SHA256 = NULL"_s);
+    }
 
     f.t.db().close();
-    const QByteArray live = readAll(f.t.path());
     f.prompter.log.clear();
-    f.prompter.answers = {Prompter::IDYES};
+    f.prompter.answers = {Prompter::IDYES, Prompter::IDYES};
     QVERIFY(!f.logic.plButton2Click());
-    QCOMPARE(f.log(), (QStringList{u"yesno:データの復元を行います。よろしいですか？:256"_s,
-                                   u"error:データの復元は失敗しました。"_s}));
+    QStringList log = f.log();
+    QCOMPARE(log.takeFirst(), kAskRestore);
+    if (!sumKept)
+        QCOMPARE(log.takeFirst(), kUnverifiable);
+    QCOMPARE(log.size(), 1);
+    // a damaged file differs from its recorded sum and is never handed to the server; without a
+    // sum the server's restore or the opening of its result fails, and the box keeps its reason
+    if (sumKept && damage != u"lying"_s) {
+        QVERIFY2(log[0].startsWith(kSumMismatch), qPrintable(log[0]));
+        QCOMPARE(f.library.restores, 0);
+    } else {
+        QVERIFY2(log[0].startsWith(kRestoreFailed + u'\n') && log[0].size() > kRestoreFailed.size() + 1,
+                 qPrintable(log[0]));
+        QCOMPARE(f.library.restores, 1);
+    }
     QVERIFY(!f.wait.open);
-    QVERIFY(readAll(f.t.path()) == live);
+    QCOMPARE(QDir(f.t.dir()).entryList(QDir::Files), QStringList{u"MORVINT.FDB"_s});
     QVERIFY(!QFile::exists(f.logic.restoreTempPath()));
     QCOMPARE(f.knownName(), u"港区"_s);
 }
@@ -536,7 +672,8 @@ void TestMentenance::remoteSettingBackupAndRestoreThroughTheServer()
     QVERIFY(f.logic.btnBackupClick());
     QCOMPARE(f.log(), QStringList{u"info:"_s + kBackupDone});
     f.t.exec(u"UPDATE M_HOKENSYA SET HOKENSYA_NAME = 'B'"_s);
-    f.prompter.answers = {Prompter::IDYES};
+    // the file lies on the server: this machine cannot sum it, so the user is asked
+    f.prompter.answers = {Prompter::IDYES, Prompter::IDYES};
     QVERIFY(f.logic.plButton2Click());
     QCOMPARE(f.log().last(), u"info:リストアは正常に終了しました。"_s);
     QVERIFY(!f.wait.open);
@@ -546,7 +683,7 @@ void TestMentenance::remoteSettingBackupAndRestoreThroughTheServer()
     f.t.exec(u"UPDATE M_HOKENSYA SET HOKENSYA_NAME = 'C'"_s);
     f.library.failLiveReplace = true;
     f.prompter.log.clear();
-    f.prompter.answers = {Prompter::IDYES};
+    f.prompter.answers = {Prompter::IDYES, Prompter::IDYES};
     QVERIFY(!f.logic.plButton2Click());
     QCOMPARE(f.log().last(), u"error:リストアは異常終了しました。"_s);
     QVERIFY(!f.wait.open);

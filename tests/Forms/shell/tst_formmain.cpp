@@ -10,6 +10,7 @@
 #include "LargeOffscreen.h"
 #include "ScriptedPrompter.h"
 #include "TestDatabase.h"
+#include "UnitDataVersionUp.h"
 #include "plButton.h"
 
 #include <QApplication>
@@ -106,6 +107,7 @@ private slots:
     void init();
     void cleanup();
     void layoutAndVersion();
+    void newerDataVersionIsRefused();
     void startDialogShownUnlessExactlyOneOwn_data();
     void startDialogShownUnlessExactlyOneOwn();
     void hostingMenuListRecordAndBack();
@@ -176,6 +178,19 @@ void TestMainWindow::layoutAndVersion()
     // A picture of the menu as it runs, beside the test.
     QVERIFY(frmMain->grab().save(QCoreApplication::applicationDirPath() + u"/main-window.png"_s));
     QVERIFY(m_prompter.log.isEmpty());
+}
+
+// A database that a newer program has moved on is not used: the start says why and ends.
+void TestMainWindow::newerDataVersionIsRefused()
+{
+    addOwn(1);
+    m_db->exec(u"INSERT INTO DATAVERSION (VERSION_NO, RECORD_DATE) VALUES (15, '2027-04-01')"_s);
+    frmMain = new TfrmMain(m_prompter);
+    QVERIFY(!frmMain->FormCreate());
+    QCOMPARE(m_prompter.log.size(), 1);
+    QCOMPARE(m_prompter.log[0].kind, u"error"_s);
+    QCOMPARE(m_prompter.log[0].text, NewerDataVersionMessage(15));
+    QCOMPARE(m_db->scalar(u"SELECT COUNT(*) FROM DATAVERSION"_s), 2);
 }
 
 void TestMainWindow::startDialogShownUnlessExactlyOneOwn_data()

@@ -1,0 +1,103 @@
+#include "BackupSum.h"
+
+#include "DatabaseFiles.h"
+#include "StepHook.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+BackupSum ComputeBackupSum(const QString &file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error(
+            QString(u"%1 を読めません。\n"_s.arg(QDir::toNativeSeparators(file)) + f.errorString()).toStdString());
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    BackupSum sum;
+    sum.size = 0;
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = f.read(buffer.data(), buffer.size());
+        if (n < 0)
+            throw std::runtime_error(
+                QString(u"%1 を読めません。\n"_s.arg(QDir::toNativeSeparators(file)) + f.errorString()).toStdString());
+        if (n == 0)
+            break;
+        hash.addData(QByteArrayView(buffer.constData(), n));
+        sum.size += n;
+    }
+    sum.sha256 = QString::fromLatin1(hash.result().toHex());
+    return sum;
+}
+
+QString BackupSumFileName(const QString &backupFile)
+{
+    return backupFile + u".sha256"_s;
+}
+
+QList<BackupSum> ParseBackupSums(const QByteArray &text)
+{
+    QList<BackupSum> out;
+    for (const QByteArray &rawLine : text.split('\n')) {
+        const QList<QByteArray> parts = rawLine.trimmed().simplified().split(' ');
+        if (parts.size() < 2 || parts[0].size() != 64)
+            continue;
+        bool hex = true;
+        for (char c : parts[0])
+            hex = hex && ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'));
+        bool ok = false;
+        const qint64 size = parts[1].toLongLong(&ok);
+        if (!hex || !ok || size < 0)
+            continue;
+        out.append(BackupSum{QString::fromLatin1(parts[0]).toLower(), size});
+    }
+    return out;
+}
+
+QList<BackupSum> ReadBackupSums(const QString &sumFile)
+{
+    QFile f(sumFile);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    // A sum file is a few lines; anything far larger is not one of ours.
+    return ParseBackupSums(f.read(64 * 1024));
+}
+
+void WriteBackupSums(const QString &sumFile, const QString &backupName, const QList<BackupSum> &sums)
+{
+    QByteArray text;
+    for (const BackupSum &s : sums)
+        text += s.sha256.toLatin1() + "  " + QByteArray::number(s.size) + "  " + backupName.toUtf8() + '\n';
+    QSaveFile f(sumFile);
+    if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size() || !f.commit())
+        throw std::runtime_error(QString(u"%1 を書き込めません。\n"_s.arg(QDir::toNativeSeparators(sumFile))
+                                         + FileWriteErrorText(sumFile, f.errorString(), text.size()))
+                                     .toStdString());
+}
+
+BackupSum InstallBackupFile(const QString &newFile, const QString &finalFile)
+{
+    if (QFileInfo(newFile).size() <= 0)
+        throw std::runtime_error("the backup file was not written");
+    if (!SyncFile(newFile))
+        throw std::runtime_error(
+            FileWriteErrorText(newFile, u"the backup file could not be written to the disk"_s).toStdString());
+    const BackupSum sum = ComputeBackupSum(newFile);
+    const QString sumFile = BackupSumFileName(finalFile);
+    const QString name = QFileInfo(finalFile).fileName();
+    QList<BackupSum> both = ReadBackupSums(sumFile);
+    both.append(sum);
+    WriteBackupSums(sumFile, name, both);
+    StepReached("backup-sums-both");
+    ReplaceFile(newFile, finalFile);
+    StepReached("backup-replaced");
+    WriteBackupSums(sumFile, name, {sum});
+    return sum;
+}

@@ -1,0 +1,242 @@
+#include "DatabaseFiles.h"
+
+#include "StepHook.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStorageInfo>
+
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+std::filesystem::path fsPath(const QString &path)
+{
+    return std::filesystem::path(QFile::encodeName(QDir::toNativeSeparators(path)).toStdString());
+}
+
+QString folderOf(const QString &path)
+{
+    return QFileInfo(path).absolutePath() + u'/';
+}
+
+// Renames without replacing: the target must not exist.
+bool moveTo(const QString &from, const QString &to)
+{
+    if (QFileInfo::exists(to))
+        return false;
+    std::error_code ec;
+    std::filesystem::rename(fsPath(from), fsPath(to), ec);
+    return !ec;
+}
+
+struct Journal
+{
+    QString aside;
+    QString restored;
+};
+
+bool readJournal(const QString &file, Journal &j)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    for (const QString &line : lines) {
+        const qsizetype tab = line.indexOf(u'\t');
+        if (tab < 0)
+            continue;
+        const QString key = line.left(tab);
+        if (key == u"aside"_s)
+            j.aside = line.mid(tab + 1);
+        else if (key == u"restored"_s)
+            j.restored = line.mid(tab + 1);
+    }
+    return !j.aside.isEmpty();
+}
+
+} // namespace
+
+void ReplaceFile(const QString &from, const QString &to)
+{
+    std::error_code ec;
+    std::filesystem::rename(fsPath(from), fsPath(to), ec);
+    if (ec)
+        throw std::runtime_error(QStringLiteral("%1 を %2 に置き換えられません。\n%3")
+                                     .arg(QDir::toNativeSeparators(from), QDir::toNativeSeparators(to),
+                                          FileWriteErrorText(to, QString::fromLocal8Bit(ec.message())))
+                                     .toStdString());
+}
+
+bool SyncFile(const QString &path)
+{
+#ifdef _WIN32
+    QFile f(path);
+    return f.open(QIODevice::ReadWrite) && f.flush();
+#else
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+#endif
+}
+
+QString FileWriteErrorText(const QString &path, const QString &reason, qint64 bytesNeeded)
+{
+    const QStorageInfo storage(QFileInfo(path).absolutePath());
+    const bool full = storage.isValid() && storage.isReady() && storage.bytesAvailable() < bytesNeeded + 4096;
+    if (full || reason.contains(u"No space left"_s, Qt::CaseInsensitive))
+        return u"ディスクの空き容量がありません（disk full）。"_s + (reason.isEmpty() ? QString() : u'\n' + reason);
+    return reason;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+RestoreSwap::RestoreSwap(const QString &livePath, const QString &restoredPath)
+    : m_live(livePath)
+    , m_restored(restoredPath)
+{
+    const QString folder = folderOf(livePath);
+    const QString name = QFileInfo(livePath).fileName();
+    m_aside = folder + u"OLD_"_s + name;
+    for (int n = 1; QFileInfo::exists(m_aside); ++n)
+        m_aside = folder + u"OLD%1_"_s.arg(n) + name;
+}
+
+QString RestoreSwap::journalPath(const QString &livePath)
+{
+    return livePath + u".restore"_s;
+}
+
+void RestoreSwap::swap()
+{
+    {
+        QSaveFile journal(journalPath(m_live));
+        const QByteArray text = (u"aside\t"_s + m_aside + u"\nrestored\t"_s + m_restored + u'\n').toUtf8();
+        if (!journal.open(QIODevice::WriteOnly) || journal.write(text) != text.size() || !journal.commit())
+            throw std::runtime_error(
+                FileWriteErrorText(journalPath(m_live), journal.errorString(), text.size()).toStdString());
+    }
+    StepReached("restore-journal");
+    const bool hadLive = QFileInfo::exists(m_live);
+    if (hadLive && !moveTo(m_live, m_aside)) {
+        QFile::remove(journalPath(m_live));
+        throw std::runtime_error("the database could not be moved aside");
+    }
+    StepReached("restore-aside");
+    if (!moveTo(m_restored, m_live)) {
+        if (hadLive)
+            moveTo(m_aside, m_live);
+        QFile::remove(journalPath(m_live));
+        throw std::runtime_error("the restored database could not take the database's name");
+    }
+    StepReached("restore-placed");
+}
+
+void RestoreSwap::undo()
+{
+    if (QFileInfo::exists(m_aside)) {
+        if (QFileInfo::exists(m_live))
+            moveTo(m_live, m_restored);
+        moveTo(m_aside, m_live);
+    }
+    if (QFileInfo::exists(m_live) && !QFileInfo::exists(m_aside))
+        QFile::remove(journalPath(m_live));
+}
+
+bool RestoreSwap::discardOld()
+{
+    bool gone = true;
+    if (QFileInfo::exists(m_aside))
+        gone = QFile::moveToTrash(m_aside);
+    StepReached("restore-trashed");
+    QFile::remove(journalPath(m_live));
+    return gone;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+DatabaseRecovery RecoverInterruptedRestore(const QString &livePath)
+{
+    DatabaseRecovery r;
+    const QString journalFile = RestoreSwap::journalPath(livePath);
+    Journal j;
+    if (!QFileInfo::exists(journalFile))
+        return r;
+    if (!readJournal(journalFile, j)) {
+        // Cut short while it was written: the swap had not begun.
+        QFile::remove(journalFile);
+        return r;
+    }
+    const bool live = QFileInfo::exists(livePath);
+    const bool aside = QFileInfo::exists(j.aside);
+    const QString liveName = QDir::toNativeSeparators(livePath);
+    const QString asideName = QDir::toNativeSeparators(j.aside);
+    if (!live && aside) {
+        if (!moveTo(j.aside, livePath)) {
+            r.outcome = DatabaseRecovery::Blocked;
+            r.message = u"前回中断されたデータの復元を元に戻せませんでした。\n%1 を %2 に戻してください。"_s.arg(asideName, liveName);
+            return r;
+        }
+        if (!j.restored.isEmpty())
+            QFile::remove(j.restored);
+        QFile::remove(journalFile);
+        r.outcome = DatabaseRecovery::RestoreUndone;
+        r.message = u"前回のデータの復元は途中で中断されたため、復元前のデータベースに戻しました。"_s;
+        return r;
+    }
+    if (live && !aside && !j.restored.isEmpty() && QFileInfo::exists(j.restored)) {
+        // Cut short before the live database moved: it is still the one in place.
+        QFile::remove(j.restored);
+        QFile::remove(journalFile);
+        r.outcome = DatabaseRecovery::RestoreUndone;
+        r.message = u"前回のデータの復元は途中で中断されたため、復元前のデータベースのままです。"_s;
+        return r;
+    }
+    if (live) {
+        // The restored database had taken the live one's place: only the clearing up was left.
+        const bool gone = !aside || QFile::moveToTrash(j.aside);
+        QFile::remove(journalFile);
+        r.outcome = gone ? DatabaseRecovery::RestoreFinished : DatabaseRecovery::OldKept;
+        r.message = u"前回中断されたデータの復元を完了しました。"_s;
+        if (!gone)
+            r.message += u"\n復元前のデータベースをごみ箱に移せなかったため、%1 に残しています。"_s.arg(asideName);
+        return r;
+    }
+    r.outcome = DatabaseRecovery::Blocked;
+    r.message = u"データベース %1 が見つかりません。前回のデータの復元が途中で中断されています。\n"
+                "復元前のデータベース %2 もありません。ごみ箱を確認してください。"_s.arg(liveName, asideName);
+    return r;
+}
+
+QStringList OldDatabaseFiles(const QString &livePath)
+{
+    const QFileInfo info(livePath);
+    QStringList out;
+    const QDir dir(info.absolutePath());
+    const QString name = info.fileName();
+    for (const QString &f : dir.entryList(QDir::Files)) {
+        if (!f.endsWith(u'_' + name, Qt::CaseInsensitive) || !f.startsWith(u"OLD"_s, Qt::CaseInsensitive))
+            continue;
+        const QString counter = f.mid(3, f.size() - 3 - name.size() - 1);
+        bool digits = true;
+        for (QChar c : counter)
+            digits = digits && c.isDigit();
+        if (digits)
+            out << dir.filePath(f);
+    }
+    return out;
+}

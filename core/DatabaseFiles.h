@@ -1,0 +1,66 @@
+#pragma once
+// Moving database and backup files so that a crash, a kill or a power cut at any moment leaves
+// the user's data findable: one rename replaces a file, and the restore's swap of the live
+// database is written down first, so that the next start can finish or undo it.
+
+#include <QString>
+#include <QStringList>
+
+// Replaces To by From with one rename: at every moment To is either the old or the new file.
+// Throws std::runtime_error with the system's reason.
+void ReplaceFile(const QString &from, const QString &to);
+
+// Writes what the file holds to the disk; false when the system could not.
+bool SyncFile(const QString &path);
+
+// The text for a failed write of Path: "ディスクの空き容量がありません（disk full）。" when the disk
+// has no room for BytesNeeded more, else Reason (the system's own words).
+QString FileWriteErrorText(const QString &path, const QString &reason, qint64 bytesNeeded = 0);
+
+// The restore's exchange of the live database for the restored one.
+class RestoreSwap
+{
+public:
+    RestoreSwap(const QString &livePath, const QString &restoredPath);
+
+    QString livePath() const { return m_live; }
+    QString restoredPath() const { return m_restored; }
+    // Where the live database steps aside: its folder + "OLD_" + its name ("OLD1_" … when taken).
+    QString asidePath() const { return m_aside; }
+    // Beside the live database: what the swap is about to do, for the next start.
+    static QString journalPath(const QString &livePath);
+
+    // Writes the journal, moves the live database aside and the restored one into its place.
+    // On a failure every file is put back where it was and std::runtime_error is thrown.
+    void swap();
+    // Puts the restored database back under its own name and the old one back in place.
+    void undo();
+    // The swap is done and the restored database opens: the old one goes to the trash and the
+    // journal is removed. False when the trash would not take it; it then stays at asidePath().
+    bool discardOld();
+
+private:
+    QString m_live;
+    QString m_restored;
+    QString m_aside;
+};
+
+struct DatabaseRecovery
+{
+    enum Outcome {
+        Nothing,         // no interrupted restore
+        RestoreUndone,   // the swap had not finished: the old database is back in place
+        RestoreFinished, // the restored database was in place: the old one went to the trash
+        OldKept,         // as RestoreFinished, but the trash would not take the old one
+        Blocked,         // neither database is where the journal says: nothing was touched
+    };
+    Outcome outcome = Nothing;
+    QString message; // what to tell the user; empty for Nothing
+};
+
+// At start, before anything opens or creates the local database: finishes or undoes a restore
+// swap that a crash interrupted.
+DatabaseRecovery RecoverInterruptedRestore(const QString &livePath);
+
+// Earlier databases that a restore moved aside ("OLD_", "OLD1_" … + the database's name).
+QStringList OldDatabaseFiles(const QString &livePath);

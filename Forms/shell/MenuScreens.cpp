@@ -1,6 +1,9 @@
 #include "MenuScreens.h"
 
 #include "FormBase.h"
+#include "FormHokensyaList.h"
+#include "FormJigyousyo.h"
+#include "FormJigyousyoList.h"
 #include "FormMentenance.h"
 
 // Each screen is added here when it joins the program, e.g. for the recipient list:
@@ -12,9 +15,15 @@
 TfrmBase *MenuScreenInstance(MenuScreen which, Prompter &prompter)
 {
     switch (which) {
-    case MenuScreen::RiyousyaList:
     case MenuScreen::JigyousyoList:
+        if (!frmJigyousyoList)
+            frmJigyousyoList = new TfrmJigyousyoList(&prompter);
+        return frmJigyousyoList;
     case MenuScreen::HokensyaList:
+        if (!frmHokensyaList)
+            frmHokensyaList = new TfrmHokensyaList(&prompter);
+        return frmHokensyaList;
+    case MenuScreen::RiyousyaList:
     case MenuScreen::KyufuKanriList:
     case MenuScreen::KyufuKanriData:
         break;
@@ -37,11 +46,12 @@ TfrmBase *SeikyuDataScreen(int month, int mode, int sakuseiCount, int nonService
     return nullptr;
 }
 
-TfrmBase *NewJigyousyoScreen(QWidget *owner)
+TfrmBase *NewJigyousyoScreen(QWidget *owner, Prompter &prompter)
 {
-    // frmJigyousyo = new TfrmJigyousyo(owner); frmJigyousyo->LoadJigyousyo(-1);
-    Q_UNUSED(owner);
-    return nullptr;
+    if (!frmJigyousyo)
+        frmJigyousyo = new TfrmJigyousyo(&prompter, owner);
+    frmJigyousyo->LoadJigyousyo(-1);
+    return frmJigyousyo;
 }
 
 TfrmBase *ConnectionSettingScreen(Prompter &prompter)

@@ -26,8 +26,8 @@ TfrmBase *MenuScreenInstance(MenuScreen which, Prompter &prompter);
 TfrmBase *SeikyuDataScreen(int month, int mode, int sakuseiCount, int nonServiceCount);
 
 // The older establishment screen owned by owner, loaded for a new establishment: the start
-// dialog's 事業所登録.
-TfrmBase *NewJigyousyoScreen(QWidget *owner);
+// dialog's 事業所登録. Its questions and messages go through the main window's prompter.
+TfrmBase *NewJigyousyoScreen(QWidget *owner, Prompter &prompter);
 
 // The maintenance screen showing its connection setting: the start dialog's 接続先変更.
 TfrmBase *ConnectionSettingScreen(Prompter &prompter);

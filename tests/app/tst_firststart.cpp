@@ -1,6 +1,7 @@
 #include "DataModule1.h"
 #include "FbDatabase.h"
 #include "FormBase.h"
+#include "FormJigyousyo.h"
 #include "FormLogin.h"
 #include "FormMain.h"
 #include "FormPnl.h"
@@ -12,6 +13,8 @@
 #include "plButton.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
@@ -106,6 +109,30 @@ void TestFirstStart::firstStartReachesTheMainWindow()
         QVERIFY(QTest::qWaitForWindowExposed(frmMain));
         QVERIFY(frmMain->isMaximized() || frmMain->width() >= 1024);
         QCOMPARE(frmMain->windowTitle(), u"予防支援給付管理"_s);
+
+        // 事業所登録 hosts the older establishment screen for a new establishment; the postal
+        // codes that came with the program fill the address.
+        QVERIFY(frmJigyousyo);
+        QCOMPARE(frmMain->FormPanel1->CurrentForm(), frmJigyousyo);
+        QVERIFY(!frmMain->PanelMenu->isEnabled());
+        TfrmJigyousyo *screen = frmJigyousyo;
+        screen->EditJigyousyoNo->setText(u"1370000001"_s);
+        screen->EditJigyousyoName->setText(u"さくらケアプランセンター"_s);
+        screen->EditPostNo->setText(u"100-0001"_s);
+        emit screen->EditPostNo->editingFinished();
+        QCOMPARE(screen->EditAddress_1->text(), u"東京都千代田区千代田"_s);
+        screen->rbJiJigyousyo->click();
+        screen->rbSitei->click();
+        screen->rbTokubetuku->click();
+        screen->rbTiiki_1->click();
+        QTest::qWait(100);
+        QVERIFY(frmMain->grab().save(QDir(screenshotDir()).filePath(u"first-start-establishment.png"_s)));
+        QTest::mouseClick(screen->btnSave, Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(prompter.texts(), QStringList{u"登録しました。"_s});
+        prompter.log.clear();
+        QPointer<TfrmJigyousyo> gone(screen);
+        QTest::mouseClick(screen->btnEnd, Qt::LeftButton, {}, QPoint(5, 5));
+        QTRY_VERIFY(gone.isNull());
         QVERIFY(frmMain->PanelMenu->isEnabled());
         QTest::qWait(200);
 
@@ -127,6 +154,25 @@ void TestFirstStart::firstStartReachesTheMainWindow()
     // Everything the start made is gone again.
     QVERIFY(!frmMain);
     QVERIFY(!DM1);
+
+    // The next start finds the one own establishment registered above and skips the dialog.
+    {
+        ProgramStart program(prompter);
+        bool dialogShown = false;
+        QTimer::singleShot(0, [&] {
+            if (frmLogin) {
+                dialogShown = true;
+                frmLogin->close();
+            }
+        });
+        QCOMPARE(program.start(), ProgramStart::Stage::Running);
+        QVERIFY(!dialogShown);
+        QVERIFY(!frmLogin);
+        QVERIFY(frmMain);
+        QVERIFY(!frmMain->FormPanel1->CurrentForm());
+        QVERIFY(frmMain->PanelMenu->isEnabled());
+    }
+    QVERIFY(prompter.log.isEmpty());
 }
 
 void TestFirstStart::systemEndInTheStartDialogEndsAtOnce()

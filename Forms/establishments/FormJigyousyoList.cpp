@@ -9,7 +9,7 @@
 #include "MessageBoxPrompter.h"
 #include "RepJigyousyoList.h"
 #include "StringGridEx.h"
-#include "UnitGlobal.h"
+#include "TabComboBox.h"
 #include "UnitGlobalGui.h"
 #include "plButton.h"
 
@@ -20,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -28,34 +27,6 @@ using namespace Qt::StringLiterals;
 TfrmJigyousyoList *frmJigyousyoList = nullptr;
 
 namespace {
-// Owner-drawn items "code<TAB>name": only the name shows.
-class AfterTabDelegate : public QStyledItemDelegate
-{
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QString displayText(const QVariant &value, const QLocale &) const override
-    {
-        return GetTextAfterTab(value.toString());
-    }
-};
-
-class AfterTabCombo : public QComboBox
-{
-public:
-    using QComboBox::QComboBox;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QStyleOptionComboBox opt;
-        initStyleOption(&opt);
-        opt.currentText = GetTextAfterTab(opt.currentText);
-        QPainter p(this);
-        style()->drawComplexControl(QStyle::CC_ComboBox, &opt, &p, this);
-        style()->drawControl(QStyle::CE_ComboBoxLabel, &opt, &p, this);
-    }
-};
-
 // The marker of the trailing empty row (Image1).
 void drawEmptyRowMarker(QPainter &p, const QRect &rect)
 {
@@ -96,9 +67,8 @@ TfrmJigyousyoList::TfrmJigyousyoList(Prompter *prompter, QWidget *owner)
     auto *group = new QGroupBox(u"表示条件"_s, Client);
     auto *g = new QHBoxLayout(group);
     g->addWidget(new QLabel(u"事業所種別"_s, group));
-    ComboBoxService = new AfterTabCombo(group);
+    ComboBoxService = new TTabComboBox(group);
     ComboBoxService->setObjectName(u"ComboBoxService"_s);
-    ComboBoxService->setItemDelegate(new AfterTabDelegate(ComboBoxService));
     ComboBoxService->setMinimumWidth(200);
     ComboBoxService->installEventFilter(this);
     g->addWidget(ComboBoxService);

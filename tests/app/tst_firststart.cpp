@@ -76,7 +76,7 @@ void TestFirstStart::firstStartReachesTheMainWindow()
         ProgramStart program(prompter);
         program.showWarning = [&](const QString &text) { warnings << text; };
         QTimer::singleShot(0, [&] {
-            QTRY_VERIFY_WITH_TIMEOUT(frmLogin && frmLogin->isVisible(), 60000);
+            QTRY_VERIFY_WITH_TIMEOUT(frmLogin && frmLogin->isVisible(), 480000);
             shownPanel = frmLogin->PanelJigyousyo->isVisible() ? u"registration"_s : u"login"_s;
             QTest::qWait(100);
             const QPixmap dialog = frmLogin->grab();
@@ -177,11 +177,13 @@ void TestFirstStart::firstStartReachesTheMainWindow()
 
 void TestFirstStart::systemEndInTheStartDialogEndsAtOnce()
 {
+    // Each case loads the postal codes into a new database first, which takes minutes on a busy
+    // machine: the waits for the dialog are generous so that a slow load is not taken for a hang.
     ScriptedPrompter prompter;
     {
         ProgramStart program(prompter);
         QTimer::singleShot(0, [&] {
-            QTRY_VERIFY_WITH_TIMEOUT(frmLogin && frmLogin->isVisible(), 60000);
+            QTRY_VERIFY_WITH_TIMEOUT(frmLogin && frmLogin->isVisible(), 480000);
             QTest::mouseClick(frmLogin->btnEnd_1, Qt::LeftButton, {}, QPoint(5, 5));
         });
         QCOMPARE(program.start(), ProgramStart::Stage::Ended);

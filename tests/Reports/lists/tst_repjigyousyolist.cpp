@@ -1,12 +1,10 @@
 #include "Clock.h"
 #include "RepJigyousyoList.h"
+#include "ReportSamples.h"
 #include "ScriptedPrompter.h"
 #include "TestDatabase.h"
 
-#include <QDir>
 #include <QPointer>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -254,8 +252,8 @@ void TestRepJigyousyoList::printingAfterPreviewStartsAtOne()
     closeAndFree(r);
 }
 
-// A sample for people to look at: <build>/tests/Reports/lists/report-samples/establishment-list.pdf
-// and its PNG pages.
+// A sample for people to look at: <build>/tests/report-samples/establishment-list.pdf and its PNG
+// pages.
 void TestRepJigyousyoList::samplePdf()
 {
     const QList<QList<int>> offers{{43, 46}, {11, 61, 71}, {15, 65, 72, 74}, {12}, {13, 63}, {21, 24, 89},
@@ -272,19 +270,13 @@ void TestRepJigyousyoList::samplePdf()
                        .arg(id));
     }
     m_db->exec(u"UPDATE M_JIGYOUSYO SET TAJIGYOUSYO = 0, JIGYOUSYO_KUBUN = 0 WHERE JIGYOUSYO_CODE = '1370000001'"_s);
-    const QString outDir = QCoreApplication::applicationDirPath() + u"/report-samples"_s;
-    QDir().mkpath(outDir);
-    const QString pdf = outDir + u"/establishment-list.pdf"_s;
+    const QString pdf = ReportSampleDir() + u"/establishment-list.pdf"_s;
     TrptJigyousyoList *r = open();
     QVERIFY(r->PrintToPdf(pdf, TBaseLRep::PrintRange::All) >= 2);
     closeAndFree(r);
-    const QString pdftoppm = QStandardPaths::findExecutable(u"pdftoppm"_s);
-    if (pdftoppm.isEmpty())
+    if (!HavePdfToPng())
         QSKIP("pdftoppm is not installed: the PDF is written, no PNG pages");
-    QProcess proc;
-    proc.start(pdftoppm, {u"-png"_s, u"-r"_s, u"60"_s, pdf, pdf.chopped(4)});
-    QVERIFY(proc.waitForFinished(60000));
-    QCOMPARE(proc.exitCode(), 0);
+    QVERIFY(PdfToPng(pdf, 60));
 }
 
 QTEST_MAIN(TestRepJigyousyoList)

@@ -2,6 +2,7 @@
 #include "Rep8211.h"
 #include "Rep8222.h"
 #include "ReportSamples.h"
+#include "ReportPages.h"
 #include "ScriptedPrompter.h"
 #include "TestDatabase.h"
 #include "UnitCodeTable.h"
@@ -58,24 +59,6 @@ struct Fixture
     }
     QString path() const { return dir.filePath(u"tmpKyufu.csv"_s); }
 };
-
-// Renders every page of the report and hands back the models.
-QVector<LR::PageModel> allPages(TBaseLRep *r)
-{
-    r->FinishPaging();
-    QVector<LR::PageModel> pages;
-    for (int i = 1; i <= r->RenderedPages(); ++i)
-        pages << r->PreviewPage(i);
-    return pages;
-}
-
-// Closes the window and frees it now, while the test's database still exists.
-void closeAndFree(QWidget *w)
-{
-    QPointer<QWidget> alive(w);
-    w->close();
-    delete alive.data();
-}
 
 QString rowBoxes(const LR::PageModel &p, const QString &prefix, int n, int row)
 {

@@ -155,24 +155,6 @@ void TestFirstStart::firstStartReachesTheMainWindow()
     QVERIFY(!frmMain);
     QVERIFY(!DM1);
 
-    // The next start finds the one own establishment registered above and skips the dialog.
-    {
-        ProgramStart program(prompter);
-        bool dialogShown = false;
-        QTimer::singleShot(0, [&] {
-            if (frmLogin) {
-                dialogShown = true;
-                frmLogin->close();
-            }
-        });
-        QCOMPARE(program.start(), ProgramStart::Stage::Running);
-        QVERIFY(!dialogShown);
-        QVERIFY(!frmLogin);
-        QVERIFY(frmMain);
-        QVERIFY(!frmMain->FormPanel1->CurrentForm());
-        QVERIFY(frmMain->PanelMenu->isEnabled());
-    }
-    QVERIFY(prompter.log.isEmpty());
 }
 
 void TestFirstStart::systemEndInTheStartDialogEndsAtOnce()

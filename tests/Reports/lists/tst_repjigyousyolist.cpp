@@ -1,6 +1,5 @@
 #include "Clock.h"
 #include "RepJigyousyoList.h"
-#include "ReportPages.h"
 #include "ReportSamples.h"
 #include "ScriptedPrompter.h"
 #include "TestDatabase.h"
@@ -28,6 +27,7 @@ private slots:
 private:
     int add(const QString &code, QList<int> classes, int hidden = 0, const QString &addr2 = QString());
     TrptJigyousyoList *open();
+    void closeAndFree(TrptJigyousyoList *r);
     struct Row
     {
         QString no, code, name, service;
@@ -79,6 +79,13 @@ TrptJigyousyoList *TestRepJigyousyoList::open()
     r->ShowReport(-1);
     r->FinishPaging();
     return r;
+}
+
+void TestRepJigyousyoList::closeAndFree(TrptJigyousyoList *r)
+{
+    QPointer<TrptJigyousyoList> p(r);
+    r->close();
+    QTRY_VERIFY(p.isNull());
 }
 
 QList<TestRepJigyousyoList::Row> TestRepJigyousyoList::rows(const LR::PageModel &page)

@@ -197,7 +197,7 @@ bool TfrmMain::FormCreate(bool databaseReady)
     case MainWindowLogic::StartOutcome::Terminate:
         return false;
     case MainWindowLogic::StartOutcome::RegisterJigyousyo:
-        if (TfrmBase *screen = NewJigyousyoScreen(this))
+        if (TfrmBase *screen = NewJigyousyoScreen(this, m_prompter))
             HostScreen(screen);
         break;
     case MainWindowLogic::StartOutcome::ChangeConnection:

@@ -1,6 +1,9 @@
 #include "MenuScreens.h"
 
 #include "FormBase.h"
+#include "FormHokensyaList.h"
+#include "FormJigyousyo.h"
+#include "FormJigyousyoList.h"
 #include "FormKyufuKanriData.h"
 #include "FormKyufuKanriList.h"
 #include "FormKyufuSeikyuData.h"
@@ -15,9 +18,15 @@
 TfrmBase *MenuScreenInstance(MenuScreen which, Prompter &prompter)
 {
     switch (which) {
-    case MenuScreen::RiyousyaList:
     case MenuScreen::JigyousyoList:
+        if (!frmJigyousyoList)
+            frmJigyousyoList = new TfrmJigyousyoList(&prompter);
+        return frmJigyousyoList;
     case MenuScreen::HokensyaList:
+        if (!frmHokensyaList)
+            frmHokensyaList = new TfrmHokensyaList(&prompter);
+        return frmHokensyaList;
+    case MenuScreen::RiyousyaList:
         break;
     case MenuScreen::KyufuKanriList:
         if (!frmKyufuKanriList)
@@ -43,11 +52,12 @@ TfrmBase *SeikyuDataScreen(int month, int mode, int sakuseiCount, int nonService
     return frmKyufuSeikyuData;
 }
 
-TfrmBase *NewJigyousyoScreen(QWidget *owner)
+TfrmBase *NewJigyousyoScreen(QWidget *owner, Prompter &prompter)
 {
-    // frmJigyousyo = new TfrmJigyousyo(owner); frmJigyousyo->LoadJigyousyo(-1);
-    Q_UNUSED(owner);
-    return nullptr;
+    if (!frmJigyousyo)
+        frmJigyousyo = new TfrmJigyousyo(&prompter, owner);
+    frmJigyousyo->LoadJigyousyo(-1);
+    return frmJigyousyo;
 }
 
 TfrmBase *RiyousyaScreen(QWidget *owner, int riyousyaId)

@@ -27,8 +27,8 @@ TfrmBase *MenuScreenInstance(MenuScreen which, Prompter &prompter);
 TfrmBase *SeikyuDataScreen(int month, int mode, int sakuseiCount, int nonServiceCount, Prompter &prompter);
 
 // The older establishment screen owned by owner, loaded for a new establishment: the start
-// dialog's 事業所登録.
-TfrmBase *NewJigyousyoScreen(QWidget *owner);
+// dialog's 事業所登録. Its questions and messages go through the main window's prompter.
+TfrmBase *NewJigyousyoScreen(QWidget *owner, Prompter &prompter);
 
 // The recipient screen owned by owner (created once into its global), loaded with the recipient:
 // the sheet screen's 利用者情報. Null while the program has no recipient screen.

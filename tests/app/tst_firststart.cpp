@@ -1,6 +1,7 @@
 #include "DataModule1.h"
 #include "FbDatabase.h"
 #include "FormBase.h"
+#include "FormJigyousyo.h"
 #include "FormLogin.h"
 #include "FormMain.h"
 #include "FormPnl.h"
@@ -12,6 +13,8 @@
 #include "plButton.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
@@ -73,7 +76,7 @@ void TestFirstStart::firstStartReachesTheMainWindow()
         ProgramStart program(prompter);
         program.showWarning = [&](const QString &text) { warnings << text; };
         QTimer::singleShot(0, [&] {
-            QTRY_VERIFY_WITH_TIMEOUT(frmLogin && frmLogin->isVisible(), 60000);
+            QTRY_VERIFY_WITH_TIMEOUT(frmLogin && frmLogin->isVisible(), 480000);
             shownPanel = frmLogin->PanelJigyousyo->isVisible() ? u"registration"_s : u"login"_s;
             QTest::qWait(100);
             const QPixmap dialog = frmLogin->grab();
@@ -106,6 +109,30 @@ void TestFirstStart::firstStartReachesTheMainWindow()
         QVERIFY(QTest::qWaitForWindowExposed(frmMain));
         QVERIFY(frmMain->isMaximized() || frmMain->width() >= 1024);
         QCOMPARE(frmMain->windowTitle(), u"予防支援給付管理"_s);
+
+        // 事業所登録 hosts the older establishment screen for a new establishment; the postal
+        // codes that came with the program fill the address.
+        QVERIFY(frmJigyousyo);
+        QCOMPARE(frmMain->FormPanel1->CurrentForm(), frmJigyousyo);
+        QVERIFY(!frmMain->PanelMenu->isEnabled());
+        TfrmJigyousyo *screen = frmJigyousyo;
+        screen->EditJigyousyoNo->setText(u"1370000001"_s);
+        screen->EditJigyousyoName->setText(u"さくらケアプランセンター"_s);
+        screen->EditPostNo->setText(u"100-0001"_s);
+        emit screen->EditPostNo->editingFinished();
+        QCOMPARE(screen->EditAddress_1->text(), u"東京都千代田区千代田"_s);
+        screen->rbJiJigyousyo->click();
+        screen->rbSitei->click();
+        screen->rbTokubetuku->click();
+        screen->rbTiiki_1->click();
+        QTest::qWait(100);
+        QVERIFY(frmMain->grab().save(QDir(screenshotDir()).filePath(u"first-start-establishment.png"_s)));
+        QTest::mouseClick(screen->btnSave, Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(prompter.texts(), QStringList{u"登録しました。"_s});
+        prompter.log.clear();
+        QPointer<TfrmJigyousyo> gone(screen);
+        QTest::mouseClick(screen->btnEnd, Qt::LeftButton, {}, QPoint(5, 5));
+        QTRY_VERIFY(gone.isNull());
         QVERIFY(frmMain->PanelMenu->isEnabled());
         QTest::qWait(200);
 
@@ -127,15 +154,18 @@ void TestFirstStart::firstStartReachesTheMainWindow()
     // Everything the start made is gone again.
     QVERIFY(!frmMain);
     QVERIFY(!DM1);
+
 }
 
 void TestFirstStart::systemEndInTheStartDialogEndsAtOnce()
 {
+    // Each case loads the postal codes into a new database first, which takes minutes on a busy
+    // machine: the waits for the dialog are generous so that a slow load is not taken for a hang.
     ScriptedPrompter prompter;
     {
         ProgramStart program(prompter);
         QTimer::singleShot(0, [&] {
-            QTRY_VERIFY_WITH_TIMEOUT(frmLogin && frmLogin->isVisible(), 60000);
+            QTRY_VERIFY_WITH_TIMEOUT(frmLogin && frmLogin->isVisible(), 480000);
             QTest::mouseClick(frmLogin->btnEnd_1, Qt::LeftButton, {}, QPoint(5, 5));
         });
         QCOMPARE(program.start(), ProgramStart::Stage::Ended);

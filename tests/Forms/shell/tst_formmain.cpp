@@ -1,5 +1,6 @@
 #include "FbDatabase.h"
 #include "FormBase.h"
+#include "FormJigyousyo.h"
 #include "FormKyufuKanriData.h"
 #include "FormKyufuSeikyuData.h"
 #include "FormKyufuSeikyuDataLogic.h"
@@ -136,6 +137,7 @@ void TestMainWindow::cleanup()
     delete frmMentenance;
     delete frmKyufuSeikyuData;
     delete frmKyufuKanriData;
+    delete frmJigyousyo;
     delete frmMain;
     m_db.reset();
 }
@@ -220,11 +222,18 @@ void TestMainWindow::startDialogShownUnlessExactlyOneOwn()
     });
     QCOMPARE(frmMain->FormCreate(), goesOn);
     QVERIFY(shown);
-    // 接続先変更 hosts the maintenance screen; no screen exists yet for 事業所登録.
-    if (button == u"btnComputer_1"_s)
+    // 接続先変更 hosts the maintenance screen, 事業所登録 the older establishment screen for a new
+    // establishment, owned by the main window (closing it gives the menu back).
+    if (button == u"btnComputer_1"_s) {
         QCOMPARE(frmMain->FormPanel1->CurrentForm(), frmMentenance);
-    else
+    } else if (button == u"btnJigyousyo"_s) {
+        QVERIFY(frmJigyousyo);
+        QCOMPARE(frmMain->FormPanel1->CurrentForm(), frmJigyousyo);
+        QCOMPARE(frmJigyousyo->Owner(), frmMain);
+        QCOMPARE(frmJigyousyo->JigyousyoId(), -1);
+    } else {
         QVERIFY(!frmMain->FormPanel1->CurrentForm());
+    }
     QVERIFY(m_prompter.log.isEmpty());
 }
 

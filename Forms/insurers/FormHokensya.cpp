@@ -1,0 +1,182 @@
+#include "FormHokensya.h"
+
+#include "BgrColor.h"
+#include "DataModule1.h"
+#include "DataModule2.h"
+#include "FormHokensyaList.h"
+#include "FormHokensyaLogic.h"
+#include "JigyousyoLookup.h"
+#include "MessageBoxPrompter.h"
+#include "UnitGlobalGui.h"
+#include "plButton.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+TfrmHokensya *frmHokensya = nullptr;
+
+class TfrmHokensya::Adapters
+{
+public:
+    explicit Adapters(Prompter *prompter) : m_prompter(prompter) {}
+    Prompter &prompter() { return m_prompter ? *m_prompter : m_boxes; }
+    TDM2 &postal()
+    {
+        if (DM2)
+            return *DM2;
+        if (!m_ownPostal)
+            m_ownPostal = std::make_unique<TDM2>();
+        return *m_ownPostal;
+    }
+
+private:
+    Prompter *m_prompter;
+    MessageBoxPrompter m_boxes;
+    std::unique_ptr<TDM2> m_ownPostal;
+};
+
+TfrmHokensya::TfrmHokensya(Prompter *prompter, QWidget *owner)
+    : TfrmBase(owner)
+    , m_adapters(std::make_unique<Adapters>(prompter))
+{
+    m_logic = std::make_unique<HokensyaLogic>(*DM1, m_adapters->postal(), m_adapters->prompter());
+    setObjectName(u"frmHokensya"_s);
+    setWindowTitle(u"保険者情報"_s);
+    btnNew = AddTitleButton(u"btnNew"_s, u"新規作成"_s); // has no action
+    btnSave = AddTitleButton(u"btnSave"_s, u"登録"_s);
+    connect(btnSave, &TplButton::clicked, this, &TfrmHokensya::btnSaveClick);
+
+    auto *main = new QVBoxLayout(Client);
+    main->setContentsMargins(8, 6, 8, 6);
+    auto *panel = new QFrame(Client);
+    panel->setFrameShape(QFrame::Box);
+    panel->setMaximumWidth(700);
+    auto *pv = new QVBoxLayout(panel);
+    pv->setContentsMargins(0, 0, 0, 8);
+    auto *head = new QLabel(u"  基本情報"_s, panel);
+    head->setAutoFillBackground(true);
+    QPalette pal = head->palette();
+    pal.setColor(QPalette::Window, fromBgr(0x800000));
+    pal.setColor(QPalette::WindowText, Qt::white);
+    head->setPalette(pal);
+    head->setFixedHeight(20);
+    pv->addWidget(head);
+    auto *grid = new QGridLayout;
+    grid->setContentsMargins(8, 0, 8, 0);
+    pv->addLayout(grid);
+    auto edit = [&](const QString &name, const QString &caption, int maxLength, int row, bool ime) {
+        grid->addWidget(new QLabel(caption, panel), row, 0);
+        auto *e = new QLineEdit(panel);
+        e->setObjectName(name);
+        e->setMaxLength(maxLength);
+        if (!ime)
+            e->setInputMethodHints(Qt::ImhPreferLatin | Qt::ImhNoPredictiveText);
+        e->installEventFilter(this);
+        grid->addWidget(e, row, 1);
+        return e;
+    };
+    EditHokensyaNo = edit(u"EditHokensyaNo"_s, u"保険者番号"_s, 6, 0, false);
+    EditHokensyaName = edit(u"EditHokensyaName"_s, u"保険者名称"_s, 100, 1, true);
+    EditPostNo = edit(u"EditPostNo"_s, u"郵便番号"_s, 8, 2, false);
+    EditAddress_1 = edit(u"EditAddress_1"_s, u"所在地"_s, 50, 3, true);
+    EditAddress_2 = edit(u"EditAddress_2"_s, QString(), 50, 4, true);
+    EditTelNo = edit(u"EditTelNo"_s, u"電話番号"_s, 15, 5, false);
+    EditHokensyaNo->setMaximumWidth(100);
+    EditPostNo->setMaximumWidth(100);
+    EditTelNo->setMaximumWidth(160);
+    connect(EditPostNo, &QLineEdit::editingFinished, this, &TfrmHokensya::EditPostNoExit);
+    main->addWidget(panel);
+    main->addStretch();
+
+    FormCreate();
+    frmHokensya = this;
+}
+
+TfrmHokensya::~TfrmHokensya()
+{
+    if (frmHokensya == this)
+        frmHokensya = nullptr;
+}
+
+void TfrmHokensya::controlsToLogic()
+{
+    HokensyaLogic &l = *m_logic;
+    l.HokensyaNo = EditHokensyaNo->text();
+    l.HokensyaName = EditHokensyaName->text();
+    l.PostNo = EditPostNo->text();
+    l.Address1 = EditAddress_1->text();
+    l.Address2 = EditAddress_2->text();
+    l.TelNo = EditTelNo->text();
+}
+
+void TfrmHokensya::logicToControls()
+{
+    const HokensyaLogic &l = *m_logic;
+    EditHokensyaNo->setText(l.HokensyaNo);
+    EditHokensyaName->setText(l.HokensyaName);
+    EditPostNo->setText(l.PostNo);
+    EditAddress_1->setText(l.Address1);
+    EditAddress_2->setText(l.Address2);
+    EditTelNo->setText(l.TelNo);
+}
+
+void TfrmHokensya::LoadHokensya(int id)
+{
+    try {
+        m_logic->LoadHokensya(id);
+    } catch (const std::exception &e) {
+        m_adapters->prompter().ShowErrorMessage(ErrorText(e));
+    }
+    logicToControls();
+}
+
+void TfrmHokensya::btnSaveClick()
+{
+    controlsToLogic();
+    if (m_logic->Save())
+        return;
+    if (m_logic->Failed == HokensyaLogic::Field::HokensyaNo)
+        EditHokensyaNo->setFocus();
+    else if (m_logic->Failed == HokensyaLogic::Field::HokensyaName)
+        EditHokensyaName->setFocus();
+}
+
+void TfrmHokensya::EditPostNoExit()
+{
+    SetInputExitColor(EditPostNo);
+    controlsToLogic();
+    if (m_logic->LookupPostNo()) {
+        EditAddress_1->setText(m_logic->Address1);
+        EditAddress_1->setCursorPosition(int(m_logic->Address1.size()));
+    }
+}
+
+void TfrmHokensya::FormClose()
+{
+    TfrmBase::FormClose();
+    if (frmHokensyaList)
+        frmHokensyaList->RefreshList(m_logic->Added);
+}
+
+void TfrmHokensya::showEvent(QShowEvent *event)
+{
+    TfrmBase::showEvent(event);
+    EditHokensyaNo->setFocus();
+}
+
+bool TfrmHokensya::eventFilter(QObject *watched, QEvent *event)
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(watched)) {
+        if (event->type() == QEvent::FocusIn)
+            SetInputEnterColor(edit);
+        else if (event->type() == QEvent::FocusOut && edit != EditPostNo)
+            SetInputExitColor(edit);
+    }
+    return TfrmBase::eventFilter(watched, event);
+}

@@ -1,0 +1,143 @@
+#include "FormHokensyaLogic.h"
+
+#include "DataModule1.h"
+#include "DataModule2.h"
+#include "JigyousyoLookup.h"
+#include "Prompter.h"
+#include "UnitStrConv.h"
+
+using namespace Qt::StringLiterals;
+
+HokensyaLogic::HokensyaLogic(TDM1 &dm, TDM2 &postal, Prompter &prompter)
+    : m_dm(dm)
+    , m_postal(postal)
+    , m_prompter(prompter)
+{
+}
+
+void HokensyaLogic::LoadHokensya(int id)
+{
+    Added = false;
+    HokensyaId = id;
+    HokensyaNo.clear();
+    HokensyaName.clear();
+    PostNo.clear();
+    Address1.clear();
+    Address2.clear();
+    TelNo.clear();
+    Failed = Field::None;
+    if (id < 1)
+        return;
+    TQuery q(&m_dm.DB_MORVINT, &m_dm.IBTransaction1);
+    q.SQL << u"SELECT HOKENSYA_NO, HOKENSYA_NAME, HOKENSYA_POSTNO, HOKENSYA_ADDR1, HOKENSYA_ADDR2,"_s
+          << u"  HOKENSYA_TELNO FROM M_HOKENSYA WHERE HOKENSYA_ID = :HOKENSYA_ID"_s;
+    q.paramByName(u"HOKENSYA_ID"_s).setAsInteger(id);
+    q.open();
+    if (!q.eof()) {
+        HokensyaNo = q.fieldByName(u"HOKENSYA_NO"_s).asString();
+        HokensyaName = q.fieldByName(u"HOKENSYA_NAME"_s).asString();
+        PostNo = q.fieldByName(u"HOKENSYA_POSTNO"_s).asString();
+        Address1 = q.fieldByName(u"HOKENSYA_ADDR1"_s).asString();
+        Address2 = q.fieldByName(u"HOKENSYA_ADDR2"_s).asString();
+        TelNo = q.fieldByName(u"HOKENSYA_TELNO"_s).asString();
+    }
+    q.close();
+}
+
+bool HokensyaLogic::CheckInput()
+{
+    Failed = Field::None;
+    if (HokensyaNo.size() != HokensyaNoLength) {
+        Failed = Field::HokensyaNo;
+        m_prompter.ShowErrorMessage(u"保険者番号は"_s + StrConv(QString::number(HokensyaNoLength), StrConvWide)
+                                    + u"桁で入力して下さい。"_s);
+        return false;
+    }
+    if (HokensyaName.trimmed().isEmpty()) {
+        Failed = Field::HokensyaName;
+        m_prompter.ShowErrorMessage(u"保険者名称を入力して下さい。"_s);
+        return false;
+    }
+    return true;
+}
+
+bool HokensyaLogic::Save()
+{
+    if (!CheckInput())
+        return false;
+    TTransaction &tr = m_dm.IBTransaction1;
+    const bool isNew = HokensyaId < 1;
+    try {
+        tr.commit();
+        if (isNew) {
+            // Other tables find an insurer by its number, so a second one is asked about, as the
+            // establishment screen asks about its number.
+            TQuery dup(&m_dm.DB_MORVINT, &tr);
+            dup.SQL << u"SELECT HOKENSYA_NO FROM M_HOKENSYA WHERE HOKENSYA_NO = :HOKENSYA_NO"_s;
+            dup.paramByName(u"HOKENSYA_NO"_s).setAsString(HokensyaNo);
+            dup.open();
+            const bool exists = !dup.eof();
+            dup.close();
+            if (exists
+                && m_prompter.ShowYesNoMessage(u"すでに保険者番号は登録されています。\n\r登録を行いますか？"_s,
+                                               Prompter::MB_DEFBUTTON2)
+                       != Prompter::IDYES)
+                return false;
+        }
+    } catch (const std::exception &e) {
+        m_prompter.ShowErrorMessage(u"登録に失敗しました。\n\r"_s + ErrorText(e));
+        return false;
+    }
+    try {
+        TransactionGuard guard(&tr);
+        TQuery q(&m_dm.DB_MORVINT, &tr);
+        if (isNew) {
+            q.SQL << u"INSERT INTO M_HOKENSYA (HOKENSYA_NO, HOKENSYA_NAME, HOKENSYA_POSTNO, HOKENSYA_ADDR1,"_s
+                  << u"  HOKENSYA_ADDR2, HOKENSYA_TELNO) VALUES (:HOKENSYA_NO, :HOKENSYA_NAME,"_s
+                  << u"  :HOKENSYA_POSTNO, :HOKENSYA_ADDR1, :HOKENSYA_ADDR2, :HOKENSYA_TELNO)"_s
+                  << u"RETURNING HOKENSYA_ID"_s;
+        } else {
+            q.SQL << u"UPDATE M_HOKENSYA SET HOKENSYA_NO = :HOKENSYA_NO, HOKENSYA_NAME = :HOKENSYA_NAME,"_s
+                  << u"  HOKENSYA_POSTNO = :HOKENSYA_POSTNO, HOKENSYA_ADDR1 = :HOKENSYA_ADDR1,"_s
+                  << u"  HOKENSYA_ADDR2 = :HOKENSYA_ADDR2, HOKENSYA_TELNO = :HOKENSYA_TELNO"_s
+                  << u"WHERE HOKENSYA_ID = :HOKENSYA_ID"_s;
+            q.paramByName(u"HOKENSYA_ID"_s).setAsInteger(HokensyaId);
+        }
+        q.paramByName(u"HOKENSYA_NO"_s).setAsString(HokensyaNo);
+        q.paramByName(u"HOKENSYA_NAME"_s).setAsString(HokensyaName);
+        q.paramByName(u"HOKENSYA_POSTNO"_s).setAsString(PostNo);
+        q.paramByName(u"HOKENSYA_ADDR1"_s).setAsString(Address1);
+        q.paramByName(u"HOKENSYA_ADDR2"_s).setAsString(Address2);
+        q.paramByName(u"HOKENSYA_TELNO"_s).setAsString(TelNo);
+        q.execSQL();
+        const int id = isNew ? q.fieldByName(u"HOKENSYA_ID"_s).asInteger() : HokensyaId;
+        guard.commit();
+        // Only after the commit: a failed first save leaves the insurer new.
+        if (isNew) {
+            HokensyaId = id;
+            Added = true;
+        }
+    } catch (const std::exception &e) {
+        tr.rollbackQuietly();
+        m_prompter.ShowErrorMessage(u"登録に失敗しました。\n\r"_s + ErrorText(e));
+        return false;
+    }
+    m_prompter.ShowInfoMessage(u"登録しました。"_s);
+    return true;
+}
+
+bool HokensyaLogic::LookupPostNo()
+{
+    if (!Address1.isEmpty() || PostNo.isEmpty())
+        return false;
+    try {
+        const QString address = m_postal.LookupAddress(PostNo);
+        if (address.isEmpty())
+            return false;
+        Address1 = address;
+        return true;
+    } catch (const std::exception &e) {
+        m_prompter.ShowErrorMessage(ErrorText(e));
+        return false;
+    }
+}

@@ -1,0 +1,40 @@
+#pragma once
+// What the insurer screen decides over the database: loading one insurer, the checks and the save.
+
+#include <QString>
+
+class Prompter;
+class TDM1;
+class TDM2;
+
+class HokensyaLogic
+{
+public:
+    enum class Field { None, HokensyaNo, HokensyaName };
+
+    HokensyaLogic(TDM1 &dm, TDM2 &postal, Prompter &prompter);
+
+    int HokensyaId = -1; // -1 while the insurer is not stored
+    bool Added = false;  // an insert happened since LoadHokensya
+    QString HokensyaNo, HokensyaName, PostNo, Address1, Address2, TelNo;
+
+    // Loads insurer id; below 1 leaves the inputs empty. Throws on a database error.
+    void LoadHokensya(int id);
+    // The two checks, their message shown; Failed is the input to focus.
+    bool CheckInput();
+    // 登録: checks, asks about a number that exists (new insurers), writes, says "登録しました。".
+    // False when it stopped or failed ("登録に失敗しました。" with the database's reason; a new
+    // insurer stays new).
+    bool Save();
+    // Leaving the postal-code edit: fills the first address line when it is empty and the code
+    // is known; an unknown code changes nothing.
+    bool LookupPostNo();
+
+    Field Failed = Field::None;
+    static constexpr int HokensyaNoLength = 6;
+
+private:
+    TDM1 &m_dm;
+    TDM2 &m_postal;
+    Prompter &m_prompter;
+};

@@ -1,0 +1,68 @@
+#pragma once
+// 事業所一覧: every establishment, hidden ones included (their number in white on grey), own ones
+// first, then by number; one row per service class offered (the care-management classes left
+// out), at least one; 24 rows a page, the rows after the last establishment filled with dashes.
+// The rows are read into memory when the report starts, so the preview stays as it was shown.
+
+#include "BaseLRepU.h"
+#include "ReportMaster.h"
+
+#include <QList>
+#include <QVector>
+
+class Clock;
+
+class TrptJigyousyoList : public TBaseLRep
+{
+    Q_OBJECT
+public:
+    TrptJigyousyoList(Prompter &prompter, TReportNotice *notice = nullptr, QWidget *owner = nullptr);
+    ~TrptJigyousyoList() override;
+
+    // Reads the establishments and shows the preview; Value is not used (callers pass -1).
+    void ShowReport(int Value);
+    // The day printed in the header (today unless a test fixes it).
+    const Clock *clock = nullptr;
+
+    static constexpr int RowsPerPage = 24;
+
+    struct Establishment
+    {
+        int Id = 0;
+        QString Code, Name, PostNo, Addr1, Addr2, TelNo, FaxNo;
+        int Kubun = 0;
+        bool HasGrade = false;
+        int Grade = 0;
+        bool Hidden = false;
+        int ServiceCount = 0;   // every class stored, the care-management ones included
+        QList<int> Listed;      // the classes printed, in class order
+    };
+    const QList<Establishment> &Establishments() const { return m_rows; }
+
+    // Run state, reset at the start of every run.
+    int RowNo = 0;
+    int LastJigyousyoId = -1;
+    int CurrentRow = 0;
+
+protected:
+    void ResetRunState() override;
+
+private:
+    void buildLayout();
+    void fillRow();
+    void dashes();
+    void setBottomLines();
+    void loadRows();
+
+    QList<Establishment> m_rows;
+    TListMaster m_master;
+    int m_classIndex = 0;
+    QVector<TLRItem *> m_rowItems;  // every row item except LRItemNo
+    QVector<TLRItem *> m_estItems;  // the eight establishment columns
+    TLRItem *m_no = nullptr;
+    TLRItem *m_code = nullptr;
+    TLRItem *m_addr = nullptr;
+    TLRItem *m_service = nullptr;
+};
+
+extern TrptJigyousyoList *rptJigyousyoList;

@@ -1,0 +1,139 @@
+#include "BitCheckBox.h"
+#include "DataModule2.h"
+#include "FormJigyousyo.h"
+#include "LargeOffscreen.h"
+#include "ScriptedPrompter.h"
+#include "StringGridEx.h"
+#include "TestDatabase.h"
+#include "plButton.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPointer>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+// The older establishment screen headless: what it has and lacks, its number filter, the old
+// regional class it requires, 新規作成 clearing the care managers, and a picture with data
+// (<build>/tests/Forms/establishments/older-establishment-screen.png).
+class TestFormJigyousyo : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void layoutDiffers();
+    void enterSaveAndPicture();
+    void newRecordClearsCareManagers();
+
+private:
+    void click(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(5, 5)); }
+    TBitCheckBox *box(const QString &code) { return m_screen->findChild<TBitCheckBox *>(u"chkService"_s + code); }
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<TDM2> m_dm2;
+    ScriptedPrompter m_prompter;
+    QPointer<TfrmJigyousyo> m_screen;
+};
+
+void TestFormJigyousyo::init()
+{
+    m_db = std::make_unique<TestDatabase>();
+    m_dm2 = std::make_unique<TDM2>();
+    DM2 = m_dm2.get();
+    m_prompter = ScriptedPrompter();
+    m_screen = new TfrmJigyousyo(&m_prompter);
+    m_screen->LoadJigyousyo(-1);
+}
+
+void TestFormJigyousyo::cleanup()
+{
+    delete m_screen;
+    QVERIFY(!frmJigyousyo);
+    QVERIFY2(m_prompter.unexpectedQuestions.isEmpty(), qPrintable(m_prompter.unexpectedQuestions.join(u" | "_s)));
+    DM2 = nullptr;
+    m_dm2.reset();
+    m_db.reset();
+}
+
+void TestFormJigyousyo::layoutDiffers()
+{
+    QCOMPARE(frmJigyousyo, m_screen.data());
+    QCOMPARE(m_screen->ServiceChecks.size(), 36);
+    QCOMPARE(m_screen->ServiceChecks.at(0)->objectName(), u"chkService43"_s);
+    QCOMPARE(m_screen->ServiceChecks.at(1)->objectName(), u"chkService46"_s);
+    QVERIFY(!m_screen->rbSougouJigyou);
+    QVERIFY(!m_screen->chkList);
+    QVERIFY(!m_screen->findChild<QWidget *>(u"PanelService"_s));
+    QVERIFY(!box(u"40"_s) && !box(u"82"_s));
+    QCOMPARE(box(u"36"_s)->Tag(), 36);
+    QCOMPARE(box(u"71"_s)->Tag(), 71);
+    // Digits and "." only: a letter cannot be typed.
+    QTest::keyClicks(m_screen->EditJigyousyoNo, u"12a3.B"_s);
+    QCOMPARE(m_screen->EditJigyousyoNo->text(), u"123."_s);
+}
+
+void TestFormJigyousyo::enterSaveAndPicture()
+{
+    m_screen->resize(1280, 900);
+    m_screen->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_screen));
+    m_screen->EditJigyousyoNo->setText(u"1370000001"_s);
+    m_screen->EditJigyousyoName->setText(u"さくらケアプランセンター"_s);
+    m_screen->EditPostNo->setText(u"100-0001"_s);
+    m_screen->EditAddress_1->setText(u"東京都千代田区千代田"_s);
+    m_screen->EditAddress_2->setText(u"１－１"_s);
+    m_screen->EditTelNo->setText(u"03-1234-5678"_s);
+    m_screen->EditFaxNo->setText(u"03-1234-5679"_s);
+    m_screen->EditDaihyousya->setText(u"桜井　一郎"_s);
+    m_screen->rbJiJigyousyo->click();
+    m_screen->rbSitei->click();
+    m_screen->rbTiiki_1->click();
+    box(u"43"_s)->click();
+    box(u"46"_s)->click();
+    box(u"36"_s)->click();
+    m_screen->EditTantousyaCode->setText(u"13012345"_s);
+    m_screen->EditTantousyaName->setText(u"佐藤　花子"_s);
+    click(m_screen->btnTantouAdd);
+
+    // Without the class before April 2012 an own establishment is refused.
+    click(m_screen->btnSave);
+    QCOMPARE(m_prompter.texts(), QStringList{u"地域区分を選択してください。"_s});
+    m_screen->rbTokubetuku->click();
+    click(m_screen->btnSave);
+    QCOMPARE(m_prompter.texts().last(), u"登録しました。"_s);
+    QCOMPARE(m_db->scalar(u"SELECT COUNT(*) FROM M_JIGYOUSYO WHERE TIIKI_KUBUN = 0 AND TIIKI_KUBUN_2012 = 0"
+                          u" AND KAITEI_2012 = 1 AND NO_LIST_UP IS NULL"_s),
+             1);
+    QCOMPARE(m_db->scalar(u"SELECT COUNT(*) FROM M_JIGYOUSYO_SERVICE WHERE SERVICE_CLASS IN (43, 46, 36)"_s), 3);
+
+    QTest::qWait(50);
+    const QString png = QDir(QCoreApplication::applicationDirPath()).filePath(u"older-establishment-screen.png"_s);
+    QVERIFY(m_screen->grab().save(png));
+    qInfo("older establishment screen saved to %s", qPrintable(png));
+}
+
+void TestFormJigyousyo::newRecordClearsCareManagers()
+{
+    m_screen->EditTantousyaName->setText(u"前任"_s);
+    click(m_screen->btnTantouAdd);
+    box(u"11"_s)->click();
+    m_prompter.answers = {Prompter::IDYES};
+    click(m_screen->btnNew);
+    QCOMPARE(m_prompter.texts(), QStringList{u"変更された項目があります。\n\r破棄されますがよろしいですか？"_s});
+    QCOMPARE(m_screen->GridTantou->RowCount(), 2);
+    QVERIFY(!box(u"11"_s)->Checked());
+    QVERIFY(m_screen->EditTantousyaName->text().isEmpty());
+}
+
+int main(int argc, char *argv[])
+{
+    QTemporaryDir screens;
+    UseLargeOffscreenScreen(screens);
+    QApplication app(argc, argv);
+    TestFormJigyousyo test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_formjigyousyo.moc"

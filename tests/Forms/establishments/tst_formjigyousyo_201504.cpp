@@ -1,0 +1,204 @@
+#include "BitCheckBox.h"
+#include "DataModule2.h"
+#include "FormJigyousyoService.h"
+#include "FormJigyousyo_201504.h"
+#include "LargeOffscreen.h"
+#include "ScriptedPrompter.h"
+#include "StringGridEx.h"
+#include "TestDatabase.h"
+#include "plButton.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPointer>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+// The establishment screen headless: its boxes, key filters, radios, care managers and save
+// through the buttons, the close question, and a picture of the screen with data
+// (<build>/tests/Forms/establishments/establishment-screen.png).
+class TestFormJigyousyo201504 : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void boxesOnTheScreenAndTheServiceForm();
+    void enterSaveAndPicture();
+    void changedServiceBoxAsksOnClose();
+    void loadShowsAndPostalLookup();
+
+private:
+    void click(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(5, 5)); }
+    TBitCheckBox *box(const QString &code) { return m_screen->findChild<TBitCheckBox *>(u"chkService"_s + code); }
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<TDM2> m_dm2;
+    ScriptedPrompter m_prompter;
+    QPointer<TfrmJigyousyo_201504> m_screen;
+};
+
+void TestFormJigyousyo201504::init()
+{
+    m_db = std::make_unique<TestDatabase>();
+    m_dm2 = std::make_unique<TDM2>();
+    DM2 = m_dm2.get();
+    m_prompter = ScriptedPrompter();
+    m_screen = new TfrmJigyousyo_201504(&m_prompter);
+}
+
+void TestFormJigyousyo201504::cleanup()
+{
+    delete m_screen;
+    QVERIFY(!frmJigyousyo_201504);
+    QVERIFY(!frmJigyousyoService);
+    QVERIFY2(m_prompter.unexpectedQuestions.isEmpty(), qPrintable(m_prompter.unexpectedQuestions.join(u" | "_s)));
+    DM2 = nullptr;
+    m_dm2.reset();
+    m_db.reset();
+}
+
+void TestFormJigyousyo201504::boxesOnTheScreenAndTheServiceForm()
+{
+    QCOMPARE(frmJigyousyo_201504, m_screen.data());
+    QCOMPARE(m_screen->windowTitle(), u"事業所詳細情報"_s);
+    QCOMPARE(m_screen->ServiceChecks.size(), 73);
+    QStringList own;
+    for (int i = 0; i < 4; ++i)
+        own << m_screen->ServiceChecks.at(i)->objectName();
+    QCOMPARE(own, (QStringList{u"chkService43"_s, u"chkService46"_s, u"chkService40"_s, u"chkServiceAF"_s}));
+    QCOMPARE(m_screen->ServiceForm->findChildren<TBitCheckBox *>().size(), 69);
+    QVERIFY(m_screen->ServiceForm->isAncestorOf(box(u"A6"_s)));
+    QVERIFY(!m_screen->ServiceForm->isAncestorOf(box(u"AF"_s)));
+    QCOMPARE(box(u"A6"_s)->Tag(), 166);
+    QCOMPARE(box(u"84"_s)->Caption(), u"[84]訪問入浴"_s);
+    QVERIFY(m_screen->rbSougouJigyou);
+    QVERIFY(m_screen->chkList);
+    QVERIFY(m_screen->ServiceForm->height() >= TfrmJigyousyoService::ClientHeight);
+}
+
+void TestFormJigyousyo201504::enterSaveAndPicture()
+{
+    m_screen->LoadJigyousyo(-1);
+    QVERIFY(m_screen->chkList->Checked());
+    m_screen->resize(1280, 900);
+    m_screen->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_screen));
+
+    // The number takes digits, "." and "A", upper-casing first; other letters are dropped.
+    QTest::keyClicks(m_screen->EditJigyousyoNo, u"13700001ba"_s);
+    QCOMPARE(m_screen->EditJigyousyoNo->text(), u"13700001A"_s);
+    QTest::keyClicks(m_screen->EditJigyousyoNo, u"a"_s);
+    QCOMPARE(m_screen->EditJigyousyoNo->text(), u"13700001AA"_s);
+    QTest::keyClicks(m_screen->EditTelNo, u"03-1234x5678"_s);
+    QCOMPARE(m_screen->EditTelNo->text(), u"03-12345678"_s);
+    m_screen->EditJigyousyoName->setText(u"ケアプランセンター若葉"_s);
+    m_screen->EditAddress_1->setText(u"東京都千代田区千代田"_s);
+    m_screen->EditAddress_2->setText(u"１－１－１ 若葉ビル２階"_s);
+    m_screen->EditPostNo->setText(u"100-0001"_s);
+    m_screen->EditFaxNo->setText(u"03-1234-5679"_s);
+    m_screen->EditDaihyousya->setText(u"若葉　一郎"_s);
+    m_screen->rbJiJigyousyo->click();
+    m_screen->rbSougouJigyou->click();
+    m_screen->rbTiiki_5_2->click();
+    for (const QString &code : {u"43"_s, u"46"_s, u"AF"_s, u"11"_s, u"A6"_s, u"47"_s})
+        box(code)->click();
+    m_screen->EditTantousyaCode->setText(u"13012345"_s);
+    m_screen->EditTantousyaName->setText(u"佐藤　花子"_s);
+    click(m_screen->btnTantouAdd);
+    m_screen->EditTantousyaCode->setText(u"13067890"_s);
+    m_screen->EditTantousyaName->setText(u"鈴木　太郎"_s);
+    click(m_screen->btnTantouAdd);
+    QCOMPARE(m_screen->GridTantou->RowCount(), 4);
+    QCOMPARE(m_screen->GridTantou->Cells(3, 3), u"鈴木　太郎"_s);
+    QCOMPARE(m_screen->GridTantou->Row(), 3);
+    QCOMPARE(m_screen->EditTantousyaName->text(), u"鈴木　太郎"_s); // kept while adding
+
+    click(m_screen->btnSave);
+    QCOMPARE(m_prompter.texts(), QStringList{u"登録しました。"_s});
+    QCOMPARE(m_db->scalar(u"SELECT JIGYOUSYO_KUBUN FROM M_JIGYOUSYO WHERE JIGYOUSYO_CODE = '13700001AA'"_s), 3);
+    QCOMPARE(m_db->scalar(u"SELECT TIIKI_KUBUN_2012 FROM M_JIGYOUSYO"_s), 4);
+    QCOMPARE(m_db->scalar(u"SELECT COUNT(*) FROM M_JIGYOUSYO_SERVICE WHERE SERVICE_CLASS IN (43, 46, 175, 11, 166, 47)"_s), 6);
+    QCOMPARE(m_db->scalar(u"SELECT COUNT(*) FROM M_JIGYOUSYO_SIEN_TANTO"_s), 2);
+    QVERIFY(m_screen->JigyousyoId() > 0);
+    QVERIFY(m_screen->Added());
+
+    // The service form scrolls under fixed headings.
+    QVERIFY(m_screen->ScrollBarService->isVisible());
+    QTest::qWait(50);
+    const QString png = QDir(QCoreApplication::applicationDirPath()).filePath(u"establishment-screen.png"_s);
+    QVERIFY(m_screen->grab().save(png));
+    qInfo("establishment screen saved to %s", qPrintable(png));
+    m_screen->ScrollBarService->setValue(m_screen->ScrollBarService->maximum());
+    QCOMPARE(m_screen->ServiceForm->y(), -m_screen->ScrollBarService->maximum());
+
+    // Nothing changed since the save: 新規作成 asks nothing.
+    m_prompter.log.clear();
+    click(m_screen->btnNew);
+    QVERIFY(m_prompter.log.isEmpty());
+    QVERIFY(m_screen->EditJigyousyoNo->text().isEmpty());
+    QCOMPARE(m_screen->GridTantou->RowCount(), 2);
+    QVERIFY(!box(u"A6"_s)->Checked()); // 新規作成 clears the service form's boxes too
+    QVERIFY(m_screen->chkList->Checked());
+    m_screen->close();
+    QTRY_VERIFY(m_screen.isNull());
+}
+
+void TestFormJigyousyo201504::changedServiceBoxAsksOnClose()
+{
+    m_screen->LoadJigyousyo(-1);
+    box(u"88"_s)->click();
+    m_prompter.answers = {Prompter::IDNO};
+    m_screen->close();
+    QTRY_VERIFY(m_screen.isNull());
+    QCOMPARE(m_prompter.texts(), QStringList{u"変更されている項目があります。\n\r登録を行いますか？"_s});
+}
+
+void TestFormJigyousyo201504::loadShowsAndPostalLookup()
+{
+    m_db->exec(u"INSERT INTO M_POST (POST_CD, ADDRESS) VALUES ('530-0001', '大阪府大阪市北区梅田')"_s);
+    m_db->exec(u"INSERT INTO M_JIGYOUSYO (JIGYOUSYO_ID, JIGYOUSYO_CODE, JIGYOUSYO_NAME, TAJIGYOUSYO, JIGYOUSYO_KUBUN,"
+               u" TIIKI_KUBUN, KAITEI_2012, TIIKI_KUBUN_2012, NO_LIST_UP) VALUES (3, '2710000003', '梅田', 1, 1, NULL,"
+               u" 1, 6, 1)"_s);
+    m_db->exec(u"INSERT INTO M_JIGYOUSYO_SERVICE VALUES (3, 166)"_s);
+    m_screen->LoadJigyousyo(3);
+    QCOMPARE(m_screen->EditJigyousyoName->text(), u"梅田"_s);
+    QVERIFY(m_screen->rbTaJigyousyo->isChecked());
+    QVERIFY(m_screen->rbKijun->isChecked());
+    QVERIFY(!m_screen->rbTokubetuku->isChecked() && !m_screen->rbSonota->isChecked());
+    QVERIFY(m_screen->rbTiiki_6_2->isChecked());
+    QVERIFY(!m_screen->chkList->Checked());
+    QVERIFY(box(u"A6"_s)->Checked());
+    QVERIFY(box(u"A6"_s)->font().bold());
+    QVERIFY(!box(u"11"_s)->font().bold());
+
+    m_screen->EditPostNo->setText(u"530-0001"_s);
+    emit m_screen->EditPostNo->editingFinished();
+    QCOMPARE(m_screen->EditAddress_1->text(), u"大阪府大阪市北区梅田"_s);
+    QCOMPARE(m_screen->EditAddress_1->cursorPosition(), 10);
+    m_screen->EditPostNo->setText(u"530-9999"_s);
+    m_screen->EditAddress_1->clear();
+    emit m_screen->EditPostNo->editingFinished();
+    QVERIFY(m_screen->EditAddress_1->text().isEmpty()); // unknown: typed by hand
+    QVERIFY(m_prompter.log.isEmpty());
+
+    // A save that stops at a check keeps the screen open.
+    m_screen->EditJigyousyoNo->setText(u"27"_s);
+    m_prompter.answers = {Prompter::IDYES};
+    m_screen->close();
+    QVERIFY(!m_screen.isNull());
+    QCOMPARE(m_prompter.texts().last(), u"事業所番号は１０桁で入力して下さい。"_s);
+}
+
+int main(int argc, char *argv[])
+{
+    QTemporaryDir screens;
+    UseLargeOffscreenScreen(screens);
+    QApplication app(argc, argv);
+    TestFormJigyousyo201504 test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_formjigyousyo_201504.moc"

@@ -1,0 +1,123 @@
+#include "DataModule2.h"
+#include "FormHokensya.h"
+#include "FormHokensyaList.h"
+#include "FormMain.h"
+#include "FormPnl.h"
+#include "LargeOffscreen.h"
+#include "MenuScreens.h"
+#include "ScriptedPrompter.h"
+#include "StringGridEx.h"
+#include "TestDatabase.h"
+#include "plButton.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+// The insurer list and screen from the menu: a new insurer entered through the screen, the list
+// refreshed, an insurer opened with 詳細, and a picture of the screen with data
+// (<build>/tests/Forms/insurers/insurer-screen.png).
+class TestFormHokensya : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void newInsurerThroughTheScreens();
+
+private:
+    void click(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(5, 5)); }
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<TDM2> m_dm2;
+    ScriptedPrompter m_prompter;
+};
+
+void TestFormHokensya::init()
+{
+    m_db = std::make_unique<TestDatabase>();
+    m_dm2 = std::make_unique<TDM2>();
+    DM2 = m_dm2.get();
+    m_prompter = ScriptedPrompter();
+    frmMain = new TfrmMain(m_prompter);
+    frmMain->resize(1280, 960);
+    frmMain->show();
+}
+
+void TestFormHokensya::cleanup()
+{
+    delete frmHokensya;
+    delete frmHokensyaList;
+    delete frmMain;
+    QVERIFY2(m_prompter.unexpectedQuestions.isEmpty(), qPrintable(m_prompter.unexpectedQuestions.join(u" | "_s)));
+    DM2 = nullptr;
+    m_dm2.reset();
+    m_db.reset();
+}
+
+void TestFormHokensya::newInsurerThroughTheScreens()
+{
+    m_db->exec(u"INSERT INTO M_HOKENSYA (HOKENSYA_NO, HOKENSYA_NAME, HOKENSYA_ADDR1) VALUES ('131016', '千代田区', '九段南')"_s);
+    m_db->exec(u"INSERT INTO M_POST (POST_CD, ADDRESS) VALUES ('530-8201', '大阪府大阪市北区中之島')"_s);
+    frmMain->HostScreen(MenuScreenInstance(MenuScreen::HokensyaList, m_prompter));
+    TfrmHokensyaList *list = frmHokensyaList;
+    QVERIFY(list);
+    QCOMPARE(list->windowTitle(), u"保険者情報一覧"_s);
+    QCOMPARE(list->GridList->RowCount(), 3);
+    QCOMPARE(list->GridList->Cells(5, 1), u"九段南"_s);
+
+    click(list->btnAddNew);
+    QVERIFY(frmHokensya);
+    TfrmHokensya *screen = frmHokensya;
+    QCOMPARE(frmMain->FormPanel1->CurrentForm(), screen);
+    QCOMPARE(screen->windowTitle(), u"保険者情報"_s);
+    screen->EditHokensyaNo->setText(u"27127"_s);
+    screen->EditHokensyaName->setText(u"大阪市"_s);
+    click(screen->btnSave);
+    QCOMPARE(m_prompter.texts(), QStringList{u"保険者番号は６桁で入力して下さい。"_s});
+    screen->EditHokensyaNo->setText(u"271276"_s);
+    screen->EditPostNo->setText(u"530-8201"_s);
+    emit screen->EditPostNo->editingFinished();
+    QCOMPARE(screen->EditAddress_1->text(), u"大阪府大阪市北区中之島"_s);
+    screen->EditAddress_2->setText(u"１－３－２０"_s);
+    screen->EditTelNo->setText(u"06-6208-8181"_s);
+    click(screen->btnSave);
+    QCOMPARE(m_prompter.texts().last(), u"登録しました。"_s);
+    QTest::qWait(50);
+    const QString png = QDir(QCoreApplication::applicationDirPath()).filePath(u"insurer-screen.png"_s);
+    QVERIFY(screen->grab().save(png));
+    qInfo("insurer screen saved to %s", qPrintable(png));
+
+    // Closing asks nothing and shows the list with the new insurer selected.
+    QPointer<TfrmHokensya> gone(screen);
+    click(screen->btnEnd);
+    QTRY_VERIFY(gone.isNull());
+    QCOMPARE(frmMain->FormPanel1->CurrentForm(), list);
+    QCOMPARE(list->GridList->RowCount(), 4);
+    QCOMPARE(list->GridList->Row(), 2);
+    QCOMPARE(list->GridList->Cells(2, 2), u"271276"_s);
+    QVERIFY(list->grab().save(QDir(QCoreApplication::applicationDirPath()).filePath(u"insurer-list.png"_s)));
+
+    // 詳細 opens it again; on the empty row it cannot.
+    click(list->btnEdit);
+    QVERIFY(frmHokensya);
+    QCOMPARE(frmHokensya->EditTelNo->text(), u"06-6208-8181"_s);
+    click(frmHokensya->btnEnd);
+    QTRY_VERIFY(!frmHokensya);
+    list->GridList->SetRow(3);
+    click(list->btnEdit);
+    QCOMPARE(m_prompter.texts().last(), u"保険者情報を開くことが出来ません。"_s);
+}
+
+int main(int argc, char *argv[])
+{
+    QTemporaryDir screens;
+    UseLargeOffscreenScreen(screens);
+    QApplication app(argc, argv);
+    TestFormHokensya test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_formhokensya.moc"

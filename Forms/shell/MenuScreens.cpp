@@ -2,6 +2,7 @@
 
 #include "FormBase.h"
 #include "FormMentenance.h"
+#include "FormRiyousyaList.h"
 
 // Each screen is added here when it joins the program, e.g. for the recipient list:
 //   case MenuScreen::RiyousyaList:
@@ -13,6 +14,9 @@ TfrmBase *MenuScreenInstance(MenuScreen which, Prompter &prompter)
 {
     switch (which) {
     case MenuScreen::RiyousyaList:
+        if (!frmRiyousyaList)
+            frmRiyousyaList = new TfrmRiyousyaList(&prompter);
+        return frmRiyousyaList;
     case MenuScreen::JigyousyoList:
     case MenuScreen::HokensyaList:
     case MenuScreen::KyufuKanriList:

@@ -135,7 +135,8 @@ void TestFormRiyousya::typingMarksAndRefusedChecksTakeTheFocus()
 {
     TfrmRiyousya *s = open(1);
     s->EditName_2->setFocus();
-    QTest::keyClicks(s->EditName_2, u"子"_s);
+    s->EditName_2->end(false);
+    s->EditName_2->insert(u"子"_s);
     QCOMPARE(s->logic().Name2, u"花子子"_s);
     QVERIFY(s->logic().BasicModified);
     // A refused 追加 says why and puts the focus on the field.

@@ -53,8 +53,9 @@ void TestFormRiyousyaList::init()
          {std::tuple{u"安藤　一郎"_s, u"ｱﾝﾄﾞｳ ｲﾁﾛｳ"_s, 1}, {u"加藤　花子"_s, u"ｶﾄｳ ﾊﾅｺ"_s, 2}, {u"佐藤　次郎"_s, u"ｻﾄｳ ｼﾞﾛｳ"_s, 1},
           {u"山田　良子"_s, u"ﾔﾏﾀﾞ ﾖｼｺ"_s, 2}, {u"湯川　三郎"_s, u"ﾕｶﾜ ｻﾌﾞﾛｳ"_s, 1}, {u"渡辺　久子"_s, u"ﾜﾀﾅﾍﾞ ﾋｻｺ"_s, 2}}) {
         ++id;
-        m_db->exec(u"INSERT INTO M_RIYOUSYA (RIYOUSYA_ID, RIYOUSYA_NAME1, RIYOUSYA_NAME2, RIYOUSYA_KANA1, RIYOUSYA_SEX, "
-                   "RIYOUSYA_BIRTHDAY, LIST_UP) VALUES (%1, '%2', '%3', '%4', %5, 19320101, %6)"_s.arg(id)
+        // Through the generator, as the program inserts recipients.
+        m_db->exec(u"INSERT INTO M_RIYOUSYA (RIYOUSYA_NAME1, RIYOUSYA_NAME2, RIYOUSYA_KANA1, RIYOUSYA_SEX, "
+                   "RIYOUSYA_BIRTHDAY, LIST_UP) VALUES ('%2', '%3', '%4', %5, 19320101, %6)"_s
                        .arg(name.section(u'　', 0, 0), name.section(u'　', 1, 1), kana)
                        .arg(sex)
                        .arg(id == 3 ? 0 : 1));

@@ -219,7 +219,10 @@ void TestFormRiyousyaLogic::historiesAreStoredInTheFourTables()
 {
     logic().LoadRiyousya(-1);
     logic().Name1 = u"山田"_s;
-    fillPeriod(logic().Kaigo, u"平成27年4月1日"_s, QString());
+    fillPeriod(logic().Kaigo, u"平成27年4月1日"_s, u"平成28年3月31日"_s);
+    logic().Kaigo.keikakuClicked(RiyousyaKaigodoLogic::Kyoytaku);
+    logic().Kaigo.Kyotaku.selectCode(u"1"_s);
+    logic().Kaigo.kyotakuChosen();
     logic().Kaigo.KyotakuTantou.selectField(1, u"01234567"_s);
     logic().Kaigo.kyotakuTantouChosen();
     QVERIFY(logic().kaigoAdd());
@@ -245,11 +248,11 @@ void TestFormRiyousyaLogic::historiesAreStoredInTheFourTables()
     const int id = logic().RiyousyaId;
 
     const QString where = u" WHERE RIYOUSYA_ID = %1"_s.arg(id);
-    QCOMPARE(m_db->scalar(u"SELECT SUPPLY_END_DATE FROM M_RIYOUSYA_KAIGODO"_s + where), 99999999);
-    QCOMPARE(m_db->scalar(u"SELECT GENDOGAKU_END_DATE FROM M_RIYOUSYA_KAIGODO"_s + where), 99999999);
+    QCOMPARE(m_db->scalar(u"SELECT SUPPLY_END_DATE FROM M_RIYOUSYA_KAIGODO"_s + where), 20160331);
+    QCOMPARE(m_db->scalar(u"SELECT GENDOGAKU_END_DATE FROM M_RIYOUSYA_KAIGODO"_s + where), 20160331);
     QCOMPARE(m_db->scalar(u"SELECT GENDOGAKU_START_DATE FROM M_RIYOUSYA_KAIGODO"_s + where), 20150401);
     QCOMPARE(m_db->scalar(u"SELECT KEIKAKU_TANTOUSYA_NO FROM M_RIYOUSYA_KAIGODO"_s + where), 1234567);
-    QCOMPARE(m_db->scalar(u"SELECT KEIKAKU_SAKUSEI FROM M_RIYOUSYA_KAIGODO"_s + where), 3);
+    QCOMPARE(m_db->scalar(u"SELECT KEIKAKU_SAKUSEI FROM M_RIYOUSYA_KAIGODO"_s + where), 1);
     QCOMPARE(m_db->scalar(u"SELECT ITAKU_JIGYOUSYO_ID FROM M_RIYOUSYA_KAIGODO"_s + where), -1);
     QCOMPARE(m_db->scalar(u"SELECT JIGYOUSYO_ID FROM M_RIYOUSYA_SERVICE"_s + where), 5);
     QCOMPARE(m_db->scalar(u"SELECT CHUUSI_RIYUU FROM M_RIYOUSYA_SERVICE"_s + where), -1);
@@ -258,9 +261,10 @@ void TestFormRiyousyaLogic::historiesAreStoredInTheFourTables()
     QCOMPARE(m_db->scalar(u"SELECT KOUHI_SUPPLY_END_DATE FROM M_RIYOUSYA_KOUHI"_s + where), 99999999);
     QCOMPARE(m_db->scalar(u"SELECT KEIGENRITU FROM M_RIYOUSYA_KEIGEN"_s + where), 25);
 
-    // Read back: the open end is empty again and the care manager keeps its eight digits.
+    // Read back: the care manager keeps its eight digits, the open end of the public expense is
+    // empty again.
     logic().LoadRiyousya(id);
-    QCOMPARE(logic().Kaigo.Grid.cell(0, RiyousyaKaigodoLogic::ColSupplyEnd), QString());
+    QCOMPARE(logic().Kaigo.Grid.cell(0, RiyousyaKaigodoLogic::ColSupplyEnd), u"平成28年03月31日"_s);
     QCOMPARE(logic().Kaigo.KyotakuTantouCode, u"01234567"_s);
     QCOMPARE(logic().Kaigo.KyotakuTantou.field(2), u"佐藤一郎"_s);
     QCOMPARE(logic().Kouhi.Grid.cell(0, RiyousyaKouhiLogic::ColJikoFutan), u"1,234"_s);

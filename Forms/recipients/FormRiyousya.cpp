@@ -113,6 +113,8 @@ TfrmRiyousya::TfrmRiyousya(Prompter *prompter, QWidget *owner, const Clock *cloc
         (*button)->SetAllowAllUp(true);
         (*button)->SetTag(++tag);
         (*button)->setFixedSize(180, 28);
+        // A dark face when pressed, so the yellow caption of the page shown reads.
+        (*button)->PressedColors().SetColor(fromBgr(0x8B4513));
         pb->addWidget(*button);
     }
     pb->addStretch();

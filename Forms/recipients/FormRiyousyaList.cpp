@@ -80,6 +80,8 @@ TfrmRiyousyaList::TfrmRiyousyaList(Prompter *prompter, QWidget *owner, const Clo
         b->SetGroupIndex(1);
         b->SetTag(i + 1);
         b->setFixedSize(i == 10 ? 64 : 52, 28);
+        // A dark face when pressed, so the light caption of the pressed button reads.
+        b->PressedColors().SetColor(fromBgr(0x8B4513));
         connect(b, &TShineSpeedButton::clicked, this, &TfrmRiyousyaList::KanaButtonClick);
         KanaButtons << b;
         fh->addWidget(b);

@@ -45,7 +45,8 @@ void fill(TestDatabase &db, int recipients)
     db.tr().commit();
 }
 
-// The list read with one certification query per recipient row.
+// The list read with one certification query per recipient row (rows read, no grid filled): the
+// way the list was first read. The "read" column is the same work done by the list's logic.
 int baseline(TestDatabase &db, int kanaIndex)
 {
     TQuery list(&db.db(), &db.tr());
@@ -90,7 +91,8 @@ int main(int argc, char **argv)
     std::printf("%-34s %8.1f ms  (%d rows)\n", "open the list screen (すべて)", t.nsecsElapsed() / 1e6,
                 int(list->logic().Rows.size()));
 
-    std::printf("\n%-10s %8s %14s %14s\n", "kana", "rows", "screen (ms)", "baseline (ms)");
+    std::printf("\n%-10s %8s %14s %14s %14s\n", "kana", "rows", "screen (ms)", "read (ms)", "baseline (ms)");
+    RiyousyaListLogic reader(db.dm(), prompter);
     const QStringList names{u"ア行"_s, u"カ行"_s, u"サ行"_s, u"タ行"_s, u"ナ行"_s, u"ハ行"_s,
                             u"マ行"_s, u"ヤ行"_s, u"ラ行"_s, u"ワ行"_s, u"すべて"_s};
     double worst = 0, worstBase = 0;
@@ -100,12 +102,16 @@ int main(int argc, char **argv)
         QApplication::processEvents();
         const double ms = t.nsecsElapsed() / 1e6;
         t.restart();
+        reader.KanaIndex = i;
+        reader.FillGrid();
+        const double readMs = t.nsecsElapsed() / 1e6;
+        t.restart();
         const int baseRows = baseline(db, i);
         const double baseMs = t.nsecsElapsed() / 1e6;
         worst = qMax(worst, ms);
         worstBase = qMax(worstBase, baseMs);
-        std::printf("%-10s %8d %14.1f %14.1f%s\n", qPrintable(names[i - 1]), int(list->logic().Rows.size()), ms,
-                    baseMs, baseRows == list->logic().Rows.size() ? "" : "  (row counts differ!)");
+        std::printf("%-10s %8d %14.1f %14.1f %14.1f%s\n", qPrintable(names[i - 1]), int(list->logic().Rows.size()), ms,
+                    readMs, baseMs, baseRows == list->logic().Rows.size() ? "" : "  (row counts differ!)");
     }
     std::printf("\nslowest filter: %.1f ms (baseline %.1f ms)\n", worst, worstBase);
     delete list;

@@ -59,10 +59,11 @@ void RiyousyaListLogic::FillGrid()
     };
     QHash<int, Kaigodo> latest;
     TQuery k(&m_dm.DB_MORVINT, &m_dm.IBTransaction1);
-    k.SQL = QStringList{u"SELECT RIYOUSYA_ID, KAIGODO, SUPPLY_START_DATE, SUPPLY_END_DATE"_s,
+    k.SQL = QStringList{u"SELECT M_RIYOUSYA_KAIGODO.RIYOUSYA_ID, KAIGODO, SUPPLY_START_DATE, SUPPLY_END_DATE"_s,
                         u"FROM M_RIYOUSYA_KAIGODO"_s,
-                        u"WHERE RIYOUSYA_ID IN (SELECT RIYOUSYA_ID FROM M_RIYOUSYA"_s}
-            + where + QStringList{u")"_s, u"ORDER BY RIYOUSYA_ID, SUPPLY_START_DATE DESC"_s};
+                        u"  INNER JOIN M_RIYOUSYA ON M_RIYOUSYA.RIYOUSYA_ID = M_RIYOUSYA_KAIGODO.RIYOUSYA_ID"_s}
+            + where
+            + QStringList{u"ORDER BY M_RIYOUSYA_KAIGODO.RIYOUSYA_ID, M_RIYOUSYA_KAIGODO.SUPPLY_START_DATE DESC"_s};
     for (k.open(); !k.eof(); k.next()) {
         const int id = k.fieldByName(u"RIYOUSYA_ID"_s).asInteger();
         if (!latest.contains(id))

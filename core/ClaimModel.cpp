@@ -4,11 +4,11 @@ TKaigoSyukei CopySyukei(const TKaigoSyukei &from)
 {
     TKaigoSyukei to;
     to.clear();
-    for (int n = 1; n <= 12; ++n) {
+    for (int n = 1; n <= int(SyukeiField::RiyousyaFutan); ++n) {
         if (TKaigoSyukei::isTextSlot(n))
-            to.text(n) = from.text(n);
+            to.textAt(n) = from.textAt(n);
         else
-            to.num(n) = from.num(n);
+            to.numAt(n) = from.numAt(n);
     }
     return to;
 }
@@ -16,7 +16,7 @@ TKaigoSyukei CopySyukei(const TKaigoSyukei &from)
 int TSeikyuSyukei::FindByLaw(int LawNo) const
 {
     for (int i = 0; i < Items.count(); ++i)
-        if (Items.item(i)->Data.num(5) == LawNo)
+        if (Items.item(i)->Data.num(SyukeiField::LawNo) == LawNo)
             return i;
     return -1;
 }

@@ -1,9 +1,11 @@
 #pragma once
 // The in-memory lines of a submission file. Each record type is a row of numbered slots; slot n
-// feeds field n of its submission record (see SubmissionFile.h for the exceptions). A slot is
-// either a text or a 32-bit integer; which ones are texts is fixed per record type.
+// feeds field n of its submission record (RecordFields.h names them and gives the exceptions). A
+// slot is either a text or a 32-bit integer; which ones are texts is fixed per record type.
 //
 // The collections own their items; nothing here outlives one call of a claim writer.
+
+#include "RecordFields.h"
 
 #include <QString>
 
@@ -14,9 +16,10 @@
 #include <stdexcept>
 #include <vector>
 
-template <int N, int... TextSlots>
+template <class FieldName, int N, int... TextSlots>
 struct TSlotRecord
 {
+    using Field = FieldName;
     static constexpr int SlotCount = N;
     static constexpr bool isTextSlot(int n)
     {
@@ -34,11 +37,17 @@ struct TSlotRecord
         m_int.fill(0);
     }
 
-    // Slot numbers count from 1 as the record layouts do.
-    QString &text(int n) { return m_text[textIndex(n)]; }
-    const QString &text(int n) const { return m_text[textIndex(n)]; }
-    qint32 &num(int n) { return m_int[intIndex(n)]; }
-    qint32 num(int n) const { return m_int[intIndex(n)]; }
+    // A slot by its field's name.
+    QString &text(Field f) { return m_text[textIndex(int(f))]; }
+    const QString &text(Field f) const { return m_text[textIndex(int(f))]; }
+    qint32 &num(Field f) { return m_int[intIndex(int(f))]; }
+    qint32 num(Field f) const { return m_int[intIndex(int(f))]; }
+    // A slot by number, counting from 1 as the record layouts do: for the runs of fields that a
+    // layout writes alike (the blank blocks of "8171", the special-residence block of "7111").
+    QString &textAt(int n) { return m_text[textIndex(n)]; }
+    const QString &textAt(int n) const { return m_text[textIndex(n)]; }
+    qint32 &numAt(int n) { return m_int[intIndex(n)]; }
+    qint32 numAt(int n) const { return m_int[intIndex(n)]; }
 
 private:
     static constexpr int textCount() { return int(sizeof...(TextSlots)); }
@@ -68,17 +77,17 @@ private:
 };
 
 // "8222" benefit-management line.
-using TKaigoKyufuKanri = TSlotRecord<27, 1, 2, 3, 4, 6, 9, 17, 26>;
+using TKaigoKyufuKanri = TSlotRecord<KanriField, 27, 1, 2, 3, 4, 6, 9, 17, 26>;
 // "8125" claim detail (slot n = field n); "8123" uses slots 1-15, 17, 18, 22, 23, 24.
-using TKaigoKyufuSeikyu = TSlotRecord<24, 1, 2, 4, 5, 7, 8, 9, 24>;
+using TKaigoKyufuSeikyu = TSlotRecord<SeikyuField, 24, 1, 2, 4, 5, 7, 8, 9, 24>;
 // "7111" / "7113" claim summary. Slot 13 is carried by no file.
-using TKaigoSyukei = TSlotRecord<19, 1, 2, 3>;
+using TKaigoSyukei = TSlotRecord<SyukeiField, 19, 1, 2, 3>;
 // "8171" "01" recipient base line.
-using TKaigoKihon = TSlotRecord<56, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 20>;
+using TKaigoKihon = TSlotRecord<KihonField, 56, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 20>;
 // "8171" "02" service line.
-using TKaigoMeisai = TSlotRecord<18, 1, 2, 3, 4, 5, 6, 18>;
+using TKaigoMeisai = TSlotRecord<MeisaiField, 18, 1, 2, 3, 4, 5, 6, 18>;
 // "8171" "10" recipient totals.
-using TKaigoKihonSyukei = TSlotRecord<38, 1, 2, 3, 4, 5, 6>;
+using TKaigoKihonSyukei = TSlotRecord<KihonSyukeiField, 38, 1, 2, 3, 4, 5, 6>;
 
 // A working copy of a summary: slots 1-12 copied, 14-19 zero (slot 13 zero as well).
 TKaigoSyukei CopySyukei(const TKaigoSyukei &from);

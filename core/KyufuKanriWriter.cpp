@@ -8,6 +8,7 @@
 #include "SubmissionFile.h"
 
 using namespace Qt::StringLiterals;
+using K = KanriField;
 
 namespace {
 
@@ -91,20 +92,20 @@ TClaimRun CreateKyufuKanriData(const QString &FileName, int RiyousyaId, int Jigy
         QString who;
 
         auto addTotal = [&] {
-            rec.num(8) = 99;
-            rec.num(15) = gendogaku;
-            rec.num(16) = keikakuSakusei;
-            rec.text(17).clear();
-            for (int n = 18; n <= 23; ++n)
-                rec.num(n) = 0;
-            rec.num(24) = unitTotal;
+            rec.num(K::LineNo) = 99;
+            rec.num(K::Gendogaku) = gendogaku;
+            rec.num(K::KeikakuSakusei) = keikakuSakusei;
+            rec.text(K::ServiceJigyousyoNo).clear();
+            for (const K f : {K::SiteiKubun, K::ServiceClass, K::KyufuTani, K::KyufuDays, K::SiteiSyokei, K::KijunSyokei})
+                rec.num(f) = 0;
+            rec.num(K::GoukeiTani) = unitTotal;
             const JigyousyoLookup::Row itaku = lookup.find(itakuId);
             if (itaku.found) {
-                rec.num(25) = 0;
-                rec.text(26) = itaku.code;
-                rec.num(27) = itakuTantou;
+                rec.num(K::TantouNo) = 0;
+                rec.text(K::ItakuJigyousyoNo) = itaku.code;
+                rec.num(K::ItakuTantouNo) = itakuTantou;
             } else {
-                rec.num(25) = keikakuTantou;
+                rec.num(K::TantouNo) = keikakuTantou;
             }
             CheckRecordTexts(rec, who);
             model.Items.item(model.Items.add())->Data = rec;
@@ -126,34 +127,34 @@ TClaimRun CreateKyufuKanriData(const QString &FileName, int RiyousyaId, int Jigy
             who = RecipientLabel(riyousyaId, r.text(u"RIYOUSYA_NAME1"),
                                  r.text(u"RIYOUSYA_NAME2"));
             rec.clear();
-            rec.text(1) = u"8222"_s;
-            rec.text(2) = QString::number(month);
-            rec.text(3) = r.text(u"HOKENSYA_NO");
-            rec.text(4) = lookup.find(r.integer(u"KEIKAKU_JIGYOUSYO_ID")).code;
-            rec.num(5) = r.integer(u"SAKUSEI");
-            rec.text(6) = today;
-            rec.num(7) = 3;
-            rec.num(8) = lineNo;
-            rec.text(9) = r.text(u"HIHOKENSYA_NO");
-            rec.num(10) = r.integer(u"RIYOUSYA_BIRTHDAY");
-            rec.num(11) = r.integer(u"RIYOUSYA_SEX");
-            rec.num(12) = r.integer(u"KAIGODO");
-            rec.num(13) = r.integer(u"GENDOGAKU_START_DATE") / 100;
-            rec.num(14) = r.integer(u"GENDOGAKU_END_DATE") / 100;
-            rec.num(16) = r.integer(u"KEIKAKU_SAKUSEI");
+            rec.text(K::RecordKind) = u"8222"_s;
+            rec.text(K::KyufuMonth) = QString::number(month);
+            rec.text(K::HokensyaNo) = r.text(u"HOKENSYA_NO");
+            rec.text(K::SienJigyousyoNo) = lookup.find(r.integer(u"KEIKAKU_JIGYOUSYO_ID")).code;
+            rec.num(K::Sakusei) = r.integer(u"SAKUSEI");
+            rec.text(K::SakuseiDate) = today;
+            rec.num(K::SyubetuKubun) = 3;
+            rec.num(K::LineNo) = lineNo;
+            rec.text(K::HihokensyaNo) = r.text(u"HIHOKENSYA_NO");
+            rec.num(K::Birthday) = r.integer(u"RIYOUSYA_BIRTHDAY");
+            rec.num(K::Sex) = r.integer(u"RIYOUSYA_SEX");
+            rec.num(K::Kaigodo) = r.integer(u"KAIGODO");
+            rec.num(K::GendoStartMonth) = r.integer(u"GENDOGAKU_START_DATE") / 100;
+            rec.num(K::GendoEndMonth) = r.integer(u"GENDOGAKU_END_DATE") / 100;
+            rec.num(K::KeikakuSakusei) = r.integer(u"KEIKAKU_SAKUSEI");
             const JigyousyoLookup::Row service = lookup.find(r.integer(u"JIGYOUSYO_ID"));
-            rec.text(17) = service.code;
-            rec.num(18) = service.found ? DesignationCode(service.kubun) : 0;
-            rec.num(19) = r.integer(u"SERVICE_CLASS");
-            rec.num(20) = r.integer(u"KYUFU_TANI");
-            unitTotal += rec.num(20);
+            rec.text(K::ServiceJigyousyoNo) = service.code;
+            rec.num(K::SiteiKubun) = service.found ? DesignationCode(service.kubun) : 0;
+            rec.num(K::ServiceClass) = r.integer(u"SERVICE_CLASS");
+            rec.num(K::KyufuTani) = r.integer(u"KYUFU_TANI");
+            unitTotal += rec.num(K::KyufuTani);
             CheckRecordTexts(rec, who);
             model.Items.item(model.Items.add())->Data = rec;
             ++run.Count;
             ++lineNo;
 
             gendogaku = r.integer(u"GENDOGAKU");
-            keikakuSakusei = rec.num(16);
+            keikakuSakusei = rec.num(K::KeikakuSakusei);
             itakuId = r.integer(u"ITAKU_JIGYOUSYO_ID");
             itakuTantou = r.integer(u"ITAKU_TANTOUSYA_NO");
             keikakuTantou = r.integer(u"KEIKAKU_TANTOUSYA_NO");

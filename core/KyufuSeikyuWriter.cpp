@@ -25,18 +25,12 @@ qint32 plus(qint32 a, qint64 b)
     return qint32(s);
 }
 
-QStringList seikyuMainQuery()
+// The recipients of P_RIYOUSYA with their claim and their month for the service month given
+// twice (:KYUFU_MONTH1, :KYUFU_MONTH2). The main query reads these rows; the log insert records
+// the same recipients, so both share the text.
+QStringList seikyuFromWhere()
 {
-    return {u"SELECT"_s,
-            u"  P_RIYOUSYA.RIYOUSYA_ID,"_s,
-            u"  P_RIYOUSYA.PRINT_NO,"_s,
-            u"  R_KYUFU_SEIKYU.*,"_s,
-            u"  R_KYUFU_MONTH.*,"_s,
-            u"  M_RIYOUSYA.RIYOUSYA_NAME1,"_s,
-            u"  M_RIYOUSYA.RIYOUSYA_NAME2,"_s,
-            u"  M_RIYOUSYA.RIYOUSYA_BIRTHDAY,"_s,
-            u"  M_RIYOUSYA.RIYOUSYA_SEX"_s,
-            u"FROM"_s,
+    return {u"FROM"_s,
             u"  P_RIYOUSYA"_s,
             u"  INNER JOIN R_KYUFU_SEIKYU ON P_RIYOUSYA.RIYOUSYA_ID = R_KYUFU_SEIKYU.RIYOUSYA_ID"_s,
             u"  INNER JOIN M_RIYOUSYA ON P_RIYOUSYA.RIYOUSYA_ID = M_RIYOUSYA.RIYOUSYA_ID"_s,
@@ -44,9 +38,21 @@ QStringList seikyuMainQuery()
             u"    AND (R_KYUFU_SEIKYU.SEIKYU_MONTH = R_KYUFU_MONTH.KYUFU_MONTH)"_s,
             u"WHERE"_s,
             u"  R_KYUFU_SEIKYU.SEIKYU_MONTH = :KYUFU_MONTH1"_s,
-            u"  AND R_KYUFU_MONTH.KYUFU_MONTH = :KYUFU_MONTH2"_s,
-            u"ORDER BY"_s,
-            u"  P_RIYOUSYA.PRINT_NO"_s};
+            u"  AND R_KYUFU_MONTH.KYUFU_MONTH = :KYUFU_MONTH2"_s};
+}
+
+QStringList seikyuMainQuery()
+{
+    return QStringList{u"SELECT"_s,
+                       u"  P_RIYOUSYA.RIYOUSYA_ID,"_s,
+                       u"  P_RIYOUSYA.PRINT_NO,"_s,
+                       u"  R_KYUFU_SEIKYU.*,"_s,
+                       u"  R_KYUFU_MONTH.*,"_s,
+                       u"  M_RIYOUSYA.RIYOUSYA_NAME1,"_s,
+                       u"  M_RIYOUSYA.RIYOUSYA_NAME2,"_s,
+                       u"  M_RIYOUSYA.RIYOUSYA_BIRTHDAY,"_s,
+                       u"  M_RIYOUSYA.RIYOUSYA_SEX"_s}
+           + seikyuFromWhere() + QStringList{u"ORDER BY"_s, u"  P_RIYOUSYA.PRINT_NO"_s};
 }
 
 QString who(FieldReader &q)
@@ -69,32 +75,32 @@ void fillSeikyuHead(TKaigoKyufuSeikyu &r, FieldReader &q, const JigyousyoLookup:
                     int unitPrice)
 {
     r.clear();
-    r.text(1) = kind;
-    r.text(2) = j.code;
-    r.num(3) = j.found ? DesignationCode(j.kubun) : 0;
-    r.text(4) = QString::number(field(q, u"KYUFU_MONTH"));
-    r.text(5) = text(q, u"HOKENSYA_NO");
-    r.num(6) = unitPrice;
-    r.text(7) = text(q, u"HIHOKENSYA_NO");
-    r.text(8) = text(q, u"KOUHI_FUTAN_NO");
-    r.text(9) = text(q, u"KOUHI_JYUKYU_NO");
-    r.num(10) = field(q, u"RIYOUSYA_BIRTHDAY");
-    r.num(11) = field(q, u"RIYOUSYA_SEX");
-    r.num(12) = field(q, u"KAIGODO");
-    r.num(13) = field(q, u"NINTEI_START_DATE");
-    r.num(14) = field(q, u"NINTEI_END_DATE");
-    r.num(15) = field(q, u"KEIKAKU_DATE");
-    r.num(23) = field(q, u"KEIKAKU_TANTOUSYA_NO");
-    r.text(24) = text(q, u"TEKIYOU");
+    r.text(SeikyuField::RecordKind) = kind;
+    r.text(SeikyuField::JigyousyoNo) = j.code;
+    r.num(SeikyuField::SiteiKubun) = j.found ? DesignationCode(j.kubun) : 0;
+    r.text(SeikyuField::KyufuMonth) = QString::number(field(q, u"KYUFU_MONTH"));
+    r.text(SeikyuField::HokensyaNo) = text(q, u"HOKENSYA_NO");
+    r.num(SeikyuField::Tanka) = unitPrice;
+    r.text(SeikyuField::HihokensyaNo) = text(q, u"HIHOKENSYA_NO");
+    r.text(SeikyuField::KouhiFutanNo) = text(q, u"KOUHI_FUTAN_NO");
+    r.text(SeikyuField::KouhiJyukyuNo) = text(q, u"KOUHI_JYUKYU_NO");
+    r.num(SeikyuField::Birthday) = field(q, u"RIYOUSYA_BIRTHDAY");
+    r.num(SeikyuField::Sex) = field(q, u"RIYOUSYA_SEX");
+    r.num(SeikyuField::Kaigodo) = field(q, u"KAIGODO");
+    r.num(SeikyuField::NinteiStartDate) = field(q, u"NINTEI_START_DATE");
+    r.num(SeikyuField::NinteiEndDate) = field(q, u"NINTEI_END_DATE");
+    r.num(SeikyuField::KeikakuDate) = field(q, u"KEIKAKU_DATE");
+    r.num(SeikyuField::TantouNo) = field(q, u"KEIKAKU_TANTOUSYA_NO");
+    r.text(SeikyuField::Tekiyou) = text(q, u"TEKIYOU");
 }
 
 void build8123(FieldReader &q, const JigyousyoLookup::Row &j, TKyufuSeikyu &model)
 {
     TKaigoKyufuSeikyu r;
     fillSeikyuHead(r, q, j, u"8123"_s, GetTiikiTanka(j.tiiki));
-    r.num(17) = field(q, u"SERVICE_CODE");
-    r.num(18) = field(q, u"TANISU");
-    r.num(22) = field(q, u"SEIKYU_GAKU");
+    r.num(SeikyuField::ServiceCode) = field(q, u"SERVICE_CODE");
+    r.num(SeikyuField::Tanisu) = field(q, u"TANISU");
+    r.num(SeikyuField::SeikyuGaku) = field(q, u"SEIKYU_GAKU");
     CheckRecordTexts(r, who(q));
     model.Items.item(model.Items.add())->Data = r;
 }
@@ -126,13 +132,13 @@ void build8125(FieldReader &q, const JigyousyoLookup::Row &j, TKyufuSeikyu &mode
     CheckRecordTexts(r, who(q));
     for (size_t i = 0; i < lines.size(); ++i) {
         const bool last = i + 1 == lines.size();
-        r.num(16) = last ? 99 : int(i + 1);
-        r.num(17) = lines[i].code;
-        r.num(18) = lines[i].units;
-        r.num(19) = 1;
-        r.num(20) = plus(0, qint64(r.num(18)) * r.num(19));
-        r.num(21) = last ? totalUnits : 0;
-        r.num(22) = last ? field(q, u"SEIKYU_GAKU") : 0;
+        r.num(SeikyuField::LineNo) = last ? 99 : int(i + 1);
+        r.num(SeikyuField::ServiceCode) = lines[i].code;
+        r.num(SeikyuField::Tanisu) = lines[i].units;
+        r.num(SeikyuField::Count) = 1;
+        r.num(SeikyuField::ServiceTani) = plus(0, qint64(r.num(SeikyuField::Tanisu)) * r.num(SeikyuField::Count));
+        r.num(SeikyuField::GoukeiTani) = last ? totalUnits : 0;
+        r.num(SeikyuField::SeikyuGaku) = last ? field(q, u"SEIKYU_GAKU") : 0;
         model.Items.item(model.Items.add())->Data = r;
     }
 }
@@ -142,12 +148,13 @@ template <class Record>
 void fillKihonHead(Record &r, FieldReader &q, const QString &kind, const QString &code)
 {
     r.clear();
-    r.text(1) = u"8171"_s;
-    r.text(2) = kind;
-    r.text(3) = QString::number(field(q, u"KYUFU_MONTH"));
-    r.text(4) = code;
-    r.text(5) = text(q, u"HOKENSYA_NO");
-    r.text(6) = text(q, u"HIHOKENSYA_NO");
+    using F = typename Record::Field;
+    r.text(F::RecordKind) = u"8171"_s;
+    r.text(F::LineKind) = kind;
+    r.text(F::KyufuMonth) = QString::number(field(q, u"KYUFU_MONTH"));
+    r.text(F::JigyousyoNo) = code;
+    r.text(F::HokensyaNo) = text(q, u"HOKENSYA_NO");
+    r.text(F::HihokensyaNo) = text(q, u"HIHOKENSYA_NO");
 }
 
 } // namespace
@@ -175,13 +182,13 @@ void buildKihonGroup(FieldReader &Main, TQuery &Jigyousyo, int KyufuMonth, TSeik
 
     TKaigoKihon kihon;
     fillKihonHead(kihon, Main, u"01"_s, code);
-    kihon.num(13) = field(Main, u"RIYOUSYA_BIRTHDAY");
-    kihon.num(14) = field(Main, u"RIYOUSYA_SEX");
-    kihon.num(15) = field(Main, u"KAIGODO");
-    kihon.num(17) = field(Main, u"NINTEI_START_DATE");
-    kihon.num(18) = field(Main, u"NINTEI_END_DATE");
-    kihon.num(33) = totalUnits;
-    kihon.num(34) = seikyuGaku;
+    kihon.num(KihonField::Birthday) = field(Main, u"RIYOUSYA_BIRTHDAY");
+    kihon.num(KihonField::Sex) = field(Main, u"RIYOUSYA_SEX");
+    kihon.num(KihonField::Kaigodo) = field(Main, u"KAIGODO");
+    kihon.num(KihonField::NinteiStartDate) = field(Main, u"NINTEI_START_DATE");
+    kihon.num(KihonField::NinteiEndDate) = field(Main, u"NINTEI_END_DATE");
+    kihon.num(KihonField::GoukeiTani) = totalUnits;
+    kihon.num(KihonField::SeikyuGaku) = seikyuGaku;
     CheckRecordTexts(kihon, label);
 
     TSeikyuKihonItem *item = Item.Items.item(Item.Items.add());
@@ -194,22 +201,22 @@ void buildKihonGroup(FieldReader &Main, TQuery &Jigyousyo, int KyufuMonth, TSeik
         const int serviceCode = JigyouSienServiceTable[size_t(n)].ServiceCode;
         TKaigoMeisai m;
         fillKihonHead(m, Main, u"02"_s, code);
-        m.num(7) = (serviceCode >> 16) & 0xFF;
-        m.num(8) = QString::number(serviceCode & 0xFFFF, 16).toInt();
-        m.num(9) = units[n];
-        m.num(10) = 1;
-        m.num(14) = plus(0, qint64(m.num(9)) * m.num(10));
-        m.text(18) = tekiyou;
+        m.num(MeisaiField::ServiceKind) = (serviceCode >> 16) & 0xFF;
+        m.num(MeisaiField::ServiceItem) = QString::number(serviceCode & 0xFFFF, 16).toInt();
+        m.num(MeisaiField::Tanisu) = units[n];
+        m.num(MeisaiField::Count) = 1;
+        m.num(MeisaiField::ServiceTani) = plus(0, qint64(m.num(MeisaiField::Tanisu)) * m.num(MeisaiField::Count));
+        m.text(MeisaiField::Tekiyou) = tekiyou;
         CheckRecordTexts(m, label);
         item->Meisai(item->AddMeisai())->Data = m;
     }
 
     TKaigoKihonSyukei s;
     fillKihonHead(s, Main, u"10"_s, code);
-    s.num(7) = (JigyouSienServiceTable[0].ServiceCode >> 16) & 0xFF;
-    s.num(14) = totalUnits;
-    s.num(15) = KyufuMonth >= 201504 ? GetTiikiTanka201504(tiiki2012) : GetTiikiTanka201204(tiiki2012);
-    s.num(16) = seikyuGaku;
+    s.num(KihonSyukeiField::ServiceKind) = (JigyouSienServiceTable[0].ServiceCode >> 16) & 0xFF;
+    s.num(KihonSyukeiField::GoukeiTani) = totalUnits;
+    s.num(KihonSyukeiField::Tanka) = KyufuMonth >= 201504 ? GetTiikiTanka201504(tiiki2012) : GetTiikiTanka201204(tiiki2012);
+    s.num(KihonSyukeiField::SeikyuGaku) = seikyuGaku;
     CheckRecordTexts(s, label);
     item->KihonSyukei = s;
 }
@@ -231,16 +238,16 @@ void SummarizeJigyouSeikyu(const TSeikyuItem &Item, const QString &KyufuMonth, c
         } else {
             w = CopySyukei(Syukei.Items.item(index)->Data);
         }
-        w.text(1) = u"7113"_s;
-        w.text(2) = KyufuMonth;
-        w.text(3) = JigyousyoCode;
-        w.num(4) = 1;
-        w.num(5) = 0;
-        w.num(6) = 1;
-        w.num(7) = plus(w.num(7), 1);
-        w.num(8) = plus(w.num(8), k->KihonSyukei.num(14));
-        w.num(9) = plus(w.num(9), k->KihonSyukei.num(16));
-        w.num(10) = plus(w.num(10), k->KihonSyukei.num(16));
+        w.text(SyukeiField::RecordKind) = u"7113"_s;
+        w.text(SyukeiField::KyufuMonth) = KyufuMonth;
+        w.text(SyukeiField::JigyousyoNo) = JigyousyoCode;
+        w.num(SyukeiField::HokenKouhi) = 1;
+        w.num(SyukeiField::LawNo) = 0;
+        w.num(SyukeiField::SeikyuJyouhou) = 1;
+        w.num(SyukeiField::Kensu) = plus(w.num(SyukeiField::Kensu), 1);
+        w.num(SyukeiField::Tanisu) = plus(w.num(SyukeiField::Tanisu), k->KihonSyukei.num(KihonSyukeiField::GoukeiTani));
+        w.num(SyukeiField::HiyouGoukei) = plus(w.num(SyukeiField::HiyouGoukei), k->KihonSyukei.num(KihonSyukeiField::SeikyuGaku));
+        w.num(SyukeiField::HokenSeikyu) = plus(w.num(SyukeiField::HokenSeikyu), k->KihonSyukei.num(KihonSyukeiField::SeikyuGaku));
         Syukei.Items.item(index)->Data = w;
     }
 }
@@ -251,8 +258,8 @@ void SummarizeKyufuSeikyu(const TKyufuSeikyu &Seikyu, const QString &KyufuMonth,
     for (int i = 0; i < Seikyu.Items.count(); ++i) {
         const TKaigoKyufuSeikyu &line = Seikyu.Items.item(i)->Data;
         bool isNumber = false;
-        const int law = line.text(8).left(2).toInt(&isNumber);
-        const bool seiho = isNumber && law == 12 && line.text(7).startsWith(u'H');
+        const int law = line.text(SeikyuField::KouhiFutanNo).left(2).toInt(&isNumber);
+        const bool seiho = isNumber && law == 12 && line.text(SeikyuField::HihokensyaNo).startsWith(u'H');
         int index = Syukei.FindByLaw(seiho ? 12 : 0);
         TKaigoSyukei w;
         if (index < 0) {
@@ -261,26 +268,26 @@ void SummarizeKyufuSeikyu(const TKyufuSeikyu &Seikyu, const QString &KyufuMonth,
         } else {
             w = CopySyukei(Syukei.Items.item(index)->Data);
         }
-        w.text(1) = u"7111"_s;
-        w.text(2) = KyufuMonth;
-        w.text(3) = JigyousyoCode;
-        w.num(4) = seiho ? 2 : 1;
-        w.num(5) = seiho ? 12 : 0;
-        w.num(6) = 1;
-        const bool counts = !From200904 || line.num(16) == 99;
+        w.text(SyukeiField::RecordKind) = u"7111"_s;
+        w.text(SyukeiField::KyufuMonth) = KyufuMonth;
+        w.text(SyukeiField::JigyousyoNo) = JigyousyoCode;
+        w.num(SyukeiField::HokenKouhi) = seiho ? 2 : 1;
+        w.num(SyukeiField::LawNo) = seiho ? 12 : 0;
+        w.num(SyukeiField::SeikyuJyouhou) = 1;
+        const bool counts = !From200904 || line.num(SeikyuField::LineNo) == 99;
         if (counts) {
-            const qint32 units = From200904 ? line.num(21) : line.num(18);
-            const qint32 amount = line.num(22);
-            w.num(7) = plus(w.num(7), 1);
-            w.num(8) = plus(w.num(8), units);
-            w.num(9) = plus(w.num(9), amount);
+            const qint32 units = From200904 ? line.num(SeikyuField::GoukeiTani) : line.num(SeikyuField::Tanisu);
+            const qint32 amount = line.num(SeikyuField::SeikyuGaku);
+            w.num(SyukeiField::Kensu) = plus(w.num(SyukeiField::Kensu), 1);
+            w.num(SyukeiField::Tanisu) = plus(w.num(SyukeiField::Tanisu), units);
+            w.num(SyukeiField::HiyouGoukei) = plus(w.num(SyukeiField::HiyouGoukei), amount);
             if (seiho) {
-                w.num(11) = plus(w.num(11), amount);
-                w.num(10) = 0;
-                w.num(12) = 0;
+                w.num(SyukeiField::KouhiSeikyu) = plus(w.num(SyukeiField::KouhiSeikyu), amount);
+                w.num(SyukeiField::HokenSeikyu) = 0;
+                w.num(SyukeiField::RiyousyaFutan) = 0;
             } else {
-                w.num(10) = plus(w.num(10), amount);
-                w.num(11) = 0;
+                w.num(SyukeiField::HokenSeikyu) = plus(w.num(SyukeiField::HokenSeikyu), amount);
+                w.num(SyukeiField::KouhiSeikyu) = 0;
             }
         }
         Syukei.Items.item(index)->Data = w;
@@ -309,13 +316,7 @@ TClaimRun runSeikyu(const QString &FileName, int JigyousyoId, int KyufuMonth, in
                   << u"  KYUFU_MONTH,"_s << u"  SAISEIKYU_MONTH"_s << u")"_s
                   << u"SELECT DISTINCT"_s << u"  P_RIYOUSYA.RIYOUSYA_ID,"_s
                   << u"  CAST(:SEIKYU_MONTH AS INTEGER),"_s << u"  CAST(:KYUFU_MONTH AS INTEGER),"_s << u"  0"_s
-                  << u"FROM"_s << u"  P_RIYOUSYA"_s
-                  << u"  INNER JOIN R_KYUFU_SEIKYU ON P_RIYOUSYA.RIYOUSYA_ID = R_KYUFU_SEIKYU.RIYOUSYA_ID"_s
-                  << u"  INNER JOIN M_RIYOUSYA ON P_RIYOUSYA.RIYOUSYA_ID = M_RIYOUSYA.RIYOUSYA_ID"_s
-                  << u"  INNER JOIN R_KYUFU_MONTH ON (P_RIYOUSYA.RIYOUSYA_ID = R_KYUFU_MONTH.RIYOUSYA_ID)"_s
-                  << u"    AND (R_KYUFU_SEIKYU.SEIKYU_MONTH = R_KYUFU_MONTH.KYUFU_MONTH)"_s
-                  << u"WHERE"_s << u"  R_KYUFU_SEIKYU.SEIKYU_MONTH = :KYUFU_MONTH1"_s
-                  << u"  AND R_KYUFU_MONTH.KYUFU_MONTH = :KYUFU_MONTH2"_s
+                  << seikyuFromWhere()
                   << u"  AND NOT EXISTS (SELECT 1 FROM TEMP_KYUFU_SEIKYU T"_s
                   << u"    WHERE T.RIYOUSYA_ID = P_RIYOUSYA.RIYOUSYA_ID AND T.SEIKYU_MONTH = :SEIKYU_MONTH2)"_s;
     // A comprehensive-programme recipient without any service line is not in the file.

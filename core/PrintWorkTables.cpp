@@ -2,6 +2,7 @@
 
 #include "CsvFile.h"
 #include "FbDatabase.h"
+#include "RecordFields.h"
 
 using namespace Qt::StringLiterals;
 
@@ -13,9 +14,9 @@ bool FillPrintJigyousyo(TCsvFile &Csv, const QString &FileType)
     q.SQL = QStringList{u"INSERT INTO P_JIGYOUSYO("_s, u"  JIGYOUSYO_ID,"_s, u"  JIGYOUSYO_CODE,"_s, u"  PRINT_NO"_s,
                         u") VALUES ("_s, u"  :JIGYOUSYO_ID,"_s, u"  :JIGYOUSYO_CODE,"_s, u"  :PRINT_NO"_s, u")"_s};
     try {
-        if (Csv.GetCellText(4, 0) == FileType) {
+        if (Csv.GetCellText(SubmissionColumn::FileType, 0) == FileType) {
             q.paramByName(u"JIGYOUSYO_ID"_s).setAsInteger(0);
-            q.paramByName(u"JIGYOUSYO_CODE"_s).setAsString(Csv.GetCellText(7, 0));
+            q.paramByName(u"JIGYOUSYO_CODE"_s).setAsString(Csv.GetCellText(SubmissionColumn::JigyousyoCode, 0));
             q.paramByName(u"PRINT_NO"_s).setAsInteger(1);
             q.execSQL();
             return true;
@@ -39,14 +40,14 @@ bool FillPrintRiyousya(TCsvFile &Csv, const QString &RecordKind)
     const int rows = Csv.GetRowCount();
     for (int row = 0; row < rows; ++row) {
         try {
-            if (Csv.GetCellText(2, row) != u"8222"_s)
+            if (Csv.GetCellText(CsvColumn(KanriField::RecordKind), row) != u"8222"_s)
                 continue;
             bool ok = false;
-            const int lineNo = Csv.GetCellText(9, row).trimmed().toInt(&ok);
+            const int lineNo = Csv.GetCellText(CsvColumn(KanriField::LineNo), row).trimmed().toInt(&ok);
             if (!ok || lineNo != 1)
                 continue;
             q.paramByName(u"RIYOUSYA_ID"_s).setAsInteger(0);
-            q.paramByName(u"HIHOKENSYA_NO"_s).setAsString(Csv.GetCellText(10, row));
+            q.paramByName(u"HIHOKENSYA_NO"_s).setAsString(Csv.GetCellText(CsvColumn(KanriField::HihokensyaNo), row));
             q.paramByName(u"PRINT_NO"_s).setAsInteger(printNo + 1);
             q.execSQL();
             ++printNo;

@@ -184,27 +184,30 @@ private:
 
 QString FormatKanriRecord(const TKaigoKyufuKanri &r)
 {
+    using F = KanriField;
     Fields f(27);
-    f << Q(r.text(1)) << Q(r.text(2)) << Q(r.text(3)) << Q(r.text(4)) << Q(r.num(5)) << Q(r.text(6))
-      << Q(r.num(7)) << D2(r.num(8)) << Q(r.text(9));
-    for (int n = 10; n <= 14; ++n)
-        f << Q(r.num(n));
-    f << QPlus(r.num(15)) << Q(r.num(16)) << Q(r.text(17)) << QPlus(r.num(18)) << serviceClassField(r.num(19));
-    for (int n = 20; n <= 24; ++n)
+    f << Q(r.text(F::RecordKind)) << Q(r.text(F::KyufuMonth)) << Q(r.text(F::HokensyaNo))
+      << Q(r.text(F::SienJigyousyoNo)) << Q(r.num(F::Sakusei)) << Q(r.text(F::SakuseiDate))
+      << Q(r.num(F::SyubetuKubun)) << D2(r.num(F::LineNo)) << Q(r.text(F::HihokensyaNo)) << Q(r.num(F::Birthday))
+      << Q(r.num(F::Sex)) << Q(r.num(F::Kaigodo)) << Q(r.num(F::GendoStartMonth)) << Q(r.num(F::GendoEndMonth))
+      << QPlus(r.num(F::Gendogaku)) << Q(r.num(F::KeikakuSakusei)) << Q(r.text(F::ServiceJigyousyoNo))
+      << QPlus(r.num(F::SiteiKubun)) << serviceClassField(r.num(F::ServiceClass));
+    for (const F n : {F::KyufuTani, F::KyufuDays, F::SiteiSyokei, F::KijunSyokei, F::GoukeiTani})
         f << QPlus(r.num(n));
-    f << CareManagerNo(r.num(25)) << Q(r.text(26)) << CareManagerNo(r.num(27));
+    f << CareManagerNo(r.num(F::TantouNo)) << Q(r.text(F::ItakuJigyousyoNo)) << CareManagerNo(r.num(F::ItakuTantouNo));
     return f.text();
 }
 
 QString FormatSyukeiRecord(const TKaigoSyukei &r, bool Full)
 {
+    using F = SyukeiField;
     Fields f(Full ? 18 : 12);
-    f << Q(r.text(1)) << Q(r.text(2)) << Q(r.text(3));
-    for (int n = 4; n <= 12; ++n)
-        f << Q(r.num(n));
+    f << Q(r.text(F::RecordKind)) << Q(r.text(F::KyufuMonth)) << Q(r.text(F::JigyousyoNo));
+    for (int n = int(F::HokenKouhi); n <= int(F::RiyousyaFutan); ++n)
+        f << Q(r.numAt(n));
     if (Full)
-        for (int n = 14; n <= 19; ++n)
-            f << QPlus(r.num(n));
+        for (int n = int(F::TokuteiKensu); n <= int(F::TokuteiHokenSeikyu); ++n)
+            f << QPlus(r.numAt(n));
     return f.text();
 }
 
@@ -212,66 +215,76 @@ namespace {
 // Fields 1-15 shared by "8123" and "8125".
 void seikyuHead(Fields &f, const TKaigoKyufuSeikyu &r)
 {
-    f << Q(r.text(1)) << Q(r.text(2)) << Q(r.num(3)) << Q(r.text(4)) << Q(r.text(5)) << Q(r.num(6))
-      << Q(r.text(7)) << Q(r.text(8)) << Q(r.text(9));
-    for (int n = 10; n <= 15; ++n)
+    using F = SeikyuField;
+    f << Q(r.text(F::RecordKind)) << Q(r.text(F::JigyousyoNo)) << Q(r.num(F::SiteiKubun)) << Q(r.text(F::KyufuMonth))
+      << Q(r.text(F::HokensyaNo)) << Q(r.num(F::Tanka)) << Q(r.text(F::HihokensyaNo)) << Q(r.text(F::KouhiFutanNo))
+      << Q(r.text(F::KouhiJyukyuNo));
+    for (const F n : {F::Birthday, F::Sex, F::Kaigodo, F::NinteiStartDate, F::NinteiEndDate, F::KeikakuDate})
         f << Q(r.num(n));
 }
 } // namespace
 
 QString FormatSeikyuRecord(const TKaigoKyufuSeikyu &r)
 {
+    using F = SeikyuField;
     Fields f(20);
     seikyuHead(f, r);
-    f << Q(r.num(17)) << Q(r.num(18)) << Q(r.num(22)) << CareManagerNo(r.num(23)) << Q(r.text(24));
+    f << Q(r.num(F::ServiceCode)) << Q(r.num(F::Tanisu)) << Q(r.num(F::SeikyuGaku)) << CareManagerNo(r.num(F::TantouNo))
+      << Q(r.text(F::Tekiyou));
     return f.text();
 }
 
 QString FormatSeikyuRecord200904(const TKaigoKyufuSeikyu &r)
 {
+    using F = SeikyuField;
     Fields f(24);
     seikyuHead(f, r);
-    f << D2(r.num(16)) << Q(r.num(17));
-    for (int n = 18; n <= 22; ++n)
+    f << D2(r.num(F::LineNo)) << Q(r.num(F::ServiceCode));
+    for (const F n : {F::Tanisu, F::Count, F::ServiceTani, F::GoukeiTani, F::SeikyuGaku})
         f << QPlus(r.num(n));
-    f << CareManagerNo(r.num(23)) << Q(r.text(24));
+    f << CareManagerNo(r.num(F::TantouNo)) << Q(r.text(F::Tekiyou));
     return f.text();
 }
 
+// "8171" "01": fields 1-20 quoted, 21-28 quoted but empty for 0, 29-32 quoted, the rest bare.
 QString FormatKihonRecord(const TKaigoKihon &r)
 {
     Fields f(56);
     for (int n = 1; n <= 20; ++n)
-        f << (TKaigoKihon::isTextSlot(n) ? Q(r.text(n)) : Q(r.num(n)));
+        f << (TKaigoKihon::isTextSlot(n) ? Q(r.textAt(n)) : Q(r.numAt(n)));
     for (int n = 21; n <= 28; ++n)
-        f << Q0(r.num(n));
+        f << Q0(r.numAt(n));
     for (int n = 29; n <= 32; ++n)
-        f << Q(r.num(n));
-    for (int n = 33; n <= 56; ++n)
-        f << N(r.num(n));
+        f << Q(r.numAt(n));
+    for (int n = int(KihonField::GoukeiTani); n <= 56; ++n)
+        f << N(r.numAt(n));
     return f.text();
 }
 
+// "8171" "02": the six head texts, the service kind, bare numbers, the remark.
 QString FormatMeisaiRecord(const TKaigoMeisai &r)
 {
+    using F = MeisaiField;
     Fields f(18);
-    for (int n = 1; n <= 6; ++n)
-        f << Q(r.text(n));
-    f << HexFrom(r.num(7), 160);
-    for (int n = 8; n <= 17; ++n)
-        f << N(r.num(n));
-    f << Q(r.text(18));
+    for (int n = int(F::RecordKind); n <= int(F::HihokensyaNo); ++n)
+        f << Q(r.textAt(n));
+    f << HexFrom(r.num(F::ServiceKind), 160);
+    for (int n = int(F::ServiceItem); n < int(F::Tekiyou); ++n)
+        f << N(r.numAt(n));
+    f << Q(r.text(F::Tekiyou));
     return f.text();
 }
 
+// "8171" "10": the six head texts, the service kind, bare numbers.
 QString FormatKihonSyukeiRecord(const TKaigoKihonSyukei &r)
 {
+    using F = KihonSyukeiField;
     Fields f(38);
-    for (int n = 1; n <= 6; ++n)
-        f << Q(r.text(n));
-    f << HexFrom(r.num(7), 160);
-    for (int n = 8; n <= 38; ++n)
-        f << N(r.num(n));
+    for (int n = int(F::RecordKind); n <= int(F::HihokensyaNo); ++n)
+        f << Q(r.textAt(n));
+    f << HexFrom(r.num(F::ServiceKind), 160);
+    for (int n = int(F::ServiceKind) + 1; n <= 38; ++n)
+        f << N(r.numAt(n));
     return f.text();
 }
 
@@ -308,59 +321,56 @@ void checkSlots(const Record &r, const QString &who, QString (*name)(int))
 {
     for (int n = 1; n <= Record::SlotCount; ++n)
         if (Record::isTextSlot(n))
-            CheckSubmissionText(r.text(n), who, name(n));
+            CheckSubmissionText(r.textAt(n), who, name(n));
 }
 
+// The names of the text fields in the messages; a field without a name of its own is numbered.
 QString kanriName(int n)
 {
-    switch (n) {
-    case 3: return u"保険者番号"_s;
-    case 4: return u"居宅支援事業所番号"_s;
-    case 9: return u"被保険者番号"_s;
-    case 17: return u"サービス事業所番号"_s;
-    case 26: return u"委託先事業所番号"_s;
+    switch (KanriField(n)) {
+    case KanriField::HokensyaNo: return u"保険者番号"_s;
+    case KanriField::SienJigyousyoNo: return u"居宅支援事業所番号"_s;
+    case KanriField::HihokensyaNo: return u"被保険者番号"_s;
+    case KanriField::ServiceJigyousyoNo: return u"サービス事業所番号"_s;
+    case KanriField::ItakuJigyousyoNo: return u"委託先事業所番号"_s;
     default: return u"項目"_s + QString::number(n);
     }
 }
 
 QString seikyuName(int n)
 {
-    switch (n) {
-    case 2: return u"事業所番号"_s;
-    case 5: return u"保険者番号"_s;
-    case 7: return u"被保険者番号"_s;
-    case 8: return u"公費負担者番号"_s;
-    case 9: return u"公費受給者番号"_s;
-    case 24: return u"摘要"_s;
+    switch (SeikyuField(n)) {
+    case SeikyuField::JigyousyoNo: return u"事業所番号"_s;
+    case SeikyuField::HokensyaNo: return u"保険者番号"_s;
+    case SeikyuField::HihokensyaNo: return u"被保険者番号"_s;
+    case SeikyuField::KouhiFutanNo: return u"公費負担者番号"_s;
+    case SeikyuField::KouhiJyukyuNo: return u"公費受給者番号"_s;
+    case SeikyuField::Tekiyou: return u"摘要"_s;
     default: return u"項目"_s + QString::number(n);
     }
 }
 
+// The text fields of "01", "02" and "10": their shared head and the remark of "02".
 QString kihonName(int n)
 {
-    switch (n) {
-    case 4: return u"事業所番号"_s;
-    case 5: return u"保険者番号"_s;
-    case 6: return u"被保険者番号"_s;
-    case 18: return u"摘要"_s;
+    switch (MeisaiField(n)) {
+    case MeisaiField::JigyousyoNo: return u"事業所番号"_s;
+    case MeisaiField::HokensyaNo: return u"保険者番号"_s;
+    case MeisaiField::HihokensyaNo: return u"被保険者番号"_s;
+    case MeisaiField::Tekiyou: return u"摘要"_s;
     default: return u"項目"_s + QString::number(n);
     }
-}
-
-QString kihonSlotName(int n)
-{
-    return n == 18 ? u"項目18"_s : kihonName(n);
 }
 
 QString syukeiName(int n)
 {
-    return n == 3 ? u"事業所番号"_s : u"項目"_s + QString::number(n);
+    return SyukeiField(n) == SyukeiField::JigyousyoNo ? u"事業所番号"_s : u"項目"_s + QString::number(n);
 }
 } // namespace
 
 void CheckRecordTexts(const TKaigoKyufuKanri &r, const QString &who) { checkSlots(r, who, kanriName); }
 void CheckRecordTexts(const TKaigoKyufuSeikyu &r, const QString &who) { checkSlots(r, who, seikyuName); }
-void CheckRecordTexts(const TKaigoKihon &r, const QString &who) { checkSlots(r, who, kihonSlotName); }
+void CheckRecordTexts(const TKaigoKihon &r, const QString &who) { checkSlots(r, who, kihonName); }
 void CheckRecordTexts(const TKaigoMeisai &r, const QString &who) { checkSlots(r, who, kihonName); }
 void CheckRecordTexts(const TKaigoKihonSyukei &r, const QString &who) { checkSlots(r, who, kihonName); }
 void CheckRecordTexts(const TKaigoSyukei &r, const QString &who) { checkSlots(r, who, syukeiName); }

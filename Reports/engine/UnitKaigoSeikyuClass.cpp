@@ -1,6 +1,7 @@
 #include "UnitKaigoSeikyuClass.h"
 
 #include "CsvFile.h"
+#include "RecordFields.h"
 #include "UnitEra.h"
 
 #include <QDate>
@@ -95,11 +96,11 @@ int FindGoukeiRow(TCsvFile &csv, const QString &hihokensyaNo, int startRow)
     const int rows = csv.GetRowCount();
     int r = startRow;
     while (r >= 0 && r < rows) {
-        if (CsvInt(csv, 9, r) == 99)
+        if (CsvInt(csv, CsvColumn(KanriField::LineNo), r) == 99)
             return r;
         ++r;
         // The file always ends with its end record, but one cut short must not be read past.
-        if (r >= rows || CsvText(csv, 10, r) != hihokensyaNo)
+        if (r >= rows || CsvText(csv, CsvColumn(KanriField::HihokensyaNo), r) != hihokensyaNo)
             return -1;
     }
     return -1;

@@ -1,6 +1,7 @@
 #include "Rep8211.h"
 
 #include "PrintWorkTables.h"
+#include "RecordFields.h"
 #include "ReportStyles.h"
 #include "UnitApplication.h"
 #include "UnitCodeTable.h"
@@ -10,6 +11,7 @@
 #include "UnitStrConv.h"
 
 using namespace Qt::StringLiterals;
+using K = KanriField;
 using LR::LineStyle;
 
 Trpt8211 *rpt8211 = nullptr;
@@ -181,9 +183,9 @@ void Trpt8211::fillOffice()
     sakusei->Text.clear();
     const int rows = CsvFile1.GetRowCount();
     for (; CsvRow < rows; ++CsvRow) {
-        if (CsvInt(CsvFile1, 0, CsvRow) == 2 && sakusei->Text.isEmpty()) {
-            const QString kind = CsvText(CsvFile1, 17, CsvRow);
-            sakusei->Text = kind + u" "_s + GetKeikakuSakuseiName(CsvInt(CsvFile1, 17, CsvRow));
+        if (CsvInt(CsvFile1, SubmissionColumn::RecordClass, CsvRow) == SubmissionRecordClass::Data && sakusei->Text.isEmpty()) {
+            const QString kind = CsvText(CsvFile1, CsvColumn(K::KeikakuSakusei), CsvRow);
+            sakusei->Text = kind + u" "_s + GetKeikakuSakuseiName(CsvInt(CsvFile1, CsvColumn(K::KeikakuSakusei), CsvRow));
         }
     }
 }

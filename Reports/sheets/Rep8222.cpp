@@ -1,6 +1,7 @@
 #include "Rep8222.h"
 
 #include "PrintWorkTables.h"
+#include "RecordFields.h"
 #include "ReportStyles.h"
 #include "UnitApplication.h"
 #include "UnitCodeTable.h"
@@ -10,6 +11,7 @@
 #include "UnitStrConv.h"
 
 using namespace Qt::StringLiterals;
+using K = KanriField;
 using LR::LineStyle;
 
 Trpt8222 *rpt8222 = nullptr;
@@ -93,7 +95,7 @@ void Trpt8222::buildLayout()
     p3->addText(u"itmSakusei"_s, QRectF(W - 120, 0, 120, 20), QString(), plainStyle(14).right());
     p3->BeforePrint = [this] {
         static const QStringList names{u"新規"_s, u"修正"_s, u"取消"_s};
-        const int k = CsvInt(CsvFile1, 6, CsvRow);
+        const int k = CsvInt(CsvFile1, CsvColumn(K::Sakusei), CsvRow);
         item("itmSakusei")->Text = k >= 1 && k <= 3 ? names[k - 1] : QString();
     };
     // 3. Title with the service month.
@@ -101,7 +103,7 @@ void Trpt8222::buildLayout()
     p4->addText(u"itmTitle"_s, QRectF(0, 0, W, 24), u"給付管理票"_s, plainStyle(18).center().setBold());
     p4->BeforePrint = [this] {
         QString title = u"給付管理票"_s;
-        const int month = CsvInt(CsvFile1, 3, CsvRow, -1);
+        const int month = CsvInt(CsvFile1, CsvColumn(K::KyufuMonth), CsvRow, -1);
         if (IsValidYmd(month * 100 + 1)) {
             const TEraDateParts e = DateToEraParts(month * 100 + 1);
             // One space before each number, not a padded width: 平成　９年　３月分.
@@ -242,7 +244,7 @@ void Trpt8222::ResetRunState()
 
 bool Trpt8222::isData(int row)
 {
-    return CsvInt(CsvFile1, 0, row) == 2;
+    return CsvInt(CsvFile1, SubmissionColumn::RecordClass, row) == SubmissionRecordClass::Data;
 }
 
 // Before every move of the master: the next recipient's first line from CsvRow on.
@@ -250,8 +252,8 @@ void Trpt8222::findRecipient()
 {
     const int rows = CsvFile1.GetRowCount();
     while (CsvRow < rows) {
-        if (isData(CsvRow) && CsvInt(CsvFile1, 9, CsvRow, -1) == 1) {
-            CurrentHihokensyaNo = CsvText(CsvFile1, 10, CsvRow);
+        if (isData(CsvRow) && CsvInt(CsvFile1, CsvColumn(K::LineNo), CsvRow, -1) == 1) {
+            CurrentHihokensyaNo = CsvText(CsvFile1, CsvColumn(K::HihokensyaNo), CsvRow);
             return;
         }
         ++CsvRow;
@@ -291,10 +293,10 @@ static QString firstString(TQuery &q, const QString &field)
 void Trpt8222::fillHeader()
 {
     const int row = CsvRow;
-    const QString hihokensyaNo = CsvText(CsvFile1, 10, row);
+    const QString hihokensyaNo = CsvText(CsvFile1, CsvColumn(K::HihokensyaNo), row);
     const int goukeiRow = FindGoukeiRow(CsvFile1, hihokensyaNo, row);
 
-    const QString hokenNo = CsvText(CsvFile1, 4, row);
+    const QString hokenNo = CsvText(CsvFile1, CsvColumn(K::HokensyaNo), row);
     SetBoxTextLeft(itmHokenNo, hokenNo);
     {
         TQuery q;
@@ -320,15 +322,15 @@ void Trpt8222::fillHeader()
         }
         q.close();
     }
-    item("itmBirthDay")->Text = GetBirthdayEraText(CsvInt(CsvFile1, 11, row));
-    item("itmSex")->Text = GetSeibetuText(CsvInt(CsvFile1, 12, row));
-    item("itmKaigodo")->Text = kaigodoName(CsvInt(CsvFile1, 13, row));
-    item("itmGendogaku")->Text = goukeiRow < 1 ? QString() : StrConv(CsvText(CsvFile1, 16, goukeiRow), StrConvWide);
-    item("itmGendoStart")->Text = GetEraMonthText(CsvInt(CsvFile1, 14, row));
-    item("itmGendoEnd")->Text = GetEraMonthText(CsvInt(CsvFile1, 15, row));
-    item("itmSakuseiKubun")->Text = GetKeikakuSakuseiName(CsvInt(CsvFile1, 17, row));
+    item("itmBirthDay")->Text = GetBirthdayEraText(CsvInt(CsvFile1, CsvColumn(K::Birthday), row));
+    item("itmSex")->Text = GetSeibetuText(CsvInt(CsvFile1, CsvColumn(K::Sex), row));
+    item("itmKaigodo")->Text = kaigodoName(CsvInt(CsvFile1, CsvColumn(K::Kaigodo), row));
+    item("itmGendogaku")->Text = goukeiRow < 1 ? QString() : StrConv(CsvText(CsvFile1, CsvColumn(K::Gendogaku), goukeiRow), StrConvWide);
+    item("itmGendoStart")->Text = GetEraMonthText(CsvInt(CsvFile1, CsvColumn(K::GendoStartMonth), row));
+    item("itmGendoEnd")->Text = GetEraMonthText(CsvInt(CsvFile1, CsvColumn(K::GendoEndMonth), row));
+    item("itmSakuseiKubun")->Text = GetKeikakuSakuseiName(CsvInt(CsvFile1, CsvColumn(K::KeikakuSakusei), row));
 
-    const QString sienNo = CsvText(CsvFile1, 5, row);
+    const QString sienNo = CsvText(CsvFile1, CsvColumn(K::SienJigyousyoNo), row);
     SetBoxTextLeft(itmSienJigyousyoNo, sienNo);
     {
         TQuery q;
@@ -347,9 +349,9 @@ void Trpt8222::fillHeader()
         q.close();
     }
     if (goukeiRow >= 1) {
-        SetBoxTextLeft(itmSienTantou, CsvText(CsvFile1, 26, goukeiRow));
-        SetBoxTextLeft(itmItakuJigyousyoNo, CsvText(CsvFile1, 27, goukeiRow));
-        SetBoxTextLeft(itmItakuTantouNo, CsvText(CsvFile1, 28, goukeiRow));
+        SetBoxTextLeft(itmSienTantou, CsvText(CsvFile1, CsvColumn(K::TantouNo), goukeiRow));
+        SetBoxTextLeft(itmItakuJigyousyoNo, CsvText(CsvFile1, CsvColumn(K::ItakuJigyousyoNo), goukeiRow));
+        SetBoxTextLeft(itmItakuTantouNo, CsvText(CsvFile1, CsvColumn(K::ItakuTantouNo), goukeiRow));
     } else {
         SetBoxTextLeft(itmSienTantou, QString(8, u' '));
         SetBoxTextLeft(itmItakuJigyousyoNo, QString(10, u' '));
@@ -360,8 +362,8 @@ void Trpt8222::fillHeader()
 void Trpt8222::fillServiceRow()
 {
     const int row = CsvRow;
-    const bool mine = !CurrentHihokensyaNo.isEmpty() && CsvText(CsvFile1, 10, row) == CurrentHihokensyaNo && isData(row);
-    const int lineNo = CsvInt(CsvFile1, 9, row, 99);
+    const bool mine = !CurrentHihokensyaNo.isEmpty() && CsvText(CsvFile1, CsvColumn(K::HihokensyaNo), row) == CurrentHihokensyaNo && isData(row);
+    const int lineNo = CsvInt(CsvFile1, CsvColumn(K::LineNo), row, 99);
     if (!mine || lineNo == 99) {
         item("itmServiceJigyousyoName")->Text.clear();
         item("itmServiceKubun")->Text.clear();
@@ -371,9 +373,9 @@ void Trpt8222::fillServiceRow()
         SetBoxTextLeft(itmServiceTani, QString(5, u' '));
         return;
     }
-    const QString classText = CsvText(CsvFile1, 20, row);
+    const QString classText = CsvText(CsvFile1, CsvColumn(K::ServiceClass), row);
     const int serviceClass = serviceClassOf(classText);
-    const QString jigyousyoNo = CsvText(CsvFile1, 18, row);
+    const QString jigyousyoNo = CsvText(CsvFile1, CsvColumn(K::ServiceJigyousyoNo), row);
     {
         TQuery q;
         q.SQL = QStringList{u"SELECT M_JIGYOUSYO.JIGYOUSYO_NAME FROM M_JIGYOUSYO"_s,
@@ -385,18 +387,18 @@ void Trpt8222::fillServiceRow()
     }
     SetBoxTextLeft(itmServiceJigyousyoNo, jigyousyoNo);
     static const QHash<int, int> kindToKubun{{1, 1}, {2, 2}, {5, 3}, {6, 4}};
-    const int kind = CsvInt(CsvFile1, 19, row, -1);
+    const int kind = CsvInt(CsvFile1, CsvColumn(K::SiteiKubun), row, -1);
     item("itmServiceKubun")->Text = kindToKubun.contains(kind) ? GetJigyousyoKubunName(kindToKubun.value(kind)) : QString();
     item("itmServiceName")->Text = serviceName(serviceClass);
     SetBoxTextLeft(itmServiceCode, classText);
-    SetBoxTextRight(itmServiceTani, QString::number(CsvInt(CsvFile1, 21, row)));
+    SetBoxTextRight(itmServiceTani, QString::number(CsvInt(CsvFile1, CsvColumn(K::KyufuTani), row)));
     ++CsvRow;
 }
 
 void Trpt8222::fillTotal()
 {
-    const int lineNo = CsvInt(CsvFile1, 9, CsvRow, 99);
-    const QString total = CsvText(CsvFile1, 25, CsvRow).trimmed();
+    const int lineNo = CsvInt(CsvFile1, CsvColumn(K::LineNo), CsvRow, 99);
+    const QString total = CsvText(CsvFile1, CsvColumn(K::GoukeiTani), CsvRow).trimmed();
     bool ok = false;
     const int units = total.toInt(&ok);
     if (lineNo == 99 && ok && units > 0 && CsvRow < CsvFile1.GetRowCount())
@@ -411,7 +413,7 @@ void Trpt8222::pageAfterPrint()
 {
     const int row = CsvRow;
     const bool moreLines = row < CsvFile1.GetRowCount() && isData(row)
-                           && CsvText(CsvFile1, 10, row) == CurrentHihokensyaNo && CsvInt(CsvFile1, 9, row, 99) != 99;
+                           && CsvText(CsvFile1, CsvColumn(K::HihokensyaNo), row) == CurrentHihokensyaNo && CsvInt(CsvFile1, CsvColumn(K::LineNo), row, 99) != 99;
     if (!moreLines)
         dsMast->next();
 }

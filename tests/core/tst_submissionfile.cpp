@@ -20,6 +20,8 @@ private slots:
     void refusedTexts_data();
     void refusedTexts();
     void collections();
+    void namedColumns_data();
+    void namedColumns();
 };
 
 void TestSubmissionFile::fieldFormats_data()
@@ -81,11 +83,11 @@ void TestSubmissionFile::kanriServiceClassAndEmptyDetail()
 {
     TKaigoKyufuKanri k;
     k.clear();
-    k.num(19) = 175;
+    k.num(KanriField::ServiceClass) = 175;
     QCOMPARE(FormatKanriRecord(k).split(u',').at(18), u"\"AF\""_s);
-    k.num(19) = 46;
+    k.num(KanriField::ServiceClass) = 46;
     QCOMPARE(FormatKanriRecord(k).split(u',').at(18), u"\"46\""_s);
-    k.num(19) = 0; // a recipient-month without service lines: fields 17-20 empty
+    k.num(KanriField::ServiceClass) = 0; // a recipient-month without service lines: fields 17-20 empty
     const QStringList f = FormatKanriRecord(k).split(u',');
     for (int n = 17; n <= 23; ++n)
         QCOMPARE(f.at(n - 1), u"\"\""_s);
@@ -109,8 +111,8 @@ void TestSubmissionFile::meisaiServiceKind()
     TKaigoMeisai m;
     m.clear();
     const int code = 11485185; // AF4001
-    m.num(7) = (code >> 16) & 0xFF;
-    m.num(8) = QString::number(code & 0xFFFF, 16).toInt();
+    m.num(MeisaiField::ServiceKind) = (code >> 16) & 0xFF;
+    m.num(MeisaiField::ServiceItem) = QString::number(code & 0xFFFF, 16).toInt();
     const QStringList f = FormatMeisaiRecord(m).split(u',');
     QCOMPARE(f.at(6), u"AF"_s);
     QCOMPARE(f.at(7), u"4001"_s);
@@ -120,20 +122,20 @@ void TestSubmissionFile::syukeiSlot13NeverWritten()
 {
     TKaigoSyukei s;
     s.clear();
-    s.num(13) = 987654;
-    s.num(12) = 1;
+    s.num(SyukeiField::NotCarried) = 987654;
+    s.num(SyukeiField::RiyousyaFutan) = 1;
     QVERIFY(!FormatSyukeiRecord(s, true).contains(u"987654"_s));
     const TKaigoSyukei copy = CopySyukei([] {
         TKaigoSyukei x;
         x.clear();
-        x.num(7) = 3;
-        x.num(13) = 5;
-        x.num(15) = 9;
+        x.num(SyukeiField::Kensu) = 3;
+        x.num(SyukeiField::NotCarried) = 5;
+        x.num(SyukeiField::TokuteiDays) = 9;
         return x;
     }());
-    QCOMPARE(copy.num(7), 3);
-    QCOMPARE(copy.num(13), 0);
-    QCOMPARE(copy.num(15), 0);
+    QCOMPARE(copy.num(SyukeiField::Kensu), 3);
+    QCOMPARE(copy.num(SyukeiField::NotCarried), 0);
+    QCOMPARE(copy.num(SyukeiField::TokuteiDays), 0);
 }
 
 void TestSubmissionFile::refusedTexts_data()
@@ -175,11 +177,121 @@ void TestSubmissionFile::collections()
     QCOMPARE(s.FindByLaw(0), -1);
     s.Items.item(s.Items.add())->Data.clear();
     s.Items.item(s.Items.add())->Data.clear();
-    s.Items.item(1)->Data.num(5) = 12;
+    s.Items.item(1)->Data.num(SyukeiField::LawNo) = 12;
     QCOMPARE(s.FindByLaw(12), 1);
     QCOMPARE(s.FindByLaw(0), 0);
     s.Items.clear();
     QCOMPARE(s.Items.count(), 0);
+}
+
+
+// The reports read the work copies by the column functions: each named field must come back from
+// the column its name gives, also where "8123" and "7111" leave slots out.
+void TestSubmissionFile::namedColumns_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("expected");
+    auto line = [](const QString &fields) -> QString { return u"2,2,"_s + fields; };
+
+    TKaigoKyufuKanri k;
+    k.clear();
+    k.text(KanriField::RecordKind) = u"8222"_s;
+    k.text(KanriField::HihokensyaNo) = u"0000012345"_s;
+    k.num(KanriField::Sakusei) = 2;
+    k.num(KanriField::LineNo) = 99;
+    k.num(KanriField::KeikakuSakusei) = 1;
+    k.num(KanriField::Gendogaku) = 16580;
+    k.num(KanriField::GoukeiTani) = 4321;
+    k.num(KanriField::TantouNo) = 1234567;
+    k.text(KanriField::ItakuJigyousyoNo) = u"1310000001"_s;
+    k.num(KanriField::ItakuTantouNo) = 7654321;
+    const QString kanri = line(FormatKanriRecord(k));
+    QTest::newRow("8222 kind") << kanri << CsvColumn(KanriField::RecordKind) << u"\"8222\""_s;
+    QTest::newRow("8222 sakusei") << kanri << CsvColumn(KanriField::Sakusei) << u"\"2\""_s;
+    QTest::newRow("8222 line") << kanri << CsvColumn(KanriField::LineNo) << u"\"99\""_s;
+    QTest::newRow("8222 insured") << kanri << CsvColumn(KanriField::HihokensyaNo) << u"\"0000012345\""_s;
+    QTest::newRow("8222 limit") << kanri << CsvColumn(KanriField::Gendogaku) << u"\"16580\""_s;
+    QTest::newRow("8222 plan") << kanri << CsvColumn(KanriField::KeikakuSakusei) << u"\"1\""_s;
+    QTest::newRow("8222 total") << kanri << CsvColumn(KanriField::GoukeiTani) << u"\"4321\""_s;
+    QTest::newRow("8222 care manager") << kanri << CsvColumn(KanriField::TantouNo) << u"\"01234567\""_s;
+    QTest::newRow("8222 entrusted") << kanri << CsvColumn(KanriField::ItakuJigyousyoNo) << u"\"1310000001\""_s;
+    QTest::newRow("8222 last") << kanri << CsvColumn(KanriField::ItakuTantouNo) << u"\"07654321\""_s;
+
+    TKaigoKyufuSeikyu c;
+    c.clear();
+    c.text(SeikyuField::KouhiJyukyuNo) = u"K9"_s;
+    c.num(SeikyuField::KeikakuDate) = 20150401;
+    c.num(SeikyuField::LineNo) = 99;
+    c.num(SeikyuField::ServiceCode) = 462111;
+    c.num(SeikyuField::Tanisu) = 1000;
+    c.num(SeikyuField::GoukeiTani) = 1300;
+    c.num(SeikyuField::SeikyuGaku) = 13900;
+    c.text(SeikyuField::Tekiyou) = u"T"_s;
+    const QString s8123 = line(FormatSeikyuRecord(c));
+    const QString s8125 = line(FormatSeikyuRecord200904(c));
+    QTest::newRow("8123 public expense") << s8123 << CsvColumn8123(SeikyuField::KouhiJyukyuNo) << u"\"K9\""_s;
+    QTest::newRow("8123 plan date") << s8123 << CsvColumn8123(SeikyuField::KeikakuDate) << u"\"20150401\""_s;
+    QTest::newRow("8123 service code") << s8123 << CsvColumn8123(SeikyuField::ServiceCode) << u"\"462111\""_s;
+    QTest::newRow("8123 units") << s8123 << CsvColumn8123(SeikyuField::Tanisu) << u"\"1000\""_s;
+    QTest::newRow("8123 amount") << s8123 << CsvColumn8123(SeikyuField::SeikyuGaku) << u"\"13900\""_s;
+    QTest::newRow("8123 remark") << s8123 << CsvColumn8123(SeikyuField::Tekiyou) << u"\"T\""_s;
+    QTest::newRow("8125 line") << s8125 << CsvColumn(SeikyuField::LineNo) << u"\"99\""_s;
+    QTest::newRow("8125 service code") << s8125 << CsvColumn(SeikyuField::ServiceCode) << u"\"462111\""_s;
+    QTest::newRow("8125 total units") << s8125 << CsvColumn(SeikyuField::GoukeiTani) << u"\"1300\""_s;
+    QTest::newRow("8125 amount") << s8125 << CsvColumn(SeikyuField::SeikyuGaku) << u"\"13900\""_s;
+    QTest::newRow("8125 remark") << s8125 << CsvColumn(SeikyuField::Tekiyou) << u"\"T\""_s;
+
+    TKaigoSyukei y;
+    y.clear();
+    y.num(SyukeiField::RiyousyaFutan) = 11;
+    y.num(SyukeiField::NotCarried) = 12;
+    y.num(SyukeiField::TokuteiKensu) = 22;
+    y.num(SyukeiField::TokuteiHokenSeikyu) = 33;
+    const QString s7111 = line(FormatSyukeiRecord(y, true));
+    QTest::newRow("7111 user charge") << s7111 << CsvColumn(SyukeiField::RiyousyaFutan) << u"\"11\""_s;
+    QTest::newRow("7111 special block first") << s7111 << CsvColumn(SyukeiField::TokuteiKensu) << u"\"22\""_s;
+    QTest::newRow("7111 special block last") << s7111 << CsvColumn(SyukeiField::TokuteiHokenSeikyu) << u"\"33\""_s;
+
+    TKaigoKihon b;
+    b.clear();
+    b.num(KihonField::NinteiEndDate) = 20160331;
+    b.num(KihonField::GoukeiTani) = 430;
+    b.num(KihonField::SeikyuGaku) = 4610;
+    const QString kihon = line(FormatKihonRecord(b));
+    QTest::newRow("01 certification end") << kihon << CsvColumn(KihonField::NinteiEndDate) << u"\"20160331\""_s;
+    QTest::newRow("01 units") << kihon << CsvColumn(KihonField::GoukeiTani) << u"430"_s;
+    QTest::newRow("01 amount") << kihon << CsvColumn(KihonField::SeikyuGaku) << u"4610"_s;
+
+    TKaigoMeisai m;
+    m.clear();
+    m.num(MeisaiField::Tanisu) = 300;
+    m.num(MeisaiField::ServiceTani) = 301;
+    m.text(MeisaiField::Tekiyou) = u"M"_s;
+    const QString meisai = line(FormatMeisaiRecord(m));
+    QTest::newRow("02 units") << meisai << CsvColumn(MeisaiField::Tanisu) << u"300"_s;
+    QTest::newRow("02 service units") << meisai << CsvColumn(MeisaiField::ServiceTani) << u"301"_s;
+    QTest::newRow("02 remark") << meisai << CsvColumn(MeisaiField::Tekiyou) << u"\"M\""_s;
+
+    TKaigoKihonSyukei t;
+    t.clear();
+    t.num(KihonSyukeiField::GoukeiTani) = 430;
+    t.num(KihonSyukeiField::Tanka) = 1072;
+    t.num(KihonSyukeiField::SeikyuGaku) = 4610;
+    const QString totals = line(FormatKihonSyukeiRecord(t));
+    QTest::newRow("10 units") << totals << CsvColumn(KihonSyukeiField::GoukeiTani) << u"430"_s;
+    QTest::newRow("10 unit price") << totals << CsvColumn(KihonSyukeiField::Tanka) << u"1072"_s;
+    QTest::newRow("10 amount") << totals << CsvColumn(KihonSyukeiField::SeikyuGaku) << u"4610"_s;
+}
+
+void TestSubmissionFile::namedColumns()
+{
+    QFETCH(QString, line);
+    QFETCH(int, column);
+    QFETCH(QString, expected);
+    const QStringList cells = line.split(u',');
+    QVERIFY(column >= 0 && column < cells.size());
+    QCOMPARE(cells.at(column), expected);
 }
 
 QTEST_GUILESS_MAIN(TestSubmissionFile)

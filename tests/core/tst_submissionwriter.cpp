@@ -49,10 +49,10 @@ void TestSubmissionWriter::oneKanriLine(TKyufuKanri &kanri, int jigyousyoId)
     kanri.JigyousyoId = jigyousyoId;
     TKaigoKyufuKanri &r = kanri.Items.item(kanri.Items.add())->Data;
     r.clear();
-    r.text(1) = u"8222"_s;
-    r.text(2) = u"201504"_s;
-    r.text(9) = u"0000012345"_s;
-    r.num(8) = 1;
+    r.text(KanriField::RecordKind) = u"8222"_s;
+    r.text(KanriField::KyufuMonth) = u"201504"_s;
+    r.text(KanriField::HihokensyaNo) = u"0000012345"_s;
+    r.num(KanriField::LineNo) = 1;
 }
 
 void TestSubmissionWriter::oneDataRecord_data()
@@ -100,16 +100,16 @@ void TestSubmissionWriter::claimRecordOrder()
     for (int i = 0; i < 2; ++i) {
         TKaigoKyufuSeikyu &r = seikyu.Items.item(seikyu.Items.add())->Data;
         r.clear();
-        r.text(1) = u"8125"_s;
-        r.num(16) = i == 0 ? 1 : 99;
-        r.num(17) = 462111;
-        r.num(23) = 0;
-        r.text(24) = u"摘要"_s;
+        r.text(SeikyuField::RecordKind) = u"8125"_s;
+        r.num(SeikyuField::LineNo) = i == 0 ? 1 : 99;
+        r.num(SeikyuField::ServiceCode) = 462111;
+        r.num(SeikyuField::TantouNo) = 0;
+        r.text(SeikyuField::Tekiyou) = u"摘要"_s;
         TKaigoSyukei &s = syukei.Items.item(syukei.Items.add())->Data;
         s.clear();
-        s.text(1) = u"7111"_s;
-        s.num(5) = i == 0 ? 0 : 12;
-        s.num(13) = 4711; // carried by no file
+        s.text(SyukeiField::RecordKind) = u"7111"_s;
+        s.num(SyukeiField::LawNo) = i == 0 ? 0 : 12;
+        s.num(SyukeiField::NotCarried) = 4711; // carried by no file
     }
     const QByteArray syukeiLines = "2,2,\"7111\",\"\",\"\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"
                                    "2,3,\"7111\",\"\",\"\",\"0\",\"12\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"_ba;
@@ -148,24 +148,24 @@ void TestSubmissionWriter::comprehensiveClaim()
     TSeikyuSyukei syukei;
     TKaigoSyukei &s = syukei.Items.item(syukei.Items.add())->Data;
     s.clear();
-    s.text(1) = u"7113"_s;
+    s.text(SyukeiField::RecordKind) = u"7113"_s;
     TSeikyuItem item;
     for (int i = 0; i < 3; ++i) {
         TSeikyuKihonItem *k = item.Items.item(item.Items.add());
         k->Kihon.clear();
-        k->Kihon.text(1) = u"8171"_s;
-        k->Kihon.text(2) = u"01"_s;
-        k->Kihon.text(6) = u"R"_s + QString::number(i);
+        k->Kihon.text(KihonField::RecordKind) = u"8171"_s;
+        k->Kihon.text(KihonField::LineKind) = u"01"_s;
+        k->Kihon.text(KihonField::HihokensyaNo) = u"R"_s + QString::number(i);
         k->KihonSyukei.clear();
-        k->KihonSyukei.text(2) = u"10"_s;
-        k->KihonSyukei.num(7) = 175;
+        k->KihonSyukei.text(KihonSyukeiField::LineKind) = u"10"_s;
+        k->KihonSyukei.num(KihonSyukeiField::ServiceKind) = 175;
         const int lines = i == 1 ? 0 : i / 2 + 1; // the second recipient has no service line
         for (int n = 0; n < lines; ++n) {
             TKaigoMeisai &m = k->Meisai(k->AddMeisai())->Data;
             m.clear();
-            m.text(2) = u"02"_s;
-            m.num(7) = 175;
-            m.num(8) = 2111;
+            m.text(MeisaiField::LineKind) = u"02"_s;
+            m.num(MeisaiField::ServiceKind) = 175;
+            m.num(MeisaiField::ServiceItem) = 2111;
         }
     }
     const QString path = t.dir() + u"/JI.CSV"_s;

@@ -49,30 +49,30 @@ public:
 inline void addLine(TKyufuKanri &k, const Recipient &r, const QString &supportOffice, int lineNo, const Line *l, int total)
 {
     auto &d = k.Items.item(k.Items.add())->Data;
-    d.text(1) = QStringLiteral("8222");
-    d.text(2) = r.month;
-    d.text(3) = r.hokenNo;
-    d.text(4) = supportOffice;
-    d.num(5) = r.sakusei;
-    d.num(8) = lineNo;
-    d.text(9) = r.hihokensyaNo;
-    d.num(10) = r.birthday;
-    d.num(11) = r.sex;
-    d.num(12) = r.kaigodo;
-    d.num(13) = r.gendoStart;
-    d.num(14) = r.gendoEnd;
-    d.num(16) = r.keikakuSakusei;
+    d.text(KanriField::RecordKind) = QStringLiteral("8222");
+    d.text(KanriField::KyufuMonth) = r.month;
+    d.text(KanriField::HokensyaNo) = r.hokenNo;
+    d.text(KanriField::SienJigyousyoNo) = supportOffice;
+    d.num(KanriField::Sakusei) = r.sakusei;
+    d.num(KanriField::LineNo) = lineNo;
+    d.text(KanriField::HihokensyaNo) = r.hihokensyaNo;
+    d.num(KanriField::Birthday) = r.birthday;
+    d.num(KanriField::Sex) = r.sex;
+    d.num(KanriField::Kaigodo) = r.kaigodo;
+    d.num(KanriField::GendoStartMonth) = r.gendoStart;
+    d.num(KanriField::GendoEndMonth) = r.gendoEnd;
+    d.num(KanriField::KeikakuSakusei) = r.keikakuSakusei;
     if (l) {
-        d.text(17) = l->unit;
-        d.num(18) = l->kind;
-        d.num(19) = l->serviceClass;
-        d.num(20) = l->units;
+        d.text(KanriField::ServiceJigyousyoNo) = l->unit;
+        d.num(KanriField::SiteiKubun) = l->kind;
+        d.num(KanriField::ServiceClass) = l->serviceClass;
+        d.num(KanriField::KyufuTani) = l->units;
     } else {
-        d.num(15) = r.gendogaku;
-        d.num(24) = total;
-        d.num(25) = r.careManager;
-        d.text(26) = r.itakuOffice;
-        d.num(27) = r.itakuCareManager;
+        d.num(KanriField::Gendogaku) = r.gendogaku;
+        d.num(KanriField::GoukeiTani) = total;
+        d.num(KanriField::TantouNo) = r.careManager;
+        d.text(KanriField::ItakuJigyousyoNo) = r.itakuOffice;
+        d.num(KanriField::ItakuTantouNo) = r.itakuCareManager;
     }
 }
 

@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "RecipientListFixture.h"
 #include "RepRiyousyaList.h"
+#include "ReportSamples.h"
 #include "ScriptedPrompter.h"
 
 #include <QApplication>
@@ -105,23 +106,17 @@ void TestRepRiyousyaList::twentyRowsAPage()
     closeAndFree(r);
 }
 
-// A sample for people to look at: <build>/tests/Reports/lists/report-samples/.
+// A sample for people to look at: <build>/tests/report-samples/.
 void TestRepRiyousyaList::samplePdf()
 {
-    const QString outDir = QCoreApplication::applicationDirPath() + u"/report-samples"_s;
-    QDir().mkpath(outDir);
+    const QString outDir = ReportSampleDir();
     auto *r = new TrptRiyousyaList(m_prompter, nullptr, nullptr, &m_clock);
     r->ShowReport(true);
     const QString pdf = outDir + u"/riyousya-list.pdf"_s;
     QCOMPARE(r->PrintToPdf(pdf, TBaseLRep::PrintRange::All), 1);
     closeAndFree(r);
-    const QString pdftoppm = QStandardPaths::findExecutable(u"pdftoppm"_s);
-    if (pdftoppm.isEmpty())
-        QSKIP("pdftoppm is not installed: the PDF is written, no PNG");
-    QProcess proc;
-    proc.start(pdftoppm, {u"-png"_s, u"-r"_s, u"60"_s, pdf, pdf.chopped(4)});
-    QVERIFY(proc.waitForFinished(60000));
-    QCOMPARE(proc.exitCode(), 0);
+    if (HavePdfToPng())
+        QVERIFY(PdfToPng(pdf, 60));
 }
 
 QTEST_MAIN(TestRepRiyousyaList)

@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "RecipientListFixture.h"
 #include "RepRiyousyaListKaigodo.h"
+#include "ReportSamples.h"
 #include "ScriptedPrompter.h"
 
 #include <QApplication>
@@ -73,19 +74,14 @@ void TestRepRiyousyaListKaigodo::upToTheMonth()
     closeAndFree(r);
 
     // Sample for people to look at.
-    const QString outDir = QCoreApplication::applicationDirPath() + u"/report-samples"_s;
-    QDir().mkpath(outDir);
+    const QString outDir = ReportSampleDir();
     auto *s = new TrptRiyousyaListKaigodo(m_prompter, nullptr, nullptr, &m_clock);
     s->ShowReport(201503, true);
     const QString pdf = outDir + u"/riyousya-list-kaigodo.pdf"_s;
     QCOMPARE(s->PrintToPdf(pdf, TBaseLRep::PrintRange::All), 1);
     closeAndFree(s);
-    const QString pdftoppm = QStandardPaths::findExecutable(u"pdftoppm"_s);
-    if (!pdftoppm.isEmpty()) {
-        QProcess proc;
-        proc.start(pdftoppm, {u"-png"_s, u"-r"_s, u"60"_s, pdf, pdf.chopped(4)});
-        QVERIFY(proc.waitForFinished(60000));
-    }
+    if (HavePdfToPng())
+        QVERIFY(PdfToPng(pdf, 60));
 }
 
 void TestRepRiyousyaListKaigodo::inTheMonthOnly()

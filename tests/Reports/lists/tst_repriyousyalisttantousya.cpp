@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "RecipientListFixture.h"
 #include "RepRiyousyaListTantousya.h"
+#include "ReportSamples.h"
 #include "ScriptedPrompter.h"
 
 #include <QApplication>
@@ -94,19 +95,14 @@ void TestRepRiyousyaListTantousya::newPageRepeatsTheCareManager()
     QCOMPARE(pages[1].texts(u"itmSienTantou"_s).first(), u"佐藤一郎"_s);
     QCOMPARE(pages[1].texts(u"itmNo"_s).mid(0, 2), (QStringList{u"19"_s, u"20"_s}));
     // A second run (the print after the preview) starts its numbering again.
-    const QString outDir = QCoreApplication::applicationDirPath() + u"/report-samples"_s;
-    QDir().mkpath(outDir);
+    const QString outDir = ReportSampleDir();
     const QString pdf = outDir + u"/riyousya-list-tantousya.pdf"_s;
     QCOMPARE(r->PrintToPdf(pdf, TBaseLRep::PrintRange::All), 2);
     const auto again = pagesOf(r);
     QCOMPARE(again[0].texts(u"itmNo"_s).first(), u"1"_s);
     closeAndFree(r);
-    const QString pdftoppm = QStandardPaths::findExecutable(u"pdftoppm"_s);
-    if (!pdftoppm.isEmpty()) {
-        QProcess proc;
-        proc.start(pdftoppm, {u"-png"_s, u"-r"_s, u"60"_s, pdf, pdf.chopped(4)});
-        QVERIFY(proc.waitForFinished(60000));
-    }
+    if (HavePdfToPng())
+        QVERIFY(PdfToPng(pdf, 60));
 }
 
 QTEST_MAIN(TestRepRiyousyaListTantousya)

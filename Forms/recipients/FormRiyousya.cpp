@@ -136,6 +136,8 @@ TfrmRiyousya::TfrmRiyousya(Prompter *prompter, QWidget *owner, const Clock *cloc
     wireKaigodo();
     wireService();
     wireKouhi();
+    // Without an establishment screen in the program the button has nothing to open.
+    btnJigyousyo->setEnabled(bool(OpenNewJigyousyoScreen));
 
     FormCreate();
     m_logic->FormCreate();

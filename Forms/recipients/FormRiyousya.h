@@ -40,9 +40,9 @@ public:
     void LoadRiyousya(int riyousyaId);
     RiyousyaLogic &logic() { return *m_logic; }
 
-    // Opens the establishment screen for a new establishment (owner: this screen) and returns it;
-    // null when the program has none. The recipient list's service page refills its establishment
-    // list when this screen is shown again.
+    // Opens the establishment screen (事業所登録) for a new establishment, owned by this screen, and
+    // returns it; the service page refills its establishment list when this screen is shown again.
+    // Set where the program wires its screens; while it is unset the button is disabled.
     static std::function<TfrmBase *(QWidget *owner)> OpenNewJigyousyoScreen;
 
     // Basic data.

@@ -128,8 +128,8 @@ void TrptRiyousyaList::buildLayout()
 // gridRow -1 is the grid's last row, which closes the page with a double line.
 void TrptRiyousyaList::fillRow(int gridRow)
 {
-    const bool data = !m_master.eof();
-    const Row r = data ? Rows.value(m_master.recNo()) : Row();
+    const bool hasRow = !m_master.eof();
+    const Row r = hasRow ? Rows.value(m_master.recNo()) : Row();
     const QList<QPair<const char *, QString>> texts{
         {"itmHiHokensyaNo", r.HihokensyaNo}, {"itmName", r.Name},       {"itmSex", r.Sex},
         {"itmNenrei", r.Nenrei},             {"itmKaigodo", r.KaigodoName}, {"itmYuukouKikan", r.YuukouKikan},
@@ -141,7 +141,7 @@ void TrptRiyousyaList::fillRow(int gridRow)
         it->setLines(LineStyle::None);
         it->setLine(LR::Bottom, gridRow < 0 ? LineStyle::Double : LineStyle::Single);
     }
-    if (data)
+    if (hasRow)
         m_master.next();
 }
 

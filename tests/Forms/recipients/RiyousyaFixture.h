@@ -34,10 +34,10 @@ inline void addMasters(TestDatabase &db)
     office(4, "2370000004", QStringLiteral("みなみ支援"), 1, {46});
     office(5, "1370000005", QStringLiteral("ひまわり訪問"), 1, {11});
     office(6, "1370000006", QStringLiteral("隠れ訪問"), 1, {11}, 1);
-    auto tantou = [&](int office, int id, const char *no, const QString &name) {
+    auto tantou = [&](int officeId, int id, const char *no, const QString &name) {
         db.exec(QStringLiteral("INSERT INTO M_JIGYOUSYO_SIEN_TANTO (JIGYOUSYO_ID, SIEN_TANTOU_ID, SIEN_TANTOU_NO, "
                                "SIEN_TANTOU_NAME) VALUES (%1, %2, '%3', '%4')")
-                    .arg(office)
+                    .arg(officeId)
                     .arg(id)
                     .arg(QLatin1StringView(no), name));
     };

@@ -11,6 +11,7 @@
 #include "SingleInstance.h"
 #include "UnitApplication.h"
 #include "UnitGlobal.h"
+#include "UnitLocale.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -77,6 +78,7 @@ ProgramStart::Stage ProgramStart::start()
         return Stage::SecondCopy;
     }
     QObject::connect(m_instance.get(), &SingleInstance::showRequested, [this] { showRunningCopy(); });
+    InstallJapaneseLocale();
 
     // The application's title is the main window's caption and every message box's caption
     // (AppTitle). It is not made Qt's display name: window systems would append that to the

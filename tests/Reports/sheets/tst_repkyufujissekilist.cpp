@@ -2,6 +2,7 @@
 #include "RepKyufuJisseKiList.h"
 #include "RepKyufuKanriList.h"
 #include "ReportSamples.h"
+#include "ReportPages.h"
 #include "ScriptedPrompter.h"
 #include "TestDatabase.h"
 #include "UnitCodeTable.h"
@@ -16,22 +17,6 @@ namespace {
 
 const int Month = 200701;
 const int Own = 1, Houmon = 2, Tsubaki = 3, Tsuusyo = 4;
-
-QVector<LR::PageModel> allPages(TBaseLRep *r)
-{
-    r->FinishPaging();
-    QVector<LR::PageModel> pages;
-    for (int i = 1; i <= r->RenderedPages(); ++i)
-        pages << r->PreviewPage(i);
-    return pages;
-}
-
-void closeAndFree(QWidget *w)
-{
-    QPointer<QWidget> alive(w);
-    w->close();
-    delete alive.data();
-}
 
 // A recipient planned by `s`, with one line of `units` at each establishment of `at`.
 void recipient(int id, const QString &kana, const QVector<int> &at, Sheet s = {}, int units = 1200)

@@ -1,5 +1,6 @@
 #include "MonthFixture.h"
 #include "RepKyufuKanriList.h"
+#include "ReportPages.h"
 #include "ScriptedPrompter.h"
 #include "TestDatabase.h"
 
@@ -12,22 +13,6 @@ using namespace MonthFixture;
 namespace {
 
 const int Month = 200701;
-
-QVector<LR::PageModel> allPages(TBaseLRep *r)
-{
-    r->FinishPaging();
-    QVector<LR::PageModel> pages;
-    for (int i = 1; i <= r->RenderedPages(); ++i)
-        pages << r->PreviewPage(i);
-    return pages;
-}
-
-void closeAndFree(QWidget *w)
-{
-    QPointer<QWidget> alive(w);
-    w->close();
-    delete alive.data();
-}
 
 // A recipient with a sheet in the month and `lines` service lines of 100, 101, … units.
 void recipient(int id, const QString &kana, int lines, Sheet s = {})

@@ -8,16 +8,15 @@
 #include "FormKyufuKanriList.h"
 #include "FormKyufuSeikyuData.h"
 #include "FormMentenance.h"
-
-// Each screen is added here when it joins the program, e.g. for the recipient list:
-//   case MenuScreen::RiyousyaList:
-//       if (!frmRiyousyaList)
-//           frmRiyousyaList = new TfrmRiyousyaList(&prompter);
-//       return frmRiyousyaList;
+#include "FormRiyousyaList.h"
 
 TfrmBase *MenuScreenInstance(MenuScreen which, Prompter &prompter)
 {
     switch (which) {
+    case MenuScreen::RiyousyaList:
+        if (!frmRiyousyaList)
+            frmRiyousyaList = new TfrmRiyousyaList(&prompter);
+        return frmRiyousyaList;
     case MenuScreen::JigyousyoList:
         if (!frmJigyousyoList)
             frmJigyousyoList = new TfrmJigyousyoList(&prompter);
@@ -26,8 +25,6 @@ TfrmBase *MenuScreenInstance(MenuScreen which, Prompter &prompter)
         if (!frmHokensyaList)
             frmHokensyaList = new TfrmHokensyaList(&prompter);
         return frmHokensyaList;
-    case MenuScreen::RiyousyaList:
-        break;
     case MenuScreen::KyufuKanriList:
         if (!frmKyufuKanriList)
             frmKyufuKanriList = new TfrmKyufuKanriList(&prompter);

@@ -1,0 +1,63 @@
+#pragma once
+// 利用者一覧: the menu screen 利用者管理. Lists the recipients by the first kana of the reading
+// with their latest certification, opens the recipient screen for a new or the chosen recipient,
+// deletes recipients and prints the recipient lists. What it decides lives in RiyousyaListLogic.
+
+#include "FormBase.h"
+
+#include <functional>
+#include <memory>
+
+class Clock;
+class Prompter;
+class QLabel;
+class RiyousyaListLogic;
+class TBitCheckBox;
+class TShineSpeedButton;
+class TStringGridEx;
+class TplButton;
+
+class TfrmRiyousyaList : public TfrmBase
+{
+    Q_OBJECT
+public:
+    explicit TfrmRiyousyaList(Prompter *prompter = nullptr, QWidget *owner = nullptr, const Clock *clock = nullptr);
+    ~TfrmRiyousyaList() override;
+
+    RiyousyaListLogic &logic() { return *m_logic; }
+
+    // Re-reads the list after the recipient screen closed; Added selects the last row.
+    void RefreshList(bool Added);
+    void FillGrid();
+
+    // Runs the print selection instead of showing it modally (tests): returns its result.
+    std::function<int(class TfrmRiyousyaPrint &)> PrintDialogHook;
+
+    TplButton *btnEdit, *btnAddNew, *btnDelete, *btnPrint;
+    QList<TShineSpeedButton *> KanaButtons; // ア行 … ワ行, すべて (Tag 1..11)
+    TBitCheckBox *chkList;
+    QLabel *LabelDisplayCount;
+    TStringGridEx *GridList;
+
+public slots:
+    void KanaButtonClick();
+    void chkListClick();
+    void btnAddNewClick();
+    void btnEditClick();
+    void GridListDblClick();
+    void btnDeleteClick();
+    void btnPrintClick();
+
+private:
+    void openRecipient(int id);
+    void showRows();
+    void SetKanaButtonColors(TShineSpeedButton *pressed);
+
+    std::unique_ptr<Prompter> m_ownPrompter;
+    std::unique_ptr<Clock> m_ownClock;
+    Prompter *m_prompter;
+    const Clock *m_clock;
+    std::unique_ptr<RiyousyaListLogic> m_logic;
+};
+
+extern TfrmRiyousyaList *frmRiyousyaList;

@@ -1,0 +1,72 @@
+#pragma once
+// 利用者一覧: every recipient (or those shown in the lists) with the certification valid today,
+// its planning office and care manager; 20 rows a landscape page. TrptRiyousyaListKaigodo prints
+// the same layout for the certifications ending in a month.
+//
+// The rows are read into memory when the report starts, so a later change of the masters cannot
+// change an open preview.
+
+#include "BaseLRepU.h"
+#include "ReportMaster.h"
+
+#include <QHash>
+#include <QVector>
+
+class Clock;
+
+class TrptRiyousyaList : public TBaseLRep
+{
+    Q_OBJECT
+public:
+    TrptRiyousyaList(Prompter &prompter, TReportNotice *notice = nullptr, QWidget *owner = nullptr,
+                     const Clock *clock = nullptr);
+    ~TrptRiyousyaList() override;
+
+    // True prints every recipient (with 【現在有効でない利用者も印刷】), false those shown in the lists.
+    void ShowReport(bool AllRiyousya);
+
+    // One certification period of a recipient.
+    struct Kaigodo
+    {
+        QString HihokensyaNo;
+        int KaigodoCode = 0;
+        int Start = 0;
+        int End = 0;
+        int JigyousyoId = 0; // the planning office, or the entrusted one
+        qint64 TantouNo = 0; // its care manager
+    };
+    // One printed row.
+    struct Row
+    {
+        QString Name, Sex, Nenrei, PostNo, Addr, TelNo;
+        QString HihokensyaNo, KaigodoName, YuukouKikan, Kyotaku;
+    };
+    QVector<Row> Rows;
+
+    // The era date of a yyyymmdd value ("平成27年03月31日"); the open end prints as 期限なし.
+    static QString EndDateText(int ymd);
+
+protected:
+    // Reads recipients and their periods and builds Rows. Where is the recipients' condition.
+    void loadRows(const QString &where);
+    // The period printed for a recipient among its periods (latest start first); null for none.
+    virtual const Kaigodo *choosePeriod(const QVector<Kaigodo> &periods) const;
+    // Whether a recipient without a chosen period is printed.
+    virtual bool listsWithoutPeriod() const { return true; }
+    // A mark before the name from the printed period.
+    virtual QString periodMark(const Kaigodo &) const { return QString(); }
+    void ResetRunState() override;
+    QString todayText() const;
+    int today() const;
+    TLRItem *item(const char *name) const;
+
+private:
+    void buildLayout();
+    void fillRow(int gridRow);
+
+    std::unique_ptr<Clock> m_ownClock;
+    const Clock *m_clock;
+    TListMaster m_master;
+};
+
+extern TrptRiyousyaList *rptRiyousyaList;

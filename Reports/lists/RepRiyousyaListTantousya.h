@@ -1,0 +1,49 @@
+#pragma once
+// 介護支援専門員別利用者一覧: the recipients with a certification valid today that the office
+// plans itself, grouped by care manager and numbered within each group; 18 rows a landscape page.
+// The care manager's number and name are printed on the group's first row and again at the top
+// of every page. The rows are read into memory when the report starts.
+
+#include "BaseLRepU.h"
+#include "ReportMaster.h"
+
+#include <QVector>
+
+class Clock;
+
+class TrptRiyousyaListTantousya : public TBaseLRep
+{
+    Q_OBJECT
+public:
+    TrptRiyousyaListTantousya(Prompter &prompter, TReportNotice *notice = nullptr, QWidget *owner = nullptr,
+                              const Clock *clock = nullptr);
+    ~TrptRiyousyaListTantousya() override;
+
+    // AllRiyousya only adds 【現在有効でない利用者も印刷】 to the heading.
+    void ShowReport(bool AllRiyousya);
+
+    struct Row
+    {
+        QString TantouNo;   // eight digits
+        QString TantouName; // empty when the number names no care manager of the office
+        QString HihokensyaNo, Name, Sex, Nenrei, PostNo, TelNo, Addr, Kaigodo, Start, End;
+    };
+    QVector<Row> Rows;
+    int RowNo = 0;
+    QString LastTantouName;
+
+protected:
+    void ResetRunState() override;
+
+private:
+    void buildLayout();
+    void loadRows();
+    void fillRow(int gridRow, int rowCount);
+    TLRItem *item(const char *name) const;
+
+    std::unique_ptr<Clock> m_ownClock;
+    const Clock *m_clock;
+    TListMaster m_master;
+};
+
+extern TrptRiyousyaListTantousya *rptRiyousyaListTantousya;

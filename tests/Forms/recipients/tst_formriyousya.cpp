@@ -1,0 +1,210 @@
+// The recipient screen as a widget over its editor: what it shows after a load, typing marks the
+// recipient, the focus after a refused check, the flags kept while the screen is hidden, the
+// close question; and pictures of its three pages with data.
+#include "BitCheckBox.h"
+#include "Clock.h"
+#include "FormRiyousya.h"
+#include "FormRiyousyaLogic.h"
+#include "LargeOffscreen.h"
+#include "RiyousyaFixture.h"
+#include "RiyousyaWidgets.h"
+#include "SaNumEdit.h"
+#include "ScriptedPrompter.h"
+#include "ShineSpdBtn.h"
+#include "TestDatabase.h"
+#include "plButton.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace RiyousyaFixture;
+
+namespace {
+void click(QWidget *w)
+{
+    QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(5, 5));
+}
+
+void addRecipientWithHistories(TestDatabase &db)
+{
+    db.exec(u"INSERT INTO M_RIYOUSYA (RIYOUSYA_ID, RIYOUSYA_NAME1, RIYOUSYA_NAME2, RIYOUSYA_KANA1, RIYOUSYA_SEX, "
+            "RIYOUSYA_BIRTHDAY, RIYOUSYA_POSTNO, RIYOUSTA_ADDR1, RIYOUSTA_ADDR2, RIYOUSYA_TELNO, LIST_UP, "
+            "KYUFU_NON_COPY) VALUES (1, '山田', '花子', 'ﾔﾏﾀﾞ ﾊﾅｺ', 2, 19350512, '1000001', '東京都千代田区千代田', "
+            "'1-1-1', '03-1234-5678', 1, 0)"_s);
+    db.exec(u"INSERT INTO M_RIYOUSYA_KAIGODO (RIYOUSYA_ID, HOKENSYA_NO, HIHOKENSYA_NO, KYUFURITU, KEIKAKU_SAKUSEI, "
+            "KEIKAKU_JIGYOUSYO_ID, KEIKAKU_TANTOUSYA_NO, KEIKAKU_DATE, KAIGODO, SUPPLY_START_DATE, SUPPLY_END_DATE, "
+            "SINSEI_KUBUN, SINSEI_DATE, NINTEI_DATE, ITAKU_SIEN, ITAKU_JIGYOUSYO_ID, ITAKU_TANTOUSYA_NO) VALUES "
+            "(1, '131001', '0000012345', 90, 3, 2, 0, 20150301, 12, 20150401, 20160331, 2, 20150215, 20150320, 1, 3, "
+            "87654321)"_s);
+    db.exec(u"INSERT INTO M_RIYOUSYA_KAIGODO (RIYOUSYA_ID, HOKENSYA_NO, HIHOKENSYA_NO, KYUFURITU, KEIKAKU_SAKUSEI, "
+            "KEIKAKU_JIGYOUSYO_ID, KEIKAKU_TANTOUSYA_NO, KAIGODO, SUPPLY_START_DATE, SUPPLY_END_DATE, SINSEI_KUBUN, "
+            "SINSEI_DATE, ITAKU_SIEN) VALUES (1, '131001', '0000012345', 90, 1, 1, 1234567, 21, 20140401, 20150331, 1, "
+            "20140301, 0)"_s);
+    db.exec(u"INSERT INTO M_RIYOUSYA_SERVICE (RIYOUSYA_ID, SERVICE_ITEM, JIGYOUSYO_ID, IDOU_JIYUU, "
+            "SERVICE_SUPPLY_START, CHUUSI_RIYUU) VALUES (1, 1, 5, 1, 20150401, -1)"_s);
+    db.exec(u"INSERT INTO M_RIYOUSYA_SERVICE (RIYOUSYA_ID, SERVICE_ITEM, JIGYOUSYO_ID, IDOU_JIYUU, "
+            "SERVICE_SUPPLY_START, CHUUSI_RIYUU) VALUES (1, 1, 99, 2, 20141001, 3)"_s);
+    db.exec(u"INSERT INTO M_RIYOUSYA_KOUHI (RIYOUSYA_ID, KOUHI_NO, KOUHI_FUTAN_NO, KOUHI_JYUKYU_NO, KOUHI_KYUFURITU, "
+            "KOUHI_SUPPLY_START_DATE, KOUHI_SUPPLY_END_DATE, KOUHI_JIKOFUTAN) VALUES (1, 12, '12131015', '1234567', "
+            "100, 20150401, 99999999, 1234)"_s);
+    db.exec(u"INSERT INTO M_RIYOUSYA_KEIGEN (RIYOUSYA_ID, KEIGENRITU, KEIGEN_SUPPLY_START_DATE, "
+            "KEIGEN_SUPPLY_END_DATE) VALUES (1, 25, 20150401, 20160331)"_s);
+}
+} // namespace
+
+class TestFormRiyousya : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void showsTheLoadedRecipient();
+    void typingMarksAndRefusedChecksTakeTheFocus();
+    void flagsSurviveBeingHostedAgain();
+    void closeAsksAboutPendingInputs();
+    void pictures();
+
+private:
+    TfrmRiyousya *open(int id);
+    std::unique_ptr<TestDatabase> m_db;
+    ScriptedPrompter m_prompter;
+    FixedClock m_clock{QDateTime(QDate(2015, 5, 1), QTime(9, 0))};
+    QPointer<TfrmRiyousya> m_screen;
+};
+
+void TestFormRiyousya::init()
+{
+    m_db = std::make_unique<TestDatabase>();
+    addMasters(*m_db);
+    addRecipientWithHistories(*m_db);
+    m_prompter = ScriptedPrompter();
+}
+
+void TestFormRiyousya::cleanup()
+{
+    delete m_screen.data();
+    m_db.reset();
+}
+
+TfrmRiyousya *TestFormRiyousya::open(int id)
+{
+    m_screen = new TfrmRiyousya(&m_prompter, nullptr, &m_clock);
+    m_screen->LoadRiyousya(id);
+    m_screen->resize(1021, 750);
+    m_screen->show();
+    m_screen->activateWindow();
+    if (!QTest::qWaitForWindowExposed(m_screen))
+        qWarning("not exposed");
+    return m_screen;
+}
+
+void TestFormRiyousya::showsTheLoadedRecipient()
+{
+    TfrmRiyousya *s = open(1);
+    QCOMPARE(s->EditName_1->text(), u"山田"_s);
+    QCOMPARE(s->EditBirthDay->text(), u"昭和10年05月12日"_s);
+    QCOMPARE(s->LabelNenrei->text(), u"79"_s);
+    QVERIFY(s->rbOnna->isChecked());
+    QCOMPARE(s->PageControl1->currentWidget(), s->TabSheetHoken);
+    QCOMPARE(s->GridKaigoHoken->RowCount(), 4);
+    QCOMPARE(s->GridKaigoHoken->Row(), 2);
+    QCOMPARE(s->GridKaigoHoken->DisplayText(2, 2), u"更新"_s);
+    QCOMPARE(s->GridKaigoHoken->DisplayText(3, 2), u"要支援１"_s);
+    QCOMPARE(s->ComboBoxHokensya->currentText(), u"千代田区"_s);
+    QCOMPARE(s->ComboBoxKyotaku->currentText(), u"さくら予防"_s);
+    QVERIFY(s->chkItakuSien->isChecked());
+    QCOMPARE(s->ComboBoxItakuJigyousyo->currentText(), u"1370000003|委託ケアプラン"_s);
+    QCOMPARE(s->EditItajiTantouCode->text(), u"87654321"_s);
+    QCOMPARE(s->GridService->DisplayText(1, 3), u"（削除された事業所 ID:99）"_s);
+    QCOMPARE(s->GridKouhi->DisplayText(7, 2), u"1,234"_s);
+    QCOMPARE(s->GridKouhi->DisplayText(1, 2), u"生活保護法"_s);
+    QCOMPARE(s->EditKouhiJikoFutan->Text(), u"1234"_s);
+    QVERIFY(!s->logic().BasicModified);
+    QVERIFY(!s->logic().sectionPending());
+}
+
+void TestFormRiyousya::typingMarksAndRefusedChecksTakeTheFocus()
+{
+    TfrmRiyousya *s = open(1);
+    s->EditName_2->setFocus();
+    s->EditName_2->end(false);
+    s->EditName_2->insert(u"子"_s);
+    QCOMPARE(s->logic().Name2, u"花子子"_s);
+    QVERIFY(s->logic().BasicModified);
+    // A refused 追加 says why and puts the focus on the field.
+    s->EditHokensyaNo->setFocus();
+    s->EditHokensyaNo->clear();
+    QTest::keyClicks(s->EditHokensyaNo, u"13"_s);
+    QVERIFY(s->logic().Kaigo.Modified);
+    click(s->btnKaigoAdd);
+    QCOMPARE(m_prompter.texts().last(), u"保険者番号を６桁で入力して下さい。"_s);
+    QTRY_COMPARE(QApplication::focusWidget(), s->EditHokensyaNo);
+    // The insured number turns to upper case as it is typed.
+    s->EditHiHokensyaNo->clear();
+    QTest::keyClicks(s->EditHiHokensyaNo, u"h000012345"_s);
+    QCOMPARE(s->EditHiHokensyaNo->text(), u"H000012345"_s);
+}
+
+void TestFormRiyousya::flagsSurviveBeingHostedAgain()
+{
+    TfrmRiyousya *s = open(1);
+    s->EditServiceDate->setText(u"平成27年5月1日"_s);
+    QVERIFY(s->logic().Service.Modified);
+    // As when the establishment screen was hosted in its place and closed again.
+    s->JigyousyoPending = true;
+    s->hide();
+    s->show();
+    QVERIFY(s->logic().Service.Modified);
+    QVERIFY(!s->JigyousyoPending);
+    QCOMPARE(s->EditServiceDate->text(), u"平成27年5月1日"_s);
+}
+
+void TestFormRiyousya::closeAsksAboutPendingInputs()
+{
+    TfrmRiyousya *s = open(1);
+    QStringList asked;
+    QList<bool> answers{false, true};
+    s->PendingQuestion = [&](const QString &list) {
+        asked << list;
+        return answers.takeFirst();
+    };
+    click(s->sbKouhi);
+    s->EditKeigenStartDate->setText(u"平成27年6月1日"_s);
+    QVERIFY(!s->close());
+    QVERIFY(s->isVisible());
+    QCOMPARE(asked, QStringList{u"１．社福軽減情報\n\r"_s});
+    QVERIFY(s->close());
+    QVERIFY(m_prompter.log.isEmpty());
+}
+
+// Pictures of the three pages with data: <build>/tests/Forms/recipients/riyousya-*.png.
+void TestFormRiyousya::pictures()
+{
+    TfrmRiyousya *s = open(1);
+    const QDir dir(QCoreApplication::applicationDirPath());
+    QVERIFY(s->grab().save(dir.filePath(u"riyousya-hoken.png"_s)));
+    click(s->sbService);
+    QCOMPARE(s->PageControl1->currentWidget(), s->TabSheetService);
+    QVERIFY(s->grab().save(dir.filePath(u"riyousya-service.png"_s)));
+    click(s->sbKouhi);
+    QCOMPARE(s->PageControl1->currentWidget(), s->TabSheetKouhi);
+    QVERIFY(s->grab().save(dir.filePath(u"riyousya-kouhi.png"_s)));
+}
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir dir;
+    UseLargeOffscreenScreen(dir);
+    QApplication app(argc, argv);
+    TestFormRiyousya t;
+    return QTest::qExec(&t, argc, argv);
+}
+#include "tst_formriyousya.moc"

@@ -642,7 +642,7 @@ void TfrmKyufuKanri::FormClose()
 
 void TfrmKyufuKanri::btnRiyousyaClick()
 {
-    TfrmBase *screen = RiyousyaScreen(this, m_logic->Record.RiyousyaId);
+    TfrmBase *screen = RiyousyaScreen(this, m_logic->Record.RiyousyaId, m_prompter);
     if (!screen)
         return;
     if (frmMain)

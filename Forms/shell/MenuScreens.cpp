@@ -3,17 +3,34 @@
 #include "FormBase.h"
 #include "FormHokensyaList.h"
 #include "FormJigyousyo.h"
+#include "FormJigyousyo_201504.h"
 #include "FormJigyousyoList.h"
 #include "FormKyufuKanriData.h"
 #include "FormKyufuKanriList.h"
 #include "FormKyufuSeikyuData.h"
 #include "FormMentenance.h"
+#include "FormRiyousya.h"
 #include "FormRiyousyaList.h"
+
+namespace {
+// The recipient screen's 事業所登録 opens the establishment screen for a new establishment, owned
+// by the recipient screen; its messages go through the main window's prompter.
+void wireRiyousyaScreen(Prompter &prompter)
+{
+    TfrmRiyousya::OpenNewJigyousyoScreen = [&prompter](QWidget *owner) -> TfrmBase * {
+        if (!frmJigyousyo_201504)
+            frmJigyousyo_201504 = new TfrmJigyousyo_201504(&prompter, owner);
+        frmJigyousyo_201504->LoadJigyousyo(-1);
+        return frmJigyousyo_201504;
+    };
+}
+} // namespace
 
 TfrmBase *MenuScreenInstance(MenuScreen which, Prompter &prompter)
 {
     switch (which) {
     case MenuScreen::RiyousyaList:
+        wireRiyousyaScreen(prompter);
         if (!frmRiyousyaList)
             frmRiyousyaList = new TfrmRiyousyaList(&prompter);
         return frmRiyousyaList;
@@ -57,12 +74,13 @@ TfrmBase *NewJigyousyoScreen(QWidget *owner, Prompter &prompter)
     return frmJigyousyo;
 }
 
-TfrmBase *RiyousyaScreen(QWidget *owner, int riyousyaId)
+TfrmBase *RiyousyaScreen(QWidget *owner, int riyousyaId, Prompter &prompter)
 {
-    // frmRiyousya = new TfrmRiyousya(owner); frmRiyousya->LoadRiyousya(riyousyaId);
-    Q_UNUSED(owner);
-    Q_UNUSED(riyousyaId);
-    return nullptr;
+    wireRiyousyaScreen(prompter);
+    if (!frmRiyousya)
+        frmRiyousya = new TfrmRiyousya(&prompter, owner);
+    frmRiyousya->LoadRiyousya(riyousyaId);
+    return frmRiyousya;
 }
 
 TfrmBase *ConnectionSettingScreen(Prompter &prompter)

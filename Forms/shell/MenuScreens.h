@@ -31,8 +31,8 @@ TfrmBase *SeikyuDataScreen(int month, int mode, int sakuseiCount, int nonService
 TfrmBase *NewJigyousyoScreen(QWidget *owner, Prompter &prompter);
 
 // The recipient screen owned by owner (created once into its global), loaded with the recipient:
-// the sheet screen's 利用者情報. Null while the program has no recipient screen.
-TfrmBase *RiyousyaScreen(QWidget *owner, int riyousyaId);
+// the sheet screen's 利用者情報.
+TfrmBase *RiyousyaScreen(QWidget *owner, int riyousyaId, Prompter &prompter);
 
 // The maintenance screen showing its connection setting: the start dialog's 接続先変更.
 TfrmBase *ConnectionSettingScreen(Prompter &prompter);

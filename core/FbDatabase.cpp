@@ -62,8 +62,7 @@ XSQLDA *allocSqlda(int n)
 } // namespace
 
 FbError::FbError(const QString &message, long sqlCode, long gdsCode)
-    : std::runtime_error(message.toStdString())
-    , m_message(message)
+    : MorvintError(message)
     , m_sqlCode(sqlCode)
     , m_gdsCode(gdsCode)
 {

@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "DataModule1.h"
 #include "FbDatabase.h"
+#include "MorvintError.h"
 #include "Prompter.h"
 #include "UnitApplication.h"
 #include "UnitDataVersionUp.h"
@@ -64,11 +65,10 @@ QString filePart(const QString &path, bool serverPath)
     return path.mid(lastSeparator(path, serverPath) + 1);
 }
 
-QString messageOf(const std::exception &e)
+// A fixed failure text with the server's or the file system's own reason on a line of its own.
+QString withReason(const QString &text, const QString &reason)
 {
-    if (const auto *fb = dynamic_cast<const FbError *>(&e))
-        return fb->message();
-    return QString::fromLocal8Bit(e.what());
+    return reason.trimmed().isEmpty() ? text : text + u"\n\r"_s + reason.trimmed();
 }
 
 // Waits are closed on every way out of a flow.
@@ -232,7 +232,7 @@ void MentenanceLogic::FormCreate()
         }
         q.close();
     } catch (const std::exception &e) {
-        m_prompter.ShowErrorMessage(messageOf(e));
+        m_prompter.ShowErrorMessage(errorText(e));
     }
 }
 
@@ -298,24 +298,24 @@ bool MentenanceLogic::backupTo(const QString &backupFile, const QString &finalFi
             QFile::remove(backupFile);
         const BackupService::Result r = m_service.backup(s.databaseName(), backupFile, s.User, s.Password);
         if (!r.ok)
-            throw std::runtime_error(r.message.toStdString());
+            throw MorvintError(r.message);
         if (!remote) {
             if (QFileInfo(backupFile).size() <= 0)
-                throw std::runtime_error("the backup file was not written");
+                throw MorvintError(u"バックアップファイルが作成されませんでした。"_s);
             if (backupFile != finalFile) {
                 if (QFileInfo::exists(finalFile) && !QFile::remove(finalFile))
-                    throw std::runtime_error("the old backup file could not be replaced");
+                    throw MorvintError(u"以前のバックアップファイルを置き換えられませんでした。"_s);
                 if (!QFile::rename(backupFile, finalFile))
-                    throw std::runtime_error("the backup file could not be renamed");
+                    throw MorvintError(u"バックアップファイルの名前を変更できませんでした。"_s);
             }
         }
         wait.close();
         recordBackup();
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
         wait.close();
         if (!remote && backupFile != finalFile)
             QFile::remove(backupFile);
-        m_prompter.ShowErrorMessage(kBackupFailed);
+        m_prompter.ShowErrorMessage(withReason(kBackupFailed, errorText(e)));
         return false;
     }
     m_prompter.ShowInfoMessage(kBackupDone);
@@ -384,7 +384,7 @@ bool MentenanceLogic::probeOpens(const QString &databaseName, QString *message) 
         return true;
     } catch (const std::exception &e) {
         if (message)
-            *message = messageOf(e);
+            *message = errorText(e);
         tr.rollbackQuietly();
         try {
             db.close();
@@ -413,10 +413,11 @@ bool MentenanceLogic::restoreLocal(const QString &backupFile)
         if (m_dm.IBTransaction1.inTransaction())
             m_dm.IBTransaction1.commit();
         const BackupService::Result r = m_service.restore(temp, backupFile, s.User, s.Password);
-        if (!r.ok || !probeOpens(temp, nullptr)) {
+        QString why = r.message;
+        if (!r.ok || !probeOpens(temp, &why)) {
             wait.close();
             QFile::remove(temp);
-            m_prompter.ShowErrorMessage(kRestoreFailed);
+            m_prompter.ShowErrorMessage(withReason(kRestoreFailed, why));
             return false;
         }
         wait.close();
@@ -460,7 +461,7 @@ bool MentenanceLogic::restoreLocal(const QString &backupFile)
         wait.close();
         QFile::remove(temp);
         reconnectQuietly();
-        m_prompter.ShowErrorMessage(messageOf(e));
+        m_prompter.ShowErrorMessage(errorText(e));
         return false;
     }
     finishRestore();
@@ -483,26 +484,33 @@ bool MentenanceLogic::restoreRemote(const QString &backupFile)
         if (m_dm.IBTransaction1.inTransaction())
             m_dm.IBTransaction1.commit();
         const BackupService::Result r = m_service.forceRestore(temp, backupFile, s.User, s.Password);
-        if (!r.ok || !probeOpens(temp, nullptr)) {
+        QString why = r.message;
+        if (!r.ok || !probeOpens(temp, &why)) {
             wait.close();
-            m_prompter.ShowErrorMessage(kRestoreFailed);
+            m_prompter.ShowErrorMessage(withReason(kRestoreFailed, why));
             return false;
         }
         m_dm.DB_MORVINT.close();
         const BackupService::Result kept = m_service.backup(live, safety, s.User, s.Password);
-        bool placed = kept.ok && m_service.forceRestore(live, backupFile, s.User, s.Password).ok && probeOpens(live, nullptr);
-        if (!placed && kept.ok)
-            m_service.forceRestore(live, safety, s.User, s.Password);
+        bool placed = false;
+        why = kept.message;
+        if (kept.ok) {
+            const BackupService::Result put = m_service.forceRestore(live, backupFile, s.User, s.Password);
+            why = put.message;
+            placed = put.ok && probeOpens(live, &why);
+            if (!placed)
+                m_service.forceRestore(live, safety, s.User, s.Password);
+        }
         wait.close();
         reconnectQuietly();
         if (!placed) {
-            m_prompter.ShowErrorMessage(kRestoreAborted);
+            m_prompter.ShowErrorMessage(withReason(kRestoreAborted, why));
             return false;
         }
     } catch (const std::exception &e) {
         wait.close();
         reconnectQuietly();
-        m_prompter.ShowErrorMessage(messageOf(e));
+        m_prompter.ShowErrorMessage(errorText(e));
         return false;
     }
     finishRestore();
@@ -517,7 +525,7 @@ void MentenanceLogic::finishRestore()
         if (!u.ok)
             m_prompter.ShowErrorMessage(u.message());
     } catch (const std::exception &e) {
-        m_prompter.ShowErrorMessage(messageOf(e));
+        m_prompter.ShowErrorMessage(errorText(e));
     }
 }
 

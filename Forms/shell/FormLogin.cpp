@@ -6,6 +6,7 @@
 #include "plButton.h"
 #include "Prompter.h"
 #include "UnitGlobal.h"
+#include "MorvintError.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -210,9 +211,9 @@ void TfrmLogin::fillJigyousyoCombo()
     try {
         for (const auto &item : StartDialogLogic::LoadJigyousyoItems())
             ComboBoxJigyousyo->addItem(item.comboText());
-    } catch (const FbError &e) {
+    } catch (const std::exception &e) {
         QApplication::restoreOverrideCursor();
-        m_prompter.ShowErrorMessage(e.message());
+        m_prompter.ShowErrorMessage(errorText(e));
         return;
     }
     if (ComboBoxJigyousyo->count() > 0)

@@ -6,6 +6,7 @@
 #include "UnitDataVersionUp.h"
 #include "UnitKyufuSelect.h"
 #include "UnitVersion.h"
+#include "MorvintError.h"
 
 using namespace Qt::StringLiterals;
 
@@ -35,9 +36,9 @@ MainWindowLogic::StartOutcome MainWindowLogic::Start(const std::function<int(int
     int count = 0;
     try {
         count = CountOwnJigyousyo();
-    } catch (const FbError &e) {
+    } catch (const std::exception &e) {
         // The main window still opens; the maintenance screen can set another connection.
-        m_prompter.ShowErrorMessage(e.message());
+        m_prompter.ShowErrorMessage(errorText(e));
         return StartOutcome::DatabaseFailed;
     }
 
@@ -66,8 +67,8 @@ MainWindowLogic::StartOutcome MainWindowLogic::Start(const std::function<int(int
         const UpgradeResult r = UpgradeDataVersion();
         if (!r.ok)
             m_prompter.ShowErrorMessage(r.message());
-    } catch (const FbError &e) {
-        m_prompter.ShowErrorMessage(e.message());
+    } catch (const std::exception &e) {
+        m_prompter.ShowErrorMessage(errorText(e));
     }
     return outcome;
 }
@@ -88,8 +89,8 @@ bool MainWindowLogic::CheckClaimMonth(ClaimMonth &claim)
             return false;
         }
         CountKyufuMonthData(claim.month, claim.sakuseiCount, claim.nonServiceCount);
-    } catch (const FbError &e) {
-        m_prompter.ShowErrorMessage(e.message());
+    } catch (const std::exception &e) {
+        m_prompter.ShowErrorMessage(errorText(e));
         return false;
     }
     if (claim.sakuseiCount == 0 && claim.nonServiceCount == 0) {

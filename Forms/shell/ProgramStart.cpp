@@ -11,6 +11,7 @@
 #include "SingleInstance.h"
 #include "UnitApplication.h"
 #include "UnitGlobal.h"
+#include "MorvintError.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -46,8 +47,8 @@ ProgramStart::~ProgramStart()
     if (m_dm1) {
         try {
             m_dm1->DB_MORVINT.close();
-        } catch (const FbError &e) {
-            m_prompter.ShowErrorMessage(e.message());
+        } catch (const std::exception &e) {
+            m_prompter.ShowErrorMessage(errorText(e));
         }
         if (DM1 == m_dm1.get())
             DM1 = nullptr;
@@ -93,8 +94,8 @@ ProgramStart::Stage ProgramStart::start()
                                                             DM1->settings().isRemote(), PostalDataFile());
         if (state == DatabaseFileState::CreatedWithoutPostalCodes)
             showWarning(u"郵便番号データが見つからないため、郵便番号から住所を入力できません。"_s);
-    } catch (const FbError &e) {
-        m_prompter.ShowErrorMessage(e.message());
+    } catch (const std::exception &e) {
+        m_prompter.ShowErrorMessage(errorText(e));
         databaseReady = false;
     }
     m_dm2 = std::make_unique<TDM2>();

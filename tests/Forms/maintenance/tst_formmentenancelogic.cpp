@@ -338,7 +338,10 @@ void TestMentenance::failedBackupIsSaidAndKeepsTheOldFile()
     f.logic.FileName = folder;
     f.prompter.answers = {Prompter::IDYES};
     QVERIFY(!f.logic.btnBackupClick());
-    QCOMPARE(f.log().last(), u"error:"_s + kBackupFailed);
+    // the fixed text, then the server's own reason on a line of its own
+    const QString shown = f.log().last();
+    QVERIFY2(shown.startsWith(u"error:"_s + kBackupFailed + u"\n\r"_s), qPrintable(shown));
+    QVERIFY(shown.size() > (u"error:"_s + kBackupFailed + u"\n\r"_s).size());
     QVERIFY(!f.log().join(u'|').contains(kBackupDone));
     QCOMPARE(f.wait.shown, QStringList{kBackingUp});
     QVERIFY(!f.wait.open);
@@ -441,8 +444,13 @@ void TestMentenance::damagedBackupLeavesTheLiveDatabaseAsItWas()
     f.prompter.log.clear();
     f.prompter.answers = {Prompter::IDYES};
     QVERIFY(!f.logic.plButton2Click());
-    QCOMPARE(f.log(), (QStringList{u"yesno:データの復元を行います。よろしいですか？:256"_s,
-                                   u"error:データの復元は失敗しました。"_s}));
+    // the fixed text, then the server's (or, for a file that is no database, the engine's) own
+    // reason on a line of its own
+    QCOMPARE(f.log().size(), 2);
+    QCOMPARE(f.log().at(0), u"yesno:データの復元を行います。よろしいですか？:256"_s);
+    const QString shown = f.log().at(1);
+    QVERIFY2(shown.startsWith(u"error:データの復元は失敗しました。\n\r"_s), qPrintable(shown));
+    QVERIFY(shown.size() > int(u"error:データの復元は失敗しました。\n\r"_s.size()));
     QVERIFY(!f.wait.open);
     QVERIFY(readAll(f.t.path()) == live);
     QVERIFY(!QFile::exists(f.logic.restoreTempPath()));
@@ -548,7 +556,7 @@ void TestMentenance::remoteSettingBackupAndRestoreThroughTheServer()
     f.prompter.log.clear();
     f.prompter.answers = {Prompter::IDYES};
     QVERIFY(!f.logic.plButton2Click());
-    QCOMPARE(f.log().last(), u"error:リストアは異常終了しました。"_s);
+    QCOMPARE(f.log().last(), u"error:リストアは異常終了しました。\n\rreplacement broke off"_s);
     QVERIFY(!f.wait.open);
     QCOMPARE(f.knownName(), u"C"_s);
 

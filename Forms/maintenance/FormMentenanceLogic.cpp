@@ -1,13 +1,13 @@
 #include "FormMentenanceLogic.h"
 
 #include "Clock.h"
+#include "ConnectionProbe.h"
 #include "DataModule1.h"
 #include "FbDatabase.h"
 #include "MorvintError.h"
 #include "Prompter.h"
 #include "UnitApplication.h"
 #include "UnitDataVersionUp.h"
-#include "tarnwell.h"
 
 #include <QDir>
 #include <QFile>
@@ -94,46 +94,7 @@ private:
     bool m_open = true;
 };
 
-BackupService::Result libraryResult(int code, const char *error)
-{
-    BackupService::Result r;
-    r.ok = code == TARNWELL_OK;
-    r.refused = code == TARNWELL_REFUSED;
-    r.message = QString::fromLocal8Bit(error);
-    return r;
-}
-
 } // namespace
-
-// ---------------------------------------------------------------------------------------------
-
-BackupService::Result TarnwellBackupService::backup(const QString &databaseName, const QString &backupFile,
-                                                    const QString &user, const QString &password)
-{
-    char error[4096];
-    const int code = FireBuckup(QFile::encodeName(databaseName).constData(), QFile::encodeName(backupFile).constData(),
-                                user.toUtf8().constData(), password.toUtf8().constData(), error, sizeof error);
-    return libraryResult(code, error);
-}
-
-BackupService::Result TarnwellBackupService::restore(const QString &databaseName, const QString &backupFile,
-                                                     const QString &user, const QString &password)
-{
-    char error[4096];
-    const bool ok = FireRestore(QFile::encodeName(databaseName).constData(), QFile::encodeName(backupFile).constData(),
-                                user.toUtf8().constData(), password.toUtf8().constData(), error, sizeof error);
-    return libraryResult(ok ? TARNWELL_OK : TARNWELL_FAILED, error);
-}
-
-BackupService::Result TarnwellBackupService::forceRestore(const QString &databaseName, const QString &backupFile,
-                                                          const QString &user, const QString &password)
-{
-    char error[4096];
-    const int code = FireForceRestore(QFile::encodeName(databaseName).constData(),
-                                      QFile::encodeName(backupFile).constData(), user.toUtf8().constData(),
-                                      password.toUtf8().constData(), error, sizeof error);
-    return libraryResult(code, error);
-}
 
 // ---------------------------------------------------------------------------------------------
 
@@ -213,7 +174,7 @@ bool MentenanceLogic::isDatabaseFolder(const QString &folder) const
 
 // ---------------------------------------------------------------------------------------------
 
-void MentenanceLogic::FormCreate()
+void MentenanceLogic::load()
 {
     Remote = ParseConnectValue(ReadIniString(kSection, u"Connect"_s, QString())) == 2;
     IP = ReadIniString(kSection, u"IP"_s, QString());
@@ -236,7 +197,7 @@ void MentenanceLogic::FormCreate()
     }
 }
 
-void MentenanceLogic::btnSansyouClick()
+void MentenanceLogic::chooseBackupFolder()
 {
     QString folder;
     if (!m_folders.chooseFolder(kPickerTitle, FileName, folder))
@@ -249,7 +210,7 @@ void MentenanceLogic::btnSansyouClick()
 // ---------------------------------------------------------------------------------------------
 // Backup
 
-bool MentenanceLogic::btnBackupClick()
+bool MentenanceLogic::backup()
 {
     const bool remote = remoteDatabase();
     // A folder on the server is the server's to check; this machine only checks its own.
@@ -346,7 +307,7 @@ void MentenanceLogic::recordBackup()
 // ---------------------------------------------------------------------------------------------
 // Restore
 
-bool MentenanceLogic::plButton2Click()
+bool MentenanceLogic::restore()
 {
     if (m_prompter.ShowYesNoMessage(kAskRestore, Prompter::MB_DEFBUTTON2) != Prompter::IDYES)
         return false;
@@ -366,32 +327,11 @@ bool MentenanceLogic::plButton2Click()
 bool MentenanceLogic::probeOpens(const QString &databaseName, QString *message) const
 {
     const ConnectionSettings &s = m_dm.settings();
-    TDatabase db;
-    TTransaction tr(&db);
-    db.setDefaultTransaction(&tr);
-    db.DatabaseName = databaseName;
-    db.UserName = s.User;
-    db.Password = s.Password;
-    db.CharacterSet = m_dm.DB_MORVINT.CharacterSet;
-    db.SQLDialect = m_dm.DB_MORVINT.SQLDialect;
-    try {
-        TQuery q(&db, &tr);
-        q.SQL << u"SELECT COUNT(*) FROM DATAVERSION"_s;
-        q.open();
-        q.close();
-        tr.rollback();
-        db.close();
-        return true;
-    } catch (const std::exception &e) {
-        if (message)
-            *message = errorText(e);
-        tr.rollbackQuietly();
-        try {
-            db.close();
-        } catch (...) {
-        }
-        return false;
-    }
+    const ProbeResult probe = probeConnection(m_dm.DB_MORVINT, databaseName, s.User, s.Password,
+                                              u"SELECT COUNT(*) FROM DATAVERSION"_s);
+    if (!probe.ok && message)
+        *message = probe.message;
+    return probe.ok;
 }
 
 void MentenanceLogic::reconnectQuietly()
@@ -532,7 +472,7 @@ void MentenanceLogic::finishRestore()
 // ---------------------------------------------------------------------------------------------
 // Connection setting
 
-bool MentenanceLogic::FormCloseQuery()
+bool MentenanceLogic::applyConnection()
 {
     const QString host = IP.trimmed();
     if (Remote && host.isEmpty()) {

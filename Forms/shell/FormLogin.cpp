@@ -2,6 +2,7 @@
 
 #include "BgrColor.h"
 #include "FbDatabase.h"
+#include "DataModule1.h"
 #include "FormLoginLogic.h"
 #include "plButton.h"
 #include "Prompter.h"
@@ -209,7 +210,7 @@ void TfrmLogin::fillJigyousyoCombo()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ComboBoxJigyousyo->clear();
     try {
-        for (const auto &item : StartDialogLogic::LoadJigyousyoItems())
+        for (const auto &item : LoginLogic(*DM1).loadJigyousyoItems())
             ComboBoxJigyousyo->addItem(item.comboText());
     } catch (const std::exception &e) {
         QApplication::restoreOverrideCursor();
@@ -235,8 +236,8 @@ int TfrmLogin::ShowLogin(int JigyousyoCount)
 
 void TfrmLogin::btnLoginClick()
 {
-    const StartDialogLogic::LoginCheck check = StartDialogLogic::CheckLogin(EditUser->text(), EditPass->text());
-    if (check.outcome == StartDialogLogic::Login::Refused) {
+    const LoginLogic::LoginCheck check = LoginLogic(*DM1).checkLogin(EditUser->text(), EditPass->text());
+    if (check.outcome == LoginLogic::Login::Refused) {
         EditPass->clear();
         m_prompter.ShowErrorMessage(check.message);
         EditUser->setFocus();

@@ -2,7 +2,9 @@
 #include "DataModule1.h"
 #include "FbDatabase.h"
 #include "FormMentenanceLogic.h"
+#include "ScriptedFolderChooser.h"
 #include "ScriptedPrompter.h"
+#include "TarnwellBackupService.h"
 #include "Schema.h"
 #include "TestDatabase.h"
 #include "UnitApplication.h"
@@ -18,23 +20,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-class ScriptedFolders : public FolderChooser
-{
-public:
-    bool choose = true;
-    QString folder;
-    QStringList titles;
-    QStringList starts;
-    bool chooseFolder(const QString &title, const QString &startFolder, QString &chosen) override
-    {
-        titles << title;
-        starts << startFolder;
-        if (choose)
-            chosen = folder;
-        return choose;
-    }
-};
 
 class RecordingWait : public WaitWindow
 {
@@ -104,7 +89,7 @@ struct Fixture
     TestDatabase t;
     QTemporaryDir home;
     ScriptedPrompter prompter;
-    ScriptedFolders folders;
+    ScriptedFolderChooser folders;
     RecordingWait wait;
     LyingRestore library;
     FixedClock clock{QDateTime(QDate(2026, 12, 14), QTime(8, 30, 15))};
@@ -181,7 +166,7 @@ void TestMentenance::initTestCase()
 void TestMentenance::formCreateShowsSettingAndLastBackup()
 {
     Fixture f;
-    f.logic.FormCreate();
+    f.logic.load();
     QCOMPARE(f.logic.Remote, false);
     QCOMPARE(f.logic.IP, QString());
     QCOMPARE(f.logic.DatabasePath, f.t.path());
@@ -193,7 +178,7 @@ void TestMentenance::formCreateShowsSettingAndLastBackup()
     WriteIniString(u"DATABASE"_s, u"IP"_s, u"server1"_s);
     f.t.exec(u"INSERT INTO T_BACKUP (FILE_NAME, BACKUP_TIME) VALUES ('/old', '2026-01-02 03:04:05')"_s);
     f.t.exec(u"INSERT INTO T_BACKUP (FILE_NAME, BACKUP_TIME) VALUES ('/newer', '2025-01-02 03:04:05')"_s);
-    f.logic.FormCreate();
+    f.logic.load();
     QCOMPARE(f.logic.Remote, true);
     QCOMPARE(f.logic.IP, u"server1"_s);
     QCOMPARE(f.logic.FileName, u"/newer"_s); // the last row written, not the latest time
@@ -229,7 +214,7 @@ void TestMentenance::pickerSetsFolderAndRefusesTheDatabaseFolder()
     f.logic.FileName = u"/start"_s;
     f.folders.choose = choose;
     f.folders.folder = chosen;
-    f.logic.btnSansyouClick();
+    f.logic.chooseBackupFolder();
     QCOMPARE(f.folders.titles, QStringList{u"バックアップ先フォルダの選択"_s});
     QCOMPARE(f.folders.starts, QStringList{u"/start"_s});
     QCOMPARE(f.logic.FileName, expectedText);
@@ -242,7 +227,7 @@ void TestMentenance::backupWritesFileAndCommittedHistoryRow()
     // a folder name that would break a statement built from text
     const QString folder = f.makeFolder(u"o'brien 退避"_s);
     f.logic.FileName = folder;
-    QVERIFY(f.logic.btnBackupClick());
+    QVERIFY(f.logic.backup());
     QCOMPARE(f.log(), QStringList{u"info:"_s + kBackupDone});
     QCOMPARE(f.wait.shown, QStringList{kBackingUp});
     QVERIFY(!f.wait.open);
@@ -267,7 +252,7 @@ void TestMentenance::backupWritesFileAndCommittedHistoryRow()
 
     // and the screen shows it when it opens again
     f.logic.FileName.clear();
-    f.logic.FormCreate();
+    f.logic.load();
     QCOMPARE(f.logic.FileName, folder);
 }
 
@@ -315,7 +300,7 @@ void TestMentenance::backupQuestionsAndRefusals()
 
     f.logic.FileName = fileName;
     f.prompter.answers = answers;
-    QCOMPARE(f.logic.btnBackupClick(), backedUp);
+    QCOMPARE(f.logic.backup(), backedUp);
     QCOMPARE(f.log(), expectedLog);
     QVERIFY(f.prompter.unexpectedQuestions.isEmpty());
     QVERIFY(!f.wait.open);
@@ -337,7 +322,7 @@ void TestMentenance::failedBackupIsSaidAndKeepsTheOldFile()
     QVERIFY(QDir().mkdir(folder + u"/MORVINT.FBK.tmp"_s));
     f.logic.FileName = folder;
     f.prompter.answers = {Prompter::IDYES};
-    QVERIFY(!f.logic.btnBackupClick());
+    QVERIFY(!f.logic.backup());
     // the fixed text, then the server's own reason on a line of its own
     const QString shown = f.log().last();
     QVERIFY2(shown.startsWith(u"error:"_s + kBackupFailed + u"\n\r"_s), qPrintable(shown));
@@ -354,13 +339,13 @@ void TestMentenance::restoreRoundTrip()
     Fixture f;
     const QString folder = f.makeFolder(u"bk"_s);
     f.logic.FileName = folder;
-    QVERIFY(f.logic.btnBackupClick());
+    QVERIFY(f.logic.backup());
     f.rename(u"港区"_s);
     f.prompter.log.clear();
     f.wait.shown.clear();
 
     f.prompter.answers = {Prompter::IDYES};
-    QVERIFY(f.logic.plButton2Click());
+    QVERIFY(f.logic.restore());
     QCOMPARE(f.log(), (QStringList{u"yesno:データの復元を行います。よろしいですか？:256"_s,
                                    u"info:リストアは正常に終了しました。"_s}));
     QCOMPARE(f.wait.shown, QStringList{kRestoring});
@@ -394,11 +379,11 @@ void TestMentenance::restoreQuestionsAndRefusals()
     const QString folder = f.makeFolder(u"bk"_s);
     f.logic.FileName = folder;
     if (backupThere)
-        QVERIFY(f.logic.btnBackupClick());
+        QVERIFY(f.logic.backup());
     f.rename(u"港区"_s);
     f.prompter.log.clear();
     f.prompter.answers = answers;
-    QVERIFY(!f.logic.plButton2Click());
+    QVERIFY(!f.logic.restore());
     QCOMPARE(f.log(), expectedLog);
     QVERIFY(!f.wait.open);
     QCOMPARE(f.knownName(), u"港区"_s);
@@ -427,7 +412,7 @@ void TestMentenance::damagedBackupLeavesTheLiveDatabaseAsItWas()
     f.t.tr().commit();
     const QString folder = f.makeFolder(u"bk"_s);
     f.logic.FileName = folder;
-    QVERIFY(f.logic.btnBackupClick());
+    QVERIFY(f.logic.backup());
     f.rename(u"港区"_s);
     const QString fbk = folder + u"/MORVINT.FBK"_s;
     QByteArray bytes = readAll(fbk);
@@ -443,7 +428,7 @@ void TestMentenance::damagedBackupLeavesTheLiveDatabaseAsItWas()
     const QByteArray live = readAll(f.t.path());
     f.prompter.log.clear();
     f.prompter.answers = {Prompter::IDYES};
-    QVERIFY(!f.logic.plButton2Click());
+    QVERIFY(!f.logic.restore());
     // the fixed text, then the server's (or, for a file that is no database, the engine's) own
     // reason on a line of its own
     QCOMPARE(f.log().size(), 2);
@@ -489,7 +474,7 @@ void TestMentenance::connectionSettingIsTestedBeforeItIsWritten()
         IniFileName.clear();
     f.logic.Remote = remote;
     f.logic.IP = ip;
-    QCOMPARE(f.logic.FormCloseQuery(), closes);
+    QCOMPARE(f.logic.applyConnection(), closes);
     QCOMPARE(f.log(), expectedLog);
     QSettings s(ini, QSettings::IniFormat);
     QCOMPARE(s.value(u"DATABASE/Connect"_s).toString(), expectedConnect);
@@ -527,7 +512,7 @@ void TestMentenance::remoteSettingBackupAndRestoreThroughTheServer()
     }
     f.logic.Remote = true;
     f.logic.IP = u"  "_s + server + u" "_s;
-    QVERIFY(f.logic.FormCloseQuery());
+    QVERIFY(f.logic.applyConnection());
     QVERIFY(f.prompter.log.isEmpty());
     QCOMPARE(f.t.db().DatabaseName, server + u':' + s.Path);
     QVERIFY(f.t.db().connected());
@@ -541,11 +526,11 @@ void TestMentenance::remoteSettingBackupAndRestoreThroughTheServer()
     QFile::setPermissions(folder, QFileDevice::Permissions(0x7777));
     f.t.exec(u"INSERT INTO M_HOKENSYA (HOKENSYA_NO, HOKENSYA_NAME) VALUES ('131016', 'A')"_s);
     f.logic.FileName = folder;
-    QVERIFY(f.logic.btnBackupClick());
+    QVERIFY(f.logic.backup());
     QCOMPARE(f.log(), QStringList{u"info:"_s + kBackupDone});
     f.t.exec(u"UPDATE M_HOKENSYA SET HOKENSYA_NAME = 'B'"_s);
     f.prompter.answers = {Prompter::IDYES};
-    QVERIFY(f.logic.plButton2Click());
+    QVERIFY(f.logic.restore());
     QCOMPARE(f.log().last(), u"info:リストアは正常に終了しました。"_s);
     QVERIFY(!f.wait.open);
     QCOMPARE(f.knownName(), u"A"_s);
@@ -555,7 +540,7 @@ void TestMentenance::remoteSettingBackupAndRestoreThroughTheServer()
     f.library.failLiveReplace = true;
     f.prompter.log.clear();
     f.prompter.answers = {Prompter::IDYES};
-    QVERIFY(!f.logic.plButton2Click());
+    QVERIFY(!f.logic.restore());
     QCOMPARE(f.log().last(), u"error:リストアは異常終了しました。\n\rreplacement broke off"_s);
     QVERIFY(!f.wait.open);
     QCOMPARE(f.knownName(), u"C"_s);

@@ -463,7 +463,7 @@ void TQuery::prepare()
 
     m_stmt->out = allocSqlda(20);
     isc_dsql_prepare(status, m_tr->handlePtr(), &m_stmt->handle, 0, sqlBytes.constData(),
-                     (unsigned short)m_db->SQLDialect, m_stmt->out);
+                     static_cast<unsigned short>(m_db->SQLDialect), m_stmt->out);
     if (status[0] == 1 && status[1]) {
         dropStatement();
         raise(status);

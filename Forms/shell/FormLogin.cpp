@@ -6,6 +6,7 @@
 #include "FormLoginLogic.h"
 #include "plButton.h"
 #include "Prompter.h"
+#include "TabComboBox.h"
 #include "UnitGlobal.h"
 #include "MorvintError.h"
 
@@ -16,9 +17,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QScreen>
-#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -26,38 +25,6 @@ using namespace Qt::StringLiterals;
 TfrmLogin *frmLogin = nullptr;
 
 namespace {
-// Shows the part of an item after the first TAB: the id stays hidden.
-class AfterTabDelegate : public QStyledItemDelegate
-{
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QString displayText(const QVariant &value, const QLocale &) const override
-    {
-        return GetTextAfterTab(value.toString());
-    }
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        return QSize(QStyledItemDelegate::sizeHint(option, index).width(), 16);
-    }
-};
-
-class AfterTabCombo : public QComboBox
-{
-public:
-    using QComboBox::QComboBox;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QStyleOptionComboBox opt;
-        initStyleOption(&opt);
-        opt.currentText = GetTextAfterTab(opt.currentText);
-        QPainter p(this);
-        style()->drawComplexControl(QStyle::CC_ComboBox, &opt, &p, this);
-        style()->drawControl(QStyle::CE_ComboBoxLabel, &opt, &p, this);
-    }
-};
-
 QWidget *makeButton(const QString &caption, const QString &name, QWidget *parent, QObject *receiver,
                     void (TfrmLogin::*slot)())
 {
@@ -136,9 +103,8 @@ QFrame *TfrmLogin::buildLoginPanel()
     header->setFont(bold);
     header->setMinimumHeight(26);
 
-    ComboBoxJigyousyo = new AfterTabCombo(panel);
+    ComboBoxJigyousyo = new TTabComboBox(panel);
     ComboBoxJigyousyo->setObjectName(u"ComboBoxJigyousyo"_s);
-    ComboBoxJigyousyo->setItemDelegate(new AfterTabDelegate(ComboBoxJigyousyo));
     ComboBoxJigyousyo->setMinimumWidth(300);
     EditUser = new QLineEdit(panel);
     EditUser->setObjectName(u"EditUser"_s);

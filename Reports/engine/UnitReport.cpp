@@ -42,3 +42,21 @@ void SetBoxTextRight(const QVector<TLRItem *> &items, const QString &text)
         items[i]->Text = t >= 0 && t < text.size() ? boxChar(text.at(t)) : QString();
     }
 }
+
+QString FormatThousands(qint64 value)
+{
+    // Grouped by hand: the locale's separators must not change what a form prints.
+    const QString digits = QString::number(value < 0 ? -value : value);
+    QString out;
+    for (int i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            out += QLatin1Char(',');
+        out += digits.at(i);
+    }
+    return value < 0 ? QLatin1Char('-') + out : out;
+}
+
+QString FormatThousandsBlank(qint64 value)
+{
+    return value == 0 ? QString() : FormatThousands(value);
+}

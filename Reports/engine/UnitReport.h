@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QVector>
+#include <QtGlobal>
 
 class TBaseLRep;
 class TLRReport;
@@ -19,3 +20,8 @@ void CollectReportItems(const TBaseLRep &report, QVector<TLRItem *> &items, cons
 void SetBoxTextLeft(const QVector<TLRItem *> &items, const QString &text);
 // The same from the right: the last box shows the last character; a longer text keeps its end.
 void SetBoxTextRight(const QVector<TLRItem *> &items, const QString &text);
+
+// A number as the forms print amounts and units: "#,##0" (1,234; 0 prints 0).
+QString FormatThousands(qint64 value);
+// The same as "#,###": 0 prints nothing.
+QString FormatThousandsBlank(qint64 value);

@@ -25,6 +25,8 @@ private slots:
     void seibetuText();
     void findGoukeiRow_data();
     void findGoukeiRow();
+    void thousands_data();
+    void thousands();
 };
 
 void TestReportHelpers::collectFindsNumberedItemsWithoutRegardToCase()
@@ -187,6 +189,25 @@ void TestReportHelpers::findGoukeiRow()
     TCsvFile csv;
     csv.LoadFromFile(path);
     QTEST(FindGoukeiRow(csv, hihokensyaNo, start), "expected");
+}
+
+void TestReportHelpers::thousands_data()
+{
+    QTest::addColumn<qint64>("value");
+    QTest::addColumn<QString>("grouped");
+    QTest::addColumn<QString>("blankZero");
+    QTest::newRow("zero") << qint64(0) << u"0"_s << QString();
+    QTest::newRow("three digits") << qint64(999) << u"999"_s << u"999"_s;
+    QTest::newRow("four digits") << qint64(1000) << u"1,000"_s << u"1,000"_s;
+    QTest::newRow("seven digits") << qint64(1234567) << u"1,234,567"_s << u"1,234,567"_s;
+    QTest::newRow("negative") << qint64(-12345) << u"-12,345"_s << u"-12,345"_s;
+}
+
+void TestReportHelpers::thousands()
+{
+    QFETCH(qint64, value);
+    QTEST(FormatThousands(value), "grouped");
+    QTEST(FormatThousandsBlank(value), "blankZero");
 }
 
 QTEST_MAIN(TestReportHelpers)

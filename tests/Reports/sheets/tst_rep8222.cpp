@@ -1,14 +1,14 @@
 #include "KanriFixture.h"
 #include "Rep8211.h"
 #include "Rep8222.h"
+#include "ReportSamples.h"
+#include "ReportPages.h"
 #include "ScriptedPrompter.h"
 #include "TestDatabase.h"
 #include "UnitCodeTable.h"
 
 #include <QDir>
 #include <QPointer>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -59,24 +59,6 @@ struct Fixture
     }
     QString path() const { return dir.filePath(u"tmpKyufu.csv"_s); }
 };
-
-// Renders every page of the report and hands back the models.
-QVector<LR::PageModel> allPages(TBaseLRep *r)
-{
-    r->FinishPaging();
-    QVector<LR::PageModel> pages;
-    for (int i = 1; i <= r->RenderedPages(); ++i)
-        pages << r->PreviewPage(i);
-    return pages;
-}
-
-// Closes the window and frees it now, while the test's database still exists.
-void closeAndFree(QWidget *w)
-{
-    QPointer<QWidget> alive(w);
-    w->close();
-    delete alive.data();
-}
 
 QString rowBoxes(const LR::PageModel &p, const QString &prefix, int n, int row)
 {
@@ -405,12 +387,11 @@ void TestRep8222::summaryMonthText()
 }
 
 // Sample PDFs of both sheet layouts and of the summary, turned into PNG pages for people to look
-// at: <build>/tests/Reports/report-samples/.
+// at: <build>/tests/report-samples/.
 void TestRep8222::samplePdfs()
 {
     Fixture f;
-    const QString outDir = QCoreApplication::applicationDirPath() + u"/report-samples"_s;
-    QDir().mkpath(outDir);
+    const QString outDir = ReportSampleDir();
     Recipient a = recipient(u"0000000001"_s, 0);
     a.lines = {Line{Houmon, 1, 11, 1200}, Line{Houmon, 5, 13, 800}, Line{u"1379999999"_s, 2, 15, 500}};
     Recipient c = recipient(u"0000000003"_s, 23, 300);
@@ -451,16 +432,10 @@ void TestRep8222::samplePdfs()
         QCOMPARE(s->PrintToPdf(pdfs.last(), TBaseLRep::PrintRange::All), 1);
         closeAndFree(s);
     }
-    const QString pdftoppm = QStandardPaths::findExecutable(u"pdftoppm"_s);
-    if (pdftoppm.isEmpty())
+    if (!HavePdfToPng())
         QSKIP("pdftoppm is not installed: the PDFs are written, no PNG pages");
-    for (const QString &pdf : pdfs) {
-        QProcess proc;
-        proc.start(pdftoppm, {u"-png"_s, u"-r"_s, u"100"_s, pdf, pdf.chopped(4)});
-        QVERIFY(proc.waitForFinished(60000));
-        QCOMPARE(proc.exitCode(), 0);
-        QVERIFY(QFile::exists(pdf.chopped(4) + u"-1.png"_s));
-    }
+    for (const QString &pdf : pdfs)
+        QVERIFY2(PdfToPng(pdf), qPrintable(pdf));
 }
 
 QTEST_MAIN(TestRep8222)

@@ -1,0 +1,119 @@
+#include "FormJigyousyoSelect.h"
+#include "FormKyufuKanriPrintSel.h"
+#include "KyufuKanriListPrint.h"
+#include "MonthFixture.h"
+#include "RepKyufuJisseKiList.h"
+#include "RepKyufuKanriList.h"
+#include "ScriptedPrompter.h"
+#include "TabComboBox.h"
+#include "TestDatabase.h"
+#include "BitCheckBox.h"
+#include "plButton.h"
+
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+using namespace MonthFixture;
+
+namespace {
+
+const int Month = 200701;
+
+struct Fixture
+{
+    TestDatabase db;
+    ScriptedPrompter prompter;
+    QWidget list; // stands for the sheet list that owns the dialogs and reports
+    Fixture()
+    {
+        KanriFixture::addOffice(1, u"1370000001"_s, u"さくらケアプラン"_s, QString(), QString());
+        KanriFixture::addOffice(2, u"1370000002"_s, u"訪問介護ひまわり"_s, QString(), QString());
+        KanriFixture::addOffice(3, u"1370000003"_s, u"つばきケアセンター"_s, QString(), QString());
+        for (int id = 1; id <= 2; ++id) {
+            KanriFixture::addRecipient(id, QString::number(id), u"氏"_s, u"名"_s, u"カナ"_s);
+            Sheet s;
+            s.month = Month;
+            s.riyousyaId = id;
+            s.keikakuJigyousyoId = id == 1 ? 1 : 3;
+            addSheet(s);
+            addLine(Month, id, 2, 11, 100 * id);
+        }
+    }
+    ~Fixture()
+    {
+        delete rptKyufuKanriList;
+        delete rptKyufuJisseKiList;
+    }
+};
+
+void click(QWidget *w)
+{
+    QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(5, 5));
+}
+
+} // namespace
+
+// The sheet list's 給付一覧 and 給付実績 through their dialogs to an open preview.
+class TestKyufuKanriListPrint : public QObject
+{
+    Q_OBJECT
+private slots:
+    void checkListGroupedByOffice();
+    void checkListCancelled();
+    void benefitRecordListOfTheChosenEstablishments();
+};
+
+void TestKyufuKanriListPrint::checkListGroupedByOffice()
+{
+    Fixture f;
+    QTimer::singleShot(0, [] {
+        QTRY_VERIFY(frmKyufuKanriPrintSel && frmKyufuKanriPrintSel->isVisible());
+        QVERIFY(!frmKyufuKanriPrintSel->chkJigyousyo->Checked()); // every print starts unchecked
+        frmKyufuKanriPrintSel->chkJigyousyo->click();
+        click(frmKyufuKanriPrintSel->btnOk);
+    });
+    KyufuKanriListPrint(&f.list, f.prompter, Month);
+    QVERIFY(!frmKyufuKanriPrintSel);
+    QVERIFY(rptKyufuKanriList);
+    QCOMPARE(rptKyufuKanriList->parent(), &f.list);
+    rptKyufuKanriList->FinishPaging();
+    QCOMPARE(rptKyufuKanriList->RenderedPages(), 2); // two offices, a page each
+    QCOMPARE(rptKyufuKanriList->PreviewPage(2).text(u"itmJigyousyoSel"_s), u"事業所：つばきケアセンター"_s);
+}
+
+void TestKyufuKanriListPrint::checkListCancelled()
+{
+    Fixture f;
+    QTimer::singleShot(0, [] {
+        QTRY_VERIFY(frmKyufuKanriPrintSel && frmKyufuKanriPrintSel->isVisible());
+        click(frmKyufuKanriPrintSel->btnCancel);
+    });
+    KyufuKanriListPrint(&f.list, f.prompter, Month);
+    QVERIFY(!rptKyufuKanriList);
+}
+
+void TestKyufuKanriListPrint::benefitRecordListOfTheChosenEstablishments()
+{
+    Fixture f;
+    QWidget grid;
+    QTimer::singleShot(0, [] {
+        QTRY_VERIFY(frmJigyousyoSelect && frmJigyousyoSelect->isVisible());
+        frmJigyousyoSelect->ComboBoxKeikakuJigyousyo->setCurrentIndex(1); // さくらケアプラン
+        frmJigyousyoSelect->btnAllSelectClick();
+        click(frmJigyousyoSelect->btnOk);
+    });
+    KyufuJissekiListPrint(&f.list, f.db.dm(), f.prompter, Month, &grid);
+    QVERIFY(grid.isEnabled());
+    QVERIFY(rptKyufuJisseKiList);
+    rptKyufuJisseKiList->FinishPaging();
+    QCOMPARE(rptKyufuJisseKiList->RenderedPages(), 1);
+    // Only the chosen planning office's recipient.
+    QCOMPARE(rptKyufuJisseKiList->PreviewPage(1).texts(u"itmNo"_s).mid(0, 2), (QStringList{u"1"_s, QString()}));
+    QCOMPARE(rptKyufuJisseKiList->PreviewPage(1).text(u"itmKyotakuName"_s), u"さくらケアプラン"_s);
+    QVERIFY(f.prompter.log.isEmpty());
+}
+
+QTEST_MAIN(TestKyufuKanriListPrint)
+#include "tst_kyufukanrilistprint.moc"

@@ -28,6 +28,8 @@ public:
     static QString TeisyutuText(int seikyuMonth);
     // The names of the 24 count items, in the order of the counters.
     static QStringList CountItemNames();
+    // The office codes the preview pages over (tests).
+    QStringList MasterRows() const { return m_master.Rows; }
 
     int CsvRow = 0;
     std::array<int, 24> Counters{};
@@ -43,8 +45,17 @@ private:
     TLRItem *item(const char *name) const;
 
     TCsvFile CsvFile1;
-    TQuery IBQueryJigyousyo;
-    TQueryMaster m_master{IBQueryJigyousyo};
+    // The offices of P_JIGYOUSYO with their master data, read when the report is shown; the master
+    // pages over their codes.
+    struct Office
+    {
+        QString code;
+        bool known = false; // found in M_JIGYOUSYO
+        QString name;
+        QString address; // first address line + "\n\r" + telephone
+    };
+    QVector<Office> m_offices;
+    TListMaster m_master;
     QVector<TLRItem *> itmJigyousyoNo;
 };
 

@@ -8,8 +8,10 @@
 // For each N it builds a fresh embedded database of N recipients, each with a sheet of two service
 // lines, a calculated claim (with both additions for every third recipient), a queue row and a
 // place in P_RIYOUSYA. Then for each writer it prints the writer's time, the time of fetching the
-// writer's main query through the same client layer with no formatting, their ratio, the peak
-// resident memory of the run above the process's level before it, and the size of the file.
+// writer's main query through the same client layer with no formatting, their ratio, the time of
+// the same writer run again (its claim log is written then), the time of a first run's claim log
+// on its own (the insert into TEMP_KYUFU_SEIKYU and its commit), the peak resident memory of the
+// run above the process's level before it, and the size of the file.
 
 #include "Clock.h"
 #include "DataModule1.h"
@@ -166,6 +168,29 @@ const QStringList seikyuSql{u"SELECT P_RIYOUSYA.RIYOUSYA_ID, P_RIYOUSYA.PRINT_NO
                             u"WHERE R_KYUFU_SEIKYU.SEIKYU_MONTH = 201504 AND R_KYUFU_MONTH.KYUFU_MONTH = 201504"_s,
                             u"ORDER BY P_RIYOUSYA.PRINT_NO"_s};
 
+// The claim log of a first run on its own: the writers' one INSERT … SELECT into
+// TEMP_KYUFU_SEIKYU (one row per recipient written, unless logged for the claim month already)
+// and its commit. A writer's first run costs its rerun plus about this.
+void logAlone(bool jigyou)
+{
+    TQuery q;
+    q.SQL << u"INSERT INTO TEMP_KYUFU_SEIKYU (RIYOUSYA_ID, SEIKYU_MONTH, KYUFU_MONTH, SAISEIKYU_MONTH)"_s
+          << u"SELECT DISTINCT P_RIYOUSYA.RIYOUSYA_ID, 201505, 201504, 0"_s
+          << u"FROM P_RIYOUSYA"_s
+          << u"  INNER JOIN R_KYUFU_SEIKYU ON P_RIYOUSYA.RIYOUSYA_ID = R_KYUFU_SEIKYU.RIYOUSYA_ID"_s
+          << u"  INNER JOIN M_RIYOUSYA ON P_RIYOUSYA.RIYOUSYA_ID = M_RIYOUSYA.RIYOUSYA_ID"_s
+          << u"  INNER JOIN R_KYUFU_MONTH ON (P_RIYOUSYA.RIYOUSYA_ID = R_KYUFU_MONTH.RIYOUSYA_ID)"_s
+          << u"    AND (R_KYUFU_SEIKYU.SEIKYU_MONTH = R_KYUFU_MONTH.KYUFU_MONTH)"_s
+          << u"WHERE R_KYUFU_SEIKYU.SEIKYU_MONTH = 201504 AND R_KYUFU_MONTH.KYUFU_MONTH = 201504"_s
+          << u"  AND NOT EXISTS (SELECT 1 FROM TEMP_KYUFU_SEIKYU T"_s
+          << u"    WHERE T.RIYOUSYA_ID = P_RIYOUSYA.RIYOUSYA_ID AND T.SEIKYU_MONTH = 201505)"_s;
+    if (jigyou)
+        q.SQL << u"  AND (COALESCE(R_KYUFU_SEIKYU.TANISU, 0) > 0 OR COALESCE(R_KYUFU_SEIKYU.SYOKI_KASAN_TANI, 0) > 0"_s
+              << u"    OR COALESCE(R_KYUFU_SEIKYU.RENSYOU_KASAN_TANI, 0) > 0)"_s;
+    q.execSQL();
+    DM1->IBTransaction1.commit();
+}
+
 struct Measure
 {
     qint64 ms = 0;
@@ -221,8 +246,8 @@ int main(int argc, char **argv)
         sizes << QString::fromLocal8Bit(argv[i]).toInt();
     if (sizes.isEmpty())
         sizes = {1000, 20000};
-    std::printf("%-7s %-21s %9s %9s %6s %9s %6s %11s %11s %9s\n", "N", "writer", "writer ms", "fetch ms", "ratio",
-                "rerun ms", "ratio", "peak+ KiB", "fetch peak+", "file KiB");
+    std::printf("%-7s %-21s %9s %9s %6s %9s %6s %9s %6s %11s %11s %9s\n", "N", "writer", "writer ms", "fetch ms",
+                "ratio", "rerun ms", "ratio", "log ms", "ratio", "peak+ KiB", "fetch peak+", "file KiB");
     for (int n : sizes) {
         TestDatabase t;
         QElapsedTimer build;
@@ -237,14 +262,15 @@ int main(int argc, char **argv)
             const char *name;
             const QStringList *sql;
             std::function<TClaimRun(const QString &)> run;
+            int log; // the claim log's kind (1 care benefit, 2 programme); -1 none
         };
         const QList<Writer> writers{
             {"821 CreateKyufuKanri", &kanriSql,
-             [&](const QString &f) { return CreateKyufuKanriData(f, 0, office, 0, 201505, 1, prompter, clock); }},
+             [&](const QString &f) { return CreateKyufuKanriData(f, 0, office, 0, 201505, 1, prompter, clock); }, -1},
             {"711 (8125) Kind 1", &seikyuSql,
-             [&](const QString &f) { return CreateKyufuSeikyuData200904(f, office, 201504, 201505, 1, 1, prompter); }},
+             [&](const QString &f) { return CreateKyufuSeikyuData200904(f, office, 201504, 201505, 1, 1, prompter); }, 1},
             {"71R (8171) Kind 2", &seikyuSql,
-             [&](const QString &f) { return CreateKyufuSeikyuData200904(f, office, 201504, 201505, 1, 2, prompter); }},
+             [&](const QString &f) { return CreateKyufuSeikyuData200904(f, office, 201504, 201505, 1, 2, prompter); }, 2},
         };
         for (const Writer &w : writers) {
             const QString file = t.dir() + u"/bench.csv"_s;
@@ -260,10 +286,18 @@ int main(int argc, char **argv)
                 std::fprintf(stderr, "%s: not written (%s)\n", w.name, qPrintable(result.Message));
             // the same run again: the claim log is already written, so only the file is made
             const Measure rerun = measure([&] { result = w.run(file); });
-            auto ratio = [&](qint64 ms) { return fetch.ms > 0 ? double(ms) / double(fetch.ms) : 0.0; };
-            std::printf("%-7d %-21s %9lld %9lld %6.2f %9lld %6.2f %11ld %11ld %9lld\n", n, w.name, writer.ms,
-                        fetch.ms, ratio(writer.ms), rerun.ms, ratio(rerun.ms), writer.peakAboveKiB,
-                        fetch.peakAboveKiB, QFileInfo(file).size() / 1024);
+            const qint64 fileKiB = QFileInfo(file).size() / 1024;
+            // the claim log of a first run on its own, on an empty log again
+            Measure log;
+            log.ms = -1;
+            if (w.log >= 0) {
+                clearLog();
+                log = measure([&] { logAlone(w.log == 2); });
+            }
+            auto ratio = [&](qint64 ms) { return fetch.ms > 0 && ms >= 0 ? double(ms) / double(fetch.ms) : 0.0; };
+            std::printf("%-7d %-21s %9lld %9lld %6.2f %9lld %6.2f %9lld %6.2f %11ld %11ld %9lld\n", n, w.name, writer.ms,
+                        fetch.ms, ratio(writer.ms), rerun.ms, ratio(rerun.ms), log.ms, ratio(log.ms),
+                        writer.peakAboveKiB, fetch.peakAboveKiB, fileKiB);
         }
     }
     return 0;

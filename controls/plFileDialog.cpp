@@ -151,6 +151,16 @@ TplBrowseFolder::BrowseDialog TplBrowseFolder::QtDialog()
         fd->setFileMode(QFileDialog::Directory);
         if (r.options.testFlag(bifNonNewFolderButton))
             fd->setOption(QFileDialog::ReadOnly);
+        // At the picker's smallest size the address box (the path of the folder shown) keeps its
+        // row's width: no history or view buttons beside it, no new-folder button when that is
+        // off, and no file-type row, which means nothing for folders.
+        QStringList hidden{u"backButton"_s, u"forwardButton"_s, u"listModeButton"_s, u"detailModeButton"_s,
+                           u"fileTypeLabel"_s, u"fileTypeCombo"_s};
+        if (r.options.testFlag(bifNonNewFolderButton))
+            hidden << u"newFolderButton"_s;
+        for (const QString &name : hidden)
+            if (auto *w = fd->findChild<QWidget *>(name))
+                w->hide();
         layout->addWidget(fd);
         auto *status = new QLabel(&outer);
         status->setVisible(false);

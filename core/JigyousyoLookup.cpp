@@ -40,10 +40,14 @@ JigyousyoLookup::Row JigyousyoLookup::find(int id)
         row.id = m_query.fieldByName(u"JIGYOUSYO_ID"_s).asInteger();
         row.code = m_query.fieldByName(u"JIGYOUSYO_CODE"_s).asString();
         row.kubun = m_query.fieldByName(u"JIGYOUSYO_KUBUN"_s).asInteger();
-        row.tiiki = m_query.fieldByName(u"TIIKI_KUBUN"_s).asInteger();
+        const TField tiiki = m_query.fieldByName(u"TIIKI_KUBUN"_s);
+        row.tiiki = tiiki.asInteger();
+        row.tiikiNull = tiiki.isNull();
         if (m_with2012) {
             row.kaitei2012 = m_query.fieldByName(u"KAITEI_2012"_s).asInteger();
-            row.tiiki2012 = m_query.fieldByName(u"TIIKI_KUBUN_2012"_s).asInteger();
+            const TField tiiki2012 = m_query.fieldByName(u"TIIKI_KUBUN_2012"_s);
+            row.tiiki2012 = tiiki2012.asInteger();
+            row.tiiki2012Null = tiiki2012.isNull();
         }
     }
     m_cache.insert(id, row);

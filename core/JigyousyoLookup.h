@@ -25,8 +25,10 @@ public:
         QString code;
         int kubun = 0;
         int tiiki = 0;
+        bool tiikiNull = true; // no older regional class stored
         int kaitei2012 = 0;
         int tiiki2012 = 0;
+        bool tiiki2012Null = true; // no April-2012 grade stored (or not read)
     };
     explicit JigyousyoLookup(TQuery &query, bool with2012 = false) : m_query(query), m_with2012(with2012) {}
     // Closes the query, sets JIGYOUSYO_ID, opens it and reads its first row. The query is left

@@ -4,6 +4,7 @@
 #include "DataModule1.h"
 #include "FbDatabase.h"
 #include "JigyousyoLookup.h"
+#include "JigyousyoTanka.h"
 #include "Prompter.h"
 #include "SubmissionFile.h"
 #include "UnitCodeTable.h"
@@ -94,10 +95,10 @@ void fillSeikyuHead(TKaigoKyufuSeikyu &r, FieldReader &q, const JigyousyoLookup:
     r.text(SeikyuField::Tekiyou) = text(q, u"TEKIYOU");
 }
 
-void build8123(FieldReader &q, const JigyousyoLookup::Row &j, TKyufuSeikyu &model)
+void build8123(FieldReader &q, const JigyousyoLookup::Row &j, int unitPrice, TKyufuSeikyu &model)
 {
     TKaigoKyufuSeikyu r;
-    fillSeikyuHead(r, q, j, u"8123"_s, GetTiikiTanka(j.tiiki));
+    fillSeikyuHead(r, q, j, u"8123"_s, unitPrice);
     r.num(SeikyuField::ServiceCode) = field(q, u"SERVICE_CODE");
     r.num(SeikyuField::Tanisu) = field(q, u"TANISU");
     r.num(SeikyuField::SeikyuGaku) = field(q, u"SEIKYU_GAKU");
@@ -105,16 +106,7 @@ void build8123(FieldReader &q, const JigyousyoLookup::Row &j, TKyufuSeikyu &mode
     model.Items.item(model.Items.add())->Data = r;
 }
 
-int unitPrice200904(int kyufuMonth, const JigyousyoLookup::Row &j)
-{
-    if (kyufuMonth >= 201504)
-        return GetTiikiTanka201504(j.tiiki2012);
-    if (kyufuMonth >= 201204)
-        return GetTiikiTanka201204(j.tiiki2012);
-    return GetTiikiTanka200904(j.tiiki);
-}
-
-void build8125(FieldReader &q, const JigyousyoLookup::Row &j, TKyufuSeikyu &model)
+void build8125(FieldReader &q, const JigyousyoLookup::Row &j, int unitPrice, TKyufuSeikyu &model)
 {
     struct Line
     {
@@ -128,7 +120,7 @@ void build8125(FieldReader &q, const JigyousyoLookup::Row &j, TKyufuSeikyu &mode
     const qint32 totalUnits = plus(plus(field(q, u"TANISU"), field(q, u"SYOKI_KASAN_TANI")),
                                    field(q, u"RENSYOU_KASAN_TANI"));
     TKaigoKyufuSeikyu r;
-    fillSeikyuHead(r, q, j, u"8125"_s, unitPrice200904(field(q, u"KYUFU_MONTH"), j));
+    fillSeikyuHead(r, q, j, u"8125"_s, unitPrice);
     CheckRecordTexts(r, who(q));
     for (size_t i = 0; i < lines.size(); ++i) {
         const bool last = i + 1 == lines.size();
@@ -160,21 +152,27 @@ void fillKihonHead(Record &r, FieldReader &q, const QString &kind, const QString
 } // namespace
 
 namespace {
-void buildKihonGroup(FieldReader &Main, TQuery &Jigyousyo, int KyufuMonth, TSeikyuItem &Item);
+void buildKihonGroup(FieldReader &Main, const QString &code, int unitPrice, TSeikyuItem &Item);
 }
 
 void BuildKihonGroup(TQuery &Main, TQuery &Jigyousyo, int KyufuMonth, TSeikyuItem &Item)
 {
+    JigyousyoLookup::Row office;
+    office.found = Jigyousyo.active() && !Jigyousyo.eof();
+    if (office.found) {
+        office.code = Jigyousyo.fieldByName(u"JIGYOUSYO_CODE"_s).asString();
+        office.kaitei2012 = Jigyousyo.fieldByName(u"KAITEI_2012"_s).asInteger();
+        const TField grade = Jigyousyo.fieldByName(u"TIIKI_KUBUN_2012"_s);
+        office.tiiki2012 = grade.asInteger();
+        office.tiiki2012Null = grade.isNull();
+    }
     FieldReader reader(Main);
-    buildKihonGroup(reader, Jigyousyo, KyufuMonth, Item);
+    buildKihonGroup(reader, office.code, GetJigyousyoTanka(KyufuMonth, office).Tanka, Item);
 }
 
 namespace {
-void buildKihonGroup(FieldReader &Main, TQuery &Jigyousyo, int KyufuMonth, TSeikyuItem &Item)
+void buildKihonGroup(FieldReader &Main, const QString &code, int unitPrice, TSeikyuItem &Item)
 {
-    const bool found = Jigyousyo.active() && !Jigyousyo.eof();
-    const QString code = found ? Jigyousyo.fieldByName(u"JIGYOUSYO_CODE"_s).asString() : QString();
-    const int tiiki2012 = found ? Jigyousyo.fieldByName(u"TIIKI_KUBUN_2012"_s).asInteger() : 0;
     const QString label = who(Main);
     const int units[3] = {field(Main, u"TANISU"), field(Main, u"SYOKI_KASAN_TANI"), field(Main, u"RENSYOU_KASAN_TANI")};
     const qint32 totalUnits = plus(plus(units[0], units[1]), units[2]);
@@ -215,7 +213,7 @@ void buildKihonGroup(FieldReader &Main, TQuery &Jigyousyo, int KyufuMonth, TSeik
     fillKihonHead(s, Main, u"10"_s, code);
     s.num(KihonSyukeiField::ServiceKind) = (JigyouSienServiceTable[0].ServiceCode >> 16) & 0xFF;
     s.num(KihonSyukeiField::GoukeiTani) = totalUnits;
-    s.num(KihonSyukeiField::Tanka) = KyufuMonth >= 201504 ? GetTiikiTanka201504(tiiki2012) : GetTiikiTanka201204(tiiki2012);
+    s.num(KihonSyukeiField::Tanka) = unitPrice;
     s.num(KihonSyukeiField::SeikyuGaku) = seikyuGaku;
     CheckRecordTexts(s, label);
     item->KihonSyukei = s;
@@ -325,8 +323,8 @@ TClaimRun runSeikyu(const QString &FileName, int JigyousyoId, int KyufuMonth, in
                       << u"    OR COALESCE(R_KYUFU_SEIKYU.SYOKI_KASAN_TANI, 0) > 0"_s
                       << u"    OR COALESCE(R_KYUFU_SEIKYU.RENSYOU_KASAN_TANI, 0) > 0)"_s;
     TQuery jigyousyo;
-    jigyousyo.SQL = JigyousyoQuerySql(variant != Variant::Before200904);
-    JigyousyoLookup lookup(jigyousyo, variant != Variant::Before200904);
+    jigyousyo.SQL = JigyousyoQuerySql(true);
+    JigyousyoLookup lookup(jigyousyo, true);
     TQuery main;
     main.SQL = seikyuMainQuery();
 
@@ -358,9 +356,11 @@ TClaimRun runSeikyu(const QString &FileName, int JigyousyoId, int KyufuMonth, in
         throw;
     }
 
-    if (variant != Variant::Before200904 && KyufuMonth >= 201204 && office.kaitei2012 == 0) {
-        prompter.ShowErrorMessage(QString::fromUtf16(TiikiKubunNotSetText));
-        return abandon(ClaimRunOutcome::Refused, QString::fromUtf16(TiikiKubunNotSetText));
+    // The same price as the claim calculation used for the amounts, refused the same way.
+    const TJigyousyoTanka price = GetJigyousyoTanka(KyufuMonth, office);
+    if (!price.ok()) {
+        prompter.ShowErrorMessage(price.Refusal);
+        return abandon(ClaimRunOutcome::Refused, price.Refusal);
     }
 
     try {
@@ -369,9 +369,9 @@ TClaimRun runSeikyu(const QString &FileName, int JigyousyoId, int KyufuMonth, in
         FieldReader row(main);
         while (!main.eof()) {
             switch (variant) {
-            case Variant::Before200904: build8123(row, office, seikyu); break;
-            case Variant::Kaigo: build8125(row, office, seikyu); break;
-            case Variant::Jigyou: buildKihonGroup(row, jigyousyo, KyufuMonth, jigyouItem); break;
+            case Variant::Before200904: build8123(row, office, price.Tanka, seikyu); break;
+            case Variant::Kaigo: build8125(row, office, price.Tanka, seikyu); break;
+            case Variant::Jigyou: buildKihonGroup(row, office.code, price.Tanka, jigyouItem); break;
             }
             ++run.Count;
             main.next();

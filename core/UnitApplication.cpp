@@ -1,9 +1,13 @@
 #include "UnitApplication.h"
 
+#include "Cp932.h"
+#include "IniText.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
+#include <QSaveFile>
+#include <QStringDecoder>
 #include <QStandardPaths>
 
 #include <stdexcept>
@@ -32,18 +36,44 @@ QString GetSpecialFolderPath(int folder)
     }
 }
 
+namespace {
+
+// The ini file as text. A file written by Windows is in the ANSI code page (Shift-JIS); one that
+// reads as UTF-8 is taken as UTF-8, so it is written back in the encoding it came in.
+struct IniFileText
+{
+    QString text;
+    bool shiftJis = false;
+    QString newline = QStringLiteral("\n");
+};
+
+IniFileText readIniFile(QFile &f)
+{
+    QByteArray bytes = f.readAll();
+    IniFileText ini;
+    if (bytes.contains("\r\n"))
+        ini.newline = QStringLiteral("\r\n");
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    ini.text = utf8.decode(bytes);
+    if (utf8.hasError()) {
+        ini.text = Cp932::decode(bytes);
+        ini.shiftJis = true;
+    }
+    return ini;
+}
+
+} // namespace
+
 QString ReadIniString(const QString &section, const QString &ident, const QString &defaultValue)
 {
-    if (IniFileName.isEmpty() || !QFileInfo::exists(IniFileName))
+    if (IniFileName.isEmpty())
         return defaultValue;
-    QSettings ini(IniFileName, QSettings::IniFormat);
-    const QVariant v = ini.value(section + QLatin1Char('/') + ident);
-    if (!v.isValid())
+    QFile f(IniFileName);
+    if (!f.open(QIODevice::ReadOnly))
         return defaultValue;
-    // A value with a comma reads back as a list; the ini holds plain text.
-    if (v.typeId() == QMetaType::QStringList)
-        return v.toStringList().join(QLatin1Char(','));
-    return v.toString();
+    return IniText::value(readIniFile(f).text, section, ident).value_or(defaultValue);
 }
 
 void WriteIniString(const QString &section, const QString &ident, const QString &value)
@@ -51,10 +81,19 @@ void WriteIniString(const QString &section, const QString &ident, const QString 
     if (IniFileName.isEmpty())
         throw std::runtime_error("no ini file to write to");
     QDir().mkpath(QFileInfo(IniFileName).absolutePath());
-    QSettings ini(IniFileName, QSettings::IniFormat);
-    ini.setValue(section + QLatin1Char('/') + ident, value);
-    ini.sync();
-    if (ini.status() != QSettings::NoError)
+    IniFileText ini;
+    {
+        QFile f(IniFileName);
+        if (f.exists() && !f.open(QIODevice::ReadOnly))
+            throw std::runtime_error("the ini file could not be read");
+        if (f.isOpen())
+            ini = readIniFile(f);
+    }
+    const QString text = IniText::withValue(ini.text, section, ident, value, ini.newline);
+    // Cp932::encode throws for a character Shift-JIS does not have, before the file is touched.
+    const QByteArray bytes = ini.shiftJis ? Cp932::encode(text) : text.toUtf8();
+    QSaveFile out(IniFileName);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
         throw std::runtime_error("the ini file could not be written");
 }
 

@@ -160,7 +160,8 @@ TEraDateParts DateToEraParts(int date)
 
 // ---- Ages ---------------------------------------------------------------------------------------
 
-int CalcAgeYmd(int birthYmd, int onYmd)
+namespace {
+int ageOn(int birthYmd, int onYmd)
 {
     int age = onYmd / 10000 - birthYmd / 10000;
     const int onMonth = (onYmd / 100) % 100, birthMonth = (birthYmd / 100) % 100;
@@ -170,15 +171,22 @@ int CalcAgeYmd(int birthYmd, int onYmd)
         return 0;
     return age;
 }
+} // namespace
+
+int CalcAgeYmd(int birthYmd, int onYmd)
+{
+    return CalcAgeYmd(birthYmd, onYmd, ProgramClock());
+}
 
 int CalcAgeYmd(int birthYmd, int onYmd, const Clock &clock)
 {
-    return CalcAgeYmd(birthYmd, onYmd == 0 ? YmdOfDate(clock.today()) : onYmd);
+    return ageOn(birthYmd, onYmd == 0 ? YmdOfDate(clock.today()) : onYmd);
 }
 
 int CalcAge(const QDate &birthDate, const QDate &onDate)
 {
-    return CalcAgeYmd(YmdOfDate(birthDate), YmdOfDate(onDate));
+    // Both days are given: an invalid one is no "today".
+    return ageOn(YmdOfDate(birthDate), YmdOfDate(onDate));
 }
 
 // ---- Date texts ---------------------------------------------------------------------------------

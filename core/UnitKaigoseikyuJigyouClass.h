@@ -41,7 +41,6 @@ struct TClaimRun
 inline const char16_t *const KokuhoSeikyuDoneText = u"国保請求データの作成が終了しました。\n\n作成先：";
 inline const char16_t *const KokuhoSeikyuFailedText = u"国保請求データの作成に失敗しました。";
 inline const char16_t *const NothingToCreateText = u"作成可能なデータは存在しなかったため作成されませんでした。";
-inline const char16_t *const TiikiKubunNotSetText = u"事業所の登録で地域区分を設定してください。";
 
 // Benefit-management file ("821"). RiyousyaId > 0: that recipient's queued service month
 // KyufuMonth (one group even when the month is queued for several claim months); otherwise every
@@ -53,7 +52,8 @@ TClaimRun CreateKyufuKanriData(const QString &FileName, int RiyousyaId, int Jigy
 // Care-benefit claim ("711") of service months before 200904 ("7111" + "8123") for the recipients
 // in P_RIYOUSYA. Commits pending work first, logs each recipient written in TEMP_KYUFU_SEIKYU and
 // commits the log only when the file was written; on every other outcome the log rows are rolled
-// back. No data record (recipients not yet calculated): an information box, no file.
+// back. An establishment that GetJigyousyoTanka (JigyousyoTanka.h) cannot price for the month is
+// refused with its message before anything is written. No data record (recipients not yet calculated): an information box, no file.
 // Database errors while reading propagate after the rollback.
 TClaimRun CreateKyufuSeikyuData(const QString &FileName, int JigyousyoId, int KyufuMonth, int SeikyuMonth,
                                 int Media, Prompter &prompter);

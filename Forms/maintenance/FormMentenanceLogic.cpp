@@ -150,7 +150,8 @@ QString MentenanceLogic::restoreTempPath() const
 
 QString MentenanceLogic::backupTimeText() const
 {
-    return BackupTime.isValid() ? QLocale::system().toString(BackupTime, QLocale::ShortFormat) : QString();
+    // In the program's locale (Japan's): 2026/11/30 17:45.
+    return BackupTime.isValid() ? QLocale().toString(BackupTime, QLocale::ShortFormat) : QString();
 }
 
 bool MentenanceLogic::isDatabaseFolder(const QString &folder) const

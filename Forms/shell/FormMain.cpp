@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScreen>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -26,6 +27,9 @@ TfrmMain *frmMain = nullptr;
 namespace {
 constexpr int kHeaderHeight = 64;
 constexpr int kBottomHeight = 28;
+constexpr int kMenuMargin = 16;
+// The menu is centred in the screen's height less this (the task bar's room and the version line).
+constexpr int kMenuScreenReserve = 80;
 
 QFrame *colouredPanel(QWidget *parent, const QString &name, quint32 bgr)
 {
@@ -136,7 +140,7 @@ void TfrmMain::buildMenu()
     btnMentenansu = menuButton(u"メンテナンス"_s, u"btnMentenansu"_s, &TfrmMain::btnMentenansuClick);
 
     auto *columns = new QHBoxLayout(PanelMenu);
-    columns->setContentsMargins(16, 16, 16, 16);
+    columns->setContentsMargins(kMenuMargin, kMenuMargin, kMenuMargin, kMenuMargin);
     columns->setSpacing(40);
     auto *left = new QVBoxLayout;
     auto *right = new QVBoxLayout;
@@ -170,8 +174,10 @@ void TfrmMain::buildMenu()
     BitBtnSystemEnd->setFont(f);
     BitBtnSystemEnd->setFixedSize(160, 44);
     connect(BitBtnSystemEnd, &TplButton::clicked, this, &TfrmMain::BitBtnSystemEndClick);
+    // PanelClose's bottom is level with PanelMenu's: the same margin below the button puts it on
+    // the row of the menu's lowest buttons.
     auto *closeLayout = new QVBoxLayout(PanelClose);
-    closeLayout->setContentsMargins(0, 0, 0, 0);
+    closeLayout->setContentsMargins(0, 0, 0, kMenuMargin);
     closeLayout->addWidget(BitBtnSystemEnd);
     PanelClose->adjustSize();
 }
@@ -234,7 +240,7 @@ void TfrmMain::openSeikyuData(int mode)
     MainLogic::ClaimMonth claim;
     if (!m_logic.checkClaimMonth(claim))
         return;
-    if (TfrmBase *screen = SeikyuDataScreen(claim.month, mode, claim.sakuseiCount, claim.nonServiceCount))
+    if (TfrmBase *screen = SeikyuDataScreen(claim.month, mode, claim.sakuseiCount, claim.nonServiceCount, m_prompter))
         HostScreen(screen);
 }
 
@@ -267,10 +273,32 @@ void TfrmMain::FormResize()
                              kHeaderHeight);
     PanelBottom->setGeometry(FormPanel1->Inset(), area.height() - FormPanel1->Inset() - kBottomHeight,
                              area.width() - 2 * FormPanel1->Inset(), kBottomHeight);
-    PanelMenu->move((area.width() - PanelMenu->width()) / 2, (area.height() - PanelMenu->height()) / 2);
+    PanelMenu->move(menuPosition());
     PanelClose->move(PanelMenu->geometry().right() + 1 + 40, PanelMenu->geometry().bottom() + 1 - PanelClose->height());
     if (QWidget *hosted = FormPanel1->CurrentForm())
         hosted->raise();
+}
+
+// Over the whole screen (the window maximised, as it runs): horizontally in the middle of the
+// screen and vertically in the middle of the screen's height less 80 pixels. In a smaller window:
+// in the middle of FormPanel1. Never over the header or the version line.
+QPoint TfrmMain::menuPosition() const
+{
+    const QRect area = FormPanel1->rect();
+    QPoint at((area.width() - PanelMenu->width()) / 2, (area.height() - PanelMenu->height()) / 2);
+    if (const QScreen *s = screen()) {
+        const QRect screenArea = s->geometry();
+        if (isMaximized() || isFullScreen() || width() >= s->availableGeometry().width()) {
+            const QPoint global(screenArea.left() + (screenArea.width() - PanelMenu->width()) / 2,
+                                screenArea.top() + (screenArea.height() - kMenuScreenReserve - PanelMenu->height()) / 2);
+            at = FormPanel1->mapFromGlobal(global);
+        }
+    }
+    const int top = FormPanel1->Inset() + kHeaderHeight;
+    const int bottom = area.height() - FormPanel1->Inset() - kBottomHeight - PanelMenu->height();
+    at.setY(qMax(top, qMin(at.y(), bottom)));
+    at.setX(qMax(0, qMin(at.x(), area.width() - PanelMenu->width())));
+    return at;
 }
 
 bool TfrmMain::FormKeyDown(QObject *receiver, QKeyEvent *event)

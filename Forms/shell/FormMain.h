@@ -72,6 +72,7 @@ private:
     void hostMenuScreen(int which);
     void openSeikyuData(int mode);
     void FormResize();
+    QPoint menuPosition() const;
     bool FormKeyDown(QObject *receiver, QKeyEvent *event);
 
     Prompter &m_prompter;

@@ -22,12 +22,17 @@ enum class MenuScreen {
 TfrmBase *MenuScreenInstance(MenuScreen which, Prompter &prompter);
 
 // The claim-data screen, created once into its global and loaded for the month and mode
-// (1 給付請求データ, 2 事業費請求データ) with the month's counts.
-TfrmBase *SeikyuDataScreen(int month, int mode, int sakuseiCount, int nonServiceCount);
+// (1 給付請求データ, 2 事業費請求データ) with the month's counts. Its questions and messages go
+// through the main window's prompter.
+TfrmBase *SeikyuDataScreen(int month, int mode, int sakuseiCount, int nonServiceCount, Prompter &prompter);
 
 // The older establishment screen owned by owner, loaded for a new establishment: the start
 // dialog's 事業所登録.
 TfrmBase *NewJigyousyoScreen(QWidget *owner);
+
+// The recipient screen owned by owner (created once into its global), loaded with the recipient:
+// the sheet screen's 利用者情報. Null while the program has no recipient screen.
+TfrmBase *RiyousyaScreen(QWidget *owner, int riyousyaId);
 
 // The maintenance screen showing its connection setting: the start dialog's 接続先変更.
 TfrmBase *ConnectionSettingScreen(Prompter &prompter);

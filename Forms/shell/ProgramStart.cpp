@@ -12,6 +12,7 @@
 #include "UnitApplication.h"
 #include "UnitGlobal.h"
 #include "MorvintError.h"
+#include "UnitLocale.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -78,6 +79,7 @@ ProgramStart::Stage ProgramStart::start()
         return Stage::SecondCopy;
     }
     QObject::connect(m_instance.get(), &SingleInstance::showRequested, [this] { showRunningCopy(); });
+    InstallJapaneseLocale();
 
     // The application's title is the main window's caption and every message box's caption
     // (AppTitle). It is not made Qt's display name: window systems would append that to the

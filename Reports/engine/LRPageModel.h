@@ -39,7 +39,7 @@ struct TextStyle
     Spacing spacing = Spacing::Normal;
     QColor color = Qt::black;
     QColor background = Qt::transparent;
-    double margin = 1.0; // inner space left and right
+    double margin = 1.0; // inner space on every side, so that no text touches its frame
     std::array<LineStyle, 4> edges{LineStyle::None, LineStyle::None, LineStyle::None, LineStyle::None};
 
     TextStyle &font(FontFace f, double px, bool b = false) { face = f; sizePx = px; bold = b; return *this; }

@@ -1,6 +1,7 @@
 #include "LRPainter.h"
 
 #include <QPagedPaintDevice>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPrinter>
 
@@ -21,6 +22,32 @@ QFont FontFor(const TextStyle &style, double deviceDpi)
     f.setStyleStrategy(QFont::PreferOutline);
     f.setHintingPreference(QFont::PreferNoHinting);
     return f;
+}
+
+QRectF InnerRect(const Element &e)
+{
+    const double m = e.style.margin;
+    return e.rect.adjusted(m, m, -m, -m);
+}
+
+static int textFlags(const TextStyle &s)
+{
+    int flags = int(s.align);
+    if (s.wordWrap)
+        flags |= Qt::TextWordWrap;
+    return flags;
+}
+
+TextLayout LayOutText(const Element &e)
+{
+    QImage device(1, 1, QImage::Format_RGB32);
+    device.setDotsPerMeterX(qRound(Dpi / 0.0254));
+    device.setDotsPerMeterY(qRound(Dpi / 0.0254));
+    const QFontMetricsF fm(FontFor(e.style, Dpi), &device);
+    TextLayout t;
+    t.bounds = fm.boundingRect(InnerRect(e), textFlags(e.style), e.text);
+    t.lines = e.text.isEmpty() ? 0 : qRound(t.bounds.height() / fm.lineSpacing());
+    return t;
 }
 
 static void drawEdge(QPainter &p, const QPointF &a, const QPointF &b, LineStyle s, const QPointF &inward)
@@ -114,12 +141,9 @@ void PaintPage(QPainter &p, const PageModel &page)
                     p.save();
                     p.setClipRect(e.rect, Qt::IntersectClip);
                 }
-                const QRectF inner = e.rect.adjusted(s.margin, 0, -s.margin, 0);
+                const QRectF inner = InnerRect(e);
                 if (s.spacing == Spacing::Normal) {
-                    int flags = int(s.align);
-                    if (s.wordWrap)
-                        flags |= Qt::TextWordWrap;
-                    p.drawText(inner, flags, e.text);
+                    p.drawText(inner, textFlags(s), e.text);
                 } else {
                     drawEvenText(p, inner, e.text, s.spacing == Spacing::EvenVertical);
                 }

@@ -15,6 +15,19 @@ namespace LR {
 // the device's resolution and the painter's scale of 1 page pixel does the rest.
 QFont FontFor(const TextStyle &style, double deviceDpi);
 
+// Where an item's text goes: its rectangle less the style's margin on every side.
+QRectF InnerRect(const Element &e);
+
+// How the painter lays an item's text out at 96 dpi: the rectangle the text covers and the
+// number of lines, counting those that word wrap adds to the text's own line breaks. Only for
+// normally spaced text.
+struct TextLayout
+{
+    QRectF bounds;
+    int lines = 0;
+};
+TextLayout LayOutText(const Element &e);
+
 // Paints the page with its top-left corner at the painter's origin, 1 unit = 1 page pixel.
 // The painter's transform may scale (printer resolution, thumbnails).
 void PaintPage(QPainter &painter, const PageModel &page);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
+#include <QScreen>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -37,6 +38,16 @@ TPrintMsg::~TPrintMsg()
 {
     if (PrintMsg == this)
         PrintMsg = nullptr;
+}
+
+void TPrintMsg::showEvent(QShowEvent *e)
+{
+    // In the middle of the screen the report is on, whatever the window system would choose.
+    QWidget *owner = parentWidget();
+    const QScreen *screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    if (screen)
+        move(screen->availableGeometry().center() - rect().center());
+    QWidget::showEvent(e);
 }
 
 void TPrintMsg::closeEvent(QCloseEvent *e)

@@ -1,5 +1,5 @@
 #pragma once
-// The notice shown while a report prints.
+// The notice shown while a report prints, in the middle of the screen.
 
 #include <QWidget>
 
@@ -11,6 +11,7 @@ public:
     ~TPrintMsg() override;
 
 protected:
+    void showEvent(QShowEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
 };
 

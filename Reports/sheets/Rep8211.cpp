@@ -10,6 +10,8 @@
 #include "UnitReport.h"
 #include "UnitStrConv.h"
 
+#include <QHash>
+
 using namespace Qt::StringLiterals;
 using K = KanriField;
 using LR::LineStyle;
@@ -202,13 +204,42 @@ void Trpt8211::fillOffice()
     item("itmSienJigyousyoAddr")->Text = o ? o->address : QString();
     TLRItem *sakusei = item("itmSakuseiKubun");
     sakusei->Text.clear();
+    const QString officePrefecture = o ? o->code.left(2) : QString();
+    // The counter of each sheet's 枚 (its 件 is the next one), by service month and insured number.
+    QHash<QString, int> sheets;
     const int rows = CsvFile1.GetRowCount();
     for (; CsvRow < rows; ++CsvRow) {
-        if (CsvInt(CsvFile1, SubmissionColumn::RecordClass, CsvRow) == SubmissionRecordClass::Data && sakusei->Text.isEmpty()) {
+        if (CsvInt(CsvFile1, SubmissionColumn::RecordClass, CsvRow) != SubmissionRecordClass::Data)
+            continue;
+        if (sakusei->Text.isEmpty()) {
             const QString kind = CsvText(CsvFile1, CsvColumn(K::KeikakuSakusei), CsvRow);
             sakusei->Text = kind + u" "_s + GetKeikakuSakuseiName(CsvInt(CsvFile1, CsvColumn(K::KeikakuSakusei), CsvRow));
         }
+        const QString sheet = CsvText(CsvFile1, CsvColumn(K::KyufuMonth), CsvRow) + u'|'
+                              + CsvText(CsvFile1, CsvColumn(K::HihokensyaNo), CsvRow);
+        auto found = sheets.constFind(sheet);
+        if (found == sheets.cend()) {
+            found = sheets.insert(sheet, CountIndex(CsvText(CsvFile1, CsvColumn(K::HokensyaNo), CsvRow),
+                                                    officePrefecture, CsvInt(CsvFile1, CsvColumn(K::Sakusei), CsvRow)));
+            if (*found >= 0)
+                ++Counters[size_t(*found)];
+        }
+        // Every line but the sheet's total line is one service line: one case.
+        if (*found >= 0 && CsvInt(CsvFile1, CsvColumn(K::LineNo), CsvRow, 99) != 99)
+            ++Counters[size_t(*found + 1)];
     }
+}
+
+int Trpt8211::CountIndex(const QString &hokenNo, const QString &officePrefecture, int sakuseiKubun)
+{
+    if (sakuseiKubun < 1 || sakuseiKubun > 3)
+        return -1;
+    // Insurer numbers and office codes begin with the prefecture's two digits. A sheet whose
+    // insurer lies in the office's own prefecture counts under 自県分.
+    const bool ownPrefecture = hokenNo.size() >= 2 && hokenNo.left(2) == officePrefecture;
+    // Short stays no longer have a limit of their own: every sheet is a 訪問通所 sheet, the first
+    // pair of counters of its row (短期入所 would be the second).
+    return (ownPrefecture ? 12 : 0) + (sakuseiKubun - 1) * 4;
 }
 
 void Trpt8211::fillCounts()

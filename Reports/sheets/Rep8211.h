@@ -3,8 +3,10 @@
 // office, the submission month, the plan-creator kind and the table of sheet and case counts.
 // One page per office of P_JIGYOUSYO (the control record's office of "tmpKyufu.csv").
 //
-// The count table keeps its 24 counters at 0 and prints them empty: which lines would count as
-// 訪問通所 or 短期入所, and sheets against cases, is not settled for this office's data.
+// The count table: every recipient-month of the file (service month and insured number) is one
+// sheet (枚) and each of its service lines one case (件), counted by its 作成区分 (新規, 修正,
+// 取消) under 自県分 when its insurer lies in the office's prefecture, else under 他県分, and
+// all under 訪問通所サービス: short stays no longer have a limit, nor a sheet, of their own.
 
 #include "BaseLRepU.h"
 #include "CsvFile.h"
@@ -30,6 +32,9 @@ public:
     static QStringList CountItemNames();
     // The office codes the preview pages over (tests).
     QStringList MasterRows() const { return m_master.Rows; }
+    // The counter of a sheet's 枚 (its 件 follows it) for its insurer number, the prefecture (two
+    // digits) of the office and its 作成区分; -1 for a 作成区分 other than 1, 2 or 3.
+    static int CountIndex(const QString &hokenNo, const QString &officePrefecture, int sakuseiKubun);
 
     int CsvRow = 0;
     std::array<int, 24> Counters{};

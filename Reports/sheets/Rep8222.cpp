@@ -132,7 +132,7 @@ void Trpt8222::buildLayout()
     left->addText(u"itmBirthDay"_s, QRectF(90, 106, 150, 28), QString(), LR::DataStyle());
     left->addText(u"LRItemSex"_s, QRectF(240, 106, 50, 28), u"性別"_s, cap);
     left->addText(u"itmSex"_s, QRectF(290, 106, 110, 28), QString(), LR::DataStyle().center());
-    left->addText(u"LRItemKaigodo"_s, QRectF(0, 134, 90, 30), u"要支援・要介護状態区分"_s, LR::FramedStyle(10));
+    left->addText(u"LRItemKaigodo"_s, QRectF(0, 134, 90, 30), u"要支援・要介護\n状態区分"_s, cap);
     left->addText(u"itmKaigodo"_s, QRectF(90, 134, 310, 30), QString(), LR::DataStyle(14));
     left->addText(u"LRItemGendo"_s, QRectF(0, 164, 90, 30), u"限度額適用期間"_s, cap);
     left->addText(u"itmGendoStart"_s, QRectF(90, 164, 135, 30), QString(), LR::DataStyle().center().edge(LR::Right, LineStyle::None));
@@ -142,25 +142,32 @@ void Trpt8222::buildLayout()
     left->addText(u"itmGendogaku"_s, QRectF(200, 194, 140, 32), QString(), LR::DataStyle(14).right());
     left->addText(u"LRItemTaniTuki"_s, QRectF(340, 194, 60, 32), u"単位／月"_s, cap);
 
+    // The captions of the office column take 106 of its 289 pixels: at 10 pixels the longest
+    // caption line (支援事業者の事業所名) fits without a break inside a word.
     auto *right = p5->addPanel(u"LRLayoutPanel7"_s, QRectF(400, 0, 289, 226));
-    const double bw = 18.9;
-    right->addText(u"LRItemSakuseiKubun"_s, QRectF(0, 0, 100, 28), u"作成区分"_s, cap);
-    right->addText(u"itmSakuseiKubun"_s, QRectF(100, 0, 189, 28), QString(), LR::DataStyle(11));
-    right->addText(u"itmTitleSienJigyousyoNo"_s, QRectF(0, 28, 100, 36), QString(), LR::FramedStyle(10));
-    right->addBoxes(u"itmSienJigyousyoNo"_s, 10, QRectF(100, 28, bw, 36), bw, LR::BoxStyle());
-    right->addText(u"LRItemSienTantou"_s, QRectF(0, 64, 100, 28), u"担当介護支援専門員番号"_s, LR::FramedStyle(8));
-    right->addBoxes(u"itmSienTantou"_s, 8, QRectF(100, 64, bw, 28), bw, LR::BoxStyle());
-    right->addText(u"LRItemPad2"_s, QRectF(100 + 8 * bw, 64, 2 * bw, 28), QString(), LR::DataStyle());
-    right->addText(u"itmTitleSienJigyousyoName"_s, QRectF(0, 92, 100, 34), QString(), LR::FramedStyle(10));
-    right->addText(u"itmSienJigyousyoName"_s, QRectF(100, 92, 189, 34), QString(), LR::DataStyle(11));
-    right->addText(u"itmTitleSienJigyousyoAddr"_s, QRectF(0, 126, 100, 44), QString(), LR::FramedStyle(10));
-    right->addText(u"itmSienJigyousyoAddr"_s, QRectF(100, 126, 189, 44), QString(), LR::DataStyle(11).top());
-    right->addText(u"itmTitleITakusaki"_s, QRectF(0, 170, 30, 56), QString(), LR::FramedStyle(10));
-    right->addText(u"LRItemItakuJigyousyo"_s, QRectF(30, 170, 70, 28), u"委託先の支援事業所番号"_s, LR::FramedStyle(8));
-    right->addBoxes(u"itmItakuJigyousyoNo"_s, 10, QRectF(100, 170, bw, 28), bw, LR::BoxStyle());
-    right->addText(u"LRItemItakuTantou"_s, QRectF(30, 198, 70, 28), u"委託先の支援事業所番号"_s, LR::FramedStyle(8));
-    right->addBoxes(u"itmItakuTantouNo"_s, 8, QRectF(100, 198, bw, 28), bw, LR::BoxStyle());
-    right->addText(u"LRItemPad3"_s, QRectF(100 + 8 * bw, 198, 2 * bw, 28), QString(), LR::DataStyle());
+    const double cw = 106;
+    const double bw = (289 - cw) / 10;
+    const LR::TextStyle rcap = LR::FramedStyle(10);
+    right->addText(u"LRItemSakuseiKubun"_s, QRectF(0, 0, cw, 28), u"作成区分"_s, cap);
+    right->addText(u"itmSakuseiKubun"_s, QRectF(cw, 0, 289 - cw, 28), QString(), LR::DataStyle(11));
+    right->addText(u"itmTitleSienJigyousyoNo"_s, QRectF(0, 28, cw, 36), QString(), rcap);
+    right->addBoxes(u"itmSienJigyousyoNo"_s, 10, QRectF(cw, 28, bw, 36), bw, LR::BoxStyle());
+    right->addText(u"LRItemSienTantou"_s, QRectF(0, 64, cw, 28), u"担当介護支援\n専門員番号"_s, rcap);
+    right->addBoxes(u"itmSienTantou"_s, 8, QRectF(cw, 64, bw, 28), bw, LR::BoxStyle());
+    right->addText(u"LRItemPad2"_s, QRectF(cw + 8 * bw, 64, 2 * bw, 28), QString(), LR::DataStyle());
+    right->addText(u"itmTitleSienJigyousyoName"_s, QRectF(0, 92, cw, 34), QString(), rcap);
+    right->addText(u"itmSienJigyousyoName"_s, QRectF(cw, 92, 289 - cw, 34), QString(), LR::DataStyle(11));
+    // Its second line is eleven characters long.
+    right->addText(u"itmTitleSienJigyousyoAddr"_s, QRectF(0, 126, cw, 44), QString(), LR::FramedStyle(9));
+    right->addText(u"itmSienJigyousyoAddr"_s, QRectF(cw, 126, 289 - cw, 44), QString(), LR::DataStyle(11).top());
+    // When the plan is entrusted: the entrusted office's number, and under it the number of its
+    // care manager, captioned as the own office's care manager is above.
+    right->addText(u"itmTitleITakusaki"_s, QRectF(0, 170, 30, 56), QString(), rcap);
+    right->addText(u"LRItemItakuJigyousyo"_s, QRectF(30, 170, cw - 30, 28), u"委託先の\n支援事業所番号"_s, rcap);
+    right->addBoxes(u"itmItakuJigyousyoNo"_s, 10, QRectF(cw, 170, bw, 28), bw, LR::BoxStyle());
+    right->addText(u"LRItemItakuTantou"_s, QRectF(30, 198, cw - 30, 28), u"担当介護支援\n専門員番号"_s, rcap);
+    right->addBoxes(u"itmItakuTantouNo"_s, 8, QRectF(cw, 198, bw, 28), bw, LR::BoxStyle());
+    right->addText(u"LRItemPad3"_s, QRectF(cw + 8 * bw, 198, 2 * bw, 28), QString(), LR::DataStyle());
     p5->BeforePrint = [this] { fillHeader(); };
 
     // 5. Spacer.
@@ -173,7 +180,7 @@ void Trpt8222::buildLayout()
     p9->addText(u"itmTitleServiceJigyousyoNo"_s, QRectF(170, 20, 190, 39), QString(), head);
     p9->addText(u"itmTitleServiceKubun"_s, QRectF(360, 20, 100, 39), QString(), LR::FramedStyle(9));
     p9->addText(u"itmTitleServiceName"_s, QRectF(460, 20, 90, 39), QString(), head);
-    p9->addText(u"itmTitleServiceCode"_s, QRectF(550, 20, 50, 39), QString(), LR::FramedStyle(8));
+    p9->addText(u"itmTitleServiceCode"_s, QRectF(550, 20, 50, 39), QString(), LR::FramedStyle(9));
     p9->addText(u"itmTitleServiceTani"_s, QRectF(600, 20, 89, 39), QString(), head);
     // 7. Twenty service lines.
     auto *p2 = LightRep1->addBand(u"LRLayoutPanel2"_s, 503, W);

@@ -1,10 +1,13 @@
 #include "plFileDialog.h"
+#include "UnitLocale.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -26,6 +29,7 @@ private slots:
     void sizeIgnoredWhileOpen();
     void defaultStepIsScriptableForScreens();
     void qtDialogReturnsTheCurrentFolder();
+    void qtDialogInJapaneseShowsThePathBoxWhole();
 };
 
 void TestBrowseFolder::sizeNeverBelowTheMinimum_data()
@@ -171,6 +175,48 @@ void TestBrowseFolder::qtDialogReturnsTheCurrentFolder()
     QCOMPARE(b.DisplayName(), u"out"_s);
     QCOMPARE(seenTitle, u"フォルダを選択"_s);
     QCOMPARE(seenMinimum, QSize(371, 311));
+}
+
+// As the program starts it (Japanese), at the picker's smallest size: the buttons speak Japanese
+// and the box with the folder's path is shown whole, not squeezed by the buttons beside it.
+void TestBrowseFolder::qtDialogInJapaneseShowsThePathBoxWhole()
+{
+    QVERIFY(InstallJapaneseLocale());
+    QTemporaryDir tmp;
+    const QString target = QDir::cleanPath(tmp.path() + u"/バックアップ先"_s);
+    QVERIFY(QDir().mkpath(target));
+    TplBrowseFolder b;
+    b.SetTitle(u"バックアップ先フォルダの選択"_s);
+    b.SetInitDir(target);
+    b.SetOptions(TplBrowseFolder::bifReturnOnlyFSDirs | TplBrowseFolder::bifNewDialogStyle
+                 | TplBrowseFolder::bifNonNewFolderButton);
+    QStringList buttons;
+    QRect dialogRect, pathRect;
+    QString pathText;
+    QTimer::singleShot(50, this, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        QVERIFY(modal);
+        QTest::qWait(50);
+        dialogRect = modal->rect();
+        for (auto *button : modal->findChildren<QPushButton *>())
+            if (button->isVisible())
+                buttons << button->text();
+        auto *path = modal->findChild<QComboBox *>(u"lookInCombo"_s);
+        QVERIFY(path);
+        pathRect = QRect(path->mapTo(modal, QPoint(0, 0)), path->size());
+        pathText = path->currentText();
+        QVERIFY(modal->grab().save(QCoreApplication::applicationDirPath() + u"/browsefolder-smallest.png"_s));
+        QMetaObject::invokeMethod(modal->findChild<QFileDialog *>(), "reject");
+    });
+    QVERIFY(!b.Execute());
+    QCOMPARE(dialogRect.size(), QSize(371, 311));
+    QVERIFY2(buttons.contains(u"キャンセル"_s), qPrintable(buttons.join(u'|')));
+    QVERIFY2(!buttons.contains(u"Cancel"_s) && !buttons.contains(u"&Choose"_s) && !buttons.contains(u"Choose"_s),
+             qPrintable(buttons.join(u'|')));
+    QVERIFY2(dialogRect.contains(pathRect), qPrintable(u"%1,%2 %3x%4"_s.arg(pathRect.x()).arg(pathRect.y()).arg(pathRect.width()).arg(pathRect.height())));
+    // The box takes most of its row: room for a path of some 30 characters.
+    QVERIFY2(pathRect.width() >= dialogRect.width() / 2, qPrintable(QString::number(pathRect.width())));
+    QCOMPARE(QDir::fromNativeSeparators(pathText), target);
 }
 
 QTEST_MAIN(TestBrowseFolder)

@@ -1,6 +1,7 @@
 #include "Clock.h"
 #include "UnitEra.h"
 
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -135,6 +136,15 @@ void TestEra::calcAgeToday()
     clock.set(QDateTime(QDate(2015, 4, 15), QTime(0, 0)));
     QCOMPARE(CalcAgeYmd(19400415, 0, clock), 75);
     QCOMPARE(CalcAgeYmd(19400415, 20000415, clock), 60); // a given day wins over the clock
+
+    // Without a clock of its own, 0 is the program's today.
+    SetProgramClock(&clock);
+    const auto restore = qScopeGuard([] { SetProgramClock(nullptr); });
+    QCOMPARE(CalcAgeYmd(19400415, 0), 75);
+    clock.set(QDateTime(QDate(2015, 4, 14), QTime(23, 59)));
+    QCOMPARE(CalcAgeYmd(19400415, 0), 74);
+    QCOMPARE(CalcAgeYmd(19400415, 20000414), 59);
+    QCOMPARE(CalcAgeYmd(0, 0), 0);
 }
 
 void TestEra::calcAge()

@@ -22,6 +22,7 @@ private slots:
     void failedLegacyCopyLeavesNoIniFile();
     void databaseNameFromIni_data();
     void databaseNameFromIni();
+    void iniWritesKeepTheFilesOwnNamesAndLines();
     void credentialsComeFromSettingsThenEnvironment();
     void registryValuesRoundTrip();
     void versionText_data();
@@ -107,6 +108,16 @@ void TestSettings::databaseNameFromIni_data()
     QTest::newRow("Connect=3") << u"[DATABASE]\nConnect=3\nIP=srv01\n"_s << u"{DB}"_s;
     QTest::newRow("Connect garbled") << u"[DATABASE]\nConnect=zwei\nIP=srv01\n"_s << u"{DB}"_s;
     QTest::newRow("Path set") << u"[DATABASE]\nConnect=2\nIP=srv01\nPath=/srv/fb/M.FDB\n"_s << u"srv01:/srv/fb/M.FDB"_s;
+    // Windows reads section and key names without regard to case, and a ";" inside a value is
+    // part of the value.
+    QTest::newRow("lower-case names") << u"[database]\r\nconnect=2\r\nip=srv01\r\n"_s << u"srv01:{DB}"_s;
+    QTest::newRow("mixed-case names") << u"[DataBase]\nCONNECT = 2\nIp = srv01 \n"_s << u"srv01:{DB}"_s;
+    QTest::newRow("semicolon in value") << u"[DATABASE]\nConnect=2\nIP=srv01\nPath=/srv/fb;old/M.FDB\n"_s
+                                        << u"srv01:/srv/fb;old/M.FDB"_s;
+    QTest::newRow("comment lines") << u"; written by hand\n[DATABASE]\n;Connect=1\nConnect=2\nIP=srv01\n"_s
+                                   << u"srv01:{DB}"_s;
+    QTest::newRow("first section counts") << u"[DATABASE]\nIP=srv01\n[Other]\nConnect=2\n[database]\nConnect=2\n"_s
+                                          << u"{DB}"_s;
     QTest::newRow("ini is garbage") << u"\x01\x02 not an ini ]]]["_s << u"{DB}"_s;
 }
 
@@ -123,6 +134,28 @@ void TestSettings::databaseNameFromIni()
     QVERIFY(!dm.DB_MORVINT.connected()); // choosing the database does not connect
     QCOMPARE(dm.DB_MORVINT.SQLDialect, 1);
     QCOMPARE(dm.DB_MORVINT.CharacterSet, u"SJIS_0208"_s);
+}
+
+// A file written on Windows: Shift-JIS, CRLF, lower-case names and a comment. Writing a value
+// changes that one line and leaves the rest, encoding included, as it was.
+void TestSettings::iniWritesKeepTheFilesOwnNamesAndLines()
+{
+    QDir().mkpath(QFileInfo(IniFileName).absolutePath());
+    {
+        QFile f(IniFileName);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("; \x83\x81\x83\x82 memo\r\n[database]\r\nconnect=2\r\nip=srv01\r\n\r\n[other]\r\nx=1;2\r\n");
+    }
+    QCOMPARE(ReadIniString(u"DATABASE"_s, u"Connect"_s, QString()), u"2"_s);
+    WriteIniString(u"DATABASE"_s, u"Connect"_s, u"1"_s);
+    WriteIniString(u"DATABASE"_s, u"Path"_s, u"/srv/fb/M.FDB"_s);
+    WriteIniString(u"NEW"_s, u"Key"_s, u"v"_s);
+    QFile f(IniFileName);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("; \x83\x81\x83\x82 memo\r\n[database]\r\nConnect=1\r\nip=srv01\r\nPath=/srv/fb/M.FDB\r\n"
+                                    "\r\n[other]\r\nx=1;2\r\n\r\n[NEW]\r\nKey=v\r\n"));
+    QCOMPARE(ReadIniString(u"other"_s, u"X"_s, QString()), u"1;2"_s);
+    QCOMPARE(ConnectionSettings::fromIni().databaseName(), u"/srv/fb/M.FDB"_s);
 }
 
 void TestSettings::credentialsComeFromSettingsThenEnvironment()

@@ -7,6 +7,7 @@
 #include "FormPnl.h"
 #include "Form_Message.h"
 #include "LargeOffscreen.h"
+#include "UnitLocale.h"
 #include "ScriptedPrompter.h"
 #include "TestDatabase.h"
 #include "UnitApplication.h"
@@ -18,7 +19,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QTest>
@@ -199,9 +199,7 @@ void TestMentenanceScreen::layoutAndStateFromTheSetting()
     QCOMPARE(s->PanelDBName->text(), m_db->path());
     QCOMPARE(s->EditFileName->text(), lastFolder);
     QCOMPARE(s->PanelBackupTime->text(),
-             lastFolder.isEmpty() ? QString()
-                                  : QLocale::system().toString(QDateTime(QDate(2026, 11, 30), QTime(17, 45)),
-                                                               QLocale::ShortFormat));
+             lastFolder.isEmpty() ? QString() : u"2026/11/30 17:45"_s);
 
     QCOMPARE(s->plBrowseFolder1->RootSpecialDir(), TplBrowseFolder::sfDesktop);
     QCOMPARE(s->plBrowseFolder1->Options(), TplBrowseFolder::bifReturnOnlyFSDirs | TplBrowseFolder::bifNewDialogStyle
@@ -283,7 +281,7 @@ void TestMentenanceScreen::backupThroughTheScreen()
     const QDateTime at = q.fieldByName(u"BACKUP_TIME"_s).asDateTime();
     q.close();
     QVERIFY(qAbs(at.secsTo(QDateTime::currentDateTime())) < 120);
-    QCOMPARE(s->PanelBackupTime->text(), QLocale::system().toString(at, QLocale::ShortFormat));
+    QCOMPARE(s->PanelBackupTime->text(), at.toString(u"yyyy/MM/dd H:mm"_s));
     // The new time is on the screen already while the success is said.
     QCOMPARE(m_prompter.backupTimeShown, QStringList{s->PanelBackupTime->text()});
 
@@ -369,6 +367,8 @@ int main(int argc, char *argv[])
     QTemporaryDir screens;
     UseLargeOffscreenScreen(screens);
     QApplication app(argc, argv);
+    // As the program starts: dates and times as a Japanese system shows them.
+    InstallJapaneseLocale();
     TestMentenanceScreen test;
     return QTest::qExec(&test, argc, argv);
 }

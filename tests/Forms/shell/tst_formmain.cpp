@@ -1,5 +1,8 @@
 #include "FbDatabase.h"
 #include "FormBase.h"
+#include "FormKyufuKanriData.h"
+#include "FormKyufuSeikyuData.h"
+#include "FormKyufuSeikyuDataLogic.h"
 #include "FormLogin.h"
 #include "FormMain.h"
 #include "FormMentenance.h"
@@ -13,6 +16,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -110,6 +114,7 @@ private slots:
     void enterMovesToTheNextControl();
     void claimButtonsCheckTheLatestMonth_data();
     void claimButtonsCheckTheLatestMonth();
+    void kyufuKanriDataButtonHostsItsScreen();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -127,6 +132,8 @@ void TestMainWindow::cleanup()
     delete frmTestRecord;
     delete frmTestList;
     delete frmMentenance;
+    delete frmKyufuSeikyuData;
+    delete frmKyufuKanriData;
     delete frmMain;
     m_db.reset();
 }
@@ -151,6 +158,23 @@ void TestMainWindow::layoutAndVersion()
     const QRect close = frmMain->PanelClose->geometry();
     QCOMPARE(close.left(), menu.right() + 1 + 40);
     QCOMPARE(close.bottom(), menu.bottom());
+    // システム終了 stands on the row of the menu's lowest buttons.
+    auto globalBottom = [](QWidget *w) { return w->mapToGlobal(QPoint(0, w->height() - 1)).y(); };
+    QCOMPARE(globalBottom(frmMain->BitBtnSystemEnd), globalBottom(frmMain->btnKyuufuKanri));
+    QCOMPARE(frmMain->BitBtnSystemEnd->height(), frmMain->btnKyuufuKanri->height());
+
+    // Over the whole screen, as the program runs it: the menu is centred on the screen across and
+    // in the screen's height less 80 pixels down.
+    const QRect screen = frmMain->screen()->geometry();
+    frmMain->setGeometry(frmMain->screen()->availableGeometry());
+    QTRY_COMPARE(frmMain->width(), frmMain->screen()->availableGeometry().width());
+    const QRect onScreen(frmMain->PanelMenu->mapToGlobal(QPoint(0, 0)), frmMain->PanelMenu->size());
+    QVERIFY2(qAbs(onScreen.center().x() - screen.center().x()) <= 1, qPrintable(QString::number(onScreen.center().x())));
+    QVERIFY2(qAbs(onScreen.center().y() - (screen.top() + (screen.height() - 80) / 2)) <= 1,
+             qPrintable(QString::number(onScreen.center().y())));
+    QCOMPARE(globalBottom(frmMain->BitBtnSystemEnd), globalBottom(frmMain->btnKyuufuKanri));
+    // A picture of the menu as it runs, beside the test.
+    QVERIFY(frmMain->grab().save(QCoreApplication::applicationDirPath() + u"/main-window.png"_s));
     QVERIFY(m_prompter.log.isEmpty());
 }
 
@@ -341,17 +365,43 @@ void TestMainWindow::claimButtonsCheckTheLatestMonth()
     QVERIFY(frmMain->FormCreate());
     frmMain->resize(1280, 1024);
     frmMain->show();
+    int mode = 0;
     for (TplButton *b : {frmMain->btnKyufuSeikyuDate, frmMain->btnJigyouSeikyuData}) {
+        ++mode;
         m_prompter.log.clear();
         click(b);
         if (message.isEmpty()) {
+            // the claim-data screen of the month, in the button's mode
             QVERIFY(m_prompter.log.isEmpty());
+            QVERIFY(frmKyufuSeikyuData);
+            QCOMPARE(frmMain->FormPanel1->CurrentForm(), frmKyufuSeikyuData);
+            QCOMPARE(frmKyufuSeikyuData->logic().KyufuMonth, 201504);
+            QCOMPARE(frmKyufuSeikyuData->logic().SeikyuMode, mode);
+            QCOMPARE(frmKyufuSeikyuData->logic().SakuseiCount, 1);
+            frmKyufuSeikyuData->close();
+            QTRY_VERIFY(!frmKyufuSeikyuData);
         } else {
+            QVERIFY(!frmKyufuSeikyuData);
             QCOMPARE(m_prompter.log.size(), 1);
             QCOMPARE(m_prompter.log[0].kind, u"info"_s);
             QCOMPARE(m_prompter.log[0].text, message);
         }
     }
+}
+
+void TestMainWindow::kyufuKanriDataButtonHostsItsScreen()
+{
+    addOwn(1);
+    frmMain = new TfrmMain(m_prompter);
+    QVERIFY(frmMain->FormCreate());
+    frmMain->resize(1280, 1024);
+    frmMain->show();
+    click(frmMain->btnKyufuKanriDate);
+    QVERIFY(frmKyufuKanriData);
+    QCOMPARE(frmMain->FormPanel1->CurrentForm(), frmKyufuKanriData);
+    QVERIFY(m_prompter.log.isEmpty());
+    frmKyufuKanriData->close();
+    QTRY_VERIFY(!frmKyufuKanriData);
 }
 
 int main(int argc, char *argv[])

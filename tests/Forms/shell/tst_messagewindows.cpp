@@ -2,6 +2,7 @@
 #include "FormKeisanMsg.h"
 #include "Form_Message.h"
 #include "KeisanMsgNotice.h"
+#include "UnitLocale.h"
 
 #include <QAbstractButton>
 #include <QCalendarWidget>
@@ -9,7 +10,9 @@
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTableView>
 #include <QTimer>
+#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 
@@ -22,6 +25,7 @@ private slots:
     void reportNoticeUsesTheWorkingWindow();
     void datePickerResults_data();
     void datePickerResults();
+    void datePickerSpeaksJapanese();
 };
 
 void TestMessageWindows::keisanMsgIsReusedAndClearsItsGlobal()
@@ -124,6 +128,29 @@ void TestMessageWindows::datePickerResults()
     QCOMPARE(date, QDate(2009, 5, 20));
     QTRY_VERIFY(guard.isNull());
     QVERIFY(!frmCarender);
+}
+
+// As the program starts it: Japanese month and weekday names, the week from Sunday.
+void TestMessageWindows::datePickerSpeaksJapanese()
+{
+    QVERIFY(InstallJapaneseLocale());
+    auto *d = new TfrmCarender;
+    QPointer<TfrmCarender> guard(d);
+    d->MonthCalendar1->setSelectedDate(QDate(2009, 4, 15));
+    d->show();
+    QVERIFY(QTest::qWaitForWindowExposed(d));
+    QCOMPARE(d->MonthCalendar1->firstDayOfWeek(), Qt::Sunday);
+    auto *month = d->MonthCalendar1->findChild<QToolButton *>(u"qt_calendar_monthbutton"_s);
+    QVERIFY(month);
+    QCOMPARE(month->text(), u"4月"_s);
+    // The first column of the day table is Sunday, named 日.
+    auto *days = d->MonthCalendar1->findChild<QTableView *>();
+    QVERIFY(days);
+    QCOMPARE(days->model()->data(days->model()->index(0, 0)).toString(), u"日"_s);
+    // A picture beside the test.
+    QVERIFY(d->grab().save(QCoreApplication::applicationDirPath() + u"/calendar.png"_s));
+    d->close();
+    QTRY_VERIFY(guard.isNull());
 }
 
 QTEST_MAIN(TestMessageWindows)

@@ -1,4 +1,5 @@
 #include "KanriFixture.h"
+#include "LRPainter.h"
 #include "Rep8211.h"
 #include "Rep8222.h"
 #include "ReportSamples.h"
@@ -65,6 +66,25 @@ QString rowBoxes(const LR::PageModel &p, const QString &prefix, int n, int row)
     return p.boxes(prefix, n, row);
 }
 
+// The captions of the page whose laid-out text leaves their cell (less its margin), or takes
+// more lines than the caption's own line breaks give (a break inside a word).
+QStringList captionsThatDoNotFit(const LR::PageModel &pg, int *checked)
+{
+    QStringList bad;
+    for (const LR::Element &e : pg.elements) {
+        const bool caption = e.name.startsWith(u"LRItem"_s) || e.name.startsWith(u"itmTitle"_s);
+        if (!caption || e.kind != LR::Element::Text || e.text.isEmpty() || e.style.spacing != LR::Spacing::Normal)
+            continue;
+        ++*checked;
+        const LR::TextLayout t = LR::LayOutText(e);
+        if (!LR::InnerRect(e).adjusted(-0.5, -0.5, 0.5, 0.5).contains(t.bounds))
+            bad << e.name + u" overflows"_s;
+        else if (t.lines != e.text.count(u'\n') + 1)
+            bad << e.name + u" breaks inside a line"_s;
+    }
+    return bad;
+}
+
 } // namespace
 
 class TestRep8222 : public QObject
@@ -81,7 +101,7 @@ private slots:
     void printingAPageRerunsFromTheFirstRecipient();
     void missingFileSaysSoAndFreesTheWindow();
     void openPreviewKeepsItsRowsWhenTheWorkTablesAreRefilled();
-    void summaryPrintsOfficeMonthAndEmptyCounts();
+    void summaryPrintsOfficeMonthAndCounts();
     void summaryOfAnotherFileTypeHasNoData();
     void summaryMonthText_data();
     void summaryMonthText();
@@ -259,6 +279,15 @@ void TestRep8222::layouts()
     QCOMPARE(pg.text(u"itmTitle"_s), u"給付管理票（平成　２７年　４月分）"_s);
     QCOMPARE(rowBoxes(pg, u"itmServiceCode"_s, 2, 0), u"Ａ１"_s);
     QCOMPARE(pg.texts(u"itmServiceKubun"_s).mid(0, 2), (QStringList{u"総合事業"_s, u"地域密着"_s}));
+    // Every caption shows whole on the lines it gives, at the fonts used.
+    int checked = 0;
+    QCOMPARE(captionsThatDoNotFit(pg, &checked), QStringList());
+    QVERIFY(checked > 25);
+    // The entrusted office's care manager is captioned as the own office's is.
+    QCOMPARE(pg.text(u"LRItemItakuTantou"_s), pg.text(u"LRItemSienTantou"_s));
+    QCOMPARE(pg.text(u"LRItemItakuTantou"_s), u"担当介護支援\n専門員番号"_s);
+    QCOMPARE(pg.text(u"LRItemItakuJigyousyo"_s), u"委託先の\n支援事業所番号"_s);
+    QCOMPARE(pg.text(u"itmTitleSienJigyousyoName"_s), u"居宅介護／介護予防\n支援事業者の事業所名"_s);
     if (from201504) {
         QCOMPARE(pg.text(u"itmKaigodo"_s), GetKaigodoName201404(13));
         QCOMPARE(pg.texts(u"itmServiceName"_s)[0], GetServiceClassName201504(161));
@@ -359,7 +388,7 @@ void TestRep8222::missingFileSaysSoAndFreesTheWindow()
     QTRY_VERIFY(r.isNull());
 }
 
-void TestRep8222::summaryPrintsOfficeMonthAndEmptyCounts()
+void TestRep8222::summaryPrintsOfficeMonthAndCounts()
 {
     Fixture f;
     Recipient a = recipient(u"0000000001"_s, 2);
@@ -380,9 +409,13 @@ void TestRep8222::summaryPrintsOfficeMonthAndEmptyCounts()
     QCOMPARE(counts.size(), 24);
     QVERIFY(counts.contains(u"itmTakenSinkiHoumonMai"_s));
     QVERIFY(counts.contains(u"itmJikenTorikesiTankiKen"_s));
+    // Two new sheets with three service lines, both for an insurer of the office's prefecture.
     for (const QString &name : counts) {
         QVERIFY2(pg.find(name), qPrintable(name));
-        QCOMPARE(pg.text(name), QString());
+        const QString expected = name == u"itmJikenSinkiHoumonMai"_s ? u"２"_s
+                                 : name == u"itmJikenSinkiHoumonKen"_s ? u"３"_s
+                                                                      : QString();
+        QCOMPARE(pg.text(name), expected);
     }
     QCOMPARE(pg.text(u"itmTakenHeading"_s), u"他　県　分　集　計　欄"_s);
     QCOMPARE(pg.find(u"itmTakenHeading"_s)->style.spacing, LR::Spacing::EvenHorizontal);
@@ -433,8 +466,8 @@ void TestRep8222::summaryMonthText()
     QTEST(Trpt8211::TeisyutuText(month), "expected");
 }
 
-// Sample PDFs of both sheet layouts and of the summary, turned into PNG pages for people to look
-// at: <build>/tests/report-samples/.
+// Sample PDFs of both sheet layouts, turned into PNG pages for people to look at:
+// <build>/tests/report-samples/ (the summary's is made by its own test).
 void TestRep8222::samplePdfs()
 {
     Fixture f;
@@ -473,11 +506,6 @@ void TestRep8222::samplePdfs()
         pdfs << outDir + u"/sheet-from-201504.pdf"_s;
         QCOMPARE(r->PrintToPdf(pdfs.last(), TBaseLRep::PrintRange::All), 1);
         closeAndFree(r);
-        auto *s = new Trpt8211(p);
-        s->ShowReportFile(201505, f.path());
-        pdfs << outDir + u"/summary.pdf"_s;
-        QCOMPARE(s->PrintToPdf(pdfs.last(), TBaseLRep::PrintRange::All), 1);
-        closeAndFree(s);
     }
     if (!HavePdfToPng())
         QSKIP("pdftoppm is not installed: the PDFs are written, no PNG pages");

@@ -1,0 +1,107 @@
+#pragma once
+// What the benefit-management data screen decides: the sheets of a service month (提供一覧), the
+// queue of a claim month (作成一覧, TEMP_KYUFU_CREATE), the benefit-management file ("821", データ
+// 作成) and the work copy its forms print from. The widget shows the fields below and forwards
+// clicks and month texts; questions and messages go through the Prompter, the folder picker,
+// the working window and the report windows through small interfaces.
+
+#include "FormMentenanceLogic.h" // FolderChooser, WaitWindow
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+class Clock;
+class KanriReports;
+class Prompter;
+class TDM1;
+
+class KyufuKanriDataLogic
+{
+public:
+    struct TeikyouRow // a sheet of the service month
+    {
+        bool Ticked = false; // 選択
+        int Sakusei = 0;     // 作成区分 1 新規, 2 修正, 3 取消
+        int RiyousyaId = 0;
+        QString Name;
+        QString Kaigodo;     // its name
+    };
+    struct SakuseiRow // a queued recipient-month
+    {
+        int Sakusei = 0;       // 0 when the sheet is gone
+        bool HasSakusei = false;
+        int KyufuMonth = 0;    // 0 when the sheet is gone
+        int RiyousyaId = 0;
+        QString Name;
+        int Gendogaku = 0;     // 限度額
+        QString Kaigodo;
+    };
+    enum class MonthField { None, Kyufu, Seikyu };
+
+    KyufuKanriDataLogic(TDM1 &dm, Prompter &prompter, const Clock &clock, FolderChooser &folders, WaitWindow &wait,
+                        KanriReports &reports);
+
+    int KyufuMonth = 0;  // 提供年月 yyyymm
+    int SeikyuMonth = 0; // 請求年月 yyyymm
+    QString Directory;   // 保存先
+    QString FileName;    // ファイル名 without ".CSV"
+    bool Densou = false; // 伝送 (else フロッピーディスク)
+    QStringList JigyousyoItems; // "id<TAB>class<TAB>name"
+    int JigyousyoIndex = -1;
+    QVector<TeikyouRow> Teikyou;
+    QVector<SakuseiRow> Sakusei;
+
+    // The combo, the months, the folder and medium, and both lists.
+    void FormCreate();
+    void LoadTeikyouList();
+    void LoadSakuseiList();
+    // "KY" + the last four digits of the claim month + "01".
+    QString ProposedFileName() const;
+
+    // A readable text sets the month (and reloads its list); false leaves everything.
+    bool SetKyufuMonthText(const QString &text);
+    bool SetSeikyuMonthText(const QString &text);
+    void MoveKyufuMonth(int months);
+    void MoveSeikyuMonth(int months);
+
+    void ToggleTick(int row);
+    void SelectAll(bool ticked);
+
+    // 作成追加 with the two month edits' texts; Bad names the edit that could not be read.
+    void btnSakuseiTuikaClick(const QString &kyufuText, const QString &seikyuText, MonthField &bad);
+    // １行削除 of 作成一覧's row (0-based); 全削除. Only the claim month shown.
+    void btnSakuseiDelClick(int row);
+    void btnSakuseiAllDelClick();
+    // Every queued row has a 作成区分 1 to 3.
+    bool CheckSakusei() const;
+    void btnPrintClick();
+    void btnSoukatuClick();
+    void btnDataCreateClick();
+    void btnSansyouClick();
+
+    int JigyousyoId() const;
+
+private:
+    void showNoData();
+    bool writeWorkCopy();
+
+    TDM1 &m_dm;
+    Prompter &m_prompter;
+    const Clock &m_clock;
+    FolderChooser &m_folders;
+    WaitWindow &m_wait;
+    KanriReports &m_reports;
+};
+
+namespace KyufuKanriDataText {
+inline const char16_t *const NoData = u"月分の給付管理データがないためデータ作成はできません。";
+inline const char16_t *const BadSakusei = u"給付管理データが作成できない利用者が含まれています。\n\r作成区分を確認してください。";
+inline const char16_t *const Creating = u"給付管理データを作成しています．．．";
+inline const char16_t *const BadKyufuMonth = u"提供年月が正しいか確認してください。";
+inline const char16_t *const BadSeikyuMonth = u"請求年月が正しいか確認してください。";
+inline const char16_t *const AskDelete = u"選択された給付管理を削除します。\n\rよろしいですか？";
+inline const char16_t *const AskDeleteAll = u"作成一覧から全データを削除します。\n\rよろしいですか？";
+inline const char16_t *const FolderTitle = u"データの保存先選択";
+inline const char16_t *const Hint = u"作成する給付管理データを提供一覧より選択して作成一覧に追加してください。";
+} // namespace KyufuKanriDataText

@@ -1,0 +1,110 @@
+#pragma once
+// The claim-data screen of one service month: in mode 1 the care-benefit claim ("711"), in mode 2
+// the comprehensive-programme claim ("71R", from April 2015). It lists the month's recipients,
+// takes the ticks and additions, runs 請求計算, writes the claim file and prints the forms. What it
+// decides lives in KyufuSeikyuDataLogic; this widget shows the logic's fields and forwards clicks.
+
+#include "FormBase.h"
+
+#include <memory>
+
+class ClaimReports;
+class KyufuSeikyuDataLogic;
+class FileNameValidator;
+class Prompter;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class TSaNumEdit;
+class TStringGridEx;
+class TplBrowseFolder;
+
+class TfrmKyufuSeikyuData : public TfrmBase
+{
+    Q_OBJECT
+public:
+    // Messages go to prompter (null: message boxes); reports null means the report windows.
+    explicit TfrmKyufuSeikyuData(Prompter *prompter = nullptr, QWidget *owner = nullptr,
+                                 ClaimReports *reports = nullptr);
+    ~TfrmKyufuSeikyuData() override;
+
+    // Prepares the screen for the service month and mode (1 介護給付費, 2 総合事業費) with the
+    // month's counts; the caller then hosts it.
+    void LoadSeikyuData(int KyufuMonth, int Mode, int SakuseiCount, int NonServiceCount);
+
+    KyufuSeikyuDataLogic &logic() { return *m_logic; }
+
+    TplButton *btnDataCreate;      // データ作成
+    TplButton *btnYousiki7Print;   // 様式７印刷
+    TplButton *btnYousiki1Print;   // 様式１印刷
+    TplButton *btnSeikyuListPrint; // 請求一覧表
+    TplButton *btnSeikyuSelect;    // the mode switch, never shown
+    QWidget *PanelHeader;
+    QGroupBox *GroupBox1;          // 請求条件
+    QLineEdit *EditSeikyuMonth;
+    TplButton *btnSeikyuBeforeMonth;
+    TplButton *btnSeikyuNextMonth;
+    QLineEdit *EditFileName;
+    QRadioButton *rbDensou;
+    QRadioButton *rbFD;
+    QLineEdit *EditDirectory;
+    TplButton *btnSansyou;
+    TplBrowseFolder *plBrowseFolder1;
+    QGroupBox *GroupBox2;          // 表示条件
+    QLineEdit *EditMonth;
+    TplButton *btnBeforeMonth;
+    TplButton *btnNextMonth;
+    QComboBox *ComboBoxJigyousyo;
+    TplButton *btnCalc;            // 請求計算
+    QWidget *Panel5;               // the totals
+    TSaNumEdit *EditHokenKensu, *EditHokenTaniSu, *EditHokenHiyou;
+    TSaNumEdit *EditKouhiKensu, *EditKouhiTaniSu, *EditKouhiHiyou;
+    TStringGridEx *GridList;
+    QLabel *LabelHelp;
+    TplButton *btnAllSelect;
+    TplButton *btnAllUnSelect;
+
+public slots:
+    void btnDataCreateClick();
+    void btnYousiki7PrintClick();
+    void btnYousiki1PrintClick();
+    void btnSeikyuListPrintClick();
+    void btnSeikyuSelectClick();
+    void btnCalcClick();
+    void btnSansyouClick();
+    void btnAllSelectClick();
+    void btnAllUnSelectClick();
+    void btnNextMonthClick();
+    void btnBeforeMonthClick();
+    void btnSeikyuNextMonthClick();
+    void btnSeikyuBeforeMonthClick();
+    void EditMonthExit();
+    void EditSeikyuMonthExit();
+
+protected:
+    void FormCreate();
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    class Adapters;
+    void buildLayout();
+    void SetSeikyuMode();
+    void controlsToLogic();
+    void logicToControls();
+    void showList();
+    void showTotals();
+    void GridListMouseDown(Qt::MouseButton button, const QPoint &pos);
+    bool GridListDrawCell(QPainter &p, int col, int row, const QRect &rect, bool selected);
+    void moveKyufuMonth(int months);
+    void moveSeikyuMonth(int months);
+    template <class F> void run(F flow);
+
+    FileNameValidator *m_fileNameValidator = nullptr;
+    std::unique_ptr<Adapters> m_adapters;
+    std::unique_ptr<KyufuSeikyuDataLogic> m_logic;
+    bool m_busy = false;
+};
+
+extern TfrmKyufuSeikyuData *frmKyufuSeikyuData;

@@ -1,0 +1,514 @@
+#include "FormKyufuSeikyuDataLogic.h"
+
+#include "ClaimFolders.h"
+#include "ClaimReports.h"
+#include "Clock.h"
+#include "FbDatabase.h"
+#include "JigyousyoLookup.h"
+#include "JigyousyoTanka.h"
+#include "KyufuSeikyuCalc.h"
+#include "MorvintError.h"
+#include "Prompter.h"
+#include "SubmissionFile.h"
+#include "UnitApplication.h"
+#include "UnitCodeTable.h"
+#include "UnitEra.h"
+#include "UnitGlobal.h"
+#include "UnitKaigoseikyuJigyouClass.h"
+#include "UnitRegistry.h"
+
+using namespace Qt::StringLiterals;
+using namespace KyufuSeikyuDataText;
+
+namespace {
+
+QString text(const char16_t *t)
+{
+    return QString::fromUtf16(t);
+}
+
+int monthPlus(int yyyymm, int months)
+{
+    const QDate d = QDate(yyyymm / 100, yyyymm % 100, 1).addMonths(months);
+    return d.year() * 100 + d.month();
+}
+
+} // namespace
+
+KyufuSeikyuDataLogic::KyufuSeikyuDataLogic(TDM1 &dm, Prompter &prompter, const Clock &clock, FolderChooser &folders,
+                                           WaitWindow &wait, ClaimReports &reports)
+    : m_dm(dm)
+    , m_prompter(prompter)
+    , m_clock(clock)
+    , m_folders(folders)
+    , m_wait(wait)
+    , m_reports(reports)
+{
+}
+
+void KyufuSeikyuDataLogic::FillJigyousyoCombo()
+{
+    JigyousyoItems.clear();
+    JigyousyoIndex = -1;
+    TQuery q;
+    q.SQL << u"SELECT"_s << u"  M_JIGYOUSYO.JIGYOUSYO_ID,"_s << u"  M_JIGYOUSYO.JIGYOUSYO_NAME,"_s
+          << u"  M_JIGYOUSYO_SERVICE.SERVICE_CLASS"_s << u"FROM"_s << u"  M_JIGYOUSYO"_s
+          << u"    LEFT JOIN M_JIGYOUSYO_SERVICE ON M_JIGYOUSYO.JIGYOUSYO_ID = M_JIGYOUSYO_SERVICE.JIGYOUSYO_ID"_s
+          << u"WHERE"_s
+          << u"  (M_JIGYOUSYO_SERVICE.SERVICE_CLASS = :CLASS1 OR M_JIGYOUSYO_SERVICE.SERVICE_CLASS = :CLASS2)"_s
+          << u"  AND M_JIGYOUSYO.TAJIGYOUSYO = 0"_s;
+    q.bind(u"CLASS1"_s, ServiceClassTable[0].ServiceClass).bind(u"CLASS2"_s, ServiceClassTable[1].ServiceClass);
+    q.open();
+    while (!q.eof()) {
+        JigyousyoItems << q.fieldByName(u"JIGYOUSYO_ID"_s).asString() + u'\t'
+                + q.fieldByName(u"SERVICE_CLASS"_s).asString() + u'\t' + q.fieldByName(u"JIGYOUSYO_NAME"_s).asString();
+        q.next();
+    }
+    q.close();
+    if (!JigyousyoItems.isEmpty())
+        JigyousyoIndex = 0;
+}
+
+void KyufuSeikyuDataLogic::LoadSeikyuData(int kyufuMonth, int mode, int sakuseiCount, int nonServiceCount)
+{
+    KyufuMonth = kyufuMonth;
+    SeikyuMode = mode;
+    SakuseiCount = sakuseiCount;
+    NonServiceCount = nonServiceCount;
+    SetSeikyuMode();
+
+    // The claim month: today when the service month has begun, else the month after it; past the
+    // 24th the claim goes into the next month.
+    const QDate first(KyufuMonth / 100, KyufuMonth % 100, 1);
+    const QDateTime now = m_clock.now();
+    QDate from = now > QDateTime(first, QTime(0, 0)) ? now.date() : first.addMonths(1);
+    if (from.day() > 24)
+        from = from.addMonths(1);
+    SeikyuMonth = from.year() * 100 + from.month();
+    FileName = ProposedFileName();
+    LoadList();
+    ShowSeikyuTotals();
+}
+
+QString KyufuSeikyuDataLogic::FolderValueName() const
+{
+    return SeikyuMode == 2 ? u"SEIKYU_JIGYOU_SAVE_FOLDER"_s : u"SEIKYU_SAVE_FOLDER"_s;
+}
+
+void KyufuSeikyuDataLogic::SetSeikyuMode()
+{
+    Directory = ReadRegistryString(RegistryKeyMorVint, FolderValueName());
+    if (Directory.isEmpty())
+        Directory = DefaultSaveFolder();
+    bool isNumber = false;
+    int type = ReadRegistryString(RegistryKeyMorVint, u"SEIKYU_CREATE_TYPE"_s).trimmed().toInt(&isNumber);
+    if (!isNumber)
+        type = 4;
+    Densou = type == 1;
+}
+
+QString KyufuSeikyuDataLogic::ProposedFileName() const
+{
+    return (SeikyuMode == 2 ? u"CM"_s : u"SE"_s) + QString::number(KyufuMonth) + u"1"_s;
+}
+
+void KyufuSeikyuDataLogic::LoadList()
+{
+    Rows.clear();
+    const bool from200904 = KyufuMonth >= 200904;
+    TQuery q;
+    q.SQL << u"SELECT"_s << u"  R_KYUFU_MONTH.RIYOUSYA_ID,"_s << u"  R_KYUFU_MONTH.HOKENSYA_NO,"_s
+          << u"  R_KYUFU_MONTH.HIHOKENSYA_NO,"_s << u"  R_KYUFU_MONTH.KAIGODO,"_s << u"  R_KYUFU_MONTH.SAKUSEI,"_s
+          << u"  R_KYUFU_MONTH.KOUHI_FUTAN_NO,"_s << u"  R_KYUFU_MONTH.KEIKAKU_TANTOUSYA_NO,"_s
+          << u"  R_KYUFU_SEIKYU.RIYOUSYA_ID AS SEIKYU_RIYOUSYA_ID,"_s << u"  R_KYUFU_SEIKYU.SYOKAI_KASAN,"_s;
+    if (from200904)
+        q.SQL << u"  R_KYUFU_SEIKYU.SYOKI_KASAN_TANI,"_s;
+    q.SQL << u"  R_KYUFU_SEIKYU.SERVICE_CODE,"_s << u"  R_KYUFU_SEIKYU.TANISU,"_s << u"  R_KYUFU_SEIKYU.SEIKYU_GAKU,"_s
+          << u"  R_KYUFU_SEIKYU.KOUHI_TANISU,"_s << u"  R_KYUFU_SEIKYU.KOUHI_SEIKYU_GAKU,"_s;
+    if (from200904)
+        q.SQL << u"  R_KYUFU_SEIKYU.RENSYOU_KASAN,"_s << u"  R_KYUFU_SEIKYU.RENSYOU_KASAN_TANI,"_s;
+    q.SQL << u"  M_RIYOUSYA.RIYOUSYA_CODE,"_s << u"  M_RIYOUSYA.RIYOUSYA_NAME1,"_s << u"  M_RIYOUSYA.RIYOUSYA_NAME2,"_s
+          << u"  M_RIYOUSYA.RIYOUSYA_KANA1,"_s << u"  M_RIYOUSYA.RIYOUSYA_SEX"_s << u"FROM"_s << u"  R_KYUFU_MONTH"_s
+          << u"    LEFT JOIN M_RIYOUSYA ON R_KYUFU_MONTH.RIYOUSYA_ID = M_RIYOUSYA.RIYOUSYA_ID"_s
+          << u"    LEFT JOIN R_KYUFU_SEIKYU ON"_s << u"      (R_KYUFU_MONTH.RIYOUSYA_ID = R_KYUFU_SEIKYU.RIYOUSYA_ID)"_s
+          << u"      AND (R_KYUFU_MONTH.KYUFU_MONTH = R_KYUFU_SEIKYU.SEIKYU_MONTH)"_s << u"WHERE"_s
+          << u"  KYUFU_MONTH = :KYUFU_MONTH"_s;
+    if (from200904) {
+        // Mode 2 lists the sheets assigned to the comprehensive programme, whatever their 作成区分;
+        // mode 1 the sheets to submit that are not.
+        if (SeikyuMode == 2)
+            q.SQL << u"  AND COALESCE(NON_SERVICE_NO, 0) = 2"_s;
+        else
+            q.SQL << u"  AND SAKUSEI > 0"_s << u"  AND COALESCE(NON_SERVICE_NO, 0) <> 2"_s;
+    }
+    q.SQL << u"ORDER BY"_s << u"  M_RIYOUSYA.RIYOUSYA_KANA1"_s;
+    q.bind(u"KYUFU_MONTH"_s, KyufuMonth);
+    q.open();
+    while (!q.eof()) {
+        ListRow r;
+        r.RiyousyaId = q.fieldByName(u"RIYOUSYA_ID"_s).asInteger();
+        r.HokensyaNo = q.fieldByName(u"HOKENSYA_NO"_s).asString();
+        r.HihokensyaNo = q.fieldByName(u"HIHOKENSYA_NO"_s).asString();
+        r.Name = q.fieldByName(u"RIYOUSYA_NAME1"_s).asString() + u"　"_s + q.fieldByName(u"RIYOUSYA_NAME2"_s).asString();
+        r.Sex = q.fieldByName(u"RIYOUSYA_SEX"_s).asInteger();
+        const int kaigodo = q.fieldByName(u"KAIGODO"_s).asInteger();
+        r.Kaigodo = KyufuMonth < 201504 ? GetKaigodoName(kaigodo) : GetKaigodoName201404(kaigodo);
+        const int tantou = q.fieldByName(u"KEIKAKU_TANTOUSYA_NO"_s).asInteger();
+        if (from200904 ? tantou >= 1 : tantou != 0)
+            r.Tantousya = QString::number(tantou);
+        r.Syokai = q.fieldByName(u"SYOKAI_KASAN"_s).asInteger() != 0;
+        r.KouhiFutanNo = q.fieldByName(u"KOUHI_FUTAN_NO"_s).asString();
+        r.Calculated = !q.fieldByName(u"SEIKYU_RIYOUSYA_ID"_s).isNull();
+        const bool kouhi = !r.KouhiFutanNo.isEmpty();
+        if (from200904) {
+            r.Rensyou = q.fieldByName(u"RENSYOU_KASAN"_s).asInteger() != 0;
+            r.Tanisu = kouhi ? q.fieldByName(u"KOUHI_TANISU"_s).asInt64()
+                             : q.fieldByName(u"TANISU"_s).asInt64() + q.fieldByName(u"SYOKI_KASAN_TANI"_s).asInt64()
+                        + q.fieldByName(u"RENSYOU_KASAN_TANI"_s).asInt64();
+        } else {
+            if (r.Calculated)
+                r.ServiceCode = q.fieldByName(u"SERVICE_CODE"_s).asString();
+            r.Tanisu = q.fieldByName(kouhi ? u"KOUHI_TANISU"_s : u"TANISU"_s).asInt64();
+        }
+        r.SeikyuGaku = q.fieldByName(kouhi ? u"KOUHI_SEIKYU_GAKU"_s : u"SEIKYU_GAKU"_s).asInt64();
+        Rows.append(r);
+        q.next();
+    }
+    q.close();
+}
+
+void KyufuSeikyuDataLogic::ShowSeikyuTotals()
+{
+    SeikyuTotals = Totals();
+    for (const ListRow &r : Rows) {
+        if (!r.Ticked)
+            continue;
+        ++SeikyuTotals.HokenKensu;
+        SeikyuTotals.HokenTaniSu += r.Tanisu;
+        SeikyuTotals.HokenHiyou += r.SeikyuGaku;
+        bool isNumber = false;
+        const qint64 payer = r.KouhiFutanNo.trimmed().toLongLong(&isNumber);
+        if (isNumber && payer != 0) {
+            ++SeikyuTotals.KouhiKensu;
+            SeikyuTotals.KouhiTaniSu += r.Tanisu;
+            SeikyuTotals.KouhiHiyou += r.SeikyuGaku;
+        }
+    }
+}
+
+void KyufuSeikyuDataLogic::ToggleTick(int row)
+{
+    if (row < 0 || row >= Rows.size())
+        return;
+    Rows[row].Ticked = !Rows[row].Ticked;
+    ShowSeikyuTotals();
+}
+
+void KyufuSeikyuDataLogic::ToggleSyokai(int row)
+{
+    if (row >= 0 && row < Rows.size() && Rows[row].Ticked)
+        Rows[row].Syokai = !Rows[row].Syokai;
+    ShowSeikyuTotals();
+}
+
+void KyufuSeikyuDataLogic::ToggleRensyou(int row)
+{
+    if (KyufuMonth >= 200904 && row >= 0 && row < Rows.size() && Rows[row].Ticked)
+        Rows[row].Rensyou = !Rows[row].Rensyou;
+    ShowSeikyuTotals();
+}
+
+void KyufuSeikyuDataLogic::SelectAll(bool ticked)
+{
+    for (ListRow &r : Rows)
+        r.Ticked = ticked;
+    ShowSeikyuTotals();
+}
+
+bool KyufuSeikyuDataLogic::SetKyufuMonthText(const QString &monthText)
+{
+    const int ym = EraMonthTextToYm(monthText, 0);
+    if (ym == 0)
+        return false;
+    KyufuMonth = ym;
+    FileName = ProposedFileName();
+    LoadList();
+    return true;
+}
+
+bool KyufuSeikyuDataLogic::SetSeikyuMonthText(const QString &monthText)
+{
+    const int ym = EraMonthTextToYm(monthText, 0);
+    if (ym == 0)
+        return false;
+    SeikyuMonth = ym;
+    FileName = ProposedFileName();
+    return true;
+}
+
+void KyufuSeikyuDataLogic::MoveKyufuMonth(int months)
+{
+    KyufuMonth = monthPlus(KyufuMonth, months);
+    FileName = ProposedFileName();
+    LoadList();
+}
+
+void KyufuSeikyuDataLogic::MoveSeikyuMonth(int months)
+{
+    SeikyuMonth = monthPlus(SeikyuMonth, months);
+    FileName = ProposedFileName();
+}
+
+void KyufuSeikyuDataLogic::btnSansyouClick()
+{
+    QString folder;
+    if (m_folders.chooseFolder(text(FolderTitle), Directory, folder))
+        Directory = folder;
+}
+
+void KyufuSeikyuDataLogic::btnSeikyuSelectClick()
+{
+    const QString question = text(SeikyuMode == 1 ? SwitchToJigyou : SwitchToKaigo);
+    if (m_prompter.ShowYesNoMessage(question) != Prompter::IDYES)
+        return;
+    SeikyuMode = SeikyuMode == 1 ? 2 : 1;
+    SetSeikyuMode();
+    FileName = ProposedFileName();
+    LoadList();
+}
+
+std::optional<int> KyufuSeikyuDataLogic::JigyousyoId() const
+{
+    if (JigyousyoIndex < 0 || JigyousyoIndex >= JigyousyoItems.size())
+        return std::nullopt;
+    bool isNumber = false;
+    const int id = GetDelimitedField(u"\t"_s, 0, JigyousyoItems[JigyousyoIndex]).toInt(&isNumber);
+    if (!isNumber)
+        return std::nullopt;
+    return id;
+}
+
+int KyufuSeikyuDataLogic::ServiceClass() const
+{
+    if (JigyousyoIndex < 0 || JigyousyoIndex >= JigyousyoItems.size())
+        return 0;
+    return GetDelimitedField(u"\t"_s, 1, JigyousyoItems[JigyousyoIndex]).toInt();
+}
+
+QString KyufuSeikyuDataLogic::WorkFileName() const
+{
+    return KyufuMonth < 201504 || SeikyuMode == 1 ? u"tmpKyufuSeikyu.csv"_s : u"tmpYobocareSeikyu.csv"_s;
+}
+
+bool KyufuSeikyuDataLogic::hasDataRows(const QString &ending)
+{
+    if (!Rows.isEmpty())
+        return true;
+    const TEraDateParts p = DateToEraParts(KyufuMonth * 100 + 1);
+    m_prompter.ShowErrorMessage(p.Name + p.Year + u"年"_s + p.Month + ending);
+    return false;
+}
+
+bool KyufuSeikyuDataLogic::hasJigyousyo()
+{
+    // Without an own establishment the file would carry no establishment code.
+    if (JigyousyoId())
+        return true;
+    m_prompter.ShowErrorMessage(text(SelectJigyousyo));
+    return false;
+}
+
+int KyufuSeikyuDataLogic::FillSeikyuRiyousya()
+{
+    TQuery del;
+    del.SQL << u"DELETE"_s << u"FROM"_s << u"  P_RIYOUSYA"_s;
+    del.execSQL();
+    TQuery ins;
+    ins.SQL << u"INSERT INTO P_RIYOUSYA("_s << u"  RIYOUSYA_ID,"_s << u"  HIHOKENSYA_NO,"_s << u"  PRINT_NO"_s
+            << u") VALUES ("_s << u"  :RIYOUSYA_ID,"_s << u"  :HIHOKENSYA_NO,"_s << u"  :PRINT_NO"_s << u")"_s;
+    int n = 0;
+    for (const ListRow &r : Rows) {
+        if (!r.Ticked)
+            continue;
+        ins.bind(u"RIYOUSYA_ID"_s, r.RiyousyaId).bind(u"HIHOKENSYA_NO"_s, QString()).bind(u"PRINT_NO"_s, n);
+        ins.execSQL();
+        ++n;
+    }
+    return n;
+}
+
+QVector<TSeikyuCalcRow> KyufuSeikyuDataLogic::calcRows() const
+{
+    QVector<TSeikyuCalcRow> out;
+    for (const ListRow &r : Rows) {
+        TSeikyuCalcRow c;
+        c.Ticked = r.Ticked;
+        c.RiyousyaId = r.RiyousyaId;
+        c.HihokensyaNo = r.HihokensyaNo;
+        c.Syokai = r.Syokai;
+        c.Rensyou = r.Rensyou;
+        c.KouhiFutanNo = r.KouhiFutanNo;
+        out << c;
+    }
+    return out;
+}
+
+void KyufuSeikyuDataLogic::showError(const std::exception &e)
+{
+    m_prompter.ShowErrorMessage(errorText(e));
+}
+
+void KyufuSeikyuDataLogic::btnCalcClick()
+{
+    if (!hasDataRows(text(NoDataCalc)) || !hasJigyousyo())
+        return;
+    try {
+        if (FillSeikyuRiyousya() == 0) {
+            m_prompter.ShowErrorMessage(text(SelectToCalc));
+            return;
+        }
+        if (m_prompter.ShowYesNoMessage(text(AskCalc), Prompter::MB_DEFBUTTON2) != Prompter::IDYES)
+            return;
+        m_wait.showWait(text(Calculating));
+        const TKyufuSeikyuCalc calc(KyufuMonth, SeikyuMode, *JigyousyoId(), ServiceClass());
+        const TJigyousyoTanka price = calc.JigyousyoTanka();
+        if (!price.ok()) {
+            m_wait.closeWait();
+            m_prompter.ShowErrorMessage(price.Refusal);
+            return;
+        }
+        calc.Store(calcRows(), price.Tanka);
+        m_wait.closeWait();
+        LoadList();
+        ShowSeikyuTotals();
+    } catch (const std::exception &e) {
+        m_wait.closeWait();
+        showError(e);
+    }
+}
+
+bool KyufuSeikyuDataLogic::createFile(const QString &path, int media)
+{
+    const int id = *JigyousyoId();
+    TClaimRun run;
+    if (KyufuMonth < 200904)
+        run = CreateKyufuSeikyuData(path, id, KyufuMonth, SeikyuMonth, media, m_prompter);
+    else
+        run = CreateKyufuSeikyuData200904(path, id, KyufuMonth, SeikyuMonth, media, KyufuMonth < 201504 ? 1 : SeikyuMode,
+                                          m_prompter);
+    // A work copy is written without a word; its failure must still be said.
+    if (media == MediaWorkCopy && run.Outcome == ClaimRunOutcome::Failed)
+        m_prompter.ShowErrorMessage(QString::fromUtf16(KokuhoSeikyuFailedText)
+                                    + (run.Message.isEmpty() ? QString() : u"\n\r"_s + run.Message));
+    return run.written();
+}
+
+bool KyufuSeikyuDataLogic::amountsMatchUnitPrice()
+{
+    const TJigyousyoTanka price = ReadJigyousyoTanka(*JigyousyoId(), KyufuMonth);
+    // An establishment without a price is refused by the writer itself, with its reason.
+    if (!price.ok())
+        return true;
+    TQuery q;
+    q.SQL << u"SELECT"_s << u"  R_KYUFU_SEIKYU.TANISU,"_s << u"  R_KYUFU_SEIKYU.SYOKI_KASAN_TANI,"_s
+          << u"  R_KYUFU_SEIKYU.RENSYOU_KASAN_TANI,"_s << u"  R_KYUFU_SEIKYU.SEIKYU_GAKU"_s << u"FROM"_s
+          << u"  P_RIYOUSYA"_s
+          << u"  INNER JOIN R_KYUFU_SEIKYU ON P_RIYOUSYA.RIYOUSYA_ID = R_KYUFU_SEIKYU.RIYOUSYA_ID"_s << u"WHERE"_s
+          << u"  R_KYUFU_SEIKYU.SEIKYU_MONTH = :KYUFU_MONTH"_s;
+    q.bind(u"KYUFU_MONTH"_s, KyufuMonth);
+    q.open();
+    bool match = true;
+    while (!q.eof() && match) {
+        const qint64 units = q.fieldByName(u"TANISU"_s).asInt64() + q.fieldByName(u"SYOKI_KASAN_TANI"_s).asInt64()
+            + q.fieldByName(u"RENSYOU_KASAN_TANI"_s).asInt64();
+        match = SeikyuGakuOf(units, price.Tanka) == q.fieldByName(u"SEIKYU_GAKU"_s).asInt64();
+        q.next();
+    }
+    q.close();
+    return match;
+}
+
+void KyufuSeikyuDataLogic::btnDataCreateClick()
+{
+    if (KyufuMonth >= SeikyuMonth) {
+        m_prompter.ShowErrorMessage(text(SeikyuBeforeKyufu));
+        return;
+    }
+    try {
+        WriteRegistryString(RegistryKeyMorVint, FolderValueName(), Directory);
+    } catch (const std::exception &e) {
+        // The folder is only remembered for next time; the file can still be written.
+        showError(e);
+    }
+    const QString path = SubmissionFilePath(Directory, FileName);
+    if (!hasDataRows(text(NoDataCreate)) || !hasJigyousyo())
+        return;
+    try {
+        if (FillSeikyuRiyousya() == 0) {
+            m_prompter.ShowErrorMessage(text(SelectToCreate));
+            return;
+        }
+        if (!amountsMatchUnitPrice()) {
+            m_prompter.ShowErrorMessage(text(CalcAgain));
+            return;
+        }
+        createFile(path, Densou ? MediaTransmission : MediaFloppy);
+    } catch (const std::exception &e) {
+        showError(e);
+    }
+}
+
+void KyufuSeikyuDataLogic::printForm(const QString &nothingTicked, bool withWait, int form)
+{
+    if (!hasDataRows(text(NoDataCreate)) || !hasJigyousyo())
+        return;
+    try {
+        if (FillSeikyuRiyousya() <= 0) {
+            m_prompter.ShowErrorMessage(nothingTicked);
+            return;
+        }
+        if (withWait)
+            m_wait.showWait(text(Creating));
+        const bool written = createFile(WorkDataFolder + WorkFileName(), MediaWorkCopy);
+        if (withWait)
+            m_wait.closeWait();
+        if (written)
+            m_reports.ShowForm(ClaimReports::Form(form), KyufuMonth);
+    } catch (const std::exception &e) {
+        m_wait.closeWait();
+        showError(e);
+    }
+}
+
+void KyufuSeikyuDataLogic::btnYousiki7PrintClick()
+{
+    ClaimReports::Form form = ClaimReports::Form::Rpt8124_8125;
+    if (KyufuMonth < 200904)
+        form = ClaimReports::Form::Rpt8122_8123;
+    else if (KyufuMonth >= 201504 && SeikyuMode == 2)
+        form = ClaimReports::Form::Rpt8171_201504;
+    printForm(text(SelectToPrint7), true, int(form));
+}
+
+void KyufuSeikyuDataLogic::btnYousiki1PrintClick()
+{
+    ClaimReports::Form form = ClaimReports::Form::Rpt7111;
+    if (KyufuMonth >= 201504)
+        form = SeikyuMode == 2 ? ClaimReports::Form::Rpt7113_201504 : ClaimReports::Form::Rpt7111_201504;
+    printForm(text(SelectToPrint1), false, int(form));
+}
+
+void KyufuSeikyuDataLogic::btnSeikyuListPrintClick()
+{
+    if (!hasDataRows(text(NoDataCreate)) || !hasJigyousyo())
+        return;
+    try {
+        if (FillSeikyuRiyousya() <= 0) {
+            m_prompter.ShowErrorMessage(text(SelectToPrint7));
+            return;
+        }
+        m_reports.ShowSeikyuList(*JigyousyoId(), KyufuMonth, SeikyuMonth);
+    } catch (const std::exception &e) {
+        showError(e);
+    }
+}

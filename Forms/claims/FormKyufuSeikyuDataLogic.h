@@ -1,0 +1,150 @@
+#pragma once
+// What the claim-data screen decides: the service month's recipients with their claims, the ticks
+// and additions, the totals, 請求計算, the claim file (データ作成) and the work copies the printed
+// forms read. The widget shows the fields below, forwards clicks and month texts, and paints the
+// rows; questions and messages go through the Prompter, the folder picker, the working window and
+// the report windows through small interfaces.
+
+#include "FormMentenanceLogic.h" // FolderChooser, WaitWindow
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <optional>
+
+class ClaimReports;
+class Clock;
+class Prompter;
+class TDM1;
+struct TSeikyuCalcRow;
+
+class KyufuSeikyuDataLogic
+{
+public:
+    // One recipient of the list (a row of GridList).
+    struct ListRow
+    {
+        bool Ticked = false;      // 選択
+        int RiyousyaId = 0;       // ID
+        QString HokensyaNo;       // 保険番号
+        QString HihokensyaNo;     // 被保険番号
+        QString Name;             // 利用者氏名
+        int Sex = 0;              // 性別 (1 男, 2 女)
+        QString Kaigodo;          // 要介護度, as its name
+        QString Tantousya;        // 介護支援専門員
+        bool Syokai = false;      // 初期加算
+        bool Rensyou = false;     // 小規模加算 (from 200904)
+        QString ServiceCode;      // ｻｰﾋﾞｽｺｰﾄﾞ (before 200904)
+        bool Calculated = false;  // a claim of the month is stored
+        qint64 Tanisu = 0;        // 単位数
+        qint64 SeikyuGaku = 0;    // 請求額
+        QString KouhiFutanNo;     // 公費負担者番号
+    };
+    struct Totals
+    {
+        qint64 HokenKensu = 0, HokenTaniSu = 0, HokenHiyou = 0;
+        qint64 KouhiKensu = 0, KouhiTaniSu = 0, KouhiHiyou = 0;
+    };
+
+    KyufuSeikyuDataLogic(TDM1 &dm, Prompter &prompter, const Clock &clock, FolderChooser &folders, WaitWindow &wait,
+                         ClaimReports &reports);
+
+    // The screen's state, read and written by the widget.
+    int KyufuMonth = 0;  // 提供年月 yyyymm
+    int SeikyuMonth = 0; // 請求年月 yyyymm
+    int SeikyuMode = 1;  // 1 介護給付費, 2 総合事業費
+    int SakuseiCount = 0;
+    int NonServiceCount = 0;
+    QString Directory;   // 保存先
+    QString FileName;    // ファイル名, without ".CSV"
+    bool Densou = false; // 伝送 (else フロッピーディスク)
+    QStringList JigyousyoItems; // "id<TAB>class<TAB>name"
+    int JigyousyoIndex = -1;    // the chosen item
+    QVector<ListRow> Rows;
+    Totals SeikyuTotals;
+
+    // The establishment combo's items: the own establishments offering class 43 or 46.
+    void FillJigyousyoCombo();
+    // Prepares the screen for the month and mode with the main window's counts.
+    void LoadSeikyuData(int kyufuMonth, int mode, int sakuseiCount, int nonServiceCount);
+    // The mode's folder (registry, else the default folder) and medium.
+    void SetSeikyuMode();
+    // Reloads the list of the period; the ticks are lost.
+    void LoadList();
+    void ShowSeikyuTotals();
+    // Whether the mode switch may be used (it is never shown).
+    bool SeikyuSelectEnabled() const { return SakuseiCount != 0 && NonServiceCount != 0; }
+
+    // Mouse on a data row's cell: 選択 toggles; 初期加算 and (from 200904) 小規模加算 toggle on a
+    // ticked row only. The totals follow.
+    void ToggleTick(int row);
+    void ToggleSyokai(int row);
+    void ToggleRensyou(int row);
+    void SelectAll(bool ticked);
+
+    // Month texts: true when the text is read (the month is then set and the list reloaded for the
+    // service month); false leaves everything as it was.
+    bool SetKyufuMonthText(const QString &text);
+    bool SetSeikyuMonthText(const QString &text);
+    void MoveKyufuMonth(int months);
+    void MoveSeikyuMonth(int months);
+    // "SE" (mode 1) or "CM" (mode 2) + yyyymm of the service month + "1".
+    QString ProposedFileName() const;
+
+    void btnSansyouClick();
+    void btnSeikyuSelectClick();
+    void btnCalcClick();
+    void btnDataCreateClick();
+    void btnYousiki7PrintClick();
+    void btnYousiki1PrintClick();
+    void btnSeikyuListPrintClick();
+
+    // P_RIYOUSYA := the ticked rows in list order; the number of rows.
+    int FillSeikyuRiyousya();
+
+    // The work copy the forms read, by month and mode.
+    QString WorkFileName() const;
+    // The registry value of the mode's folder.
+    QString FolderValueName() const;
+    // id and class of the chosen establishment item; nullopt when none is chosen.
+    std::optional<int> JigyousyoId() const;
+    int ServiceClass() const;
+
+private:
+    bool hasDataRows(const QString &ending);
+    bool hasJigyousyo();
+    QVector<TSeikyuCalcRow> calcRows() const;
+    // Writes the claim file (or a work copy with MediaWorkCopy); true when it was written.
+    bool createFile(const QString &path, int media);
+    bool amountsMatchUnitPrice();
+    void printForm(const QString &nothingTicked, bool withWait, int form);
+    void showError(const std::exception &e);
+
+    TDM1 &m_dm;
+    Prompter &m_prompter;
+    const Clock &m_clock;
+    FolderChooser &m_folders;
+    WaitWindow &m_wait;
+    ClaimReports &m_reports;
+};
+
+// The texts of the screen.
+namespace KyufuSeikyuDataText {
+inline const char16_t *const NoDataCreate = u"月分の給付管理データがないためデータ作成はできません。";
+inline const char16_t *const NoDataCalc = u"月分の給付管理データがないため計算できません。";
+inline const char16_t *const SelectToCalc = u"計算する利用者を選択してください。";
+inline const char16_t *const AskCalc = u"請求計算を行います。よろしいですか？";
+inline const char16_t *const Calculating = u"計算処理中です．．．\n\rしばらくお待ちください。";
+inline const char16_t *const SeikyuBeforeKyufu = u"提供年月以前の請求年月は設定できません。再度設定をしなおしてください。";
+inline const char16_t *const SelectToCreate = u"データ作成する利用者を選択してください。";
+inline const char16_t *const SelectToPrint7 = u"給付費明細票を印刷する利用者を選択してください。";
+inline const char16_t *const SelectToPrint1 = u"請求情報を印刷する利用者を選択してください。";
+inline const char16_t *const Creating = u"給付管理データを作成しています．．．";
+inline const char16_t *const FolderTitle = u"データの保存先選択";
+inline const char16_t *const SwitchToJigyou = u"総合事業費に切り替えます。よろしいですか？";
+inline const char16_t *const SwitchToKaigo = u"介護給付費に切り替えます。よろしいですか？";
+inline const char16_t *const SelectJigyousyo = u"支援事業所番号を選択してください。";
+inline const char16_t *const CalcAgain =
+    u"選択された事業所の単位数単価と計算済みの請求額が合わない利用者が含まれています。\n\r請求計算をやり直してください。";
+} // namespace KyufuSeikyuDataText

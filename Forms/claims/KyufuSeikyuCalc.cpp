@@ -1,0 +1,141 @@
+#include "KyufuSeikyuCalc.h"
+
+#include "FbDatabase.h"
+#include "JigyousyoTanka.h"
+#include "UnitCodeTable.h"
+
+using namespace Qt::StringLiterals;
+
+TKyufuSeikyuCalc::TKyufuSeikyuCalc(int KyufuMonth, int SeikyuMode, int JigyousyoId, int ServiceClass)
+    : m_kyufuMonth(KyufuMonth)
+    , m_mode(SeikyuMode)
+    , m_jigyousyoId(JigyousyoId)
+    , m_serviceClass(ServiceClass)
+{
+}
+
+TJigyousyoTanka TKyufuSeikyuCalc::JigyousyoTanka() const
+{
+    return ReadJigyousyoTanka(m_jigyousyoId, m_kyufuMonth);
+}
+
+TSeikyuCalcClaim TKyufuSeikyuCalc::Compute(const TSeikyuCalcRow &Row, int Tanka) const
+{
+    TSeikyuCalcClaim c;
+    if (m_kyufuMonth < 200904) {
+        GetSienService(m_serviceClass, Row.Syokai, c.ServiceCode, c.Tanisu);
+        c.SyokaiKasan = Row.Syokai;
+    } else {
+        const int syokai = Row.Syokai ? 1 : 0;
+        const int rensyou = Row.Rensyou ? 1 : 0;
+        TSienService200904 base, initial, cooperation;
+        if (m_kyufuMonth >= 201504 && m_mode == 2) {
+            // The comprehensive programme's fee, whatever class the establishment item has.
+            base = GetJigyouSienService(175);
+            initial = GetJigyouSyokaiKasan(175, syokai);
+            cooperation = GetJigyouRensyouKasan(175, rensyou);
+        } else if (m_kyufuMonth >= 201504) {
+            base = GetSienService201504(m_serviceClass);
+            initial = GetSienSyokaiKasan201504(m_serviceClass, syokai);
+            cooperation = GetSienRensyouKasan201504(m_serviceClass, rensyou);
+        } else {
+            base = m_kyufuMonth >= 201404 ? GetSienService201404(m_serviceClass) : GetSienService200904(m_serviceClass);
+            initial = GetSienSyokaiKasan200904(m_serviceClass, syokai);
+            cooperation = GetSienRensyouKasan200904(m_serviceClass, rensyou);
+        }
+        c.ServiceCode = base.ServiceCode;
+        c.Tanisu = base.Tanisu;
+        // An addition counts only when its getter gave one (class and flag matched).
+        c.SyokaiKasan = initial.ServiceCode != 0;
+        c.SyokiKasanCode = initial.ServiceCode;
+        c.SyokiKasanTani = initial.Tanisu;
+        c.RensyouKasan = cooperation.ServiceCode != 0;
+        c.RensyouKasanCode = cooperation.ServiceCode;
+        c.RensyouKasanTani = cooperation.Tanisu;
+    }
+    c.SeikyuGaku = SeikyuGakuOf(c.totalUnits(), Tanka);
+    if (IsSeihoKouhi(Row.HihokensyaNo, Row.KouhiFutanNo)) {
+        c.KouhiTanisu = c.totalUnits();
+        c.KouhiSeikyuGaku = c.SeikyuGaku;
+    }
+    return c;
+}
+
+int TKyufuSeikyuCalc::Store(const QVector<TSeikyuCalcRow> &Rows, int Tanka) const
+{
+    TQuery savepoint;
+    savepoint.SQL << u"SAVEPOINT KYUFU_SEIKYU_CALC"_s;
+    savepoint.execSQL();
+    int written = 0;
+    try {
+        for (const TSeikyuCalcRow &row : Rows) {
+            if (!row.Ticked)
+                continue;
+            storeOne(row, Compute(row, Tanka));
+            ++written;
+        }
+    } catch (...) {
+        try {
+            TQuery undo;
+            undo.SQL << u"ROLLBACK TO SAVEPOINT KYUFU_SEIKYU_CALC"_s;
+            undo.execSQL();
+        } catch (...) {
+            // The connection itself failed: the transaction goes with it; the first error tells why.
+        }
+        throw;
+    }
+    TQuery release;
+    release.SQL << u"RELEASE SAVEPOINT KYUFU_SEIKYU_CALC"_s;
+    release.execSQL();
+    return written;
+}
+
+void TKyufuSeikyuCalc::storeOne(const TSeikyuCalcRow &Row, const TSeikyuCalcClaim &c) const
+{
+    TQuery exists;
+    exists.SQL << u"SELECT"_s << u"  RIYOUSYA_ID"_s << u"FROM"_s << u"  R_KYUFU_SEIKYU"_s << u"WHERE"_s
+               << u"  SEIKYU_MONTH = :SEIKYU_MONTH"_s << u"  AND RIYOUSYA_ID = :RIYOUSYA_ID"_s;
+    exists.bind(u"SEIKYU_MONTH"_s, m_kyufuMonth).bind(u"RIYOUSYA_ID"_s, Row.RiyousyaId);
+    exists.open();
+    const bool found = !exists.eof();
+    exists.close();
+
+    // Before April 2009 the additions' columns are not the calculation's: left as they are.
+    const bool withAdditions = m_kyufuMonth >= 200904;
+    QStringList columns{u"SERVICE_CODE"_s, u"TANISU"_s, u"SYOKAI_KASAN"_s};
+    if (withAdditions)
+        columns << u"SYOKI_KASAN_CODE"_s << u"SYOKI_KASAN_TANI"_s << u"RENSYOU_KASAN"_s << u"RENSYOU_KASAN_CODE"_s
+                << u"RENSYOU_KASAN_TANI"_s;
+    columns << u"SEIKYU_GAKU"_s << u"KOUHI_TANISU"_s << u"KOUHI_SEIKYU_GAKU"_s;
+
+    TQuery q;
+    if (found) {
+        q.SQL << u"UPDATE R_KYUFU_SEIKYU SET"_s;
+        for (int i = 0; i < columns.size(); ++i)
+            q.SQL << u"  "_s + columns[i] + u" = :"_s + columns[i] + (i + 1 < columns.size() ? u","_s : QString());
+        q.SQL << u"WHERE"_s << u"  SEIKYU_MONTH = :SEIKYU_MONTH"_s << u"  AND RIYOUSYA_ID = :RIYOUSYA_ID"_s;
+    } else {
+        q.SQL << u"INSERT INTO R_KYUFU_SEIKYU("_s << u"  SEIKYU_MONTH,"_s << u"  RIYOUSYA_ID,"_s;
+        for (int i = 0; i < columns.size(); ++i)
+            q.SQL << u"  "_s + columns[i] + (i + 1 < columns.size() ? u","_s : QString());
+        q.SQL << u") VALUES ("_s << u"  :SEIKYU_MONTH,"_s << u"  :RIYOUSYA_ID,"_s;
+        for (int i = 0; i < columns.size(); ++i)
+            q.SQL << u"  :"_s + columns[i] + (i + 1 < columns.size() ? u","_s : QString());
+        q.SQL << u")"_s;
+    }
+    q.bind(u"SEIKYU_MONTH"_s, m_kyufuMonth)
+        .bind(u"RIYOUSYA_ID"_s, Row.RiyousyaId)
+        .bind(u"SERVICE_CODE"_s, c.ServiceCode)
+        .bind(u"TANISU"_s, c.Tanisu)
+        .bind(u"SYOKAI_KASAN"_s, c.SyokaiKasan ? 1 : 0)
+        .bind(u"SEIKYU_GAKU"_s, c.SeikyuGaku)
+        .bind(u"KOUHI_TANISU"_s, c.KouhiTanisu)
+        .bind(u"KOUHI_SEIKYU_GAKU"_s, c.KouhiSeikyuGaku);
+    if (withAdditions)
+        q.bind(u"SYOKI_KASAN_CODE"_s, c.SyokiKasanCode)
+            .bind(u"SYOKI_KASAN_TANI"_s, c.SyokiKasanTani)
+            .bind(u"RENSYOU_KASAN"_s, c.RensyouKasan ? 1 : 0)
+            .bind(u"RENSYOU_KASAN_CODE"_s, c.RensyouKasanCode)
+            .bind(u"RENSYOU_KASAN_TANI"_s, c.RensyouKasanTani);
+    q.execSQL();
+}

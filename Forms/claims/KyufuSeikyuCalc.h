@@ -1,0 +1,73 @@
+#pragma once
+// 請求計算: the support fee each ticked recipient of the claim-data screen claims for a service
+// month, priced at the chosen establishment's unit price and stored in R_KYUFU_SEIKYU (one row per
+// recipient and service month, updated when the recipient is calculated again). The screen feeds
+// it from its establishment item and grid rows; tests run it without a window.
+//
+// The fee follows the service month: before 200904 the base fee alone (400 units, or 650 with
+// the initial addition, class 46 only); from 200904 the base fee (412 units, 414 from 201404, 430
+// from 201504) and the initial and cooperation additions (300 units each); from 201504 in claim
+// mode 2 the comprehensive programme's fee (class 175, same units). Other classes claim nothing.
+// A livelihood-protection recipient's units and amount are also its public-expense units and
+// amount.
+
+#include <QString>
+#include <QVector>
+
+struct TJigyousyoTanka;
+
+// One grid row as the calculation reads it.
+struct TSeikyuCalcRow
+{
+    bool Ticked = false;    // 選択
+    int RiyousyaId = 0;
+    QString HihokensyaNo;   // 被保険番号
+    bool Syokai = false;    // 初期加算
+    bool Rensyou = false;   // 小規模加算 (from 200904)
+    QString KouhiFutanNo;   // 公費負担者番号
+};
+
+// What one recipient claims.
+struct TSeikyuCalcClaim
+{
+    int ServiceCode = 0;
+    int Tanisu = 0;
+    bool SyokaiKasan = false;
+    int SyokiKasanCode = 0;
+    int SyokiKasanTani = 0;
+    bool RensyouKasan = false;
+    int RensyouKasanCode = 0;
+    int RensyouKasanTani = 0;
+    qint64 SeikyuGaku = 0;
+    qint64 KouhiTanisu = 0;
+    qint64 KouhiSeikyuGaku = 0;
+    qint64 totalUnits() const { return qint64(Tanisu) + SyokiKasanTani + RensyouKasanTani; }
+};
+
+class TKyufuSeikyuCalc
+{
+public:
+    // SeikyuMode 1 care benefit, 2 comprehensive programme; ServiceClass is the establishment
+    // item's class (43 or 46).
+    TKyufuSeikyuCalc(int KyufuMonth, int SeikyuMode, int JigyousyoId, int ServiceClass);
+
+    // The establishment's unit price for the month (the claim writers' routine). Reads the
+    // database; errors propagate.
+    TJigyousyoTanka JigyousyoTanka() const;
+
+    // The claim of one row at unit price Tanka.
+    TSeikyuCalcClaim Compute(const TSeikyuCalcRow &Row, int Tanka) const;
+
+    // Computes every ticked row and inserts or updates its R_KYUFU_SEIKYU row, in the shared
+    // transaction without committing. The run is one savepoint: an error rolls back every row
+    // of the run (and nothing else) and propagates. Returns the number of rows written.
+    int Store(const QVector<TSeikyuCalcRow> &Rows, int Tanka) const;
+
+private:
+    void storeOne(const TSeikyuCalcRow &Row, const TSeikyuCalcClaim &c) const;
+
+    int m_kyufuMonth;
+    int m_mode;
+    int m_jigyousyoId;
+    int m_serviceClass;
+};

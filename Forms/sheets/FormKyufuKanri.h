@@ -1,0 +1,105 @@
+#pragma once
+// 給付管理票作成: one recipient's benefit-management sheet for one service month: the insured
+// person, the care level and its limit, the limit period, the care managers, from April 2015 the
+// choice 七の二 / 七の三, the 作成区分 and the service lines with their total against the limit.
+// Opened by the sheet list; saves, prints and reports the saved state back to the list. What it
+// decides lives in KyufuKanriLogic.
+
+#include "FormBase.h"
+#include "FormKyufuKanriLogic.h"
+
+#include <memory>
+
+class Clock;
+class Prompter;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class TBlinkLabel;
+class TSaNumEdit;
+class TStringGridEx;
+
+class TfrmKyufuKanri : public TfrmBase
+{
+    Q_OBJECT
+public:
+    explicit TfrmKyufuKanri(Prompter *prompter = nullptr, const Clock *clock = nullptr, QWidget *owner = nullptr);
+    ~TfrmKyufuKanri() override;
+
+    // The list's entry: the snapshot and the month.
+    void LoadKyufuKanri(const TKyufuKanriRecord &record, int kyufuMonth);
+    bool SaveKyufuKanri(bool silent);
+    KyufuKanriLogic &logic() { return *m_logic; }
+    bool BackFromRiyousya = false;
+
+    // Title bar.
+    TplButton *btnSave, *btnPrint, *btnRiyousya;
+    // Left column.
+    QLabel *PanelMonth;
+    QComboBox *ComboBoxSakusei;
+    TStringGridEx *GridJigyousyo;
+    // 利用者情報.
+    QLabel *PanelHihokensyaNo, *PanelName, *PanelHokensyaNo;
+    QComboBox *ComboBoxKaigodo;
+    QLineEdit *EditGendogakuStartDate, *EditGendogakuEndDate;
+    TSaNumEdit *EditSikyuGendo;
+    QLabel *PanelKouhiFutanNo, *PanelKyotakuJigyousyoNo, *PanelKeikakuSakusei, *PanelKyotakuJigyousyoName;
+    QComboBox *ComboBoxKyotakuTantou;
+    // 委託先情報.
+    QComboBox *ComboBoxItakuJigyousyo, *ComboBoxItakuTantou;
+    // 介護支援 (from April 2015).
+    QWidget *PanelKaigoSien_1, *PanelKaigoSien_2;
+    QRadioButton *rb7_2, *rb7_3;
+    // サービス情報.
+    QWidget *PanelService;
+    QLabel *PanelJigyousyoCode, *PanelJigyousyoName, *PanelJigyousyoKubun, *PanelJigyousyoID;
+    QComboBox *ComboBoxServiceClass;
+    TSaNumEdit *EditTaniSu;
+    TplButton *btnAdd, *btnEdit, *btnDel, *btnClear;
+    QLabel *LabelGoukeiTani;
+    TBlinkLabel *BlinkLabel1;
+    TStringGridEx *GridService;
+
+public slots:
+    void btnSaveClick();
+    void btnPrintClick();
+    void btnRiyousyaClick();
+    void btnAddClick();
+    void btnEditClick();
+    void btnDelClick();
+    void btnClearClick();
+    void GridJigyousyoDblClick();
+    void GridServiceDblClick();
+    void ComboBoxItakuJigyousyoChange(int index);
+
+protected:
+    bool FormCloseQuery() override;
+    void FormClose() override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    class Adapters;
+    void buildLayout();
+    QWidget *buildRiyousya(QWidget *parent);
+    QWidget *buildItaku(QWidget *parent);
+    QWidget *buildKaigoSien(QWidget *parent);
+    QWidget *buildService(QWidget *parent);
+    void controlsToLogic();
+    void showHeader();
+    void showJigyousyo();
+    void showLines();
+    void showLineInputs();
+    void showTotal();
+    void showButtons();
+    void focusTo(KyufuKanriLogic::Focus focus);
+    void gendoDateExit(QLineEdit *edit);
+
+    std::unique_ptr<Adapters> m_adapters;
+    Prompter &m_prompter;
+    const Clock &m_clock;
+    std::unique_ptr<KyufuKanriLogic> m_logic;
+};
+
+extern TfrmKyufuKanri *frmKyufuKanri;

@@ -1,0 +1,658 @@
+#include "FormKyufuKanriLogic.h"
+
+#include "Clock.h"
+#include "DataModule1.h"
+#include "FbDatabase.h"
+#include "Prompter.h"
+#include "SubmissionFile.h"
+#include "UnitCodeTable.h"
+#include "UnitEra.h"
+#include "UnitGlobal.h"
+#include "UnitKaigoseikyuJigyouClass.h"
+
+#include <QLocale>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString failureText(const std::exception &e)
+{
+    if (const auto *fb = dynamic_cast<const FbError *>(&e))
+        return fb->message();
+    return QString::fromUtf8(e.what());
+}
+
+bool toInt(const QString &text, int &value)
+{
+    bool ok = false;
+    value = text.trimmed().toInt(&ok);
+    return ok;
+}
+
+int intOr(const QString &text, int fallback)
+{
+    int v;
+    return toInt(text, v) ? v : fallback;
+}
+
+// A cell that must hold a number for the sheet to be saved.
+int requiredInt(const QString &text, const QString &what)
+{
+    int v;
+    if (!toInt(text, v))
+        throw std::runtime_error(QString(what + u"「"_s + text + u"」は数値ではありません。"_s).toStdString());
+    return v;
+}
+
+template<size_t N>
+QStringList codeItems(const std::array<TGeneral, N> &table)
+{
+    QStringList items;
+    for (const auto &row : table)
+        items << QString::number(row.Code) + u"\t"_s + row.Name.toString();
+    return items;
+}
+
+template<size_t N>
+bool hasCode(const std::array<TGeneral, N> &table, int code)
+{
+    for (const auto &row : table)
+        if (row.Code == code)
+            return true;
+    return false;
+}
+
+// "平成27年04月" for a real yyyymmdd date, "" for 0, 99999999 or any other.
+QString periodText(int ymd)
+{
+    return DateOfYmd(ymd).isValid() ? EraMonthText(ymd / 100) : QString();
+}
+
+} // namespace
+
+QString CareManagerCode(const QString &text)
+{
+    const QString t = text.trimmed();
+    bool ok = false;
+    const qint64 n = t.toLongLong(&ok);
+    return ok && n > 0 ? CareManagerNoText(n) : t;
+}
+
+KyufuKanriLogic::KyufuKanriLogic(TDM1 &dm, Prompter &prompter) : m_dm(dm), m_prompter(prompter) {}
+
+void KyufuKanriLogic::FormCreate()
+{
+    SakuseiItems = codeItems(SakuseiTable);
+    ItakuJigyousyoItems = QStringList{u"-1\t\t設定なし"_s};
+    TQuery q(&m_dm.DB_MORVINT, &m_dm.IBTransaction1);
+    q.SQL = QStringList{
+        u"SELECT M_JIGYOUSYO.JIGYOUSYO_ID, M_JIGYOUSYO.JIGYOUSYO_CODE, M_JIGYOUSYO.JIGYOUSYO_NAME"_s,
+        u"FROM M_JIGYOUSYO"_s,
+        u"  LEFT JOIN M_JIGYOUSYO_SERVICE ON M_JIGYOUSYO.JIGYOUSYO_ID = M_JIGYOUSYO_SERVICE.JIGYOUSYO_ID"_s,
+        u"WHERE M_JIGYOUSYO.TAJIGYOUSYO = 1"_s,
+        u"  AND (M_JIGYOUSYO_SERVICE.SERVICE_CLASS = 43 OR M_JIGYOUSYO_SERVICE.SERVICE_CLASS = 46)"_s,
+        u"GROUP BY M_JIGYOUSYO.JIGYOUSYO_ID, M_JIGYOUSYO.JIGYOUSYO_CODE, M_JIGYOUSYO.JIGYOUSYO_NAME"_s,
+        u"ORDER BY M_JIGYOUSYO.JIGYOUSYO_CODE"_s,
+    };
+    for (q.open(); !q.eof(); q.next())
+        ItakuJigyousyoItems << q.fieldByName(u"JIGYOUSYO_ID"_s).asString() + u"\t"_s
+                                   + q.fieldByName(u"JIGYOUSYO_CODE"_s).asString() + u"\t"_s
+                                   + q.fieldByName(u"JIGYOUSYO_NAME"_s).asString();
+}
+
+void KyufuKanriLogic::LoadKyufuKanri(const TKyufuKanriRecord &record, int kyufuMonth)
+{
+    Record = record;
+    KyufuMonth = kyufuMonth;
+    Modified = false;
+    MonthText = EraMonthText(kyufuMonth);
+    KaigodoItems = kyufuMonth < 201404 ? codeItems(KaigodoTable) : codeItems(KaigodoTable201404);
+    ShowKyufuKanri();
+    LoadRiyousyaJigyousyo();
+    LoadServiceLines();
+    LoadNonServiceNo();
+    AddEnabled = true;
+    EditEnabled = false;
+    DelEnabled = true;
+}
+
+QStringList KyufuKanriLogic::tantouItems(int jigyousyoId, bool ordered)
+{
+    QStringList items;
+    TQuery q(&m_dm.DB_MORVINT, &m_dm.IBTransaction1);
+    q.SQL = QStringList{u"SELECT SIEN_TANTOU_ID, SIEN_TANTOU_NO, SIEN_TANTOU_NAME FROM M_JIGYOUSYO_SIEN_TANTO"_s,
+                        u"WHERE JIGYOUSYO_ID = :JIGYOUSYO_ID"_s};
+    if (ordered)
+        q.SQL << u"ORDER BY SIEN_TANTOU_ID"_s;
+    q.bind(u"JIGYOUSYO_ID"_s, jigyousyoId);
+    for (q.open(); !q.eof(); q.next())
+        items << CareManagerCode(q.fieldByName(u"SIEN_TANTOU_NO"_s).asString()) + u"\t"_s
+                     + q.fieldByName(u"SIEN_TANTOU_NAME"_s).asString();
+    return items;
+}
+
+void KyufuKanriLogic::ShowKyufuKanri()
+{
+    HokensyaNo = Record.HokensyaNo;
+    HihokensyaNo = Record.HihokensyaNo;
+    RiyousyaName = Record.RiyousyaName;
+    KaigodoCode = IndexOfComboCode(KaigodoItems, QString::number(Record.Kaigodo)) >= 0
+                      ? QString::number(Record.Kaigodo)
+                      : QString();
+    SikyuGendo = QString::number(Record.Gendogaku);
+    GendoStartText = periodText(Record.GendogakuStartDate);
+    GendoEndText = periodText(Record.GendogakuEndDate);
+    GendoStartEdited = GendoEndEdited = false;
+    SakuseiCode = Record.Sakusei >= 1 && Record.Sakusei <= 3 ? QString::number(Record.Sakusei) : u"1"_s;
+    KeikakuSakuseiText = Record.KeikakuSakusei >= 1 && Record.KeikakuSakusei <= 3
+                             ? QString::number(Record.KeikakuSakusei) + u":"_s
+                                   + GetKeikakuSakuseiName(Record.KeikakuSakusei)
+                             : QString();
+
+    TQuery q(&m_dm.DB_MORVINT, &m_dm.IBTransaction1);
+    q.SQL = QStringList{u"SELECT JIGYOUSYO_CODE, JIGYOUSYO_NAME FROM M_JIGYOUSYO WHERE JIGYOUSYO_ID = :JIGYOUSYO_ID"_s};
+    q.bind(u"JIGYOUSYO_ID"_s, Record.KeikakuJigyousyoId);
+    q.open();
+    if (!q.eof()) {
+        KyotakuTantouItems = tantouItems(Record.KeikakuJigyousyoId, false);
+        KyotakuJigyousyoNo = q.fieldByName(u"JIGYOUSYO_CODE"_s).asString();
+        KyotakuJigyousyoName = q.fieldByName(u"JIGYOUSYO_NAME"_s).asString();
+    }
+    q.close();
+    // The sheet keeps the number as an integer; the office's list has it as its 8-digit text.
+    KyotakuTantouCode = IndexOfComboCode(KyotakuTantouItems, CareManagerNoText(Record.KeikakuTantousyaNo)) >= 0
+                            ? CareManagerNoText(Record.KeikakuTantousyaNo)
+                            : QString();
+
+    q.bind(u"JIGYOUSYO_ID"_s, Record.ItakuJigyousyoId);
+    q.open();
+    if (!q.eof()) {
+        ItakuTantouItems = tantouItems(Record.ItakuJigyousyoId, false);
+        ItakuIndex = IndexOfComboCode(ItakuJigyousyoItems, QString::number(Record.ItakuJigyousyoId));
+        ItakuTantouIndex = IndexOfComboCode(ItakuTantouItems, CareManagerNoText(Record.ItakuTantousyaNo));
+    }
+    q.close();
+    KouhiFutanNo = Record.KouhiFutanNo;
+}
+
+void KyufuKanriLogic::ItakuJigyousyoChanged(int index)
+{
+    ItakuIndex = index;
+    ItakuTantouItems.clear();
+    ItakuTantouIndex = -1;
+    const int id = intOr(GetTextBeforeTab(ItakuJigyousyoItems.value(index)), -1);
+    // 設定なし is -1; every real office id (from 1) has its care managers.
+    if (id < 1)
+        return;
+    ItakuTantouItems = tantouItems(id, true);
+}
+
+void KyufuKanriLogic::LoadRiyousyaJigyousyo()
+{
+    Jigyousyo.clear();
+    TQuery q(&m_dm.DB_MORVINT, &m_dm.IBTransaction1);
+    q.SQL = QStringList{
+        u"SELECT M_RIYOUSYA_SERVICE.RIYOUSYA_ID, M_RIYOUSYA_SERVICE.SERVICE_ITEM, M_RIYOUSYA_SERVICE.JIGYOUSYO_ID,"_s,
+        u"  M_RIYOUSYA_SERVICE.IDOU_JIYUU, M_RIYOUSYA_SERVICE.SERVICE_SUPPLY_START, M_RIYOUSYA_SERVICE.CHUUSI_RIYUU,"_s,
+        u"  M_JIGYOUSYO.JIGYOUSYO_CODE, M_JIGYOUSYO.JIGYOUSYO_NAME, M_JIGYOUSYO.JIGYOUSYO_KUBUN"_s,
+        u"FROM M_RIYOUSYA_SERVICE"_s,
+        u"  INNER JOIN M_JIGYOUSYO ON M_RIYOUSYA_SERVICE.JIGYOUSYO_ID = M_JIGYOUSYO.JIGYOUSYO_ID"_s,
+        u"WHERE RIYOUSYA_ID = :RIYOUSYA_ID"_s,
+    };
+    q.bind(u"RIYOUSYA_ID"_s, Record.RiyousyaId);
+    for (q.open(); !q.eof(); q.next())
+        Jigyousyo.push_back({q.fieldByName(u"JIGYOUSYO_ID"_s).asString(), q.fieldByName(u"JIGYOUSYO_CODE"_s).asString(),
+                             q.fieldByName(u"JIGYOUSYO_NAME"_s).asString(),
+                             q.fieldByName(u"JIGYOUSYO_KUBUN"_s).asString()});
+}
+
+void KyufuKanriLogic::LoadServiceLines()
+{
+    Lines.clear();
+    TQuery q(&m_dm.DB_MORVINT, &m_dm.IBTransaction1);
+    q.SQL = QStringList{
+        u"SELECT R_KYUFU_MEISAI.JIGYOUSYO_ID, R_KYUFU_MEISAI.SERVICE_CLASS, R_KYUFU_MEISAI.KYUFU_TANI,"_s,
+        u"  M_JIGYOUSYO.JIGYOUSYO_CODE, M_JIGYOUSYO.JIGYOUSYO_NAME, M_JIGYOUSYO.JIGYOUSYO_KUBUN"_s,
+        u"FROM R_KYUFU_MEISAI"_s,
+        u"  LEFT JOIN M_JIGYOUSYO ON R_KYUFU_MEISAI.JIGYOUSYO_ID = M_JIGYOUSYO.JIGYOUSYO_ID"_s,
+        u"WHERE R_KYUFU_MEISAI.RIYOUSYA_ID = :RIYOUSYA_ID AND R_KYUFU_MEISAI.KYUFU_MONTH = :KYUFU_MONTH"_s,
+    };
+    q.bind(u"RIYOUSYA_ID"_s, Record.RiyousyaId).bind(u"KYUFU_MONTH"_s, KyufuMonth);
+    for (q.open(); !q.eof(); q.next()) {
+        const int cls = q.fieldByName(u"SERVICE_CLASS"_s).asInteger();
+        Lines.push_back({q.fieldByName(u"JIGYOUSYO_ID"_s).asString(), q.fieldByName(u"JIGYOUSYO_CODE"_s).asString(),
+                         q.fieldByName(u"JIGYOUSYO_NAME"_s).asString(),
+                         GetJigyousyoKubunName(q.fieldByName(u"JIGYOUSYO_KUBUN"_s).asInteger() + 1),
+                         QString::number(cls), serviceClassName(cls), q.fieldByName(u"KYUFU_TANI"_s).asString()});
+    }
+}
+
+void KyufuKanriLogic::LoadNonServiceNo()
+{
+    TQuery q(&m_dm.DB_MORVINT, &m_dm.IBTransaction1);
+    q.SQL = QStringList{u"SELECT NON_SERVICE_NO FROM R_KYUFU_MONTH WHERE RIYOUSYA_ID = :RIYOUSYA_ID AND KYUFU_MONTH = :KYUFU_MONTH"_s};
+    q.bind(u"RIYOUSYA_ID"_s, Record.RiyousyaId).bind(u"KYUFU_MONTH"_s, KyufuMonth);
+    q.open();
+    const int n = q.eof() ? 0 : q.fieldByName(u"NON_SERVICE_NO"_s).asInteger();
+    Rb72 = n == 1;
+    Rb73 = n == 2;
+}
+
+QString KyufuKanriLogic::serviceClassName(int serviceClass) const
+{
+    return KyufuMonth >= 201504 ? GetServiceClassName201504(serviceClass) : GetServiceClassName(serviceClass);
+}
+
+int KyufuKanriLogic::serviceClassOf(const QString &text)
+{
+    int v;
+    if (toInt(text, v))
+        return v;
+    bool ok = false;
+    v = text.trimmed().toInt(&ok, 16);
+    return ok ? v : -1;
+}
+
+// ---- total and limit ----------------------------------------------------------------------
+
+int KyufuKanriLogic::GetTotalTani() const
+{
+    int total = 0;
+    for (const auto &line : Lines)
+        total += intOr(line.Tani, 0);
+    return total;
+}
+
+QString KyufuKanriLogic::totalText() const
+{
+    QLocale c(QLocale::C);
+    c.setNumberOptions(QLocale::DefaultNumberOptions);
+    return c.toString(GetTotalTani());
+}
+
+QString KyufuKanriLogic::limitWarning() const
+{
+    return Record.Gendogaku > 0 && GetTotalTani() > Record.Gendogaku ? u"限度額超過"_s : QString();
+}
+
+// ---- service lines --------------------------------------------------------------------------
+
+KyufuKanriLogic::Focus KyufuKanriLogic::chooseJigyousyo(int index)
+{
+    if (index < 0 || index >= int(Jigyousyo.size()))
+        return Focus::None;
+    const KyufuJigyousyoRow &row = Jigyousyo[size_t(index)];
+    int id;
+    if (!toInt(row.JigyousyoId, id))
+        return Focus::None;
+    LineJigyousyoId = row.JigyousyoId;
+    LineJigyousyoCode = row.JigyousyoCode;
+    LineJigyousyoName = row.JigyousyoName;
+    LineJigyousyoKubun = GetJigyousyoKubunName(intOr(row.JigyousyoKubun, -1) + 1);
+    FillServiceClassCombo(id);
+    if (ServiceClassItems.size() == 1) {
+        ServiceClassIndex = 0;
+        return Focus::Tani;
+    }
+    return Focus::ServiceClass;
+}
+
+void KyufuKanriLogic::FillServiceClassCombo(int jigyousyoId)
+{
+    ServiceClassItems.clear();
+    ServiceClassIndex = -1;
+    TQuery q(&m_dm.DB_MORVINT, &m_dm.IBTransaction1);
+    // The support and care-management classes are the office's own fee, never a service line.
+    q.SQL = QStringList{u"SELECT SERVICE_CLASS FROM M_JIGYOUSYO_SERVICE"_s,
+                        u"WHERE JIGYOUSYO_ID = :JIGYOUSYO_ID AND SERVICE_CLASS <> 43 AND SERVICE_CLASS <> 46"_s,
+                        u"  AND SERVICE_CLASS <> 40 AND SERVICE_CLASS <> 175"_s,
+                        u"ORDER BY SERVICE_CLASS"_s};
+    q.bind(u"JIGYOUSYO_ID"_s, jigyousyoId);
+    for (q.open(); !q.eof(); q.next()) {
+        const int cls = q.fieldByName(u"SERVICE_CLASS"_s).asInteger();
+        const QString code = cls > 99 ? QString::number(cls, 16).toUpper().rightJustified(2, u'0')
+                                      : QString::number(cls);
+        ServiceClassItems << code + u"\t"_s + serviceClassName(cls);
+    }
+}
+
+bool KyufuKanriLogic::CheckServiceInput(Focus &focus)
+{
+    focus = Focus::None;
+    if (LineJigyousyoCode.isEmpty()) {
+        m_prompter.ShowErrorMessage(u"事業所を選択してください。"_s);
+        return false;
+    }
+    if (ServiceClassIndex < 0 || ServiceClassIndex >= ServiceClassItems.size()) {
+        focus = Focus::ServiceClass;
+        m_prompter.ShowErrorMessage(u"サービス種類を選択してください。"_s);
+        return false;
+    }
+    int v;
+    if (!toInt(LineTani, v)) {
+        focus = Focus::Tani;
+        m_prompter.ShowErrorMessage(u"単位数を入力して下さい。"_s);
+        return false;
+    }
+    return true;
+}
+
+void KyufuKanriLogic::lineFromInputs(KyufuServiceLine &line) const
+{
+    const QString item = ServiceClassItems.value(ServiceClassIndex);
+    line.JigyousyoId = LineJigyousyoId;
+    line.JigyousyoCode = LineJigyousyoCode;
+    line.JigyousyoName = LineJigyousyoName;
+    line.JigyousyoKubun = LineJigyousyoKubun;
+    line.ServiceClassId = GetDelimitedField(u"\t"_s, 0, item);
+    line.ServiceClassName = GetDelimitedField(u"\t"_s, 1, item);
+    line.Tani = LineTani.trimmed();
+}
+
+bool KyufuKanriLogic::addLine(Focus &focus)
+{
+    const bool ok = CheckServiceInput(focus);
+    if (ok) {
+        KyufuServiceLine line;
+        lineFromInputs(line);
+        Lines.push_back(line);
+        AddEnabled = true;
+        EditEnabled = false;
+        DelEnabled = true;
+        Modified = true;
+    }
+    ClearServiceInputs();
+    return ok;
+}
+
+bool KyufuKanriLogic::editLine(Focus &focus)
+{
+    const bool ok = CheckServiceInput(focus) && EditLine >= 0 && EditLine < int(Lines.size());
+    if (ok) {
+        KyufuServiceLine &line = Lines[size_t(EditLine)];
+        lineFromInputs(line);
+        line.ServiceClassId = QString::number(serviceClassOf(line.ServiceClassId));
+        Modified = true;
+    }
+    AddEnabled = true;
+    EditEnabled = false;
+    DelEnabled = true;
+    EditLine = -1;
+    ClearServiceInputs();
+    return ok;
+}
+
+bool KyufuKanriLogic::deleteLine(int index)
+{
+    if (Lines.empty() || index < 0 || index >= int(Lines.size()))
+        return false;
+    if (m_prompter.ShowYesNoMessage(u"選択されたサービスを削除します。よろしいですか？"_s, Prompter::MB_DEFBUTTON2)
+        != Prompter::IDYES)
+        return false;
+    Lines.erase(Lines.begin() + index);
+    Modified = true;
+    return true;
+}
+
+void KyufuKanriLogic::loadLineForEdit(int index)
+{
+    // With no line there is nothing to edit.
+    if (index < 0 || index >= int(Lines.size()))
+        return;
+    const KyufuServiceLine &line = Lines[size_t(index)];
+    LineJigyousyoId = line.JigyousyoId;
+    LineJigyousyoCode = line.JigyousyoCode;
+    LineJigyousyoName = line.JigyousyoName;
+    LineJigyousyoKubun = line.JigyousyoKubun;
+    FillServiceClassCombo(intOr(line.JigyousyoId, -1));
+    const int cls = serviceClassOf(line.ServiceClassId);
+    const QString code = cls > 99 ? QString::number(cls, 16).toUpper() : QString::number(cls);
+    ServiceClassIndex = IndexOfComboCode(ServiceClassItems, code);
+    LineTani = line.Tani;
+    EditLine = index;
+    EditEnabled = true;
+    AddEnabled = false;
+    DelEnabled = false;
+}
+
+void KyufuKanriLogic::ClearServiceInputs()
+{
+    LineJigyousyoId.clear();
+    LineJigyousyoCode.clear();
+    LineJigyousyoName.clear();
+    LineJigyousyoKubun.clear();
+    LineTani.clear();
+    ServiceClassItems.clear();
+    ServiceClassIndex = -1;
+}
+
+// ---- saving ---------------------------------------------------------------------------------
+
+bool KyufuKanriLogic::CheckBeforeSave()
+{
+    if (!Lines.empty())
+        return true;
+    if (KyufuMonth < 201504) {
+        m_prompter.ShowInfoMessage(u"サービス情報がないため登録できません。"_s);
+        return false;
+    }
+    if (!Rb72 && !Rb73) {
+        m_prompter.ShowInfoMessage(u"介護支援またはサービス情報がないため登録できません。"_s);
+        return false;
+    }
+    return true;
+}
+
+void KyufuKanriLogic::saveRows()
+{
+    TTransaction &tr = m_dm.IBTransaction1;
+    TQuery q(&m_dm.DB_MORVINT, &tr);
+    q.SQL = QStringList{u"DELETE FROM R_KYUFU_MEISAI WHERE RIYOUSYA_ID = :RIYOUSYA_ID AND KYUFU_MONTH = :KYUFU_MONTH"_s};
+    q.bind(u"RIYOUSYA_ID"_s, Record.RiyousyaId).bind(u"KYUFU_MONTH"_s, KyufuMonth);
+    q.execSQL();
+
+    q.SQL = QStringList{u"SELECT RIYOUSYA_ID FROM R_KYUFU_MONTH WHERE RIYOUSYA_ID = :RIYOUSYA_ID AND KYUFU_MONTH = :KYUFU_MONTH"_s};
+    q.bind(u"RIYOUSYA_ID"_s, Record.RiyousyaId).bind(u"KYUFU_MONTH"_s, KyufuMonth);
+    q.open();
+    const bool exists = !q.eof();
+    q.close();
+
+    const QStringList columns{
+        u"HOKENSYA_NO"_s, u"HIHOKENSYA_NO"_s, u"KYUFURITU"_s, u"KEIKAKU_SAKUSEI"_s, u"KEIKAKU_JIGYOUSYO_ID"_s,
+        u"KEIKAKU_TANTOUSYA_NO"_s, u"KEIKAKU_DATE"_s, u"KAIGODO"_s, u"NINTEI_START_DATE"_s, u"NINTEI_END_DATE"_s,
+        u"SINSEI_KUBUN"_s, u"ITAKU_SIEN"_s, u"ITAKU_JIGYOUSYO_ID"_s, u"ITAKU_TANTOUSYA_NO"_s, u"GENDOGAKU"_s,
+        u"GENDOGAKU_START_DATE"_s, u"GENDOGAKU_END_DATE"_s, u"SAKUSEI"_s, u"KOUHI_FUTAN_NO"_s,
+        u"KOUHI_JYUKYU_NO"_s, u"NON_SERVICE_NO"_s};
+    if (exists) {
+        QStringList sets;
+        for (const QString &c : columns)
+            sets << c + u" = :"_s + c;
+        q.SQL = QStringList{u"UPDATE R_KYUFU_MONTH SET"_s, u"  "_s + sets.join(u",\n  "_s),
+                            u"WHERE KYUFU_MONTH = :KYUFU_MONTH AND RIYOUSYA_ID = :RIYOUSYA_ID"_s};
+    } else {
+        const QStringList all = QStringList{u"KYUFU_MONTH"_s, u"RIYOUSYA_ID"_s} + columns;
+        q.SQL = QStringList{u"INSERT INTO R_KYUFU_MONTH ("_s + all.join(u", "_s) + u")"_s,
+                            u"VALUES (:"_s + all.join(u", :"_s) + u")"_s};
+    }
+
+    const int kaigodo = intOr(KaigodoCode, 0);
+    const int sakusei = (KyufuMonth < 201504 || !Lines.empty()) ? intOr(SakuseiCode, 0) : 0;
+    const int nonService = Rb72 ? 1 : Rb73 ? 2 : 0;
+    const int gendoStart = GendoStartEdited ? EraDateTextToYmd(GendoStartText, 0) : Record.GendogakuStartDate;
+    const int gendoEnd = GendoEndEdited ? EraDateTextToYmd(GendoEndText, 0) : Record.GendogakuEndDate;
+
+    q.bind(u"KYUFU_MONTH"_s, KyufuMonth).bind(u"RIYOUSYA_ID"_s, Record.RiyousyaId);
+    q.bind(u"HOKENSYA_NO"_s, HokensyaNo).bind(u"HIHOKENSYA_NO"_s, HihokensyaNo);
+    q.bind(u"KYUFURITU"_s, Record.Kyufuritu).bind(u"KEIKAKU_SAKUSEI"_s, Record.KeikakuSakusei);
+    q.bind(u"KEIKAKU_JIGYOUSYO_ID"_s, Record.KeikakuJigyousyoId).bind(u"KEIKAKU_DATE"_s, Record.KeikakuDate);
+    q.bind(u"KEIKAKU_TANTOUSYA_NO"_s, intOr(KyotakuTantouCode, -1));
+    q.bind(u"KAIGODO"_s, kaigodo);
+    q.bind(u"NINTEI_START_DATE"_s, Record.SupplyStartDate).bind(u"NINTEI_END_DATE"_s, Record.SupplyEndDate);
+    q.bind(u"SINSEI_KUBUN"_s, Record.SinseiKubun);
+    if (ItakuIndex < 1) {
+        q.bind(u"ITAKU_SIEN"_s, 0).bind(u"ITAKU_JIGYOUSYO_ID"_s, -1).bind(u"ITAKU_TANTOUSYA_NO"_s, -1);
+    } else {
+        q.bind(u"ITAKU_SIEN"_s, Record.ItakuSien);
+        q.bind(u"ITAKU_JIGYOUSYO_ID"_s, intOr(GetTextBeforeTab(ItakuJigyousyoItems.value(ItakuIndex)), -1));
+        if (ItakuTantouIndex >= 0 && ItakuTantouIndex < ItakuTantouItems.size())
+            q.bind(u"ITAKU_TANTOUSYA_NO"_s, intOr(GetTextBeforeTab(ItakuTantouItems[ItakuTantouIndex]), -1));
+        else
+            q.paramByName(u"ITAKU_TANTOUSYA_NO"_s).clear();
+    }
+    q.bind(u"GENDOGAKU"_s, intOr(SikyuGendo, 0));
+    q.bind(u"GENDOGAKU_START_DATE"_s, gendoStart).bind(u"GENDOGAKU_END_DATE"_s, gendoEnd);
+    q.bind(u"SAKUSEI"_s, sakusei);
+    q.bind(u"KOUHI_FUTAN_NO"_s, Record.KouhiFutanNo).bind(u"KOUHI_JYUKYU_NO"_s, Record.KouhiJyukyuNo);
+    q.bind(u"NON_SERVICE_NO"_s, nonService);
+    q.execSQL();
+
+    TQuery ins(&m_dm.DB_MORVINT, &tr);
+    ins.SQL = QStringList{u"INSERT INTO R_KYUFU_MEISAI( KYUFU_MONTH, RIYOUSYA_ID, JIGYOUSYO_ID, SERVICE_CLASS, KYUFU_TANI )"_s,
+                          u"VALUES ( :KYUFU_MONTH, :RIYOUSYA_ID, :JIGYOUSYO_ID, :SERVICE_CLASS, :KYUFU_TANI )"_s};
+    for (const KyufuServiceLine &line : Lines) {
+        const int cls = serviceClassOf(line.ServiceClassId);
+        if (cls < 0)
+            throw std::runtime_error(
+                QString(u"サービス種類「"_s + line.ServiceClassId + u"」は数値ではありません。"_s).toStdString());
+        ins.bind(u"KYUFU_MONTH"_s, KyufuMonth).bind(u"RIYOUSYA_ID"_s, Record.RiyousyaId);
+        ins.bind(u"JIGYOUSYO_ID"_s, requiredInt(line.JigyousyoId, u"事業所ID"_s));
+        ins.bind(u"SERVICE_CLASS"_s, cls);
+        ins.bind(u"KYUFU_TANI"_s, requiredInt(line.Tani, u"単位数"_s));
+        ins.execSQL();
+    }
+
+    Record.Kaigodo = kaigodo;
+    Record.GendogakuStartDate = gendoStart;
+    Record.GendogakuEndDate = gendoEnd;
+    Record.Sakusei = sakusei;
+}
+
+bool KyufuKanriLogic::SaveKyufuKanri(bool silent)
+{
+    LastError.clear();
+    const int kaigodo = intOr(KaigodoCode, 0);
+    const bool known = KyufuMonth < 201504 ? hasCode(KaigodoTable, kaigodo) : hasCode(KaigodoTable201404, kaigodo);
+    if (!known) {
+        m_prompter.ShowErrorMessage(u"利用者基本情報が登録されていません。利用者情報で登録してください。"_s);
+        return false;
+    }
+    TTransaction &tr = m_dm.IBTransaction1;
+    const TKyufuKanriRecord before = Record;
+    try {
+        if (tr.inTransaction())
+            tr.commit();
+        TransactionGuard guard(&tr);
+        saveRows();
+        guard.commit();
+    } catch (const std::exception &e) {
+        tr.rollbackQuietly();
+        Record = before;
+        LastError = failureText(e);
+        if (!silent)
+            m_prompter.ShowErrorMessage(LastError);
+        return false;
+    }
+    if (!silent)
+        m_prompter.ShowInfoMessage(u"登録しました。"_s);
+    if (ListStatusChanged)
+        ListStatusChanged(Record.Sakusei, Rb72 ? 1 : Rb73 ? 2 : 0);
+    Modified = false;
+    GendoStartEdited = GendoEndEdited = false;
+    return true;
+}
+
+bool KyufuKanriLogic::btnSaveClick()
+{
+    if (!CheckBeforeSave() || !SaveKyufuKanri(false))
+        return false;
+    Saved = true;
+    TQuery q(&m_dm.DB_MORVINT, &m_dm.IBTransaction1);
+    q.SQL = QStringList{u"SELECT * FROM KYUFU_MAXMONTH WHERE KYUFU_MONTH = :KYUFU_MONTH"_s};
+    q.bind(u"KYUFU_MONTH"_s, KyufuMonth);
+    q.open();
+    const bool known = !q.eof();
+    q.close();
+    if (!known) {
+        q.SQL = QStringList{u"INSERT INTO KYUFU_MAXMONTH( KYUFU_MONTH ) VALUES ( :KYUFU_MONTH )"_s};
+        q.bind(u"KYUFU_MONTH"_s, KyufuMonth);
+        q.execSQL();
+    }
+    return true;
+}
+
+bool KyufuKanriLogic::closeQuery()
+{
+    if (!Modified)
+        return true;
+    if (m_prompter.ShowYesNoMessage(u"データは修正されています。登録して閉じますか？"_s, 0) != Prompter::IDYES)
+        return true;
+    return CheckBeforeSave() && SaveKyufuKanri(false);
+}
+
+// ---- printing -------------------------------------------------------------------------------
+
+bool KyufuKanriLogic::preparePrint(const QString &fileName, const Clock &clock)
+{
+    if (Lines.empty()) {
+        m_prompter.ShowErrorMessage(u"サービス情報が登録されていないため印刷することが出来ません。"_s);
+        return false;
+    }
+    if (Modified) {
+        // What is printed is what is stored: a sheet that cannot be saved is not printed.
+        if (!CheckBeforeSave())
+            return false;
+        if (!SaveKyufuKanri(true)) {
+            if (!LastError.isEmpty())
+                m_prompter.ShowErrorMessage(LastError);
+            return false;
+        }
+    }
+    TTransaction &tr = m_dm.IBTransaction1;
+    TQuery q(&m_dm.DB_MORVINT, &tr);
+    bool added = false;
+    TClaimRun run;
+    try {
+        // The file writer reads one recipient-month through the queue, so the sheet is queued
+        // while it runs unless it is queued already.
+        q.SQL = QStringList{
+            u"SELECT TEMP_KYUFU_CREATE.RIYOUSYA_ID, TEMP_KYUFU_CREATE.SEIKYU_MONTH, TEMP_KYUFU_CREATE.KYUFU_MONTH"_s,
+            u"FROM TEMP_KYUFU_CREATE"_s,
+            u"WHERE TEMP_KYUFU_CREATE.RIYOUSYA_ID = :RIYOUSYA_ID AND TEMP_KYUFU_CREATE.KYUFU_MONTH = :KYUFU_MONTH"_s};
+        q.bind(u"RIYOUSYA_ID"_s, Record.RiyousyaId).bind(u"KYUFU_MONTH"_s, KyufuMonth);
+        q.open();
+        const bool queued = !q.eof();
+        q.close();
+        if (!queued) {
+            q.SQL = QStringList{u"INSERT INTO TEMP_KYUFU_CREATE ( RIYOUSYA_ID, SEIKYU_MONTH, KYUFU_MONTH )"_s,
+                                u"VALUES ( :RIYOUSYA_ID, :SEIKYU_MONTH, :KYUFU_MONTH )"_s};
+            q.bind(u"RIYOUSYA_ID"_s, Record.RiyousyaId).bind(u"SEIKYU_MONTH"_s, KyufuMonth).bind(u"KYUFU_MONTH"_s, KyufuMonth);
+            q.execSQL();
+            added = true;
+        }
+        run = CreateKyufuKanriData(fileName, Record.RiyousyaId, Record.KeikakuJigyousyoId, KyufuMonth, KyufuMonth,
+                                   MediaWorkCopy, m_prompter, clock);
+    } catch (const std::exception &e) {
+        run.Outcome = ClaimRunOutcome::Failed;
+        run.Message = failureText(e);
+    }
+    if (added) {
+        try {
+            q.close();
+            q.SQL = QStringList{u"DELETE FROM TEMP_KYUFU_CREATE"_s,
+                                u"WHERE RIYOUSYA_ID = :RIYOUSYA_ID AND SEIKYU_MONTH = :SEIKYU_MONTH AND KYUFU_MONTH = :KYUFU_MONTH"_s};
+            q.bind(u"RIYOUSYA_ID"_s, Record.RiyousyaId).bind(u"SEIKYU_MONTH"_s, KyufuMonth).bind(u"KYUFU_MONTH"_s, KyufuMonth);
+            q.execSQL();
+        } catch (const std::exception &) {
+            // The row was added in the open transaction: undoing that takes it away again.
+            tr.rollbackQuietly();
+        }
+    }
+    if (!run.written()) {
+        // A refusal was said by the writer itself; a work copy that failed was not.
+        if (run.Outcome != ClaimRunOutcome::Refused)
+            m_prompter.ShowErrorMessage(run.Message.isEmpty() ? QString::fromUtf16(KokuhoSeikyuFailedText) : run.Message);
+        return false;
+    }
+    return true;
+}

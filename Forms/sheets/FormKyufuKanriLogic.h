@@ -1,0 +1,154 @@
+#pragma once
+// What the benefit-management sheet screen decides: what it shows for one recipient-month, the
+// service lines with their checks, the total against the limit, the checks and the save of the
+// sheet, and the work file for printing it. The widget copies its controls into the fields below
+// before a step and shows them again after it; questions and messages go through the Prompter.
+
+#include "KyufuKanriRecord.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+class Clock;
+class Prompter;
+class TDM1;
+
+// One row of the available establishments (GridJigyousyo).
+struct KyufuJigyousyoRow
+{
+    QString JigyousyoId;
+    QString JigyousyoCode;
+    QString JigyousyoName;
+    QString JigyousyoKubun; // the raw JIGYOUSYO_KUBUN number
+};
+
+// One service line (GridService).
+struct KyufuServiceLine
+{
+    QString JigyousyoId;
+    QString JigyousyoCode;
+    QString JigyousyoName;
+    QString JigyousyoKubun;   // its name
+    QString ServiceClassId;   // the class as text: decimal, or the combo's hexadecimal code
+    QString ServiceClassName;
+    QString Tani;             // planned units
+};
+
+class KyufuKanriLogic
+{
+public:
+    KyufuKanriLogic(TDM1 &dm, Prompter &prompter);
+
+    // ---- state ----
+    TKyufuKanriRecord Record;
+    int KyufuMonth = 0;
+    bool Modified = false; // the service lines changed since the last save
+    bool Saved = false;    // saved with 登録 during this visit
+
+    // ---- what the screen shows and edits ----
+    QString MonthText;            // PanelMonth
+    QStringList SakuseiItems;     // "1\t新規" …
+    QString SakuseiCode;          // the chosen 作成区分
+    QString HokensyaNo, HihokensyaNo, RiyousyaName;
+    QStringList KaigodoItems;     // the period's care levels
+    QString KaigodoCode;          // "" none
+    QString SikyuGendo;           // EditSikyuGendo
+    QString GendoStartText, GendoEndText;
+    // The user changed the limit period's text: only then is it read back from the text (which
+    // shows the month only, and nothing for an open end).
+    bool GendoStartEdited = false, GendoEndEdited = false;
+    QString KouhiFutanNo;
+    QString KeikakuSakuseiText;   // "3:介護予防支援事業所作成"
+    QString KyotakuJigyousyoNo, KyotakuJigyousyoName;
+    QStringList KyotakuTantouItems; // "care-manager number\tname", numbers as 8 digits
+    QString KyotakuTantouCode;      // the chosen one, "" none
+    QStringList ItakuJigyousyoItems; // "id\tcode\tname", first "-1\t\t設定なし"
+    int ItakuIndex = -1;
+    QStringList ItakuTantouItems;
+    int ItakuTantouIndex = -1;
+    bool Rb72 = false, Rb73 = false; // 七の二, 七の三
+    bool KaigoSienVisible() const { return KyufuMonth >= 201504; }
+
+    std::vector<KyufuJigyousyoRow> Jigyousyo; // available establishments
+    std::vector<KyufuServiceLine> Lines;
+
+    // The line inputs (PanelService).
+    QString LineJigyousyoId, LineJigyousyoCode, LineJigyousyoName, LineJigyousyoKubun;
+    QStringList ServiceClassItems; // "code\tname", code hexadecimal above 99
+    int ServiceClassIndex = -1;
+    QString LineTani;
+    bool AddEnabled = true, EditEnabled = false, DelEnabled = true;
+    int EditLine = -1; // the line loaded into the inputs
+
+    // Where a step wants the focus.
+    enum class Focus { None, ServiceClass, Tani };
+
+    // Told after a save: the sheet's 作成区分 and 請求区分, for the list's row.
+    std::function<void(int sakusei, int nonServiceNo)> ListStatusChanged;
+
+    // ---- loading ----
+    // The entrusted offices (outside offices with a support or care-management class).
+    void FormCreate();
+    void LoadKyufuKanri(const TKyufuKanriRecord &record, int kyufuMonth);
+    // Shows the record's header (also after coming back from the recipient screen).
+    void ShowKyufuKanri();
+    void LoadRiyousyaJigyousyo();
+    void LoadServiceLines();
+    void LoadNonServiceNo();
+    // The entrusted office changed: its care managers.
+    void ItakuJigyousyoChanged(int index);
+
+    // ---- total and limit ----
+    int GetTotalTani() const;
+    QString totalText() const;   // "#,##0"
+    QString limitWarning() const; // "限度額超過" or ""
+
+    // ---- service lines ----
+    // The establishment of row `index` of Jigyousyo goes into the inputs with its classes.
+    Focus chooseJigyousyo(int index);
+    void FillServiceClassCombo(int jigyousyoId);
+    // The inputs' check; on failure the message is shown and Focus says where to go.
+    bool CheckServiceInput(Focus &focus);
+    bool addLine(Focus &focus);
+    bool editLine(Focus &focus);
+    // Asks, then removes line `index`.
+    bool deleteLine(int index);
+    // Loads line `index` into the inputs for 編集.
+    void loadLineForEdit(int index);
+    void ClearServiceInputs();
+
+    // ---- saving ----
+    bool CheckBeforeSave();
+    // Saves the sheet; Silent keeps the success and error boxes back (the failure's text is then
+    // in LastError). The care-level check speaks also when silent.
+    bool SaveKyufuKanri(bool silent);
+    QString LastError;
+    // 登録: the checks, the save and the month in KYUFU_MAXMONTH.
+    bool btnSaveClick();
+    // 閉じる: whether the screen may close (asks when lines changed; a save runs the checks).
+    bool closeQuery();
+
+    // ---- printing ----
+    // Writes the work file of this recipient-month for the sheet report (saving first when the
+    // lines changed). True when the report may show it.
+    bool preparePrint(const QString &fileName, const Clock &clock);
+
+    // The class's name in the table of the sheet's period.
+    QString serviceClassName(int serviceClass) const;
+    // The class of a サービス種類ID text: decimal, else hexadecimal; -1 when neither.
+    static int serviceClassOf(const QString &text);
+
+private:
+    QStringList tantouItems(int jigyousyoId, bool ordered);
+    void lineFromInputs(KyufuServiceLine &line) const;
+    void saveRows();
+
+    TDM1 &m_dm;
+    Prompter &m_prompter;
+};
+
+// A care-manager number as it is compared and shown: 8 digits when it is a number.
+QString CareManagerCode(const QString &text);

@@ -1,0 +1,46 @@
+#pragma once
+// 介護予防・日常生活支援総合事業費請求書: the claiming office and the totals of the "7113"
+// summary of the comprehensive-programme work file "tmpYobocareSeikyu.csv" in the 事業費請求
+// block, above the 公費請求 block, which prints its labels only. One page per office of
+// P_JIGYOUSYO.
+
+#include "BaseLRepU.h"
+#include "ClaimReportParts.h"
+#include "ClaimModel.h"
+#include "CsvFile.h"
+#include "ReportMaster.h"
+
+#include <array>
+
+class Trpt7113_201504 : public TBaseLRep
+{
+    Q_OBJECT
+public:
+    Trpt7113_201504(Prompter &prompter, TReportNotice *notice = nullptr, QWidget *owner = nullptr);
+    ~Trpt7113_201504() override;
+
+    // Loads WorkDataFolder + "tmpYobocareSeikyu.csv", fills P_JIGYOUSYO and shows the preview.
+    // Month is not used: the service month comes from the file.
+    void ShowReport(int Month);
+    void ShowReportFile(const QString &fileName);
+
+    int TeikyouMonth = 0;
+    int SeikyuMonth = 0;
+    std::array<TKaigoSyukei, 2> HokenSyukei{};
+    // The public-expense summaries (laws 12, 81, 58, 25): read, not printed.
+    std::array<TKaigoSyukei, 5> KouhiSyukei{};
+
+private:
+    void buildLayout();
+    void fillMonth();
+    void fillOffice();
+    void fillJigyouRow(const QString &prefix, int record);
+    TLRItem *item(const char *name) const;
+
+    TCsvFile CsvFile1;
+    QVector<ClaimParts::Office> m_offices;
+    TListMaster m_master;
+    QVector<TLRItem *> TeikyouMonthItems, JigyousyoNoItems, PostNoItems;
+};
+
+extern Trpt7113_201504 *rpt7113_201504;

@@ -1,0 +1,363 @@
+#include "Rep8124_8125.h"
+
+#include "PrintWorkTables.h"
+#include "RecordFields.h"
+#include "ReportStyles.h"
+#include "StatementLayout.h"
+#include "UnitApplication.h"
+#include "UnitCodeTable.h"
+#include "UnitKaigoSeikyuClass.h"
+#include "UnitReport.h"
+
+using namespace Qt::StringLiterals;
+using LR::LineStyle;
+using namespace ClaimParts;
+using namespace StatementLayout;
+
+Trpt8124_8125 *rpt8124_8125 = nullptr;
+
+Trpt8124_8125::Trpt8124_8125(Prompter &prompter, TReportNotice *notice, QWidget *owner) : TBaseLRep(prompter, notice, owner)
+{
+    CsvFile1.setSeparator(u","_s);
+    LightRep1->Margins = QMarginsF(65, 58, 47, 61);
+    buildLayout();
+    dsMast = &m_master;
+    rpt8124_8125 = this;
+}
+
+Trpt8124_8125::~Trpt8124_8125()
+{
+    if (rpt8124_8125 == this)
+        rpt8124_8125 = nullptr;
+}
+
+TLRItem *Trpt8124_8125::item(const char *name) const
+{
+    return LightRep1->findItem(QString::fromLatin1(name));
+}
+
+QVector<TLRItem *> Trpt8124_8125::boxes(const char *prefix, int n) const
+{
+    return CollectReportItems(*LightRep1, QString::fromLatin1(prefix), n);
+}
+
+void Trpt8124_8125::buildLayout()
+{
+    const double W = 680;
+    BuildHeader(*LightRep1, W, 42, 39);
+    LightRep1->findPanel(u"LRLayoutPanel2"_s)->BeforePrint = [this] { fillHeader(); };
+    LightRep1->findPanel(u"LRLayoutPanel26"_s)->BeforePrint = [this] { fillOffice(); };
+
+    auto *p7 = LightRep1->addBand(u"LRLayoutPanel7"_s, 0, W);
+    p7->FillRest = true;
+    auto *grid = p7->addGrid(u"LRGridPanel1"_s, QRectF(0, 0, W, 2 * 374), 2);
+    TLRPanel *block = LightRep1->addTemplate(u"LRSubPanelKyufu"_s, QSizeF(W, 374));
+    grid->setRowTemplate(block);
+    grid->BeforePrint = [this] { BlankBlock = false; };
+    grid->OnPrintCell = [this](int r, int) { fillBlock(r); };
+    block->BeforePrint = [this] { TotalDone = false; };
+
+    const LR::TextStyle box = DigitBox();
+    auto cap = [](double px) { return CaptionStyle(px); };
+    LR::TextStyle smallBox = box;
+    smallBox.px(13);
+    // Left edge: number and vertical labels.
+    block->addText(u"LRItemNoTitle"_s, QRectF(0, 0, 24, 30), QString(), cap(10));
+    block->addText(u"itmNo"_s, QRectF(0, 30, 24, 30), QString(), cap(12));
+    LR::TextStyle vertical = cap(11);
+    vertical.even(LR::Spacing::EvenVertical);
+    block->addText(u"LRItemHihokensya"_s, QRectF(0, 60, 24, 85), u"被保険者"_s, vertical);
+    block->addText(u"LRItemMeisaiRan"_s, QRectF(0, 145, 24, 229), u"給付費明細蘭"_s, vertical);
+
+    // Insured person, left column.
+    const double lx = 24;
+    block->addText(u"LRItemHiHokenNo"_s, QRectF(lx, 0, 90, 24), u"被保険者番号"_s, cap(11));
+    block->addBoxes(u"itmHiHokenNo"_s, 10, QRectF(lx + 90, 0, 20, 24), 20, box);
+    block->addText(u"LRItemPad1"_s, QRectF(lx + 290, 0, 50, 24), QString(), LR::DataStyle());
+    block->addText(u"LRItemKouhiJyukyuNo"_s, QRectF(lx, 24, 90, 24), u"公費受給者番号"_s, cap(11));
+    block->addBoxes(u"itmKouhiJyukyuNo"_s, 7, QRectF(lx + 90, 24, 20, 24), 20, box);
+    block->addText(u"LRItemPad2"_s, QRectF(lx + 230, 24, 110, 24), QString(), LR::DataStyle());
+    block->addText(u"LRItemBirthDay"_s, QRectF(lx, 48, 90, 37), u"生年月日"_s, cap(11));
+    block->addText(u"LRItemBirthFrame"_s, QRectF(lx + 90, 48, 250, 37), QString(), LR::DataStyle());
+    LR::TextStyle choice = PlainStyle(10);
+    choice.center();
+    for (int i = 0; i < 3; ++i)
+        block->addText(u"itmWareki%1"_s.arg(i + 1), QRectF(lx + 92 + i * 56, 49, 56, 14), QString(), choice);
+    const QStringList ymd{u"年"_s, u"月"_s, u"日"_s};
+    auto dateBoxes = [&](TLRPanel *panel, const QString &prefix, double x, double y, double h, double bw) {
+        for (int i = 0; i < 3; ++i) {
+            for (int j = 0; j < 2; ++j)
+                panel->addText(prefix + QString::number(i * 2 + j + 1), QRectF(x + i * (2 * bw + 13) + j * bw, y, bw, h),
+                               QString(), smallBox);
+            panel->addText(prefix + u"Label%1"_s.arg(i + 1), QRectF(x + i * (2 * bw + 13) + 2 * bw, y, 13, h), ymd[i],
+                           PlainStyle(11).center());
+        }
+    };
+    dateBoxes(block, u"itmBirthDay"_s, lx + 100, 63, 20, 18);
+    block->addText(u"itmTitleSienTantouNo"_s, QRectF(lx, 85, 90, 30), QString(), cap(9));
+    block->addBoxes(u"itmSienTantouNo"_s, 8, QRectF(lx + 90, 85, 20, 30), 20, box);
+    block->addText(u"LRItemPad3"_s, QRectF(lx + 250, 85, 90, 30), QString(), LR::DataStyle());
+    block->addText(u"itmTitleKaigodo"_s, QRectF(lx, 115, 90, 30), QString(), cap(10));
+    block->addText(u"itmKaigodo"_s, QRectF(lx + 90, 115, 250, 30), QString(), LR::DataStyle(13));
+
+    // Insured person, right column.
+    const double rx = 364;
+    const double rw = W - rx;
+    block->addText(u"LRItemFurigana"_s, QRectF(rx, 0, 60, 20), u"（フリガナ）"_s, cap(9));
+    block->addText(u"itmFurigana"_s, QRectF(rx + 60, 0, rw - 60, 20), QString(), LR::DataStyle(11));
+    block->addText(u"LRItemName"_s, QRectF(rx, 20, 60, 28), u"氏　名"_s, cap(11));
+    LR::TextStyle nameStyle = LR::DataStyle(15);
+    nameStyle.center();
+    block->addText(u"itmName"_s, QRectF(rx + 60, 20, rw - 60, 28), QString(), nameStyle);
+    block->addText(u"LRItemSex"_s, QRectF(rx, 48, 60, 20), u"性別"_s, cap(11));
+    block->addText(u"LRItemSexFrame"_s, QRectF(rx + 60, 48, rw - 60, 20), QString(), LR::DataStyle());
+    block->addText(u"itmSex1"_s, QRectF(rx + 70, 48, 60, 20), QString(), PlainStyle(11).center());
+    block->addText(u"itmSex2"_s, QRectF(rx + 130, 48, 60, 20), QString(), PlainStyle(11).center());
+    block->addText(u"itmTitleNintei"_s, QRectF(rx, 68, 60, 40), QString(), cap(10));
+    block->addText(u"LRItemNinteiFrame"_s, QRectF(rx + 60, 68, rw - 60, 40), QString(), LR::DataStyle());
+    block->addText(u"itmStartEra"_s, QRectF(rx + 62, 69, 30, 19), QString(), PlainStyle(11).center());
+    dateBoxes(block, u"itmStartDate"_s, rx + 92, 69, 19, 16);
+    block->addText(u"LRItemKara"_s, QRectF(rx + 92 + 3 * 45, 69, 30, 19), u"から"_s, PlainStyle(11));
+    block->addText(u"itmEndEra"_s, QRectF(rx + 62, 88, 30, 19), QString(), PlainStyle(11).center());
+    dateBoxes(block, u"itmEndDate"_s, rx + 92, 88, 19, 16);
+    block->addText(u"LRItemMade"_s, QRectF(rx + 92 + 3 * 45, 88, 30, 19), u"まで"_s, PlainStyle(11));
+    block->addText(u"itmTitleKeikakuDate"_s, QRectF(rx, 108, 60, 37), QString(), cap(9));
+    block->addText(u"LRItemKeikakuFrame"_s, QRectF(rx + 60, 108, rw - 60, 37), QString(), LR::DataStyle());
+    block->addText(u"itmKeikakuEra"_s, QRectF(rx + 62, 117, 30, 19), QString(), PlainStyle(11).center());
+    dateBoxes(block, u"itmKeikakuDate"_s, rx + 92, 117, 19, 16);
+
+    // Service lines: heads, nine rows and the totals column.
+    const double hy = 145;
+    const QVector<double> widths{129, 108, 72, 36, 90, 80};
+    const QStringList heads{u"サービス内容"_s, QString(), u"単位数"_s, u"回数"_s, u"サービス単位数"_s, u"摘要"_s};
+    double x = lx;
+    for (int i = 0; i < widths.size(); ++i) {
+        block->addText(i == 1 ? u"itmTitleServiceCode"_s : u"LRItemMeisaiHead%1"_s.arg(i + 1), QRectF(x, hy, widths[i], 22),
+                       heads[i], cap(11));
+        x += widths[i];
+    }
+    const double tx = x;
+    const double tw = W - tx;
+    auto *meisai = block->addGrid(u"LRGridPanelMeisai"_s, QRectF(lx, hy + 22, tx - lx, 9 * 23), 9);
+    TLRPanel *line = LightRep1->addTemplate(u"LRSubPanelMeisai"_s, QSizeF(tx - lx, 23));
+    meisai->setRowTemplate(line);
+    meisai->OnPrintCell = [this](int r, int) { fillLine(r); };
+    LR::TextStyle naiyou = LR::DataStyle(10);
+    line->addText(u"itmSeviceNaiyou"_s, QRectF(0, 0, 129, 23), QString(), naiyou);
+    line->addBoxes(u"itmServiceCode"_s, 6, QRectF(129, 0, 18, 23), 18, smallBox);
+    line->addBoxes(u"itmTaniSu"_s, 4, QRectF(237, 0, 18, 23), 18, smallBox);
+    line->addBoxes(u"itmKaisu"_s, 2, QRectF(309, 0, 18, 23), 18, smallBox);
+    line->addBoxes(u"itmSeviceTanka"_s, 5, QRectF(345, 0, 18, 23), 18, smallBox);
+    line->addText(u"itmTekiyou"_s, QRectF(435, 0, 80, 23), QString(), LR::DataStyle(9));
+
+    block->addText(u"LRItemTaniGoukei"_s, QRectF(tx, hy, tw, 22), u"単位数合計"_s, cap(11));
+    const double bw = 20;
+    const double bx = tx + (tw - 6 * bw) / 2;
+    block->addText(u"LRItemTaniGoukeiFrame"_s, QRectF(tx, hy + 22, tw, 23), QString(), LR::DataStyle());
+    block->addBoxes(u"itmSeviceTankaGouke"_s, 6, QRectF(bx, hy + 22, bw, 23), bw, smallBox);
+    block->addText(u"itmTitleSeikyuGaku"_s, QRectF(tx, hy + 45, tw, 22), QString(), cap(11));
+    block->addText(u"LRItemSeikyuFrame"_s, QRectF(tx, hy + 67, tw, 23), QString(), LR::DataStyle());
+    block->addBoxes(u"itmSeviceSeikyuGouke"_s, 6, QRectF(bx, hy + 67, bw, 23), bw, smallBox);
+    block->addText(u"itmYohaku"_s, QRectF(tx, hy + 90, tw, 374 - hy - 90), QString(), LR::DataStyle());
+
+    item("itmTitleSienJigyousya")->Text = u"介護予防\n\r支援事業者"_s;
+    item("itmTitleJigyousyoNo")->Text = u"事業所\n\r番号"_s;
+    item("itmTitleJigyousyoName")->Text = u"事業所\n\r名称"_s;
+    item("itmJigyousyoName")->Text = u"事業所\n\r名称"_s;
+    item("itmTitleKaigodo")->Text = u"要介護\n\r状態区分"_s;
+    item("itmTitleSienTantouNo")->Text = u"担当介護支援\n\r専門員番号"_s;
+    item("itmTitleNintei")->Text = u"認定\n\r有効期間"_s;
+    item("itmTitleKeikakuDate")->Text = u"サービス計\n\r画作成依頼\n\r届出年月日"_s;
+    item("itmTitleServiceCode")->Text = u"サービスコード"_s;
+    item("itmTitleSeikyuGaku")->Text = u"請求金額"_s;
+    item("LRItemNoTitle")->Text = u"頁\n\r番"_s;
+}
+
+void Trpt8124_8125::ShowReport(int Month)
+{
+    Q_UNUSED(Month);
+    ShowReportFile(WorkDataFolder + u"tmpKyufuSeikyu.csv"_s);
+}
+
+void Trpt8124_8125::ShowReportFile(const QString &fileName)
+{
+    using C = WorkColumn;
+    using F = SeikyuField;
+    static const QVector<WorkColumn> columns{
+        {u"SIKIBETU"_s, CsvColumn(F::RecordKind), C::IntegerText},
+        {u"JIGYOUSYO_CODE"_s, CsvColumn(F::JigyousyoNo), C::Text},
+        {u"JIGYOUSYO_KUBUN"_s, CsvColumn(F::SiteiKubun), C::IntegerText},
+        {u"TAISYOU_MONTH"_s, CsvColumn(F::KyufuMonth), C::Integer},
+        {u"HOKENSYA_NO"_s, CsvColumn(F::HokensyaNo), C::Text},
+        {u"TANISU_TANKA"_s, CsvColumn(F::Tanka), C::IntegerText},
+        {u"HIHOKENSYA_NO"_s, CsvColumn(F::HihokensyaNo), C::Text},
+        {u"KOUHI_FUTAN_NO"_s, CsvColumn(F::KouhiFutanNo), C::Text},
+        {u"KOUHI_JUKYU_NO"_s, CsvColumn(F::KouhiJyukyuNo), C::Text},
+        {u"BIRTHDAY"_s, CsvColumn(F::Birthday), C::Integer},
+        {u"SEX_CODE"_s, CsvColumn(F::Sex), C::Integer},
+        {u"KAIGODO"_s, CsvColumn(F::Kaigodo), C::Integer},
+        {u"NINTEI_START_DATE"_s, CsvColumn(F::NinteiStartDate), C::Integer},
+        {u"NINTEI_END_DATE"_s, CsvColumn(F::NinteiEndDate), C::Integer},
+        {u"MEISAI_NO"_s, CsvColumn(F::LineNo), C::Integer},
+        {u"KEIKAKU_SAKUSEI_DATE"_s, CsvColumn(F::KeikakuDate), C::Integer},
+        {u"SERVICE_CODE"_s, CsvColumn(F::ServiceCode), C::Integer},
+        {u"TANISU"_s, CsvColumn(F::Tanisu), C::Integer},
+        {u"MEISAI_KAISU"_s, CsvColumn(F::Count), C::Integer},
+        {u"MEISAI_TANISU"_s, CsvColumn(F::ServiceTani), C::Integer},
+        {u"SERVICE_TANISUSUM"_s, CsvColumn(F::GoukeiTani), C::Integer},
+        {u"SEIKYUGAKU"_s, CsvColumn(F::SeikyuGaku), C::Integer},
+        {u"KAIGO_SIEN_TANTOU_NO"_s, CsvColumn(F::TantouNo), C::Text},
+        {u"TEKIYOU"_s, CsvColumn(F::Tekiyou), C::Text},
+        {u"LOAD_NO"_s, -1, C::LoadNo}};
+    try {
+        CsvFile1.LoadFromFile(fileName);
+        FillPrintJigyousyo(CsvFile1, u"711"_s);
+        FillPrintKyufuSeikyu(CsvFile1, columns, [this](int row) {
+            const QString kind = CsvText(CsvFile1, CsvColumn(SeikyuField::RecordKind), row);
+            return kind == u"8125"_s || kind == u"8124"_s;
+        });
+        // Read now, so that another report refilling the work tables cannot change this preview.
+        m_rows = ReadStatementRows();
+        const QVector<Office> offices = ReadPrintOffices();
+        m_officeCode = offices.isEmpty() ? QString() : offices.first().code;
+        QStringList keys;
+        for (const StatementRow &r : std::as_const(m_rows))
+            keys << QString::number(r.loadNo);
+        m_master.close();
+        m_master.Rows = keys;
+    } catch (const std::exception &e) {
+        ReportFailed(e);
+        return;
+    }
+    ShowPreview();
+}
+
+void Trpt8124_8125::ResetRunState()
+{
+    ItemNo = 0;
+    PrevHokensyaNo.clear();
+    PrevKouhiFutanNo.clear();
+    BlankBlock = false;
+    TotalDone = false;
+}
+
+const StatementRow *Trpt8124_8125::current() const
+{
+    return m_master.eof() ? nullptr : &m_rows.at(m_master.recNo());
+}
+
+void Trpt8124_8125::fillHeader()
+{
+    if (const StatementRow *row = current())
+        FillHeader(*LightRep1, *row);
+}
+
+void Trpt8124_8125::fillOffice()
+{
+    const StatementRow *row = current();
+    FillOffice(*LightRep1, m_officeCode, row ? row->tanisuTanka : 0, u"電話番号   "_s);
+}
+
+void Trpt8124_8125::fillBlock(int cell)
+{
+    BlankBlock = false;
+    const StatementRow *row = current();
+    if (!row || (cell > 0 && (row->hokensyaNo != PrevHokensyaNo || row->kouhiFutanNo != PrevKouhiFutanNo))) {
+        // A sheet holds one insurer and one payer: the next recipient waits for the next sheet.
+        BlankBlock = true;
+        blankBlock();
+        return;
+    }
+    if (row->hokensyaNo != PrevHokensyaNo || row->kouhiFutanNo != PrevKouhiFutanNo)
+        ItemNo = 0;
+    ++ItemNo;
+    item("itmNo")->Text = QString::number(ItemNo);
+    SetBoxTextLeft(boxes("itmHiHokenNo", 10), row->hihokensyaNo);
+    const Person person = LookupHiHokensya(row->hihokensyaNo);
+    item("itmFurigana")->Text = person.kana;
+    item("itmName")->Text = person.name;
+    SetBoxTextLeft(boxes("itmKouhiJyukyuNo", 7), row->kouhiJukyuNo);
+    const QStringList wareki = WarekiChoices(row->birthday);
+    for (int i = 0; i < 3; ++i)
+        LightRep1->findItem(u"itmWareki%1"_s.arg(i + 1))->Text = wareki[i];
+    SetEraDate(nullptr, boxes("itmBirthDay", 6), row->birthday);
+    item("itmKaigodo")->Text = QString::number(row->kaigodo) + u" "_s + GetKaigodoName(row->kaigodo);
+    SetBoxTextLeft(boxes("itmSienTantouNo", 8), row->kaigoSienTantouNo);
+    const QStringList sex = SexChoices(row->sexCode);
+    item("itmSex1")->Text = sex[0];
+    item("itmSex2")->Text = sex[1];
+    SetEraDate(item("itmStartEra"), boxes("itmStartDate", 6), row->ninteiStartDate);
+    SetEraDate(item("itmEndEra"), boxes("itmEndDate", 6), row->ninteiEndDate);
+    SetEraDate(item("itmKeikakuEra"), boxes("itmKeikakuDate", 6), row->keikakuSakuseiDate);
+    // The totals come from this recipient's total line only, never from the block before.
+    SetBoxTextRight(boxes("itmSeviceTankaGouke", 6), QString(6, u' '));
+    SetBoxTextRight(boxes("itmSeviceSeikyuGouke", 6), QString(6, u' '));
+    PrevHokensyaNo = row->hokensyaNo;
+    PrevKouhiFutanNo = row->kouhiFutanNo;
+}
+
+void Trpt8124_8125::blankBlock()
+{
+    for (const char *n : {"itmNo", "itmKaigodo", "itmFurigana", "itmName", "itmStartEra", "itmEndEra", "itmKeikakuEra"})
+        item(n)->Text.clear();
+    SetBoxTextLeft(boxes("itmHiHokenNo", 10), QString(10, u' '));
+    SetBoxTextLeft(boxes("itmKouhiJyukyuNo", 7), QString(7, u' '));
+    SetBoxTextLeft(boxes("itmBirthDay", 6), QString(6, u' '));
+    SetBoxTextLeft(boxes("itmSienTantouNo", 8), QString(8, u' '));
+    SetBoxTextLeft(boxes("itmStartDate", 6), QString(6, u' '));
+    SetBoxTextLeft(boxes("itmEndDate", 6), QString(6, u' '));
+    SetBoxTextLeft(boxes("itmKeikakuDate", 6), QString(6, u' '));
+    const QStringList wareki = WarekiChoices(0);
+    for (int i = 0; i < 3; ++i)
+        LightRep1->findItem(u"itmWareki%1"_s.arg(i + 1))->Text = wareki[i];
+    const QStringList sex = SexChoices(0);
+    item("itmSex1")->Text = sex[0];
+    item("itmSex2")->Text = sex[1];
+    SetBoxTextRight(boxes("itmSeviceTankaGouke", 6), QString());
+    SetBoxTextRight(boxes("itmSeviceSeikyuGouke", 6), QString());
+}
+
+void Trpt8124_8125::fillLine(int r)
+{
+    auto emptyLine = [this] {
+        item("itmSeviceNaiyou")->Text.clear();
+        item("itmTekiyou")->Text.clear();
+        SetBoxTextLeft(boxes("itmServiceCode", 6), QString(6, u' '));
+        SetBoxTextLeft(boxes("itmTaniSu", 4), QString(4, u' '));
+        SetBoxTextLeft(boxes("itmKaisu", 2), QString(2, u' '));
+        SetBoxTextLeft(boxes("itmSeviceTanka", 5), QString(5, u' '));
+    };
+    const StatementRow *row = current();
+    if (!row) {
+        emptyLine();
+        SetBoxTextRight(boxes("itmSeviceTankaGouke", 6), QString(6, u' '));
+        SetBoxTextRight(boxes("itmSeviceSeikyuGouke", 6), QString(6, u' '));
+        return;
+    }
+    if (TotalDone || BlankBlock) {
+        emptyLine();
+    } else {
+        const QString name = GetSienServiceName200904(row->serviceCode);
+        TLRItem *naiyou = item("itmSeviceNaiyou");
+        naiyou->Text = name;
+        naiyou->Style.pt(ServiceNamePt(name));
+        auto boxesOf = [this](const char *prefix, int n, int value) {
+            SetBoxTextLeft(boxes(prefix, n), value < 1 ? QString(n, u' ') : u"%1"_s.arg(value, n));
+        };
+        boxesOf("itmServiceCode", 6, row->serviceCode);
+        boxesOf("itmTaniSu", 4, row->tanisu);
+        boxesOf("itmKaisu", 2, row->meisaiKaisu);
+        boxesOf("itmSeviceTanka", 5, row->meisaiTanisu);
+        item("itmTekiyou")->Text = row->tekiyou;
+        if (row->meisaiNo == 99) {
+            SetBoxTextRight(boxes("itmSeviceTankaGouke", 6), QString::number(row->serviceTanisuSum));
+            SetBoxTextRight(boxes("itmSeviceSeikyuGouke", 6), QString::number(row->seikyugaku));
+            TotalDone = true;
+        } else {
+            m_master.next();
+        }
+    }
+    // After the block's last row the query stands on the next recipient's first line.
+    if (r >= m_gridRows - 1 && !BlankBlock && !m_master.eof())
+        m_master.next();
+}

@@ -1,0 +1,73 @@
+#pragma once
+// Database fixtures for the submission screens' tests: own establishments, recipients with their
+// month's sheets, written on the shared connection (see tests/core/ClaimFixture.h for the writers').
+
+#include "FbDatabase.h"
+
+#include <QList>
+#include <QPair>
+#include <QVariant>
+
+using namespace Qt::StringLiterals;
+
+namespace ClaimScreenFixture {
+
+using Row = QList<QPair<QString, QVariant>>;
+
+inline int insert(const QString &table, const Row &values, const QString &returning = QString())
+{
+    QStringList names, params;
+    for (const auto &v : values) {
+        names << v.first;
+        params << u':' + v.first;
+    }
+    TQuery q;
+    q.SQL << u"INSERT INTO "_s + table + u" ("_s + names.join(u", "_s) + u") VALUES ("_s + params.join(u", "_s) + u")"_s;
+    if (!returning.isEmpty())
+        q.SQL << u"RETURNING "_s + returning;
+    for (const auto &v : values)
+        q.paramByName(v.first).setValue(v.second);
+    q.execSQL();
+    return returning.isEmpty() ? 0 : q.fieldByName(returning).asInteger();
+}
+
+// An own establishment offering ServiceClass, with its regional grades (a null QVariant is NULL).
+inline int office(const QString &code, const QString &name, int serviceClass, const QVariant &tiiki,
+                  const QVariant &kaitei2012, const QVariant &tiiki2012)
+{
+    const int id = insert(u"M_JIGYOUSYO"_s,
+                          {{u"JIGYOUSYO_CODE"_s, code}, {u"JIGYOUSYO_NAME"_s, name}, {u"TAJIGYOUSYO"_s, 0},
+                           {u"JIGYOUSYO_KUBUN"_s, 0}, {u"TIIKI_KUBUN"_s, tiiki}, {u"KAITEI_2012"_s, kaitei2012},
+                           {u"TIIKI_KUBUN_2012"_s, tiiki2012}},
+                          u"JIGYOUSYO_ID"_s);
+    insert(u"M_JIGYOUSYO_SERVICE"_s, {{u"JIGYOUSYO_ID"_s, id}, {u"SERVICE_CLASS"_s, serviceClass}});
+    return id;
+}
+
+inline int person(const QString &name1, const QString &name2, const QString &kana, int birthday, int sex)
+{
+    return insert(u"M_RIYOUSYA"_s,
+                  {{u"RIYOUSYA_NAME1"_s, name1}, {u"RIYOUSYA_NAME2"_s, name2}, {u"RIYOUSYA_KANA1"_s, kana},
+                   {u"RIYOUSYA_BIRTHDAY"_s, birthday}, {u"RIYOUSYA_SEX"_s, sex}, {u"LIST_UP"_s, 1}},
+                  u"RIYOUSYA_ID"_s);
+}
+
+// The recipient's sheet of the month with whatever columns the case needs.
+inline void sheet(int riyousyaId, int kyufuMonth, Row values)
+{
+    values.prepend({u"RIYOUSYA_ID"_s, riyousyaId});
+    values.prepend({u"KYUFU_MONTH"_s, kyufuMonth});
+    insert(u"R_KYUFU_MONTH"_s, values);
+}
+
+inline qint64 scalar(const QString &sql)
+{
+    TQuery q;
+    q.SQL << sql;
+    q.open();
+    const qint64 v = q.eof() ? 0 : q.field(0).asInt64();
+    q.close();
+    return v;
+}
+
+} // namespace ClaimScreenFixture

@@ -1,0 +1,365 @@
+// The benefit-management data screen's decisions against a real database, with a scripted
+// prompter, folder picker, working window and report windows: its defaults, the two lists, the
+// queue of a claim month, the file and the work copy its forms print from.
+#include "ClaimScreenFixture.h"
+#include "Clock.h"
+#include "CsvFile.h"
+#include "FormKyufuKanriDataLogic.h"
+#include "ScriptedPrompter.h"
+#include "ScriptedScreenParts.h"
+#include "TestDatabase.h"
+#include "UnitApplication.h"
+#include "UnitRegistry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+using namespace ClaimScreenFixture;
+
+namespace {
+const QString kNoData = u"月分の給付管理データがないためデータ作成はできません。"_s;
+const QString kBadSakusei = u"給付管理データが作成できない利用者が含まれています。\n\r作成区分を確認してください。"_s;
+} // namespace
+
+class TestKyufuKanriDataLogic : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void defaults_data();
+    void defaults();
+    void folderAndMedium();
+    void listsAndQueue();
+    void monthsMoveTheLists();
+    void addReadsBothMonths();
+    void deleteOnlyTheClaimMonthShown();
+    void printsAndFile();
+    void sheetsThatCannotBeFiled();
+    void nothingToCreate();
+
+private:
+    struct Ids
+    {
+        int office, a, b, c;
+    };
+    // Sheets of 201504: a 新規, b 修正, c saved without service lines (作成区分 0).
+    static Ids fixture();
+    KyufuKanriDataLogic &logic() { return *m_logic; }
+
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<FixedClock> m_clock;
+    ScriptedPrompter m_prompter;
+    ScriptedFolders m_folders;
+    RecordingWait m_wait;
+    RecordingKanriReports m_reports;
+    std::unique_ptr<KyufuKanriDataLogic> m_logic;
+};
+
+void TestKyufuKanriDataLogic::init()
+{
+    m_db = std::make_unique<TestDatabase>();
+    AppDataFolder = m_db->dir();
+    WorkDataFolder = m_db->dir() + u"/workdata/"_s;
+    QDir().mkpath(WorkDataFolder);
+    QDir(QDir::homePath() + u"/Desktop"_s).removeRecursively();
+    m_clock = std::make_unique<FixedClock>(QDateTime(QDate(2015, 5, 10), QTime(9, 0)));
+    m_prompter = ScriptedPrompter();
+    m_folders = ScriptedFolders();
+    m_wait = RecordingWait();
+    m_reports = RecordingKanriReports();
+    m_logic = std::make_unique<KyufuKanriDataLogic>(m_db->dm(), m_prompter, *m_clock, m_folders, m_wait, m_reports);
+}
+
+void TestKyufuKanriDataLogic::cleanup()
+{
+    m_logic.reset();
+    m_db.reset();
+    QVERIFY2(m_prompter.unexpectedQuestions.isEmpty(), qPrintable(m_prompter.unexpectedQuestions.join(u'|')));
+}
+
+TestKyufuKanriDataLogic::Ids TestKyufuKanriDataLogic::fixture()
+{
+    Ids ids;
+    ids.office = office(u"1310100011"_s, u"本町介護予防支援センター"_s, 46, 2, 1, 3);
+    ids.a = person(u"青木"_s, u"一子"_s, u"ｱｵｷ"_s, 19350203, 2);
+    ids.b = person(u"井上"_s, u"二郎"_s, u"ｲﾉｳｴ"_s, 19300710, 1);
+    ids.c = person(u"上田"_s, u"三郎"_s, u"ｳｴﾀﾞ"_s, 19321111, 1);
+    const auto common = [&](int id, int sakusei, const QString &no) {
+        sheet(id, 201504, {{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HIHOKENSYA_NO"_s, no}, {u"KAIGODO"_s, 12},
+                           {u"SAKUSEI"_s, sakusei}, {u"GENDOGAKU"_s, 5003}, {u"KEIKAKU_JIGYOUSYO_ID"_s, ids.office},
+                           {u"GENDOGAKU_START_DATE"_s, 20150401}, {u"GENDOGAKU_END_DATE"_s, 20160331},
+                           {u"KEIKAKU_SAKUSEI"_s, 3}});
+        insert(u"R_KYUFU_MEISAI"_s, {{u"KYUFU_MONTH"_s, 201504}, {u"RIYOUSYA_ID"_s, id},
+                                     {u"JIGYOUSYO_ID"_s, ids.office}, {u"SERVICE_CLASS"_s, 46}, {u"KYUFU_TANI"_s, 430}});
+    };
+    common(ids.a, 1, u"0000011111"_s);
+    common(ids.b, 2, u"0000022222"_s);
+    common(ids.c, 0, u"0000033333"_s);
+    insert(u"KYUFU_MAXMONTH"_s, {{u"KYUFU_MONTH"_s, 201504}});
+    DM1->IBTransaction1.commit();
+    return ids;
+}
+
+void TestKyufuKanriDataLogic::defaults_data()
+{
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<int>("seikyuMonth");
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("24th") << QDate(2026, 5, 24) << 202605 << u"KY260501"_s;
+    QTest::newRow("25th") << QDate(2026, 4, 25) << 202605 << u"KY260501"_s;
+    QTest::newRow("2007") << QDate(2007, 5, 1) << 200705 << u"KY070501"_s;
+    QTest::newRow("December 25th") << QDate(2007, 12, 25) << 200801 << u"KY080101"_s;
+}
+
+void TestKyufuKanriDataLogic::defaults()
+{
+    QFETCH(QDate, today);
+    QFETCH(int, seikyuMonth);
+    QFETCH(QString, fileName);
+    m_clock->set(QDateTime(today, QTime(12, 0)));
+    // no month recorded: the current month
+    logic().FormCreate();
+    QCOMPARE(logic().KyufuMonth, today.year() * 100 + today.month());
+    QCOMPARE(logic().SeikyuMonth, seikyuMonth);
+    QCOMPARE(logic().FileName, fileName);
+    QCOMPARE(logic().JigyousyoIndex, -1);
+    // a recorded month: the latest one
+    fixture();
+    insert(u"KYUFU_MAXMONTH"_s, {{u"KYUFU_MONTH"_s, 201410}});
+    logic().FormCreate();
+    QCOMPARE(logic().KyufuMonth, 201504);
+    QCOMPARE(logic().JigyousyoItems.size(), 1);
+    QCOMPARE(logic().JigyousyoIndex, 0);
+    QVERIFY(m_prompter.log.isEmpty());
+}
+
+void TestKyufuKanriDataLogic::folderAndMedium()
+{
+    logic().FormCreate();
+    QCOMPARE(logic().Directory, QDir::toNativeSeparators(QDir::homePath()));
+    QVERIFY(!logic().Densou);
+    QVERIFY(QDir().mkpath(QDir::homePath() + u"/Desktop"_s));
+    logic().FormCreate();
+    QCOMPARE(logic().Directory, QDir::toNativeSeparators(QDir::homePath() + u"/Desktop"_s));
+    WriteRegistryString(RegistryKeyMorVint, u"KYUFU_SAVE_FOLDER"_s, u"/srv/kanri"_s);
+    WriteRegistryString(RegistryKeyMorVint, u"SEIKYU_CREATE_TYPE"_s, u"1"_s);
+    logic().FormCreate();
+    QCOMPARE(logic().Directory, u"/srv/kanri"_s);
+    QVERIFY(logic().Densou);
+
+    // 参照
+    m_folders.answer = u"/srv/chosen"_s;
+    logic().btnSansyouClick();
+    QCOMPARE(logic().Directory, u"/srv/chosen"_s);
+    QCOMPARE(m_folders.asked, QStringList{u"データの保存先選択|/srv/kanri"_s});
+    // this screen never writes the registry
+    logic().btnDataCreateClick();
+    QCOMPARE(ReadRegistryString(RegistryKeyMorVint, u"KYUFU_SAVE_FOLDER"_s), u"/srv/kanri"_s);
+}
+
+void TestKyufuKanriDataLogic::listsAndQueue()
+{
+    const Ids ids = fixture();
+    logic().FormCreate();
+    // 作成区分 0 is not offered
+    QCOMPARE(logic().Teikyou.size(), 2);
+    QCOMPARE(logic().Teikyou[0].Name, u"青木　一子"_s);
+    QCOMPARE(logic().Teikyou[1].Sakusei, 2);
+    QCOMPARE(logic().Teikyou[1].Kaigodo, u"要支援１"_s);
+    QVERIFY(logic().Sakusei.isEmpty());
+
+    // added twice for the claim month: queued once; the ticks stay
+    logic().SelectAll(true);
+    KyufuKanriDataLogic::MonthField bad;
+    logic().btnSakuseiTuikaClick(u"平成27年04月"_s, u"平成27年05月"_s, bad);
+    logic().btnSakuseiTuikaClick(u"平成27年04月"_s, u"平成27年05月"_s, bad);
+    QCOMPARE(bad, KyufuKanriDataLogic::MonthField::None);
+    QVERIFY(logic().Teikyou[0].Ticked);
+    QCOMPARE(scalar(u"SELECT COUNT(*) FROM TEMP_KYUFU_CREATE"_s), 2);
+    QCOMPARE(logic().Sakusei.size(), 2);
+    const auto &row = logic().Sakusei[0];
+    QCOMPARE(row.RiyousyaId, ids.a);
+    QCOMPARE(row.KyufuMonth, 201504);
+    QCOMPARE(row.Gendogaku, 5003);
+    QCOMPARE(row.Sakusei, 1);
+    QVERIFY(logic().CheckSakusei());
+
+    // only ticked sheets go in
+    logic().SelectAll(false);
+    logic().ToggleTick(1);
+    logic().btnSakuseiTuikaClick(u"平成27年04月"_s, u"平成27年06月"_s, bad);
+    QCOMPARE(logic().SeikyuMonth, 201506);
+    QCOMPARE(logic().Sakusei.size(), 1);
+    QCOMPARE(logic().Sakusei[0].RiyousyaId, ids.b);
+    // the queue is not committed by the screen
+    QVERIFY(DM1->IBTransaction1.inTransaction());
+}
+
+void TestKyufuKanriDataLogic::monthsMoveTheLists()
+{
+    fixture();
+    logic().FormCreate();
+    logic().SelectAll(true);
+    KyufuKanriDataLogic::MonthField bad;
+    logic().btnSakuseiTuikaClick(u"平成27年04月"_s, u"平成27年05月"_s, bad);
+    logic().MoveKyufuMonth(1);
+    QCOMPARE(logic().KyufuMonth, 201505);
+    QVERIFY(logic().Teikyou.isEmpty());
+    QVERIFY(logic().SetKyufuMonthText(u"H27/4"_s));
+    QCOMPARE(logic().Teikyou.size(), 2);
+    QVERIFY(!logic().SetKyufuMonthText(u"あいう"_s));
+    QCOMPARE(logic().KyufuMonth, 201504);
+
+    logic().MoveSeikyuMonth(1);
+    QCOMPARE(logic().FileName, u"KY150601"_s);
+    QVERIFY(logic().Sakusei.isEmpty());
+    QVERIFY(logic().SetSeikyuMonthText(u"平成27年05月"_s));
+    QCOMPARE(logic().FileName, u"KY150501"_s);
+    QCOMPARE(logic().Sakusei.size(), 2);
+}
+
+void TestKyufuKanriDataLogic::addReadsBothMonths()
+{
+    fixture();
+    logic().FormCreate();
+    logic().SelectAll(true);
+    KyufuKanriDataLogic::MonthField bad;
+    logic().btnSakuseiTuikaClick(u"平成27年13月"_s, u"平成27年05月"_s, bad);
+    QCOMPARE(bad, KyufuKanriDataLogic::MonthField::Kyufu);
+    logic().btnSakuseiTuikaClick(u"平成27年04月"_s, u"五月"_s, bad);
+    QCOMPARE(bad, KyufuKanriDataLogic::MonthField::Seikyu);
+    QCOMPARE(m_prompter.texts(), QStringList({u"提供年月が正しいか確認してください。"_s,
+                                              u"請求年月が正しいか確認してください。"_s}));
+    QCOMPARE(scalar(u"SELECT COUNT(*) FROM TEMP_KYUFU_CREATE"_s), 0);
+    // with nothing offered the button does nothing at all
+    m_prompter.log.clear();
+    logic().MoveKyufuMonth(1);
+    logic().btnSakuseiTuikaClick(u"x"_s, u"y"_s, bad);
+    QCOMPARE(bad, KyufuKanriDataLogic::MonthField::None);
+    QVERIFY(m_prompter.log.isEmpty());
+}
+
+void TestKyufuKanriDataLogic::deleteOnlyTheClaimMonthShown()
+{
+    const Ids ids = fixture();
+    for (int seikyu : {201505, 201506}) {
+        insert(u"TEMP_KYUFU_CREATE"_s, {{u"RIYOUSYA_ID"_s, ids.a}, {u"KYUFU_MONTH"_s, 201504}, {u"SEIKYU_MONTH"_s, seikyu}});
+        insert(u"TEMP_KYUFU_CREATE"_s, {{u"RIYOUSYA_ID"_s, ids.b}, {u"KYUFU_MONTH"_s, 201504}, {u"SEIKYU_MONTH"_s, seikyu}});
+    }
+    logic().FormCreate();
+    QCOMPARE(logic().SeikyuMonth, 201505);
+    QCOMPARE(logic().Sakusei.size(), 2);
+
+    m_prompter.answers << Prompter::IDNO << Prompter::IDYES;
+    logic().btnSakuseiDelClick(0);
+    QCOMPARE(logic().Sakusei.size(), 2);
+    logic().btnSakuseiDelClick(0);
+    QCOMPARE(logic().Sakusei.size(), 1);
+    QCOMPARE(logic().Sakusei[0].RiyousyaId, ids.b);
+    QCOMPARE(m_prompter.log[0].text, u"選択された給付管理を削除します。\n\rよろしいですか？"_s);
+    QCOMPARE(m_prompter.log[0].flags, Prompter::MB_DEFBUTTON2);
+    // a stays queued for June
+    QCOMPARE(scalar(u"SELECT COUNT(*) FROM TEMP_KYUFU_CREATE WHERE SEIKYU_MONTH = 201506"_s), 2);
+
+    m_prompter.log.clear();
+    m_prompter.answers << Prompter::IDNO << Prompter::IDYES;
+    logic().btnSakuseiAllDelClick();
+    QCOMPARE(logic().Sakusei.size(), 1);
+    logic().btnSakuseiAllDelClick();
+    QVERIFY(logic().Sakusei.isEmpty());
+    QCOMPARE(m_prompter.texts(), QStringList(2, u"作成一覧から全データを削除します。\n\rよろしいですか？"_s));
+    QCOMPARE(scalar(u"SELECT COUNT(*) FROM TEMP_KYUFU_CREATE"_s), 2);
+    // an empty list asks nothing
+    m_prompter.log.clear();
+    logic().btnSakuseiAllDelClick();
+    logic().btnSakuseiDelClick(0);
+    QVERIFY(m_prompter.log.isEmpty());
+}
+
+void TestKyufuKanriDataLogic::printsAndFile()
+{
+    fixture();
+    WriteRegistryString(RegistryKeyMorVint, u"SEIKYU_CREATE_TYPE"_s, u"1"_s);
+    logic().FormCreate();
+    logic().SelectAll(true);
+    KyufuKanriDataLogic::MonthField bad;
+    logic().btnSakuseiTuikaClick(u"平成27年04月"_s, u"平成27年05月"_s, bad);
+
+    logic().btnPrintClick();
+    QCOMPARE(m_wait.events, QStringList({u"show:給付管理データを作成しています．．．"_s, u"close"_s}));
+    TCsvFile csv;
+    csv.LoadFromFile(WorkDataFolder + u"tmpKyufu.csv"_s);
+    QCOMPARE(csv.GetCellText(4, 0), u"821"_s);
+    QCOMPARE(csv.GetCellText(9, 0), u"0"_s);
+    QCOMPARE(csv.GetCellText(3, 0), u"4"_s); // two recipients: a line and a total each
+    logic().btnSoukatuClick();
+    // before April 2015 the older form
+    logic().KyufuMonth = 201503;
+    logic().btnPrintClick();
+    QCOMPARE(m_reports.shown, QStringList({u"8222_201504 201504"_s, u"8211 201505 201504"_s, u"8222 201503"_s}));
+    QCOMPARE(m_wait.events.size(), 4);
+
+    logic().KyufuMonth = 201504;
+    logic().Directory = m_db->dir();
+    m_prompter.log.clear();
+    logic().btnDataCreateClick();
+    const QString path = QDir::toNativeSeparators(m_db->dir() + u"/KY150501.CSV"_s);
+    QCOMPARE(m_prompter.log.size(), 1);
+    QVERIFY2(m_prompter.log[0].text.endsWith(path), qPrintable(m_prompter.log[0].text));
+    csv.LoadFromFile(path);
+    QCOMPARE(csv.GetCellText(7, 0), u"1310100011"_s);
+    QCOMPARE(csv.GetCellText(9, 0), u"1"_s);
+    QCOMPARE(csv.GetCellText(10, 0), u"201505"_s);
+
+    // a work copy that cannot be written is said, and nothing prints
+    QFile blocker(m_db->dir() + u"/blocker"_s);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    WorkDataFolder = blocker.fileName() + u"/"_s;
+    m_prompter.log.clear();
+    m_reports.shown.clear();
+    logic().btnSoukatuClick();
+    QCOMPARE(m_prompter.log.size(), 1);
+    QVERIFY2(m_prompter.log[0].text.startsWith(u"国保請求データの作成に失敗しました。"_s), qPrintable(m_prompter.log[0].text));
+    QVERIFY(m_reports.shown.isEmpty());
+}
+
+void TestKyufuKanriDataLogic::sheetsThatCannotBeFiled()
+{
+    const Ids ids = fixture();
+    insert(u"TEMP_KYUFU_CREATE"_s, {{u"RIYOUSYA_ID"_s, ids.c}, {u"KYUFU_MONTH"_s, 201504}, {u"SEIKYU_MONTH"_s, 201505}});
+    // a queued month whose sheet is gone
+    insert(u"TEMP_KYUFU_CREATE"_s, {{u"RIYOUSYA_ID"_s, ids.a}, {u"KYUFU_MONTH"_s, 201503}, {u"SEIKYU_MONTH"_s, 201505}});
+    logic().FormCreate();
+    QCOMPARE(logic().Sakusei.size(), 2);
+    QVERIFY(!logic().CheckSakusei());
+    logic().btnPrintClick();
+    logic().btnDataCreateClick();
+    QCOMPARE(m_prompter.texts(), QStringList(2, kBadSakusei));
+    // the summary prints all the same
+    m_prompter.log.clear();
+    logic().btnSoukatuClick();
+    QVERIFY(m_wait.events.isEmpty());
+    QCOMPARE(m_reports.shown.size() + m_prompter.log.size(), 1);
+}
+
+void TestKyufuKanriDataLogic::nothingToCreate()
+{
+    logic().FormCreate(); // no sheet at all: 平成27年05月
+    logic().btnPrintClick();
+    logic().btnSoukatuClick();
+    logic().btnDataCreateClick();
+    QCOMPARE(m_prompter.texts(), QStringList(3, u"平成27年05"_s + kNoData));
+    // sheets offered, but nothing queued for the claim month
+    m_prompter.log.clear();
+    fixture();
+    logic().FormCreate();
+    logic().btnDataCreateClick();
+    QCOMPARE(m_prompter.texts(), QStringList{u"平成27年04"_s + kNoData});
+    QVERIFY(m_reports.shown.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestKyufuKanriDataLogic)
+#include "tst_formkyufukanridatalogic.moc"

@@ -1,0 +1,582 @@
+// The claim-data screen's decisions against a real database, with a scripted prompter, folder
+// picker, working window and report windows: the defaults of a month, the list of each period and
+// mode, ticks and totals, 請求計算, データ作成 and the printed forms' work copies.
+#include "ClaimFolders.h"
+#include "ClaimScreenFixture.h"
+#include "Clock.h"
+#include "CsvFile.h"
+#include "FormKyufuSeikyuDataLogic.h"
+#include "ScriptedPrompter.h"
+#include "ScriptedScreenParts.h"
+#include "TestDatabase.h"
+#include "UnitApplication.h"
+#include "UnitRegistry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+using namespace ClaimScreenFixture;
+
+namespace {
+const QString kNoDataCalc = u"月分の給付管理データがないため計算できません。"_s;
+const QString kNoDataCreate = u"月分の給付管理データがないためデータ作成はできません。"_s;
+const QString kAskCalc = u"請求計算を行います。よろしいですか？"_s;
+const QString kCalculating = u"計算処理中です．．．\n\rしばらくお待ちください。"_s;
+} // namespace
+
+class TestKyufuSeikyuDataLogic : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void claimMonthAndFileName_data();
+    void claimMonthAndFileName();
+    void folderAndMedium();
+    void listOfEachPeriodAndMode();
+    void ticksAdditionsAndTotals();
+    void calculationMessages();
+    void calculationRefusesAnUnpricedEstablishment_data();
+    void calculationRefusesAnUnpricedEstablishment();
+    void calculationStoresAndReloads();
+    void dataCreateChecks();
+    void dataCreateWritesTheFile();
+    void dataCreateAsksToCalculateAgain();
+    void printsRouteByMonthAndMode_data();
+    void printsRouteByMonthAndMode();
+    void printsWithNothingTicked();
+    void folderPicker();
+    void modeSwitch();
+
+private:
+    struct Month
+    {
+        int office, a, b, c, d;
+    };
+    // Three mode-1 sheets (a, b livelihood protection, c not to submit) and one comprehensive-
+    // programme sheet (d) of the month.
+    static Month fixture(int month, const QVariant &kaitei2012 = 1);
+    KyufuSeikyuDataLogic &logic();
+
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<FixedClock> m_clock;
+    ScriptedPrompter m_prompter;
+    ScriptedFolders m_folders;
+    RecordingWait m_wait;
+    RecordingClaimReports m_reports;
+    std::unique_ptr<KyufuSeikyuDataLogic> m_logic;
+};
+
+void TestKyufuSeikyuDataLogic::init()
+{
+    m_db = std::make_unique<TestDatabase>();
+    AppDataFolder = m_db->dir();
+    WorkDataFolder = m_db->dir() + u"/workdata/"_s;
+    QDir().mkpath(WorkDataFolder);
+    QDir(QDir::homePath() + u"/Desktop"_s).removeRecursively();
+    m_clock = std::make_unique<FixedClock>(QDateTime(QDate(2015, 5, 10), QTime(9, 0)));
+    m_prompter = ScriptedPrompter();
+    m_folders = ScriptedFolders();
+    m_wait = RecordingWait();
+    m_reports = RecordingClaimReports();
+    m_logic = std::make_unique<KyufuSeikyuDataLogic>(m_db->dm(), m_prompter, *m_clock, m_folders, m_wait, m_reports);
+}
+
+void TestKyufuSeikyuDataLogic::cleanup()
+{
+    m_logic.reset();
+    m_db.reset();
+    QVERIFY2(m_prompter.unexpectedQuestions.isEmpty(), qPrintable(m_prompter.unexpectedQuestions.join(u'|')));
+}
+
+KyufuSeikyuDataLogic &TestKyufuSeikyuDataLogic::logic()
+{
+    return *m_logic;
+}
+
+TestKyufuSeikyuDataLogic::Month TestKyufuSeikyuDataLogic::fixture(int month, const QVariant &kaitei2012)
+{
+    Month m;
+    m.office = office(u"1310100011"_s, u"本町介護予防支援センター"_s, 46, 2, kaitei2012, 3);
+    m.a = person(u"青木"_s, u"一子"_s, u"ｱｵｷ"_s, 19350203, 2);
+    m.b = person(u"井上"_s, u"二郎"_s, u"ｲﾉｳｴ"_s, 19300710, 1);
+    m.c = person(u"上田"_s, u"三郎"_s, u"ｳｴﾀﾞ"_s, 19321111, 1);
+    m.d = person(u"江藤"_s, u"四子"_s, u"ｴﾄｳ"_s, 19400101, 2);
+    sheet(m.a, month, {{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HIHOKENSYA_NO"_s, u"0000011111"_s}, {u"KAIGODO"_s, 12},
+                       {u"SAKUSEI"_s, 1}, {u"NON_SERVICE_NO"_s, 0}, {u"KEIKAKU_TANTOUSYA_NO"_s, 13100001}});
+    sheet(m.b, month, {{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HIHOKENSYA_NO"_s, u"H000022222"_s}, {u"KAIGODO"_s, 13},
+                       {u"KOUHI_FUTAN_NO"_s, u"12131015"_s}, {u"SAKUSEI"_s, 2}, {u"KEIKAKU_TANTOUSYA_NO"_s, 0}});
+    sheet(m.c, month, {{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HIHOKENSYA_NO"_s, u"0000033333"_s}, {u"KAIGODO"_s, 12},
+                       {u"SAKUSEI"_s, 0}, {u"NON_SERVICE_NO"_s, 0}});
+    sheet(m.d, month, {{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HIHOKENSYA_NO"_s, u"0000044444"_s}, {u"KAIGODO"_s, 6},
+                       {u"SAKUSEI"_s, 1}, {u"NON_SERVICE_NO"_s, 2}});
+    DM1->IBTransaction1.commit();
+    return m;
+}
+
+void TestKyufuSeikyuDataLogic::claimMonthAndFileName_data()
+{
+    QTest::addColumn<int>("month");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QDateTime>("now");
+    QTest::addColumn<int>("seikyuMonth");
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("25 May 2009") << 200904 << 1 << QDateTime(QDate(2009, 5, 25), QTime(10, 0)) << 200906
+                                 << u"SE2009041"_s;
+    QTest::newRow("24 May 2009") << 200904 << 1 << QDateTime(QDate(2009, 5, 24), QTime(23, 59)) << 200905
+                                 << u"SE2009041"_s;
+    QTest::newRow("before the service month") << 200904 << 1 << QDateTime(QDate(2009, 3, 28), QTime(10, 0)) << 200905
+                                              << u"SE2009041"_s;
+    QTest::newRow("first morning of the month") << 200904 << 1 << QDateTime(QDate(2009, 4, 1), QTime(9, 0))
+                                                << 200904 << u"SE2009041"_s;
+    QTest::newRow("mode 2") << 201504 << 2 << QDateTime(QDate(2015, 5, 10), QTime(9, 0)) << 201505 << u"CM2015041"_s;
+    QTest::newRow("December") << 201512 << 1 << QDateTime(QDate(2015, 12, 26), QTime(9, 0)) << 201601
+                              << u"SE2015121"_s;
+}
+
+void TestKyufuSeikyuDataLogic::claimMonthAndFileName()
+{
+    QFETCH(int, month);
+    QFETCH(int, mode);
+    QFETCH(QDateTime, now);
+    QFETCH(int, seikyuMonth);
+    QFETCH(QString, fileName);
+    m_clock->set(now);
+    logic().LoadSeikyuData(month, mode, 3, 1);
+    QCOMPARE(logic().SeikyuMonth, seikyuMonth);
+    QCOMPARE(logic().FileName, fileName);
+    QVERIFY(logic().SeikyuSelectEnabled());
+    // a new claim month keeps the name; a new service month proposes its own
+    QVERIFY(logic().SetSeikyuMonthText(u"平成30年01月"_s));
+    QCOMPARE(logic().SeikyuMonth, 201801);
+    QCOMPARE(logic().FileName, fileName);
+    QVERIFY(!logic().SetSeikyuMonthText(u"平成30年13月"_s));
+    QCOMPARE(logic().SeikyuMonth, 201801);
+    logic().MoveKyufuMonth(-1);
+    QCOMPARE(logic().FileName, (mode == 2 ? u"CM"_s : u"SE"_s) + QString::number(logic().KyufuMonth) + u"1"_s);
+    QVERIFY(m_prompter.log.isEmpty());
+}
+
+void TestKyufuSeikyuDataLogic::folderAndMedium()
+{
+    // nothing stored: the home folder while there is no desktop folder, then the desktop folder
+    logic().LoadSeikyuData(201504, 1, 1, 0);
+    QCOMPARE(logic().Directory, QDir::toNativeSeparators(QDir::homePath()));
+    QVERIFY(!logic().Densou);
+    QVERIFY(!logic().SeikyuSelectEnabled());
+    QVERIFY(QDir().mkpath(QDir::homePath() + u"/Desktop"_s));
+    logic().LoadSeikyuData(201504, 1, 1, 0);
+    QCOMPARE(logic().Directory, DefaultSaveFolder());
+    QCOMPARE(logic().Directory, QDir::toNativeSeparators(QDir::homePath() + u"/Desktop"_s));
+
+    WriteRegistryString(RegistryKeyMorVint, u"SEIKYU_SAVE_FOLDER"_s, u"/srv/kaigo"_s);
+    WriteRegistryString(RegistryKeyMorVint, u"SEIKYU_JIGYOU_SAVE_FOLDER"_s, u"/srv/jigyou"_s);
+    WriteRegistryString(RegistryKeyMorVint, u"SEIKYU_CREATE_TYPE"_s, u"1"_s);
+    logic().LoadSeikyuData(201504, 1, 1, 0);
+    QCOMPARE(logic().Directory, u"/srv/kaigo"_s);
+    QVERIFY(logic().Densou);
+    logic().LoadSeikyuData(201504, 2, 1, 0);
+    QCOMPARE(logic().Directory, u"/srv/jigyou"_s);
+    for (const QString &type : {u"4"_s, u"x"_s, u""_s}) {
+        WriteRegistryString(RegistryKeyMorVint, u"SEIKYU_CREATE_TYPE"_s, type);
+        logic().LoadSeikyuData(201504, 2, 1, 0);
+        QVERIFY(!logic().Densou);
+    }
+    QCOMPARE(SubmissionFilePath(u"/srv/jigyou/"_s, u"CM2015041"_s), QDir::toNativeSeparators(u"/srv/jigyou/CM2015041.CSV"_s));
+    QCOMPARE(SubmissionFilePath(u"/srv/jigyou"_s, u"CM2015041"_s), QDir::toNativeSeparators(u"/srv/jigyou/CM2015041.CSV"_s));
+}
+
+void TestKyufuSeikyuDataLogic::listOfEachPeriodAndMode()
+{
+    for (int month : {200903, 201504}) {
+        const Month m = fixture(month);
+        TQuery q;
+        q.SQL << u"INSERT INTO R_KYUFU_SEIKYU (SEIKYU_MONTH, RIYOUSYA_ID, SERVICE_CODE, TANISU, SYOKAI_KASAN,"
+                 " SYOKI_KASAN_TANI, RENSYOU_KASAN, RENSYOU_KASAN_TANI, SEIKYU_GAKU, KOUHI_TANISU, KOUHI_SEIKYU_GAKU)"
+                 " VALUES (:M, :R, 462111, 430, 1, 300, 0, 0, 7913, 730, 7913)"_s;
+        q.bind(u"M"_s, month).bind(u"R"_s, m.b).execSQL();
+        Q_UNUSED(m);
+    }
+    // Before April 2009 every sheet of the month, whatever its 作成区分, kana order.
+    logic().LoadSeikyuData(200903, 1, 1, 0);
+    QStringList names;
+    for (const auto &r : logic().Rows)
+        names << r.Name;
+    QCOMPARE(names, QStringList({u"青木　一子"_s, u"井上　二郎"_s, u"上田　三郎"_s, u"江藤　四子"_s}));
+    const auto &b = logic().Rows[1];
+    QCOMPARE(b.Kaigodo, u"要支援２"_s);
+    QCOMPARE(b.ServiceCode, u"462111"_s);
+    QVERIFY(b.Syokai);
+    QCOMPARE(b.Tanisu, 730); // a payer number: the public-expense units
+    QCOMPARE(b.SeikyuGaku, 7913);
+    QCOMPARE(b.Tantousya, QString());
+    QCOMPARE(logic().Rows[0].Tantousya, u"13100001"_s);
+    QVERIFY(!logic().Rows[0].Calculated);
+    QVERIFY(!logic().Rows[0].Ticked);
+
+    // From April 2009, mode 1: the sheets to submit outside the comprehensive programme.
+    logic().LoadSeikyuData(201504, 1, 1, 1);
+    names.clear();
+    for (const auto &r : logic().Rows)
+        names << r.Name;
+    QCOMPARE(names, QStringList({u"青木　一子"_s, u"井上　二郎"_s}));
+    QCOMPARE(logic().Rows[1].Kaigodo, u"要支援２"_s);
+    QCOMPARE(logic().Rows[1].ServiceCode, QString());
+    // mode 2: the comprehensive programme's sheets
+    logic().LoadSeikyuData(201504, 2, 1, 1);
+    QCOMPARE(logic().Rows.size(), 1);
+    QCOMPARE(logic().Rows[0].Name, u"江藤　四子"_s);
+    QCOMPARE(logic().Rows[0].Kaigodo, u"事業対象者"_s);
+}
+
+void TestKyufuSeikyuDataLogic::ticksAdditionsAndTotals()
+{
+    const Month m = fixture(201504);
+    TQuery q;
+    q.SQL << u"INSERT INTO R_KYUFU_SEIKYU (SEIKYU_MONTH, RIYOUSYA_ID, TANISU, SYOKI_KASAN_TANI, RENSYOU_KASAN_TANI,"
+             " SEIKYU_GAKU, KOUHI_TANISU, KOUHI_SEIKYU_GAKU) VALUES (201504, :R, :T, 0, 0, :G, :KT, :KG)"_s;
+    q.bind(u"R"_s, m.a).bind(u"T"_s, 410).bind(u"G"_s, 4386).bind(u"KT"_s, 0).bind(u"KG"_s, 0).execSQL();
+    q.bind(u"R"_s, m.b).bind(u"T"_s, 430).bind(u"G"_s, 4661).bind(u"KT"_s, 120).bind(u"KG"_s, 1290).execSQL();
+    logic().LoadSeikyuData(201504, 1, 1, 0);
+    QCOMPARE(logic().Rows.size(), 2);
+
+    // an addition takes a ticked row only
+    logic().ToggleSyokai(0);
+    logic().ToggleRensyou(0);
+    QVERIFY(!logic().Rows[0].Syokai && !logic().Rows[0].Rensyou);
+    logic().ToggleTick(0);
+    logic().ToggleSyokai(0);
+    logic().ToggleRensyou(0);
+    QVERIFY(logic().Rows[0].Syokai && logic().Rows[0].Rensyou);
+    QCOMPARE(logic().SeikyuTotals.HokenKensu, 1);
+    QCOMPARE(logic().SeikyuTotals.HokenHiyou, 4386);
+
+    logic().SelectAll(true);
+    const auto &t = logic().SeikyuTotals;
+    QCOMPARE(t.HokenKensu, 2);
+    QCOMPARE(t.HokenTaniSu, 410 + 120);
+    QCOMPARE(t.HokenHiyou, 5676);
+    QCOMPARE(t.KouhiKensu, 1);
+    QCOMPARE(t.KouhiTaniSu, 120);
+    QCOMPARE(t.KouhiHiyou, 1290);
+    logic().SelectAll(false);
+    QCOMPARE(logic().SeikyuTotals.HokenKensu, 0);
+    QCOMPARE(logic().SeikyuTotals.KouhiHiyou, 0);
+
+    // before April 2009 column 10 is the service code: nothing to toggle
+    sheet(m.a, 200903, {{u"HIHOKENSYA_NO"_s, u"0000011111"_s}});
+    logic().LoadSeikyuData(200903, 1, 1, 0);
+    logic().ToggleTick(0);
+    logic().ToggleRensyou(0);
+    QVERIFY(!logic().Rows[0].Rensyou);
+}
+
+void TestKyufuSeikyuDataLogic::calculationMessages()
+{
+    // no sheet of the month
+    logic().LoadSeikyuData(201504, 1, 1, 0);
+    logic().btnCalcClick();
+    QCOMPARE(m_prompter.texts(), QStringList{u"平成27年04"_s + kNoDataCalc});
+
+    // sheets, but no own establishment to price them
+    m_prompter.log.clear();
+    const Month m = fixture(201504);
+    logic().LoadSeikyuData(201504, 1, 1, 0);
+    logic().JigyousyoIndex = -1;
+    logic().btnCalcClick();
+    QCOMPARE(m_prompter.texts(), QStringList{u"支援事業所番号を選択してください。"_s});
+
+    m_prompter.log.clear();
+    logic().FillJigyousyoCombo();
+    QCOMPARE(logic().JigyousyoItems, QStringList{QString::number(m.office) + u"\t46\t本町介護予防支援センター"_s});
+    logic().btnCalcClick();
+    QCOMPARE(m_prompter.texts(), QStringList{u"計算する利用者を選択してください。"_s});
+
+    // "No" writes nothing
+    m_prompter.log.clear();
+    logic().SelectAll(true);
+    m_prompter.answers << Prompter::IDNO;
+    logic().btnCalcClick();
+    QCOMPARE(m_prompter.log.size(), 1);
+    QCOMPARE(m_prompter.log[0].text, kAskCalc);
+    QCOMPARE(m_prompter.log[0].flags, Prompter::MB_DEFBUTTON2);
+    QCOMPARE(scalar(u"SELECT COUNT(*) FROM R_KYUFU_SEIKYU"_s), 0);
+    QVERIFY(m_wait.events.isEmpty());
+}
+
+void TestKyufuSeikyuDataLogic::calculationRefusesAnUnpricedEstablishment_data()
+{
+    QTest::addColumn<int>("month");
+    QTest::addColumn<QString>("setting"); // SQL run on the office
+    QTest::addColumn<QString>("message");
+    const QString g2012 = u"事業所の登録で地域区分（平成24～26年）を設定してください。"_s;
+    const QString gOld = u"事業所の登録で地域区分（平成24年3月以前）を設定してください。"_s;
+    QTest::newRow("KAITEI_2012 0 from 201204") << 201204 << u"KAITEI_2012 = 0"_s << g2012;
+    QTest::newRow("5-2級地 from 201504") << 201504 << u"TIIKI_KUBUN_2012 = 4"_s << g2012;
+    QTest::newRow("6-2級地 from 201504") << 201504 << u"TIIKI_KUBUN_2012 = 6"_s << g2012;
+    QTest::newRow("no 2012 grade") << 201504 << u"TIIKI_KUBUN_2012 = NULL"_s << g2012;
+    QTest::newRow("no older class 201103") << 201103 << u"TIIKI_KUBUN = NULL"_s << gOld;
+    QTest::newRow("class outside 200903") << 200903 << u"TIIKI_KUBUN = 7"_s << gOld;
+}
+
+void TestKyufuSeikyuDataLogic::calculationRefusesAnUnpricedEstablishment()
+{
+    QFETCH(int, month);
+    QFETCH(QString, setting);
+    QFETCH(QString, message);
+    fixture(month);
+    m_db->exec(u"UPDATE M_JIGYOUSYO SET "_s + setting);
+    logic().FillJigyousyoCombo();
+    logic().LoadSeikyuData(month, 1, 1, 0);
+    logic().SelectAll(true);
+    m_prompter.answers << Prompter::IDYES;
+    logic().btnCalcClick();
+    QCOMPARE(m_prompter.texts(), QStringList({kAskCalc, message}));
+    QCOMPARE(m_wait.events, QStringList({u"show:"_s + kCalculating, u"close"_s}));
+    QCOMPARE(scalar(u"SELECT COUNT(*) FROM R_KYUFU_SEIKYU"_s), 0);
+}
+
+void TestKyufuSeikyuDataLogic::calculationStoresAndReloads()
+{
+    const Month m = fixture(201504);
+    logic().FillJigyousyoCombo();
+    logic().LoadSeikyuData(201504, 1, 1, 0);
+    logic().ToggleTick(0);
+    logic().ToggleSyokai(0);
+    logic().ToggleTick(1);
+    m_prompter.answers << Prompter::IDYES;
+    logic().btnCalcClick();
+    QCOMPARE(m_prompter.texts(), QStringList{kAskCalc});
+    QCOMPARE(m_wait.events, QStringList({u"show:"_s + kCalculating, u"close"_s}));
+    // reloaded: the claims shown, the ticks gone, the totals with them
+    QCOMPARE(logic().Rows[0].SeikyuGaku, 7913);
+    QVERIFY(logic().Rows[0].Syokai);
+    QCOMPARE(logic().Rows[1].Tanisu, 430);
+    QCOMPARE(logic().Rows[1].SeikyuGaku, 4661);
+    QVERIFY(!logic().Rows[0].Ticked && !logic().Rows[1].Ticked);
+    QCOMPARE(logic().SeikyuTotals.HokenKensu, 0);
+    QCOMPARE(scalar(u"SELECT KOUHI_SEIKYU_GAKU FROM R_KYUFU_SEIKYU WHERE RIYOUSYA_ID = "_s + QString::number(m.b)), 4661);
+    // P_RIYOUSYA holds the ticked rows in list order
+    QCOMPARE(scalar(u"SELECT COUNT(*) FROM P_RIYOUSYA"_s), 2);
+    QCOMPARE(scalar(u"SELECT RIYOUSYA_ID FROM P_RIYOUSYA WHERE PRINT_NO = 1"_s), m.b);
+    QVERIFY(DM1->IBTransaction1.inTransaction()); // nothing committed by the screen
+}
+
+void TestKyufuSeikyuDataLogic::dataCreateChecks()
+{
+    // the claim month must come after the service month; the folder is not stored then
+    logic().LoadSeikyuData(201504, 1, 1, 0);
+    logic().SeikyuMonth = 201504;
+    logic().Directory = m_db->dir();
+    logic().btnDataCreateClick();
+    QCOMPARE(m_prompter.texts(),
+             QStringList{u"提供年月以前の請求年月は設定できません。再度設定をしなおしてください。"_s});
+    QCOMPARE(ReadRegistryString(RegistryKeyMorVint, u"SEIKYU_SAVE_FOLDER"_s), QString());
+
+    // no sheet: the folder is stored all the same
+    m_prompter.log.clear();
+    logic().SeikyuMonth = 201505;
+    logic().btnDataCreateClick();
+    QCOMPARE(m_prompter.texts(), QStringList{u"平成27年04"_s + kNoDataCreate});
+    QCOMPARE(ReadRegistryString(RegistryKeyMorVint, u"SEIKYU_SAVE_FOLDER"_s), m_db->dir());
+
+    fixture(201504);
+    logic().SeikyuMode = 2;
+    logic().LoadList();
+    m_prompter.log.clear();
+    logic().JigyousyoIndex = -1;
+    logic().btnDataCreateClick();
+    QCOMPARE(m_prompter.texts(), QStringList{u"支援事業所番号を選択してください。"_s});
+    QCOMPARE(ReadRegistryString(RegistryKeyMorVint, u"SEIKYU_JIGYOU_SAVE_FOLDER"_s), m_db->dir());
+
+    m_prompter.log.clear();
+    logic().FillJigyousyoCombo();
+    logic().btnDataCreateClick();
+    QCOMPARE(m_prompter.texts(), QStringList{u"データ作成する利用者を選択してください。"_s});
+    QVERIFY(QDir(m_db->dir()).entryList({u"*.CSV"_s}).isEmpty());
+}
+
+void TestKyufuSeikyuDataLogic::dataCreateWritesTheFile()
+{
+    fixture(201504);
+    WriteRegistryString(RegistryKeyMorVint, u"SEIKYU_CREATE_TYPE"_s, u"1"_s);
+    logic().FillJigyousyoCombo();
+    logic().LoadSeikyuData(201504, 1, 1, 0);
+    logic().SelectAll(true);
+    m_prompter.answers << Prompter::IDYES;
+    logic().btnCalcClick();
+    logic().SelectAll(true);
+    logic().Directory = m_db->dir() + u"/"_s;
+    m_prompter.log.clear();
+    logic().btnDataCreateClick();
+    const QString path = QDir::toNativeSeparators(m_db->dir() + u"/SE2015041.CSV"_s);
+    QCOMPARE(m_prompter.texts(), QStringList{u"国保請求データの作成が終了しました。\n\n作成先："_s + path});
+    TCsvFile csv;
+    csv.LoadFromFile(path);
+    QCOMPARE(csv.GetCellText(4, 0), u"711"_s);
+    QCOMPARE(csv.GetCellText(9, 0), u"1"_s); // 伝送
+    QCOMPARE(csv.GetCellText(10, 0), u"201505"_s);
+    // the writer committed the calculation with its log
+    DM1->IBTransaction1.rollbackQuietly();
+    QCOMPARE(scalar(u"SELECT COUNT(*) FROM R_KYUFU_SEIKYU"_s), 2);
+    QCOMPARE(scalar(u"SELECT COUNT(*) FROM TEMP_KYUFU_SEIKYU"_s), 2);
+}
+
+void TestKyufuSeikyuDataLogic::dataCreateAsksToCalculateAgain()
+{
+    const Month m = fixture(201504);
+    const int other = office(u"2710100022"_s, u"南支所"_s, 46, 2, 1, 0); // １級地: 11.40 yen
+    logic().FillJigyousyoCombo();
+    logic().LoadSeikyuData(201504, 1, 1, 0);
+    logic().SelectAll(true);
+    m_prompter.answers << Prompter::IDYES;
+    logic().btnCalcClick(); // priced at 10.84 yen
+    // the other establishment prices the same units differently
+    logic().JigyousyoIndex = logic().JigyousyoItems.indexOf(QString::number(other) + u"\t46\t南支所"_s);
+    QVERIFY(logic().JigyousyoIndex > 0);
+    logic().SelectAll(true);
+    logic().Directory = m_db->dir();
+    m_prompter.log.clear();
+    logic().btnDataCreateClick();
+    QCOMPARE(m_prompter.texts(), QStringList{u"選択された事業所の単位数単価と計算済みの請求額が合わない利用者が含まれています。\n\r"
+                                              "請求計算をやり直してください。"_s});
+    QVERIFY(!QFile::exists(m_db->dir() + u"/SE2015041.CSV"_s));
+    // calculated again with it, the file is written
+    m_prompter.log.clear();
+    m_prompter.answers << Prompter::IDYES;
+    logic().btnCalcClick();
+    QCOMPARE(scalar(u"SELECT SEIKYU_GAKU FROM R_KYUFU_SEIKYU WHERE RIYOUSYA_ID = "_s + QString::number(m.a)), 4902);
+    logic().SelectAll(true);
+    logic().btnDataCreateClick();
+    QVERIFY(QFile::exists(m_db->dir() + u"/SE2015041.CSV"_s));
+}
+
+void TestKyufuSeikyuDataLogic::printsRouteByMonthAndMode_data()
+{
+    QTest::addColumn<int>("month");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("workFile");
+    QTest::addColumn<QString>("fileType");
+    QTest::addColumn<QString>("form7");
+    QTest::addColumn<QString>("form1");
+    QTest::newRow("200903") << 200903 << 1 << u"tmpKyufuSeikyu.csv"_s << u"711"_s << u"8122_8123"_s << u"7111"_s;
+    QTest::newRow("201103") << 201103 << 1 << u"tmpKyufuSeikyu.csv"_s << u"711"_s << u"8124_8125"_s << u"7111"_s;
+    QTest::newRow("201503 mode 2") << 201503 << 2 << u"tmpKyufuSeikyu.csv"_s << u"711"_s << u"8124_8125"_s
+                                   << u"7111"_s;
+    QTest::newRow("201504 mode 1") << 201504 << 1 << u"tmpKyufuSeikyu.csv"_s << u"711"_s << u"8124_8125"_s
+                                   << u"7111_201504"_s;
+    QTest::newRow("201504 mode 2") << 201504 << 2 << u"tmpYobocareSeikyu.csv"_s << u"71R"_s << u"8171_201504"_s
+                                   << u"7113_201504"_s;
+}
+
+void TestKyufuSeikyuDataLogic::printsRouteByMonthAndMode()
+{
+    QFETCH(int, month);
+    QFETCH(int, mode);
+    QFETCH(QString, workFile);
+    QFETCH(QString, fileType);
+    QFETCH(QString, form7);
+    QFETCH(QString, form1);
+    const Month m = fixture(month);
+    logic().FillJigyousyoCombo();
+    logic().LoadSeikyuData(month, mode, 1, 1);
+    logic().SelectAll(true);
+    m_prompter.answers << Prompter::IDYES;
+    logic().btnCalcClick();
+    m_prompter.log.clear();
+    m_wait.events.clear();
+    const QString work = WorkDataFolder + workFile;
+
+    logic().SelectAll(true);
+    logic().btnYousiki7PrintClick();
+    QVERIFY(m_prompter.log.isEmpty());
+    QCOMPARE(m_wait.events, QStringList({u"show:給付管理データを作成しています．．．"_s, u"close"_s}));
+    TCsvFile csv;
+    csv.LoadFromFile(work);
+    QCOMPARE(csv.GetCellText(4, 0), fileType);
+    QCOMPARE(csv.GetCellText(9, 0), u"0"_s);
+    QFile::remove(work);
+
+    logic().btnYousiki1PrintClick();
+    QVERIFY(QFile::exists(work));
+    logic().btnSeikyuListPrintClick();
+    QCOMPARE(m_reports.shown, QStringList({form7 + u' ' + QString::number(month), form1 + u' ' + QString::number(month),
+                                           u"list %1 %2 %3"_s.arg(m.office).arg(month).arg(logic().SeikyuMonth)}));
+    QVERIFY(m_prompter.log.isEmpty());
+    QCOMPARE(m_wait.events.size(), 2); // only 様式７ shows the working window
+
+    // a work copy that cannot be written is said, and nothing prints
+    QFile blocker(m_db->dir() + u"/blocker"_s);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    WorkDataFolder = blocker.fileName() + u"/"_s;
+    m_reports.shown.clear();
+    logic().btnYousiki1PrintClick();
+    QCOMPARE(m_prompter.log.size(), 1);
+    QVERIFY2(m_prompter.log[0].text.startsWith(u"国保請求データの作成に失敗しました。"_s), qPrintable(m_prompter.log[0].text));
+    QVERIFY(m_reports.shown.isEmpty());
+}
+
+void TestKyufuSeikyuDataLogic::printsWithNothingTicked()
+{
+    logic().LoadSeikyuData(201504, 1, 1, 0);
+    logic().btnYousiki7PrintClick();
+    logic().btnYousiki1PrintClick();
+    logic().btnSeikyuListPrintClick();
+    QCOMPARE(m_prompter.texts(), QStringList(3, u"平成27年04"_s + kNoDataCreate));
+
+    m_prompter.log.clear();
+    fixture(201504);
+    logic().LoadList();
+    logic().btnYousiki7PrintClick();
+    QCOMPARE(m_prompter.texts(), QStringList{u"支援事業所番号を選択してください。"_s});
+    m_prompter.log.clear();
+    logic().FillJigyousyoCombo();
+    logic().btnYousiki7PrintClick();
+    logic().btnYousiki1PrintClick();
+    logic().btnSeikyuListPrintClick();
+    QCOMPARE(m_prompter.texts(), QStringList({u"給付費明細票を印刷する利用者を選択してください。"_s,
+                                              u"請求情報を印刷する利用者を選択してください。"_s,
+                                              u"給付費明細票を印刷する利用者を選択してください。"_s}));
+    // ticked but never calculated: the writer says so and no form opens
+    m_prompter.log.clear();
+    logic().SelectAll(true);
+    logic().btnYousiki1PrintClick();
+    QCOMPARE(m_prompter.texts(), QStringList{u"作成可能なデータは存在しなかったため作成されませんでした。"_s});
+    QVERIFY(m_reports.shown.isEmpty());
+}
+
+void TestKyufuSeikyuDataLogic::folderPicker()
+{
+    logic().LoadSeikyuData(201504, 1, 1, 0);
+    logic().Directory = u"/srv/start"_s;
+    logic().btnSansyouClick();
+    QCOMPARE(logic().Directory, u"/srv/start"_s);
+    m_folders.answer = u"/srv/chosen"_s;
+    logic().btnSansyouClick();
+    QCOMPARE(logic().Directory, u"/srv/chosen"_s);
+    QCOMPARE(m_folders.asked, QStringList({u"データの保存先選択|/srv/start"_s, u"データの保存先選択|/srv/start"_s}));
+}
+
+void TestKyufuSeikyuDataLogic::modeSwitch()
+{
+    fixture(201504);
+    logic().LoadSeikyuData(201504, 1, 1, 1);
+    m_prompter.answers << Prompter::IDNO << Prompter::IDYES << Prompter::IDYES;
+    logic().btnSeikyuSelectClick();
+    QCOMPARE(logic().SeikyuMode, 1);
+    logic().btnSeikyuSelectClick();
+    QCOMPARE(logic().SeikyuMode, 2);
+    QCOMPARE(logic().Rows.size(), 1);
+    QCOMPARE(logic().FileName, u"CM2015041"_s);
+    logic().btnSeikyuSelectClick();
+    QCOMPARE(logic().SeikyuMode, 1);
+    QCOMPARE(m_prompter.texts(), QStringList({u"総合事業費に切り替えます。よろしいですか？"_s,
+                                              u"総合事業費に切り替えます。よろしいですか？"_s,
+                                              u"介護給付費に切り替えます。よろしいですか？"_s}));
+    QCOMPARE(m_prompter.log[0].flags, 0);
+}
+
+QTEST_GUILESS_MAIN(TestKyufuSeikyuDataLogic)
+#include "tst_formkyufuseikyudatalogic.moc"

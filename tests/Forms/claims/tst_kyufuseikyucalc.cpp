@@ -1,0 +1,227 @@
+// 請求計算 against a real database: the fee and amount of every period and mode, the stored rows,
+// the livelihood-protection copy, a second calculation, and a failure in the middle of a run.
+#include "ClaimScreenFixture.h"
+#include "JigyousyoTanka.h"
+#include "KyufuSeikyuCalc.h"
+#include "TestDatabase.h"
+
+#include <QTest>
+
+using namespace ClaimScreenFixture;
+
+class TestKyufuSeikyuCalc : public QObject
+{
+    Q_OBJECT
+private slots:
+    void periods_data();
+    void periods();
+    void livelihoodProtectionCopy_data();
+    void livelihoodProtectionCopy();
+    void secondCalculationUpdates();
+    void untickedRowsAreLeftAlone();
+    void failureRollsBackTheWholeRun();
+};
+
+void TestKyufuSeikyuCalc::periods_data()
+{
+    QTest::addColumn<int>("month");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("serviceClass");
+    QTest::addColumn<bool>("syokai");
+    QTest::addColumn<bool>("rensyou");
+    QTest::addColumn<int>("price");
+    // stored: SERVICE_CODE, TANISU, SYOKAI_KASAN, SYOKI_KASAN_CODE, SYOKI_KASAN_TANI, RENSYOU_KASAN,
+    // RENSYOU_KASAN_CODE, RENSYOU_KASAN_TANI, SEIKYU_GAKU ("-" for NULL)
+    QTest::addColumn<QString>("stored");
+    // The office: 甲地 before April 2012 (10.36, then 10.42 yen), ４級地 from then on (10.70, then 10.84).
+    QTest::newRow("200903 base") << 200903 << 1 << 46 << false << false << 1036
+                                 << u"462111,400,0,-,-,-,-,-,4144"_s;
+    QTest::newRow("200903 initial") << 200903 << 1 << 46 << true << false << 1036
+                                    << u"462112,650,1,-,-,-,-,-,6734"_s;
+    QTest::newRow("200903 cooperation has no line") << 200903 << 1 << 46 << false << true << 1036
+                                                    << u"462111,400,0,-,-,-,-,-,4144"_s;
+    QTest::newRow("200903 class 43") << 200903 << 1 << 43 << true << false << 1036 << u"0,0,1,-,-,-,-,-,0"_s;
+    QTest::newRow("200904 both") << 200904 << 1 << 46 << true << true << 1042
+                                 << u"462111,412,1,464001,300,1,466131,300,10545"_s;
+    QTest::newRow("201203 initial") << 201203 << 1 << 46 << true << false << 1042
+                                    << u"462111,412,1,464001,300,0,0,0,7419"_s;
+    QTest::newRow("201204 base") << 201204 << 1 << 46 << false << false << 1070
+                                 << u"462111,412,0,0,0,0,0,0,4408"_s;
+    QTest::newRow("201404 cooperation") << 201404 << 1 << 46 << false << true << 1070
+                                        << u"462111,414,0,0,0,1,466131,300,7639"_s;
+    QTest::newRow("201503 both") << 201503 << 1 << 46 << true << true << 1070
+                                 << u"462111,414,1,464001,300,1,466131,300,10849"_s;
+    QTest::newRow("201503 mode 2 is mode 1") << 201503 << 2 << 46 << false << false << 1070
+                                             << u"462111,414,0,0,0,0,0,0,4429"_s;
+    QTest::newRow("201504 mode 1") << 201504 << 1 << 46 << false << false << 1084
+                                   << u"462111,430,0,0,0,0,0,0,4661"_s;
+    QTest::newRow("201504 mode 1 both") << 201504 << 1 << 46 << true << true << 1084
+                                        << u"462111,430,1,464001,300,1,466131,300,11165"_s;
+    QTest::newRow("201504 mode 1 class 43") << 201504 << 1 << 43 << true << true << 1084
+                                            << u"0,0,0,0,0,0,0,0,0"_s;
+    QTest::newRow("201504 mode 2") << 201504 << 2 << 46 << false << false << 1084
+                                   << u"11477265,430,0,0,0,0,0,0,4661"_s;
+    QTest::newRow("201504 mode 2 both") << 201504 << 2 << 46 << true << true << 1084
+                                        << u"11477265,430,1,11485185,300,1,11493681,300,11165"_s;
+    QTest::newRow("201504 mode 2 class 43") << 201504 << 2 << 43 << true << false << 1084
+                                            << u"11477265,430,1,11485185,300,0,0,0,7913"_s;
+}
+
+static QString storedRow(int month, int riyousyaId)
+{
+    TQuery q;
+    q.SQL << u"SELECT SERVICE_CODE, TANISU, SYOKAI_KASAN, SYOKI_KASAN_CODE, SYOKI_KASAN_TANI, RENSYOU_KASAN,"_s
+          << u"  RENSYOU_KASAN_CODE, RENSYOU_KASAN_TANI, SEIKYU_GAKU, KOUHI_TANISU, KOUHI_SEIKYU_GAKU"_s
+          << u"FROM R_KYUFU_SEIKYU WHERE SEIKYU_MONTH = :M AND RIYOUSYA_ID = :R"_s;
+    q.bind(u"M"_s, month).bind(u"R"_s, riyousyaId);
+    q.open();
+    if (q.eof())
+        return u"none"_s;
+    QStringList cells;
+    for (int i = 0; i < 9; ++i)
+        cells << (q.field(i).isNull() ? u"-"_s : q.field(i).asString());
+    return cells.join(u',');
+}
+
+void TestKyufuSeikyuCalc::periods()
+{
+    QFETCH(int, month);
+    QFETCH(int, mode);
+    QFETCH(int, serviceClass);
+    QFETCH(bool, syokai);
+    QFETCH(bool, rensyou);
+    QFETCH(int, price);
+    QFETCH(QString, stored);
+    TestDatabase t;
+    const int j = office(u"1310100011"_s, u"本町"_s, serviceClass, 2, 1, 3);
+    const int r = person(u"青木"_s, u"一子"_s, u"ｱｵｷ"_s, 19350203, 2);
+    sheet(r, month, {{u"HIHOKENSYA_NO"_s, u"0000011111"_s}});
+    const TKyufuSeikyuCalc calc(month, mode, j, serviceClass);
+    const TJigyousyoTanka tanka = calc.JigyousyoTanka();
+    QVERIFY(tanka.ok());
+    QCOMPARE(tanka.Tanka, price);
+    TSeikyuCalcRow row;
+    row.Ticked = true;
+    row.RiyousyaId = r;
+    row.HihokensyaNo = u"0000011111"_s;
+    row.Syokai = syokai;
+    row.Rensyou = rensyou;
+    QCOMPARE(calc.Store({row}, tanka.Tanka), 1);
+    QCOMPARE(storedRow(month, r), stored);
+    // not a livelihood-protection case: nothing on public expense
+    QCOMPARE(scalar(u"SELECT KOUHI_TANISU + KOUHI_SEIKYU_GAKU FROM R_KYUFU_SEIKYU"_s), 0);
+    // the rows stay in the shared transaction for the writers
+    QVERIFY(DM1->IBTransaction1.inTransaction());
+}
+
+void TestKyufuSeikyuCalc::livelihoodProtectionCopy_data()
+{
+    QTest::addColumn<QString>("hihokensya");
+    QTest::addColumn<QString>("payer");
+    QTest::addColumn<bool>("copied");
+    QTest::newRow("H and 12") << u"H000022222"_s << u"12131015"_s << true;
+    QTest::newRow("lower-case h") << u"h000022222"_s << u"12131015"_s << false;
+    QTest::newRow("other law") << u"H000022222"_s << u"51131015"_s << false;
+    QTest::newRow("no payer") << u"H000022222"_s << QString() << false;
+}
+
+void TestKyufuSeikyuCalc::livelihoodProtectionCopy()
+{
+    QFETCH(QString, hihokensya);
+    QFETCH(QString, payer);
+    QFETCH(bool, copied);
+    TestDatabase t;
+    const int j = office(u"1310100011"_s, u"本町"_s, 46, 2, 1, 3);
+    const int r = person(u"井上"_s, u"二郎"_s, u"ｲﾉｳｴ"_s, 19300710, 1);
+    TSeikyuCalcRow row;
+    row.Ticked = true;
+    row.RiyousyaId = r;
+    row.HihokensyaNo = hihokensya;
+    row.KouhiFutanNo = payer;
+    row.Syokai = true;
+    const TKyufuSeikyuCalc calc(201504, 1, j, 46);
+    calc.Store({row}, calc.JigyousyoTanka().Tanka);
+    QCOMPARE(scalar(u"SELECT SEIKYU_GAKU FROM R_KYUFU_SEIKYU"_s), 7913); // 730 × 10.84
+    QCOMPARE(scalar(u"SELECT KOUHI_TANISU FROM R_KYUFU_SEIKYU"_s), copied ? 730 : 0);
+    QCOMPARE(scalar(u"SELECT KOUHI_SEIKYU_GAKU FROM R_KYUFU_SEIKYU"_s), copied ? 7913 : 0);
+}
+
+void TestKyufuSeikyuCalc::secondCalculationUpdates()
+{
+    TestDatabase t;
+    const int j = office(u"1310100011"_s, u"本町"_s, 46, 2, 1, 3);
+    const int r = person(u"青木"_s, u"一子"_s, u"ｱｵｷ"_s, 19350203, 2);
+    TSeikyuCalcRow row;
+    row.Ticked = true;
+    row.RiyousyaId = r;
+    row.Syokai = true;
+    row.Rensyou = true;
+    const TKyufuSeikyuCalc calc(201504, 1, j, 46);
+    calc.Store({row}, 1084);
+    DM1->IBTransaction1.commit();
+    row.Syokai = false;
+    row.Rensyou = false;
+    row.HihokensyaNo = u"H000022222"_s;
+    row.KouhiFutanNo = u"12131015"_s;
+    calc.Store({row}, 1084);
+    QCOMPARE(scalar(u"SELECT COUNT(*) FROM R_KYUFU_SEIKYU"_s), 1);
+    QCOMPARE(storedRow(201504, r), u"462111,430,0,0,0,0,0,0,4661"_s);
+    QCOMPARE(scalar(u"SELECT KOUHI_SEIKYU_GAKU FROM R_KYUFU_SEIKYU"_s), 4661);
+    // another service month is a row of its own
+    TKyufuSeikyuCalc(201505, 1, j, 46).Store({row}, 1084);
+    QCOMPARE(scalar(u"SELECT COUNT(*) FROM R_KYUFU_SEIKYU"_s), 2);
+}
+
+void TestKyufuSeikyuCalc::untickedRowsAreLeftAlone()
+{
+    TestDatabase t;
+    const int j = office(u"1310100011"_s, u"本町"_s, 46, 2, 1, 3);
+    const int a = person(u"青木"_s, u"一子"_s, u"ｱｵｷ"_s, 19350203, 2);
+    const int b = person(u"井上"_s, u"二郎"_s, u"ｲﾉｳｴ"_s, 19300710, 1);
+    TSeikyuCalcRow ticked, unticked;
+    ticked.Ticked = true;
+    ticked.RiyousyaId = a;
+    unticked.RiyousyaId = b;
+    QCOMPARE(TKyufuSeikyuCalc(201504, 1, j, 46).Store({unticked, ticked}, 1084), 1);
+    QCOMPARE(scalar(u"SELECT COUNT(*) FROM R_KYUFU_SEIKYU WHERE RIYOUSYA_ID = "_s + QString::number(b)), 0);
+}
+
+void TestKyufuSeikyuCalc::failureRollsBackTheWholeRun()
+{
+    TestDatabase t;
+    const int j = office(u"1310100011"_s, u"本町"_s, 46, 2, 1, 3);
+    const int a = person(u"青木"_s, u"一子"_s, u"ｱｵｷ"_s, 19350203, 2);
+    const int b = person(u"井上"_s, u"二郎"_s, u"ｲﾉｳｴ"_s, 19300710, 1);
+    // The server refuses b's row.
+    t.exec(u"CREATE EXCEPTION E_CALC_REFUSED 'refused by the test'"_s);
+    t.exec(u"CREATE TRIGGER T_CALC_REFUSE FOR R_KYUFU_SEIKYU BEFORE INSERT OR UPDATE AS BEGIN"
+           " IF (NEW.RIYOUSYA_ID = "_s + QString::number(b) + u") THEN EXCEPTION E_CALC_REFUSED; END"_s);
+    // Work of the screen pending before the run (the ticked list) is not the run's to undo.
+    insert(u"P_RIYOUSYA"_s, {{u"RIYOUSYA_ID"_s, a}, {u"PRINT_NO"_s, 0}});
+    // a's older claim, stored before, is updated by the run and must come back unchanged
+    TSeikyuCalcRow first;
+    first.Ticked = true;
+    first.RiyousyaId = a;
+    TKyufuSeikyuCalc(201504, 1, j, 46).Store({first}, 1084);
+    first.Syokai = true;
+    TSeikyuCalcRow second;
+    second.Ticked = true;
+    second.RiyousyaId = b;
+    bool failed = false;
+    try {
+        TKyufuSeikyuCalc(201504, 1, j, 46).Store({first, second}, 1084);
+    } catch (const FbError &e) {
+        failed = true;
+        QVERIFY2(e.message().contains(u"refused by the test"_s), qPrintable(e.message()));
+    }
+    QVERIFY(failed);
+    QCOMPARE(storedRow(201504, a), u"462111,430,0,0,0,0,0,0,4661"_s);
+    QCOMPARE(scalar(u"SELECT COUNT(*) FROM R_KYUFU_SEIKYU"_s), 1);
+    QCOMPARE(scalar(u"SELECT COUNT(*) FROM P_RIYOUSYA"_s), 1);
+    // the transaction goes on: the next run works
+    first.Syokai = false;
+    QCOMPARE(TKyufuSeikyuCalc(201504, 1, j, 46).Store({first}, 1084), 1);
+}
+
+QTEST_GUILESS_MAIN(TestKyufuSeikyuCalc)
+#include "tst_kyufuseikyucalc.moc"

@@ -1,0 +1,307 @@
+// The sheet screen on screen, headless, end to end through its own handlers: a sheet typed in,
+// saved with 登録, printed (the page model of the printed sheet) and the benefit-management work
+// file ("821") of that recipient-month holding what was typed. Saves a picture of the screen
+// (kyufukanri-sheet.png beside the test) for people to look at.
+
+#include "BlinkLabel.h"
+#include "Clock.h"
+#include "Cp932.h"
+#include "FormKyufuKanri.h"
+#include "FormKyufuKanriList.h"
+#include "LargeOffscreen.h"
+#include "Rep8222.h"
+#include "SaNumEdit.h"
+#include "ScriptedPrompter.h"
+#include "SheetFixture.h"
+#include "StringGridEx.h"
+#include "TestDatabase.h"
+#include "UnitApplication.h"
+#include "UnitCodeTable.h"
+#include "UnitKaigoSeikyuClass.h"
+#include "UnitStrConv.h"
+#include "plButton.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace SheetFixture;
+
+class TestFormKyufuKanri : public QObject
+{
+    Q_OBJECT
+private slots:
+    void typedSavedPrintedAndWritten();
+    void closeAsksAndKeepsScreenOnFailedChecks();
+};
+
+namespace {
+
+void seed()
+{
+    addOffice(1, u"1370000001"_s, u"さくらケアプランセンター"_s, 0, 0, {46});
+    addOffice(3, u"1370000003"_s, u"訪問介護ひまわり"_s, 0, 1, {11, 13});
+    addOffice(4, u"1370000004"_s, u"総合事業すみれ"_s, 3, 1, {161});
+    addOffice(5, u"1370000005"_s, u"委託ケアプラン"_s, 0, 1, {46});
+    addTantou(1, 1, u"01234567"_s, u"山田　太郎"_s);
+    addTantou(1, 2, u"13000002"_s, u"鈴木　花子"_s);
+    addTantou(5, 1, u"02000001"_s, u"委託　一郎"_s);
+    exec(u"INSERT INTO M_HOKENSYA (HOKENSYA_ID, HOKENSYA_NO, HOKENSYA_NAME) VALUES (1, '131001', '千代田区')"_s);
+    addRecipient(1, u"青木"_s, u"一郎"_s, u"ｱｵｷ ｲﾁﾛｳ"_s, 1, QVariant(), 19320405, 1);
+    addPeriod(1, Period{.start = 20150401, .kaigodo = 12, .hihokensyaNo = u"0000000123"_s, .keikakuTantousyaNo = 1234567});
+    addService(1, 1, 3);
+    addService(1, 2, 4);
+    commit();
+}
+
+TfrmKyufuKanri *openSheet(ScriptedPrompter &p, const Clock &clock)
+{
+    frmKyufuKanriList = new TfrmKyufuKanriList(&p, &clock);
+    frmKyufuKanriList->resize(1180, 640);
+    frmKyufuKanriList->show();
+    frmKyufuKanriList->EditMonth->setText(u"平成27年06月"_s);
+    QTest::mouseClick(frmKyufuKanriList->btnSet, Qt::LeftButton);
+    frmKyufuKanriList->btnEditClick();
+    if (frmKyufuKanri) {
+        frmKyufuKanri->resize(1280, 820);
+        frmKyufuKanri->show();
+    }
+    return frmKyufuKanri;
+}
+
+void typeInto(QLineEdit *edit, const QString &text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    edit->clearFocus();
+}
+
+void chooseCombo(QComboBox *c, const QString &text)
+{
+    const int i = c->findText(text);
+    QVERIFY2(i >= 0, qPrintable(text));
+    c->setCurrentIndex(i);
+    emit c->activated(i);
+}
+
+void chooseOffice(TfrmKyufuKanri *s, int row)
+{
+    const QPoint at = s->GridJigyousyo->CellRect(1, row).center();
+    QTest::mouseClick(s->GridJigyousyo->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(s->GridJigyousyo->viewport(), Qt::LeftButton, {}, at);
+}
+
+// The "8222" records of a work file, each as its fields (field n at index n).
+QList<QStringList> kanriRecords(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QList<QStringList> out;
+    for (const QString &line : Cp932::decode(f.readAll()).split(u"\r\n"_s)) {
+        QStringList cols = line.split(u',');
+        for (QString &c : cols)
+            if (c.startsWith(u'"'))
+                c = c.mid(1, c.size() - 2);
+        if (cols.value(2) == u"8222"_s)
+            out << cols.mid(1); // field n at n: drop the record class, keep the number at 0
+    }
+    return out;
+}
+
+void closeAll()
+{
+    if (rpt8222_201504) {
+        QPointer<QWidget> r(rpt8222_201504);
+        r->close();
+        delete r.data();
+    }
+    if (frmKyufuKanri)
+        delete frmKyufuKanri;
+    if (frmKyufuKanriList)
+        delete frmKyufuKanriList;
+}
+
+} // namespace
+
+void TestFormKyufuKanri::typedSavedPrintedAndWritten()
+{
+    TestDatabase db;
+    seed();
+    QTemporaryDir work;
+    WorkDataFolder = work.path() + u"/"_s;
+    ScriptedPrompter p;
+    FixedClock clock(QDateTime(QDate(2015, 7, 2), QTime(9, 0)));
+    TfrmKyufuKanri *s = openSheet(p, clock);
+    QVERIFY(s);
+    QVERIFY(QTest::qWaitForWindowExposed(s));
+
+    // The header as typed.
+    chooseCombo(s->ComboBoxKaigodo, u"要支援２"_s);
+    s->EditSikyuGendo->SetText(u"10473"_s);
+    typeInto(s->EditGendogakuStartDate, u"H27/6/1"_s);
+    typeInto(s->EditGendogakuEndDate, u"H28/5/31"_s);
+    QCOMPARE(s->EditGendogakuEndDate->text(), u"平成28年05月31日"_s);
+    chooseCombo(s->ComboBoxSakusei, u"修正"_s);
+    chooseCombo(s->ComboBoxKyotakuTantou, u"鈴木　花子"_s);
+    chooseCombo(s->ComboBoxItakuJigyousyo, u"委託ケアプラン"_s);
+    chooseCombo(s->ComboBoxItakuTantou, u"委託　一郎"_s);
+    s->rb7_2->setChecked(true);
+
+    // Two lines: 訪問看護 1,500 and the comprehensive programme A1 300.
+    chooseOffice(s, 2);
+    QCOMPARE(s->ComboBoxServiceClass->count(), 2);
+    chooseCombo(s->ComboBoxServiceClass, u"13|"_s + GetServiceClassName201504(13));
+    s->EditTaniSu->SetText(u"1500"_s);
+    QTest::mouseClick(s->btnAdd, Qt::LeftButton);
+    chooseOffice(s, 3);
+    QCOMPARE(s->ComboBoxServiceClass->currentText(), u"A1|"_s + GetServiceClassName201504(161));
+    s->EditTaniSu->SetText(u"300"_s);
+    QTest::mouseClick(s->btnAdd, Qt::LeftButton);
+    QCOMPARE(s->GridService->RowCount(), 4);
+    QCOMPARE(s->GridService->DisplayText(0, 3), u"2"_s);
+    QCOMPARE(s->LabelGoukeiTani->text(), u"1,800"_s);
+
+    const QString png = QDir(QCoreApplication::applicationDirPath()).filePath(u"kyufukanri-sheet.png"_s);
+    QVERIFY(s->grab().save(png));
+    qInfo("sheet saved to %s", qPrintable(png));
+
+    QTest::mouseClick(s->btnSave, Qt::LeftButton);
+    QCOMPARE(p.texts(), QStringList{u"登録しました。"_s});
+
+    // Stored as typed.
+    TQuery q;
+    q.SQL = QStringList{u"SELECT * FROM R_KYUFU_MONTH WHERE RIYOUSYA_ID = 1 AND KYUFU_MONTH = 201506"_s};
+    q.open();
+    QCOMPARE(q.fieldByName(u"KAIGODO"_s).asInteger(), 13);
+    QCOMPARE(q.fieldByName(u"GENDOGAKU"_s).asInteger(), 10473);
+    QCOMPARE(q.fieldByName(u"GENDOGAKU_START_DATE"_s).asInteger(), 20150601);
+    QCOMPARE(q.fieldByName(u"GENDOGAKU_END_DATE"_s).asInteger(), 20160531);
+    QCOMPARE(q.fieldByName(u"SAKUSEI"_s).asInteger(), 2);
+    QCOMPARE(q.fieldByName(u"KEIKAKU_TANTOUSYA_NO"_s).asInteger(), 13000002);
+    QCOMPARE(q.fieldByName(u"ITAKU_JIGYOUSYO_ID"_s).asInteger(), 5);
+    QCOMPARE(q.fieldByName(u"ITAKU_TANTOUSYA_NO"_s).asInteger(), 2000001);
+    QCOMPARE(q.fieldByName(u"NON_SERVICE_NO"_s).asInteger(), 1);
+    q.close();
+
+    // Printed: the sheet of April 2015 on, read from the work file.
+    QTest::mouseClick(s->btnPrint, Qt::LeftButton);
+    QVERIFY(rpt8222_201504);
+    QVERIFY(!rpt8222);
+    rpt8222_201504->FinishPaging();
+    QCOMPARE(rpt8222_201504->RenderedPages(), 1);
+    const LR::PageModel pg = rpt8222_201504->PreviewPage(1);
+    QCOMPARE(pg.text(u"itmTitle"_s), u"給付管理票（平成　２７年　６月分）"_s);
+    QCOMPARE(pg.boxes(u"itmHokenNo"_s, 6), StrConv(u"131001"_s, StrConvWide));
+    QCOMPARE(pg.boxes(u"itmHiHokenNo"_s, 10), StrConv(u"0000000123"_s, StrConvWide));
+    QCOMPARE(pg.text(u"itmName"_s), u"青木　一郎"_s);
+    QCOMPARE(pg.text(u"itmKaigodo"_s), u"要支援２"_s);
+    QCOMPARE(pg.text(u"itmGendogaku"_s), StrConv(u"10473"_s, StrConvWide));
+    QCOMPARE(pg.text(u"itmGendoStart"_s), GetEraMonthText(201506));
+    QCOMPARE(pg.boxes(u"itmSienJigyousyoNo"_s, 10), StrConv(u"1370000001"_s, StrConvWide));
+    QCOMPARE(pg.boxes(u"itmItakuJigyousyoNo"_s, 10), StrConv(u"1370000005"_s, StrConvWide));
+    QCOMPARE(pg.boxes(u"itmItakuTantouNo"_s, 8), StrConv(u"02000001"_s, StrConvWide));
+    QStringList offices = pg.texts(u"itmServiceJigyousyoName"_s).mid(0, 2);
+    QCOMPARE(offices, (QStringList{u"訪問介護ひまわり"_s, u"総合事業すみれ"_s}));
+    QCOMPARE(pg.boxes(u"itmServiceTani"_s, 5, 0), StrConv(u"1500"_s, StrConvWide));
+    QCOMPARE(pg.boxes(u"itmServiceTani"_s, 5, 1), StrConv(u"300"_s, StrConvWide));
+    QCOMPARE(pg.boxes(u"itmGoukeiServiceTani"_s, 5), StrConv(u"1800"_s, StrConvWide));
+    // The temporary queue row is gone again.
+    QCOMPARE(db.scalar(u"SELECT COUNT(*) FROM TEMP_KYUFU_CREATE"_s), 0);
+    // The printout for people to look at: kyufukanri-sheet-print.pdf (and -1.png) beside the test.
+    const QString pdf = QDir(QCoreApplication::applicationDirPath()).filePath(u"kyufukanri-sheet-print.pdf"_s);
+    QCOMPARE(rpt8222_201504->PrintToPdf(pdf, TBaseLRep::PrintRange::All), 1);
+    if (const QString pdftoppm = QStandardPaths::findExecutable(u"pdftoppm"_s); !pdftoppm.isEmpty()) {
+        QProcess proc;
+        proc.start(pdftoppm, {u"-png"_s, u"-r"_s, u"60"_s, pdf, pdf.chopped(4)});
+        QVERIFY(proc.waitForFinished(60000));
+        QCOMPARE(proc.exitCode(), 0);
+    }
+
+    // The "821" work file of the recipient-month.
+    const QList<QStringList> recs = kanriRecords(WorkDataFolder + u"tmpKyufu.csv"_s);
+    QCOMPARE(recs.size(), 3);
+    for (const QStringList &r : recs) {
+        QCOMPARE(r[2], u"201506"_s);
+        QCOMPARE(r[3], u"131001"_s);
+        QCOMPARE(r[4], u"1370000001"_s);
+        QCOMPARE(r[5], u"2"_s);
+        QCOMPARE(r[9], u"0000000123"_s);
+        QCOMPARE(r[12], u"13"_s);
+        QCOMPARE(r[13], u"201506"_s);
+        QCOMPARE(r[14], u"201605"_s);
+    }
+    QCOMPARE(recs[0][8], u"01"_s);
+    QCOMPARE(recs[0][17], u"1370000003"_s);
+    QCOMPARE(recs[0][19], u"13"_s);
+    QCOMPARE(recs[0][20], u"1500"_s);
+    QCOMPARE(recs[1][17], u"1370000004"_s);
+    QCOMPARE(recs[1][19], u"A1"_s);
+    QCOMPARE(recs[1][20], u"300"_s);
+    QCOMPARE(recs[2][8], u"99"_s);
+    QCOMPARE(recs[2][15], u"10473"_s);
+    QCOMPARE(recs[2][24], u"1800"_s);
+    QCOMPARE(recs[2][26], u"1370000005"_s);
+    QCOMPARE(recs[2][27], u"02000001"_s);
+    QVERIFY(p.unexpectedQuestions.isEmpty());
+    closeAll();
+}
+
+void TestFormKyufuKanri::closeAsksAndKeepsScreenOnFailedChecks()
+{
+    TestDatabase db;
+    seed();
+    ScriptedPrompter p;
+    FixedClock clock(QDateTime(QDate(2015, 7, 2), QTime(9, 0)));
+    TfrmKyufuKanri *s = openSheet(p, clock);
+    QVERIFY(s);
+    QCOMPARE(s->BlinkLabel1->Caption(), QString());
+    chooseOffice(s, 2);
+    chooseCombo(s->ComboBoxServiceClass, u"11|"_s + GetServiceClassName201504(11));
+    s->EditTaniSu->SetText(u"6000"_s);
+    QTest::mouseClick(s->btnAdd, Qt::LeftButton);
+    // Above the limit of 要支援１.
+    QCOMPARE(s->BlinkLabel1->Caption(), u"限度額超過"_s);
+    // Deleting the line clears the warning at once.
+    s->GridService->SelectCell(2, 2);
+    p.answers = {Prompter::IDYES};
+    QTest::mouseClick(s->btnDel, Qt::LeftButton);
+    QCOMPARE(s->GridService->RowCount(), 2);
+    QCOMPARE(s->BlinkLabel1->Caption(), QString());
+    QCOMPARE(s->LabelGoukeiTani->text(), u"0"_s);
+    // Closing: asked; Yes saves only after the same checks as 登録, which fail here.
+    p.answers = {Prompter::IDYES};
+    QTest::mouseClick(s->btnEnd, Qt::LeftButton);
+    QVERIFY(frmKyufuKanri);
+    QCOMPARE(p.texts().mid(p.texts().size() - 2),
+             (QStringList{u"データは修正されています。登録して閉じますか？"_s,
+                          u"介護支援またはサービス情報がないため登録できません。"_s}));
+    QCOMPARE(db.scalar(u"SELECT COUNT(*) FROM R_KYUFU_MONTH"_s), 0);
+    // No: closes without saving.
+    p.answers = {Prompter::IDNO};
+    QTest::mouseClick(s->btnEnd, Qt::LeftButton);
+    QTRY_VERIFY(!frmKyufuKanri);
+    QCOMPARE(db.scalar(u"SELECT COUNT(*) FROM R_KYUFU_MONTH"_s), 0);
+    QVERIFY(p.unexpectedQuestions.isEmpty());
+    closeAll();
+}
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir screens;
+    UseLargeOffscreenScreen(screens);
+    QApplication app(argc, argv);
+    TestFormKyufuKanri t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "tst_formkyufukanri.moc"

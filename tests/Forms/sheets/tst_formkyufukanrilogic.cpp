@@ -1,0 +1,646 @@
+// The sheet screen's decisions against a fresh database: what it shows for a recipient-month,
+// the service lines and their checks, the total against the limit, the checks and the save, and
+// the work file for printing.
+
+#include "Clock.h"
+#include "CsvFile.h"
+#include "FormKyufuKanriListLogic.h"
+#include "FormKyufuKanriLogic.h"
+#include "ScriptedPrompter.h"
+#include "SheetFixture.h"
+#include "TestDatabase.h"
+#include "UnitCodeTable.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace SheetFixture;
+
+class TestKyufuKanriLogic : public QObject
+{
+    Q_OBJECT
+private slots:
+    void loadShowsTheSheet();
+    void careLevelItemsAndCheck_data();
+    void careLevelItemsAndCheck();
+    void checkBeforeSave_data();
+    void checkBeforeSave();
+    void saveInsertsThenUpdates();
+    void savePeriodKeptUnlessEdited();
+    void saveEntrustedOffice();
+    void saveFailureKeepsStoredSheet();
+    void registerCloseAndMonth();
+    void serviceLines();
+    void serviceClassNamesByPeriod_data();
+    void serviceClassNamesByPeriod();
+    void serviceInputChecks();
+    void totalAndLimit();
+    void entrustedOfficeOneLoadsManagers();
+    void printQueueHandling();
+    void printStopsWhenSaveFails();
+    void printRefusedRunRemovesQueueRow();
+};
+
+namespace {
+
+const int Month = 201506;
+
+// Recipient 1 with a sheet of two lines in June 2015, offices and care managers.
+void seed(int month = Month)
+{
+    addOffice(1, u"1370000001"_s, u"自事業所"_s, 0, 0, {46});
+    addOffice(3, u"1370000003"_s, u"訪問すずらん"_s, 0, 1, {11, 13});
+    // 175 is the office's own care-management fee, never a service line.
+    addOffice(4, u"1370000004"_s, u"総合事業すみれ"_s, 3, 1, {161, 175});
+    addOffice(5, u"1370000005"_s, u"委託ケアプラン"_s, 0, 1, {46});
+    addTantou(1, 1, u"01234567"_s, u"山田　太郎"_s);
+    addTantou(1, 2, u"13000002"_s, u"鈴木　花子"_s);
+    addTantou(5, 1, u"02000001"_s, u"委託　一郎"_s);
+    addRecipient(1, u"青木"_s, u"一郎"_s, u"ｱｵｷ"_s);
+    addPeriod(1, Period{.start = 20150401, .kaigodo = 13, .keikakuTantousyaNo = 1234567});
+    addService(1, 1, 3);
+    addService(1, 2, 4);
+    addSheet(1, month, Sheet{.sakusei = 2, .nonService = 2, .tekiyou = u"摘要"_s, .kaigodo = 13,
+                             .keikakuTantousyaNo = 1234567, .itakuJigyousyoId = 5, .itakuTantousyaNo = 2000001,
+                             .gendoStart = 20150415, .gendoEnd = 99999999});
+    addLine(1, month, 3, 13, 1200);
+    addLine(1, month, 4, 161, 300);
+    commit();
+}
+
+KyufuKanriLogic &loaded(KyufuKanriLogic &l, TDM1 &dm, Prompter &p, int month = Month)
+{
+    KyufuKanriListLogic list(dm, p);
+    list.KyufuMonth = month;
+    TKyufuKanriRecord r;
+    list.buildKyufuKanri(1, false, r);
+    l.FormCreate();
+    l.LoadKyufuKanri(r, month);
+    return l;
+}
+
+struct Row
+{
+    QVariantMap v;
+    QVariant operator[](const QString &k) const { return v.value(k); }
+};
+
+Row sheetRow(int month = Month)
+{
+    TQuery q;
+    q.SQL = QStringList{u"SELECT * FROM R_KYUFU_MONTH WHERE RIYOUSYA_ID = 1 AND KYUFU_MONTH = :M"_s};
+    q.bind(u"M"_s, month);
+    q.open();
+    Row r;
+    if (!q.eof())
+        for (int i = 0; i < q.fieldCount(); ++i)
+            r.v.insert(q.fieldName(i), q.field(i).value());
+    return r;
+}
+
+QStringList storedLines(int month = Month)
+{
+    TQuery q;
+    q.SQL = QStringList{u"SELECT JIGYOUSYO_ID, SERVICE_CLASS, KYUFU_TANI FROM R_KYUFU_MEISAI WHERE RIYOUSYA_ID = 1 "
+                        "AND KYUFU_MONTH = :M ORDER BY JIGYOUSYO_ID, SERVICE_CLASS, KYUFU_TANI"_s};
+    q.bind(u"M"_s, month);
+    QStringList out;
+    for (q.open(); !q.eof(); q.next())
+        out << q.field(0).asString() + u"/"_s + q.field(1).asString() + u"/"_s + q.field(2).asString();
+    return out;
+}
+
+} // namespace
+
+void TestKyufuKanriLogic::loadShowsTheSheet()
+{
+    TestDatabase db;
+    seed();
+    ScriptedPrompter p;
+    KyufuKanriLogic l(db.dm(), p);
+    loaded(l, db.dm(), p);
+    QCOMPARE(l.MonthText, u"平成27年06月"_s);
+    QCOMPARE(l.RiyousyaName, u"青木　一郎"_s);
+    QCOMPARE(l.HihokensyaNo, u"0000000001"_s);
+    QCOMPARE(l.KaigodoCode, u"13"_s);
+    QCOMPARE(l.SikyuGendo, QString::number(GetGendogaku201404(13)));
+    QCOMPARE(l.SakuseiCode, u"2"_s);
+    QCOMPARE(l.KeikakuSakuseiText, u"3:介護予防支援事業所作成"_s);
+    QCOMPARE(l.KyotakuJigyousyoNo, u"1370000001"_s);
+    // The sheet's integer 1234567 is the office's care manager "01234567".
+    QCOMPARE(l.KyotakuTantouItems, (QStringList{u"01234567\t山田　太郎"_s, u"13000002\t鈴木　花子"_s}));
+    QCOMPARE(l.KyotakuTantouCode, u"01234567"_s);
+    QCOMPARE(l.ItakuJigyousyoItems,
+             (QStringList{u"-1\t\t設定なし"_s, u"5\t1370000005\t委託ケアプラン"_s}));
+    QCOMPARE(l.ItakuIndex, 1);
+    QCOMPARE(l.ItakuTantouItems, QStringList{u"02000001\t委託　一郎"_s});
+    QCOMPARE(l.ItakuTantouIndex, 0);
+    QCOMPARE(l.GendoStartText, u"平成27年04月"_s);
+    QCOMPARE(l.GendoEndText, QString()); // open end
+    QVERIFY(l.Rb73 && !l.Rb72);
+    QVERIFY(l.KaigoSienVisible());
+    QCOMPARE(l.Jigyousyo.size(), size_t(2));
+    QCOMPARE(l.Jigyousyo[1].JigyousyoKubun, u"3"_s);
+    QCOMPARE(l.Lines.size(), size_t(2));
+    const KyufuServiceLine &a1 = l.Lines[0].ServiceClassId == u"161"_s ? l.Lines[0] : l.Lines[1];
+    QCOMPARE(a1.JigyousyoKubun, u"総合事業"_s);
+    // Named from the period's table: the class of April 2015 has its name.
+    QCOMPARE(a1.ServiceClassName, GetServiceClassName201504(161));
+    QVERIFY(!a1.ServiceClassName.isEmpty());
+    QCOMPARE(l.GetTotalTani(), 1500);
+    QVERIFY(!l.Modified && l.AddEnabled && !l.EditEnabled && l.DelEnabled);
+}
+
+void TestKyufuKanriLogic::careLevelItemsAndCheck_data()
+{
+    QTest::addColumn<int>("month");
+    QTest::addColumn<QString>("kaigodo");
+    QTest::addColumn<bool>("offersJigyouTaisyou");
+    QTest::addColumn<bool>("saves");
+    QTest::newRow("201403 経過的 offered and saved") << 201403 << u"11"_s << false << true;
+    QTest::newRow("201404 事業対象者 offered, refused") << 201404 << u"6"_s << true << false;
+    QTest::newRow("201503 要支援２") << 201503 << u"13"_s << true << true;
+    QTest::newRow("201504 事業対象者 saved") << 201504 << u"6"_s << true << true;
+    QTest::newRow("201504 経過的 refused") << 201504 << u"11"_s << true << false;
+    QTest::newRow("none chosen") << 201504 << QString() << true << false;
+}
+
+void TestKyufuKanriLogic::careLevelItemsAndCheck()
+{
+    QFETCH(int, month);
+    QFETCH(QString, kaigodo);
+    QFETCH(bool, offersJigyouTaisyou);
+    QFETCH(bool, saves);
+    TestDatabase db;
+    seed(month);
+    exec(u"UPDATE M_RIYOUSYA_KAIGODO SET SUPPLY_START_DATE = 20140101"_s);
+    commit();
+    ScriptedPrompter p;
+    KyufuKanriLogic l(db.dm(), p);
+    loaded(l, db.dm(), p, month);
+    QCOMPARE(l.KaigodoItems.size(), 9);
+    QCOMPARE(l.KaigodoItems.contains(u"6\t事業対象者"_s), offersJigyouTaisyou);
+    l.KaigodoCode = kaigodo;
+    QCOMPARE(l.SaveKyufuKanri(true), saves);
+    if (!saves)
+        QCOMPARE(p.texts(), QStringList{u"利用者基本情報が登録されていません。利用者情報で登録してください。"_s});
+    else
+        QCOMPARE(sheetRow(month)[u"KAIGODO"_s].toString(), kaigodo);
+}
+
+void TestKyufuKanriLogic::checkBeforeSave_data()
+{
+    QTest::addColumn<int>("month");
+    QTest::addColumn<bool>("lines");
+    QTest::addColumn<int>("nonService");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("201503 lines") << 201503 << true << 0 << QString();
+    QTest::newRow("201503 none") << 201503 << false << 1 << u"サービス情報がないため登録できません。"_s;
+    QTest::newRow("201504 none, 七の二") << 201504 << false << 1 << QString();
+    QTest::newRow("201504 none, 七の三") << 201504 << false << 2 << QString();
+    QTest::newRow("201504 none at all") << 201504 << false << 0 << u"介護支援またはサービス情報がないため登録できません。"_s;
+}
+
+void TestKyufuKanriLogic::checkBeforeSave()
+{
+    QFETCH(int, month);
+    QFETCH(bool, lines);
+    QFETCH(int, nonService);
+    QFETCH(QString, message);
+    TestDatabase db;
+    seed(month);
+    ScriptedPrompter p;
+    KyufuKanriLogic l(db.dm(), p);
+    loaded(l, db.dm(), p, month);
+    if (!lines)
+        l.Lines.clear();
+    l.Rb72 = nonService == 1;
+    l.Rb73 = nonService == 2;
+    QCOMPARE(l.CheckBeforeSave(), message.isEmpty());
+    QCOMPARE(p.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+    if (!message.isEmpty())
+        QCOMPARE(p.log.first().kind, u"info"_s);
+    // A sheet of April 2015 on without lines is stored with 作成区分 0.
+    if (message.isEmpty() && !lines) {
+        QVERIFY(l.SaveKyufuKanri(true));
+        QCOMPARE(sheetRow(month)[u"SAKUSEI"_s].toInt(), 0);
+        QCOMPARE(sheetRow(month)[u"NON_SERVICE_NO"_s].toInt(), nonService);
+    }
+}
+
+void TestKyufuKanriLogic::saveInsertsThenUpdates()
+{
+    TestDatabase db;
+    seed();
+    ScriptedPrompter p;
+    KyufuKanriLogic l(db.dm(), p);
+    // July has no sheet yet: the snapshot comes from the masters.
+    loaded(l, db.dm(), p, 201507);
+    QVERIFY(l.Lines.empty());
+    l.LineJigyousyoId = u"3"_s;
+    l.LineJigyousyoCode = u"1370000003"_s;
+    l.ServiceClassItems = QStringList{u"13\t訪問看護"_s};
+    l.ServiceClassIndex = 0;
+    l.LineTani = u"2500"_s;
+    KyufuKanriLogic::Focus f;
+    QVERIFY(l.addLine(f));
+    l.KyotakuTantouCode = u"13000002"_s;
+    l.SakuseiCode = u"1"_s;
+    l.Rb72 = true;
+    l.SikyuGendo = u"10473"_s;
+    int sakusei = -1, nonService = -1;
+    l.ListStatusChanged = [&](int s, int n) {
+        sakusei = s;
+        nonService = n;
+    };
+    QVERIFY(l.SaveKyufuKanri(false));
+    QCOMPARE(p.texts(), QStringList{u"登録しました。"_s});
+    QCOMPARE(sakusei, 1);
+    QCOMPARE(nonService, 1);
+    QVERIFY(!l.Modified);
+    db.tr().rollbackQuietly();
+    Row r = sheetRow(201507);
+    QCOMPARE(r[u"HOKENSYA_NO"_s].toString(), u"131001"_s);
+    QCOMPARE(r[u"KEIKAKU_TANTOUSYA_NO"_s].toInt(), 13000002);
+    QCOMPARE(r[u"KAIGODO"_s].toInt(), 13);
+    QCOMPARE(r[u"GENDOGAKU"_s].toInt(), 10473);
+    QCOMPARE(r[u"NINTEI_START_DATE"_s].toInt(), 20150401);
+    QCOMPARE(r[u"NINTEI_END_DATE"_s].toInt(), 99999999);
+    QCOMPARE(r[u"KYUFURITU"_s].toInt(), 90);
+    QCOMPARE(r[u"SAKUSEI"_s].toInt(), 1);
+    QCOMPARE(r[u"NON_SERVICE_NO"_s].toInt(), 1);
+    QCOMPARE(storedLines(201507), QStringList{u"3/13/2500"_s});
+
+    // Saving again updates the row and replaces the lines; 摘要 is never written here.
+    exec(u"UPDATE R_KYUFU_MONTH SET TEKIYOU = '摘要' WHERE KYUFU_MONTH = 201507"_s);
+    commit();
+    l.Lines[0].Tani = u"2600"_s;
+    l.SakuseiCode = u"2"_s;
+    QVERIFY(l.SaveKyufuKanri(true));
+    QCOMPARE(db.scalar(u"SELECT COUNT(*) FROM R_KYUFU_MONTH WHERE KYUFU_MONTH = 201507"_s), 1);
+    QCOMPARE(sheetRow(201507)[u"TEKIYOU"_s].toString(), u"摘要"_s);
+    QCOMPARE(sheetRow(201507)[u"SAKUSEI"_s].toInt(), 2);
+    QCOMPARE(storedLines(201507), QStringList{u"3/13/2600"_s});
+    QCOMPARE(l.Record.Sakusei, 2);
+}
+
+void TestKyufuKanriLogic::savePeriodKeptUnlessEdited()
+{
+    TestDatabase db;
+    seed();
+    ScriptedPrompter p;
+    KyufuKanriLogic l(db.dm(), p);
+    loaded(l, db.dm(), p);
+    // Shown as months, the stored days and the open end stay when not edited.
+    QVERIFY(l.SaveKyufuKanri(true));
+    QCOMPARE(sheetRow()[u"GENDOGAKU_START_DATE"_s].toInt(), 20150415);
+    QCOMPARE(sheetRow()[u"GENDOGAKU_END_DATE"_s].toInt(), 99999999);
+    // Edited: read from the text.
+    l.GendoEndText = u"平成28年03月31日"_s;
+    l.GendoEndEdited = true;
+    QVERIFY(l.SaveKyufuKanri(true));
+    QCOMPARE(sheetRow()[u"GENDOGAKU_START_DATE"_s].toInt(), 20150415);
+    QCOMPARE(sheetRow()[u"GENDOGAKU_END_DATE"_s].toInt(), 20160331);
+    QCOMPARE(l.Record.GendogakuEndDate, 20160331);
+    l.GendoStartText = QString();
+    l.GendoStartEdited = true;
+    QVERIFY(l.SaveKyufuKanri(true));
+    QCOMPARE(sheetRow()[u"GENDOGAKU_START_DATE"_s].toInt(), 0);
+}
+
+void TestKyufuKanriLogic::saveEntrustedOffice()
+{
+    TestDatabase db;
+    seed();
+    ScriptedPrompter p;
+    KyufuKanriLogic l(db.dm(), p);
+    loaded(l, db.dm(), p);
+    QVERIFY(l.SaveKyufuKanri(true));
+    QCOMPARE(sheetRow()[u"ITAKU_JIGYOUSYO_ID"_s].toInt(), 5);
+    QCOMPARE(sheetRow()[u"ITAKU_TANTOUSYA_NO"_s].toInt(), 2000001);
+    // An office without a chosen care manager: NULL.
+    l.ItakuTantouIndex = -1;
+    QVERIFY(l.SaveKyufuKanri(true));
+    QVERIFY(sheetRow()[u"ITAKU_TANTOUSYA_NO"_s].isNull());
+    // 設定なし.
+    l.ItakuIndex = 0;
+    l.KyotakuTantouCode.clear();
+    QVERIFY(l.SaveKyufuKanri(true));
+    const Row r = sheetRow();
+    QCOMPARE(r[u"ITAKU_SIEN"_s].toInt(), 0);
+    QCOMPARE(r[u"ITAKU_JIGYOUSYO_ID"_s].toInt(), -1);
+    QCOMPARE(r[u"ITAKU_TANTOUSYA_NO"_s].toInt(), -1);
+    QCOMPARE(r[u"KEIKAKU_TANTOUSYA_NO"_s].toInt(), -1);
+}
+
+void TestKyufuKanriLogic::saveFailureKeepsStoredSheet()
+{
+    TestDatabase db;
+    seed();
+    ScriptedPrompter p;
+    KyufuKanriLogic l(db.dm(), p);
+    loaded(l, db.dm(), p);
+    l.Lines[0].Tani = u"12a"_s;
+    l.Modified = true;
+    l.SakuseiCode = u"3"_s;
+    QVERIFY(!l.SaveKyufuKanri(false));
+    QCOMPARE(p.log.size(), 1);
+    QCOMPARE(p.log[0].kind, u"error"_s);
+    QVERIFY(p.log[0].text.contains(u"12a"_s));
+    QVERIFY(l.Modified);
+    QCOMPARE(l.Record.Sakusei, 2);
+    // The stored sheet and its lines are as before.
+    QCOMPARE(sheetRow()[u"SAKUSEI"_s].toInt(), 2);
+    QCOMPARE(storedLines(), (QStringList{u"3/13/1200"_s, u"4/161/300"_s}));
+    // A database failure says the database's message.
+    l.Lines[0].Tani = u"1200"_s;
+    failOn(u"R_KYUFU_MEISAI"_s, u"INSERT"_s);
+    p.log.clear();
+    QVERIFY(!l.SaveKyufuKanri(true));
+    QVERIFY(p.log.isEmpty());
+    QVERIFY(!l.LastError.isEmpty());
+    QCOMPARE(storedLines(), (QStringList{u"3/13/1200"_s, u"4/161/300"_s}));
+}
+
+void TestKyufuKanriLogic::registerCloseAndMonth()
+{
+    TestDatabase db;
+    seed();
+    ScriptedPrompter p;
+    KyufuKanriLogic l(db.dm(), p);
+    loaded(l, db.dm(), p);
+    // Closing unchanged asks nothing.
+    QVERIFY(l.closeQuery());
+    QVERIFY(p.log.isEmpty());
+    // Closing with changed lines, No: closes without saving.
+    l.Lines.pop_back();
+    l.Modified = true;
+    p.answers = {Prompter::IDNO};
+    QVERIFY(l.closeQuery());
+    QCOMPARE(p.log[0].text, u"データは修正されています。登録して閉じますか？"_s);
+    QCOMPARE(p.log[0].flags, 0);
+    QCOMPARE(storedLines().size(), 2);
+    // Yes with a sheet that fails the checks: stays open, nothing stored.
+    l.Lines.clear();
+    l.Rb72 = l.Rb73 = false;
+    p.answers = {Prompter::IDYES};
+    QVERIFY(!l.closeQuery());
+    QCOMPARE(p.log.last().text, u"介護支援またはサービス情報がないため登録できません。"_s);
+    QCOMPARE(storedLines().size(), 2);
+    // Yes and a good sheet: saved, but not counted as 登録.
+    l.Rb72 = true;
+    p.answers = {Prompter::IDYES};
+    QVERIFY(l.closeQuery());
+    QVERIFY(!l.Saved);
+    QCOMPARE(db.scalar(u"SELECT COUNT(*) FROM KYUFU_MAXMONTH"_s), 0);
+    QCOMPARE(storedLines().size(), 0);
+
+    // 登録: Saved and the month recorded once.
+    l.Lines.push_back({u"3"_s, u"1370000003"_s, u"訪問すずらん"_s, u"指定"_s, u"13"_s, u"訪問看護"_s, u"100"_s});
+    QVERIFY(l.btnSaveClick());
+    QVERIFY(l.btnSaveClick());
+    QVERIFY(l.Saved);
+    QCOMPARE(db.scalar(u"SELECT COUNT(*) FROM KYUFU_MAXMONTH WHERE KYUFU_MONTH = 201506"_s), 1);
+}
+
+void TestKyufuKanriLogic::serviceLines()
+{
+    TestDatabase db;
+    seed();
+    ScriptedPrompter p;
+    KyufuKanriLogic l(db.dm(), p);
+    loaded(l, db.dm(), p);
+    QCOMPARE(l.chooseJigyousyo(0), KyufuKanriLogic::Focus::ServiceClass);
+    QCOMPARE(l.ServiceClassItems, (QStringList{u"11\t"_s + GetServiceClassName201504(11),
+                                               u"13\t"_s + GetServiceClassName201504(13)}));
+    // An office with one line class: chosen at once, the units next.
+    QCOMPARE(l.chooseJigyousyo(1), KyufuKanriLogic::Focus::Tani);
+    QCOMPARE(l.LineJigyousyoKubun, u"総合事業"_s);
+    QCOMPARE(l.ServiceClassItems, QStringList{u"A1\t"_s + GetServiceClassName201504(161)});
+    QCOMPARE(l.ServiceClassIndex, 0);
+    l.LineTani = u"450"_s;
+    KyufuKanriLogic::Focus f;
+    QVERIFY(l.addLine(f));
+    QCOMPARE(l.Lines.back().ServiceClassId, u"A1"_s);
+    QCOMPARE(l.GetTotalTani(), 1950);
+    QVERIFY(l.Modified);
+    QVERIFY(l.ServiceClassItems.isEmpty() && l.LineJigyousyoCode.isEmpty());
+    QVERIFY(l.SaveKyufuKanri(true));
+    QCOMPARE(storedLines(), (QStringList{u"3/13/1200"_s, u"4/161/300"_s, u"4/161/450"_s}));
+
+    // Loaded again, a stored 161 selects "A1"; editing writes the class back in decimal.
+    l.LoadServiceLines();
+    const int a1 = l.Lines[0].ServiceClassId == u"161"_s ? 0 : 1;
+    l.loadLineForEdit(a1);
+    QCOMPARE(l.ServiceClassIndex, 0);
+    QCOMPARE(l.LineTani, u"300"_s);
+    QVERIFY(l.EditEnabled && !l.AddEnabled && !l.DelEnabled);
+    l.LineTani = u"350"_s;
+    QVERIFY(l.editLine(f));
+    QCOMPARE(l.Lines[size_t(a1)].ServiceClassId, u"161"_s);
+    QCOMPARE(l.Lines[size_t(a1)].Tani, u"350"_s);
+    QVERIFY(!l.EditEnabled && l.AddEnabled && l.DelEnabled);
+
+    p.answers = {Prompter::IDNO, Prompter::IDYES};
+    QVERIFY(!l.deleteLine(0));
+    QCOMPARE(p.log.last().text, u"選択されたサービスを削除します。よろしいですか？"_s);
+    QCOMPARE(p.log.last().flags, Prompter::MB_DEFBUTTON2);
+    QVERIFY(l.deleteLine(0));
+    QCOMPARE(l.Lines.size(), size_t(2));
+    // No line to edit: nothing happens.
+    l.Lines.clear();
+    l.loadLineForEdit(0);
+    QVERIFY(!l.EditEnabled);
+}
+
+void TestKyufuKanriLogic::serviceClassNamesByPeriod_data()
+{
+    QTest::addColumn<int>("month");
+    QTest::addColumn<int>("serviceClass");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("201503 訪問介護") << 201503 << 11 << GetServiceClassName(11);
+    QTest::newRow("201504 訪問介護") << 201504 << 11 << GetServiceClassName201504(11);
+    QTest::newRow("201504 A1") << 201504 << 161 << GetServiceClassName201504(161);
+}
+
+void TestKyufuKanriLogic::serviceClassNamesByPeriod()
+{
+    QFETCH(int, month);
+    QFETCH(int, serviceClass);
+    QFETCH(QString, name);
+    QVERIFY(!name.isEmpty());
+    TestDatabase db;
+    seed(month);
+    exec(u"UPDATE M_RIYOUSYA_KAIGODO SET SUPPLY_START_DATE = 20140101"_s);
+    exec(u"UPDATE R_KYUFU_MEISAI SET SERVICE_CLASS = :P1"_s, {serviceClass});
+    commit();
+    ScriptedPrompter p;
+    KyufuKanriLogic l(db.dm(), p);
+    loaded(l, db.dm(), p, month);
+    QCOMPARE(l.Lines.size(), size_t(2));
+    for (const KyufuServiceLine &line : l.Lines)
+        QCOMPARE(line.ServiceClassName, name);
+}
+
+void TestKyufuKanriLogic::serviceInputChecks()
+{
+    TestDatabase db;
+    seed();
+    ScriptedPrompter p;
+    KyufuKanriLogic l(db.dm(), p);
+    loaded(l, db.dm(), p);
+    KyufuKanriLogic::Focus f;
+    QVERIFY(!l.addLine(f));
+    QCOMPARE(f, KyufuKanriLogic::Focus::None);
+    l.chooseJigyousyo(0);
+    QVERIFY(!l.addLine(f));
+    QCOMPARE(f, KyufuKanriLogic::Focus::ServiceClass);
+    // The inputs are cleared even when the check failed.
+    QVERIFY(l.LineJigyousyoCode.isEmpty());
+    l.chooseJigyousyo(1);
+    l.LineTani = u"x"_s;
+    QVERIFY(!l.addLine(f));
+    QCOMPARE(f, KyufuKanriLogic::Focus::Tani);
+    QCOMPARE(p.texts(), (QStringList{u"事業所を選択してください。"_s, u"サービス種類を選択してください。"_s,
+                                     u"単位数を入力して下さい。"_s}));
+    QCOMPARE(l.Lines.size(), size_t(2));
+    QVERIFY(!l.Modified);
+}
+
+void TestKyufuKanriLogic::totalAndLimit()
+{
+    TestDatabase db;
+    seed();
+    ScriptedPrompter p;
+    KyufuKanriLogic l(db.dm(), p);
+    loaded(l, db.dm(), p);
+    QCOMPARE(l.Record.Gendogaku, 10473);
+    QCOMPARE(l.limitWarning(), QString());
+    l.Lines[0].Tani = u"10173"_s;
+    QCOMPARE(l.GetTotalTani(), 10473);
+    QCOMPARE(l.limitWarning(), QString());
+    l.Lines[0].Tani = u"10174"_s;
+    QCOMPARE(l.totalText(), u"10,474"_s);
+    QCOMPARE(l.limitWarning(), u"限度額超過"_s);
+    l.Lines[1].Tani = u"x"_s; // counts 0
+    QCOMPARE(l.GetTotalTani(), 10174);
+    // The limit of the care level at load, not the edited text; 0 never warns.
+    l.SikyuGendo = u"1"_s;
+    QCOMPARE(l.limitWarning(), QString());
+    l.Record.Gendogaku = 0;
+    l.Lines[0].Tani = u"999999"_s;
+    QCOMPARE(l.limitWarning(), QString());
+}
+
+void TestKyufuKanriLogic::entrustedOfficeOneLoadsManagers()
+{
+    TestDatabase db;
+    seed();
+    // An outside office that got id 1.
+    exec(u"UPDATE M_JIGYOUSYO SET TAJIGYOUSYO = 1 WHERE JIGYOUSYO_ID = 1"_s);
+    commit();
+    ScriptedPrompter p;
+    KyufuKanriLogic l(db.dm(), p);
+    loaded(l, db.dm(), p);
+    const int index = int(l.ItakuJigyousyoItems.indexOf(u"1\t1370000001\t自事業所"_s));
+    QVERIFY(index > 0);
+    l.ItakuJigyousyoChanged(index);
+    QCOMPARE(l.ItakuTantouItems, (QStringList{u"01234567\t山田　太郎"_s, u"13000002\t鈴木　花子"_s}));
+    l.ItakuTantouIndex = 0;
+    QVERIFY(l.SaveKyufuKanri(true));
+    QCOMPARE(sheetRow()[u"ITAKU_JIGYOUSYO_ID"_s].toInt(), 1);
+    QCOMPARE(sheetRow()[u"ITAKU_TANTOUSYA_NO"_s].toInt(), 1234567);
+    l.ItakuJigyousyoChanged(0);
+    QVERIFY(l.ItakuTantouItems.isEmpty());
+}
+
+void TestKyufuKanriLogic::printQueueHandling()
+{
+    TestDatabase db;
+    seed();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"tmpKyufu.csv"_s);
+    FixedClock clock(QDateTime(QDate(2015, 7, 3), QTime(10, 0)));
+    ScriptedPrompter p;
+    KyufuKanriLogic l(db.dm(), p);
+    loaded(l, db.dm(), p);
+    // Not queued: queued while the file is written, then not any more.
+    QVERIFY(l.preparePrint(file, clock));
+    QCOMPARE(db.scalar(u"SELECT COUNT(*) FROM TEMP_KYUFU_CREATE"_s), 0);
+    TCsvFile csv;
+    csv.LoadFromFile(file);
+    QStringList recordLines;
+    QFile raw(file);
+    QVERIFY(raw.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = raw.readAll().split('\n');
+    int kanri = 0;
+    for (const QByteArray &line : lines)
+        if (line.contains("\"8222\""))
+            ++kanri;
+    QCOMPARE(kanri, 3); // two lines and the total
+    QVERIFY(p.log.isEmpty());
+
+    // Queued for the month already (for a claim month): the queue row stays.
+    exec(u"INSERT INTO TEMP_KYUFU_CREATE (RIYOUSYA_ID, KYUFU_MONTH, SEIKYU_MONTH) VALUES (1, 201506, 201507)"_s);
+    commit();
+    QVERIFY(l.preparePrint(file, clock));
+    QCOMPARE(db.scalar(u"SELECT COUNT(*) FROM TEMP_KYUFU_CREATE WHERE SEIKYU_MONTH = 201507"_s), 1);
+    QCOMPARE(db.scalar(u"SELECT COUNT(*) FROM TEMP_KYUFU_CREATE"_s), 1);
+
+    // No line: said, nothing written.
+    l.Lines.clear();
+    QVERIFY(!l.preparePrint(file, clock));
+    QCOMPARE(p.texts(), QStringList{u"サービス情報が登録されていないため印刷することが出来ません。"_s});
+}
+
+void TestKyufuKanriLogic::printStopsWhenSaveFails()
+{
+    TestDatabase db;
+    seed();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"tmpKyufu.csv"_s);
+    FixedClock clock(QDateTime(QDate(2015, 7, 3), QTime(10, 0)));
+    ScriptedPrompter p;
+    KyufuKanriLogic l(db.dm(), p);
+    loaded(l, db.dm(), p);
+    l.Lines[0].Tani = u"zz"_s;
+    l.Modified = true;
+    QVERIFY(!l.preparePrint(file, clock));
+    QCOMPARE(p.log.size(), 1);
+    QCOMPARE(p.log[0].kind, u"error"_s);
+    QVERIFY(p.log[0].text.contains(u"zz"_s));
+    QVERIFY(!QFile::exists(file));
+    QCOMPARE(db.scalar(u"SELECT COUNT(*) FROM TEMP_KYUFU_CREATE"_s), 0);
+    // Changed lines are saved first, silently, and then printed.
+    l.Lines[0].Tani = u"1300"_s;
+    p.log.clear();
+    QVERIFY(l.preparePrint(file, clock));
+    QVERIFY(p.log.isEmpty());
+    QVERIFY(!l.Modified);
+    QCOMPARE(storedLines(), (QStringList{u"3/13/1300"_s, u"4/161/300"_s}));
+}
+
+void TestKyufuKanriLogic::printRefusedRunRemovesQueueRow()
+{
+    TestDatabase db;
+    seed();
+    // A planning office whose code the file cannot carry: the writer refuses.
+    exec(u"UPDATE M_JIGYOUSYO SET JIGYOUSYO_CODE = '13700,0001' WHERE JIGYOUSYO_ID = 1"_s);
+    commit();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"tmpKyufu.csv"_s);
+    FixedClock clock(QDateTime(QDate(2015, 7, 3), QTime(10, 0)));
+    ScriptedPrompter p;
+    KyufuKanriLogic l(db.dm(), p);
+    loaded(l, db.dm(), p);
+    QVERIFY(!l.preparePrint(file, clock));
+    QCOMPARE(p.log.size(), 1);
+    QCOMPARE(p.log[0].kind, u"error"_s);
+    QVERIFY(!p.log[0].text.isEmpty());
+    QCOMPARE(db.scalar(u"SELECT COUNT(*) FROM TEMP_KYUFU_CREATE"_s), 0);
+}
+
+QTEST_GUILESS_MAIN(TestKyufuKanriLogic)
+#include "tst_formkyufukanrilogic.moc"

@@ -1,0 +1,121 @@
+#include "ClaimFormsFixture.h"
+#include "ClaimPages.h"
+#include "Rep7113_201504.h"
+#include "ScriptedPrompter.h"
+#include "TestDatabase.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace ClaimFormsFixture;
+using namespace ClaimPages;
+
+class TestRep7113_201504 : public QObject
+{
+    Q_OBJECT
+private slots:
+    void summaryFillsTheManagementRowAndTotal();
+    void secondPrintStartsFromEmptyTotals();
+    void careBenefitFileHasNoData();
+};
+
+namespace {
+QList<int> twoRecipients()
+{
+    Recipient a;
+    a.hihokensyaNo = u"0000012345"_s;
+    a.serviceCode = 0xAF2111;
+    a.syoki = 300;
+    a.rensyou = 300;
+    a.seikyuGaku = 11742;
+    Recipient b;
+    b.name1 = u"佐藤"_s;
+    b.hihokensyaNo = u"H000067890"_s;
+    b.kouhiFutanNo = u"12131011"_s;
+    b.serviceCode = 0xAF2111;
+    return {addRecipient(a, 201504), addRecipient(b, 201504)};
+}
+} // namespace
+
+void TestRep7113_201504::summaryFillsTheManagementRowAndTotal()
+{
+    TestDatabase t;
+    const int office = addOffice();
+    const QString path = t.dir() + u"/tmpYobocareSeikyu.csv"_s;
+    QVERIFY(writeClaim(path, office, twoRecipients(), 201504, 2));
+    ScriptedPrompter p;
+    auto *r = new Trpt7113_201504(p);
+    QCOMPARE(rpt7113_201504, r);
+    r->ShowReportFile(path);
+    const auto pages = allPages(r);
+    QCOMPARE(pages.size(), 1);
+    const LR::PageModel &pg = pages[0];
+    QCOMPARE(pg.boxes(u"itmTeikyouMonth"_s, 4), wide(u"27 4"_s));
+    QCOMPARE(pg.text(u"itmTeikyouEra"_s), u"平成"_s);
+    QCOMPARE(pg.text(u"itmSeikyuDate"_s), u"平成　　年　　月　　日"_s);
+    QCOMPARE(pg.boxes(u"itmJigyousyoNo"_s, 10), wide(OfficeCode));
+    QCOMPARE(pg.boxes(u"itmPostNo"_s, 7), wide(u"1234567"_s));
+    QCOMPARE(pg.text(u"itmJigyousyoName"_s), u"さくら介護予防支援センター"_s);
+    QCOMPARE(pg.text(u"itmJigyousyoAddr"_s), u"東京都千代田区千代田1-1"_s);
+    QCOMPARE(pg.text(u"itmJigyousyo_TelNo"_s), u"03-1234-5678"_s);
+    const QStringList suffixes{u"Count"_s, u"Tani"_s, u"Hiyou"_s, u"JigyouSeikyu"_s, u"KouhiSeikyu"_s, u"RiyousyaFutan"_s};
+    const QStringList care{u"2"_s, u"1460"_s, u"16644"_s, u"16644"_s, QString(), QString()};
+    for (int i = 0; i < 6; ++i) {
+        QCOMPARE(pg.text(u"itmJigyouHokenService"_s + suffixes[i]), QString());
+        QCOMPARE(pg.text(u"itmJigyouHokenCare"_s + suffixes[i]), care[i]);
+        QCOMPARE(pg.text(u"itmJigyouGoukei"_s + suffixes[i]), care[i]);
+    }
+    // The public-expense block: labels only, three cells of its total struck out.
+    for (const QString &prefix : {u"itmKouhi12Service"_s, u"itmKouhi12Care"_s, u"itmKouhi81"_s, u"itmKouhi58"_s,
+                                  u"itmKouhi25"_s, u"itmKouhiGoukei"_s}) {
+        for (const QString &s : {u"Count"_s, u"Tani"_s, u"Hiyou"_s, u"Seikyu"_s}) {
+            QVERIFY2(pg.find(prefix + s), qPrintable(prefix + s));
+            QCOMPARE(pg.text(prefix + s), QString());
+        }
+    }
+    QVector<QRectF> struck;
+    for (const LR::Element &e : pg.elements)
+        if (e.kind == LR::Element::Line)
+            struck << e.rect;
+    QCOMPARE(struck.size(), 3);
+    const LR::Element *count = pg.find(u"itmKouhiGoukeiCount"_s);
+    QCOMPARE(struck[0].topLeft(), count->rect.bottomLeft());
+    QCOMPARE(struck[0].bottomRight(), count->rect.topRight());
+    QVERIFY(p.log.isEmpty());
+    closeAndFree(r);
+}
+
+void TestRep7113_201504::secondPrintStartsFromEmptyTotals()
+{
+    TestDatabase t;
+    const int office = addOffice();
+    const QList<int> ids = twoRecipients();
+    const QString path = t.dir() + u"/tmpYobocareSeikyu.csv"_s;
+    QVERIFY(writeClaim(path, office, ids, 201504, 2));
+    ScriptedPrompter p;
+    auto *r = new Trpt7113_201504(p);
+    r->ShowReportFile(path);
+    QCOMPARE(allPages(r)[0].text(u"itmJigyouGoukeiCount"_s), u"2"_s);
+    QVERIFY(writeClaim(path, office, {ids[1]}, 201504, 2));
+    r->ShowReportFile(path);
+    const auto pages = allPages(r);
+    QCOMPARE(pages[0].text(u"itmJigyouGoukeiCount"_s), u"1"_s);
+    QCOMPARE(pages[0].text(u"itmJigyouGoukeiTani"_s), u"430"_s);
+    closeAndFree(r);
+}
+
+void TestRep7113_201504::careBenefitFileHasNoData()
+{
+    TestDatabase t;
+    const int office = addOffice();
+    const QString path = t.dir() + u"/tmpYobocareSeikyu.csv"_s;
+    QVERIFY(writeClaim(path, office, twoRecipients(), 201504, 1));
+    ScriptedPrompter p;
+    auto *r = new Trpt7113_201504(p);
+    r->ShowReportFile(path);
+    QCOMPARE(p.texts(), QStringList{u"印刷対象データがありません．"_s});
+    closeAndFree(r);
+}
+
+QTEST_MAIN(TestRep7113_201504)
+#include "tst_rep7113_201504.moc"

@@ -1,0 +1,189 @@
+#include "ClaimFormsFixture.h"
+#include "ClaimPages.h"
+#include "Clock.h"
+#include "RepKyufuSeikyuList.h"
+#include "ScriptedPrompter.h"
+#include "TestDatabase.h"
+#include "UnitCodeTable.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace ClaimFormsFixture;
+using namespace ClaimPages;
+
+class TestRepKyufuSeikyuList : public QObject
+{
+    Q_OBJECT
+private slots:
+    void linesTotalsAndPages();
+    void additionsCountInLinesAndTotal_data();
+    void additionsCountInLinesAndTotal();
+    void headerTexts_data();
+    void headerTexts();
+    void openPreviewKeepsItsLines();
+    void noRecipientHasNoData();
+};
+
+namespace {
+const FixedClock Today(QDateTime(QDate(2026, 12, 14), QTime(9, 0)));
+
+Recipient numbered(int n)
+{
+    Recipient r;
+    r.hihokensyaNo = QString::number(n).rightJustified(10, u'0');
+    r.name2 = QString::number(n);
+    // Kana in reverse of the numbers, so the list order differs from the insertion order.
+    r.kana = u"ﾔﾏﾀﾞ"_s + QString::number(100 - n);
+    r.seikyuGaku = 12345;
+    return r;
+}
+
+void fillPrintList(const QList<int> &ids)
+{
+    TQuery del;
+    del.SQL << u"DELETE FROM P_RIYOUSYA"_s;
+    del.execSQL();
+    printList(ids);
+}
+} // namespace
+
+// 35 recipients: 34 lines and the totals on page 1, one line on page 2 without them.
+void TestRepKyufuSeikyuList::linesTotalsAndPages()
+{
+    TestDatabase t;
+    const int office = addOffice();
+    addInsurer(u"131011"_s, u"千代田区"_s);
+    QList<int> ids;
+    for (int n = 1; n <= 35; ++n) {
+        Recipient r = numbered(n);
+        if (n == 35) {
+            r.hihokensyaNo = u"H000000035"_s;
+            r.kouhiFutanNo = u"12131011"_s;
+            r.hokensyaNo = u"139999"_s; // no such insurer
+        }
+        ids << addRecipient(r, 201504);
+    }
+    fillPrintList(ids);
+    ScriptedPrompter p;
+    auto *r = new TrptKyufuSeikyuList(p, Today);
+    QCOMPARE(rptKyufuSeikyuList, r);
+    r->ShowReport(office, 201504, 201505);
+    const auto pages = allPages(r);
+    QCOMPARE(pages.size(), 2);
+    const LR::PageModel &first = pages[0];
+    QCOMPARE(first.text(u"itmPage"_s), u"PAGE :   1"_s);
+    QCOMPARE(pages[1].text(u"itmPage"_s), u"PAGE :   2"_s);
+    QCOMPARE(first.text(u"itmDate"_s), u"令和08年12月14日"_s);
+    QCOMPARE(first.text(u"itmSeikyuBun"_s), u"平成２７年０５月請求分"_s);
+    QCOMPARE(first.text(u"itmJigyousyo"_s), u"さくら介護予防支援センター"_s);
+    QCOMPARE(first.text(u"itmHokenKensu"_s), u"35"_s);
+    QCOMPARE(first.text(u"itmHokenTanisu"_s), u"15,050"_s);
+    QCOMPARE(first.text(u"itmHokenSeikyuGaku"_s), u"432,075"_s);
+    QCOMPARE(first.text(u"itmKouhiKensu"_s), u"1"_s);
+    QCOMPARE(first.text(u"itmKouhiTanisu"_s), u"0"_s);
+    // Ordered by kana: 35 (ﾔﾏﾀﾞ65) first, 1 (ﾔﾏﾀﾞ99) last.
+    const QStringList numbers = first.texts(u"itmHiHokensyaNo"_s);
+    QCOMPARE(numbers.size(), 34);
+    QCOMPARE(numbers[0], u"H000000035"_s);
+    QCOMPARE(numbers[33], u"0000000002"_s);
+    QCOMPARE(first.texts(u"itmName"_s)[0], u"山田　35"_s);
+    QCOMPARE(first.texts(u"itmKouhiFutanNo"_s)[0], u"12131011"_s);
+    QCOMPARE(first.texts(u"itmHokensya"_s)[0], QString());
+    QCOMPARE(first.texts(u"itmHokensya"_s)[1], u"千代田区"_s);
+    QCOMPARE(first.texts(u"itmSeikyuGaku"_s)[1], u"12,345"_s);
+    QCOMPARE(first.texts(u"itmTanisu"_s)[1], u"430"_s);
+    QCOMPARE(first.texts(u"itmTeikyouMonth"_s)[1], u"平成27年04月"_s);
+    QCOMPARE(first.texts(u"itmKaigodo"_s)[1], GetKaigodoName201404(12));
+    QCOMPARE(first.findAll(u"itmName"_s)[33]->style.edges[LR::Bottom], LR::LineStyle::Double);
+    QCOMPARE(first.findAll(u"itmName"_s)[32]->style.edges[LR::Bottom], LR::LineStyle::Single);
+    const LR::PageModel &second = pages[1];
+    QVERIFY(!second.find(u"itmHokenKensu"_s));
+    QCOMPARE(second.texts(u"itmHiHokensyaNo"_s)[0], u"0000000001"_s);
+    QCOMPARE(second.texts(u"itmHiHokensyaNo"_s)[1], QString());
+    // Without the totals the heads move up by the panel's height.
+    QCOMPARE(second.find(u"LRItemHead1"_s)->rect.top(), first.find(u"LRItemHead1"_s)->rect.top() - 66);
+    QVERIFY(p.log.isEmpty());
+    closeAndFree(r);
+}
+
+void TestRepKyufuSeikyuList::additionsCountInLinesAndTotal_data()
+{
+    QTest::addColumn<int>("month");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("total");
+    QTest::newRow("before 2009-04: units alone") << 200903 << u"400"_s << u"800"_s;
+    QTest::newRow("from 2009-04: with the additions") << 201504 << u"1,000"_s << u"1,400"_s;
+}
+
+void TestRepKyufuSeikyuList::additionsCountInLinesAndTotal()
+{
+    QFETCH(int, month);
+    TestDatabase t;
+    const int office = addOffice();
+    Recipient a = numbered(1);
+    a.tanisu = 400;
+    a.syoki = 300;
+    a.rensyou = 300;
+    Recipient b = numbered(2);
+    b.tanisu = 400;
+    fillPrintList({addRecipient(a, month), addRecipient(b, month)});
+    ScriptedPrompter p;
+    auto *r = new TrptKyufuSeikyuList(p, Today);
+    r->ShowReport(office, month, month + 1);
+    const auto pages = allPages(r);
+    QCOMPARE(pages.size(), 1);
+    QTEST(pages[0].texts(u"itmTanisu"_s)[1], "line");
+    QTEST(pages[0].text(u"itmHokenTanisu"_s), "total");
+    QCOMPARE(pages[0].text(u"itmKouhiKensu"_s), u"0"_s);
+    closeAndFree(r);
+}
+
+void TestRepKyufuSeikyuList::headerTexts_data()
+{
+    QTest::addColumn<int>("seikyuMonth");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("平成") << 200905 << u"平成２１年０５月請求分"_s;
+    QTest::newRow("令和") << 201906 << u"令和０１年０６月請求分"_s;
+    QTest::newRow("no month") << 201913 << QString();
+}
+
+void TestRepKyufuSeikyuList::headerTexts()
+{
+    QFETCH(int, seikyuMonth);
+    QTEST(TrptKyufuSeikyuList::SeikyuBunText(seikyuMonth), "text");
+}
+
+void TestRepKyufuSeikyuList::openPreviewKeepsItsLines()
+{
+    TestDatabase t;
+    const int office = addOffice();
+    const int a = addRecipient(numbered(1), 201504);
+    const int b = addRecipient(numbered(2), 201504);
+    fillPrintList({a, b});
+    ScriptedPrompter p;
+    auto *r = new TrptKyufuSeikyuList(p, Today);
+    r->ShowReport(office, 201504, 201505);
+    fillPrintList({a});
+    r->ActPreview->trigger();
+    const auto pages = allPages(r);
+    QCOMPARE(pages.size(), 1);
+    QCOMPARE(pages[0].texts(u"itmHiHokensyaNo"_s).mid(0, 3),
+             (QStringList{u"0000000002"_s, u"0000000001"_s, QString()}));
+    closeAndFree(r);
+}
+
+void TestRepKyufuSeikyuList::noRecipientHasNoData()
+{
+    TestDatabase t;
+    const int office = addOffice();
+    fillPrintList({});
+    ScriptedPrompter p;
+    auto *r = new TrptKyufuSeikyuList(p, Today);
+    r->ShowReport(office, 201504, 201505);
+    QCOMPARE(p.texts(), QStringList{u"印刷対象データがありません．"_s});
+    closeAndFree(r);
+}
+
+QTEST_MAIN(TestRepKyufuSeikyuList)
+#include "tst_repkyufuseikyulist.moc"

@@ -1,9 +1,15 @@
 # One place for the language level, warnings and the strict Qt defines that every target shares.
+# Standard C++20, without the compilers' extensions, for every target made after this file.
+set(CMAKE_CXX_EXTENSIONS OFF)
 add_library(morvint_common INTERFACE)
 target_compile_features(morvint_common INTERFACE cxx_std_20)
 target_compile_options(morvint_common INTERFACE
-  $<$<CXX_COMPILER_ID:GNU,Clang>:-Wall -Wextra -Wpedantic -Wno-missing-field-initializers>
+  $<$<CXX_COMPILER_ID:GNU,Clang>:-Wall -Wextra -Wpedantic -Wno-missing-field-initializers
+    -Wold-style-cast -Wnon-virtual-dtor -Woverloaded-virtual -Wshadow>
   $<$<CXX_COMPILER_ID:MSVC>:/W4 /utf-8>)
+if(MORVINT_WERROR)
+  target_compile_options(morvint_common INTERFACE $<$<CXX_COMPILER_ID:GNU,Clang>:-Werror> $<$<CXX_COMPILER_ID:MSVC>:/WX>)
+endif()
 target_compile_definitions(morvint_common INTERFACE
   QT_NO_CAST_FROM_ASCII
   QT_NO_CAST_TO_ASCII
@@ -14,7 +20,7 @@ target_compile_definitions(morvint_common INTERFACE
 
 # morvint_add_test(<name> SOURCES ... LIBS ...)
 # One Qt Test executable per module; runs headless with a home of its own so that
-# settings and per-user folders never touch the developer's.
+# settings, per-user folders and the embedded engine's lock files never touch the developer's.
 function(morvint_add_test name)
   cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -24,7 +30,10 @@ function(morvint_add_test name)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 600)
   endif()
+  # The embedded engine's lock files go to a folder of the test's own, not the machine's shared
+  # /tmp/firebird: runs of other build folders (or a wedged lock there) cannot stall this one.
+  file(MAKE_DIRECTORY ${home}/firebird-lock)
   set_tests_properties(${name} PROPERTIES
     TIMEOUT ${T_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HOME=${home};XDG_DATA_HOME=${home}/.local/share;XDG_CONFIG_HOME=${home}/.config;XDG_RUNTIME_DIR=${home}/run;MORVINT_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HOME=${home};XDG_DATA_HOME=${home}/.local/share;XDG_CONFIG_HOME=${home}/.config;XDG_RUNTIME_DIR=${home}/run;MORVINT_SOURCE_DIR=${PROJECT_SOURCE_DIR};FIREBIRD_LOCK=${home}/firebird-lock")
 endfunction()

@@ -1,10 +1,12 @@
 #pragma once
 // TBitCheckBox: the check box of the screens (checked state, caption, font, Tag, clicked()).
-// Its class name is what the input-clearing helper looks for.
+// The screen helpers know it as an input (TInputControl): ClearInputs unchecks it.
+
+#include "InputControl.h"
 
 #include <QCheckBox>
 
-class TBitCheckBox : public QCheckBox
+class TBitCheckBox : public QCheckBox, public TInputControl
 {
     Q_OBJECT
     Q_PROPERTY(int Tag READ Tag WRITE SetTag)
@@ -21,6 +23,9 @@ public:
     void SetChecked(bool on) { setChecked(on); } // no clicked()
     QString Caption() const { return text(); }
     void SetCaption(const QString &s) { setText(s); }
+
+    const QMetaObject *InputClass() const override { return &staticMetaObject; }
+    bool TakesInputColors() const override { return false; }
 
 private:
     int m_tag = 0;

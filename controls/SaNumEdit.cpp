@@ -81,10 +81,10 @@ void TSaNumEdit::CutToClipboard()
 
 void TSaNumEdit::PasteFromClipboard()
 {
-    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
-    if (!data || !data->hasText())
+    const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
+    if (!mime || !mime->hasText())
         return;
-    apply(m_value.Paste(data->text()));
+    apply(m_value.Paste(mime->text()));
 }
 
 void TSaNumEdit::Undo()
@@ -504,8 +504,8 @@ void TSaNumEdit::MenuPopup()
     if (!hasFocus())
         setFocus(Qt::PopupFocusReason);
     const bool sel = m_value.Selected();
-    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
-    const bool clipText = data && data->hasText();
+    const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
+    const bool clipText = mime && mime->hasText();
     const QList<QAction *> items = m_menu->actions();
     items[0]->setEnabled(m_value.UndoAvailable() && !m_readOnly);
     items[2]->setEnabled(sel && !m_readOnly);

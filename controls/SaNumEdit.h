@@ -3,12 +3,15 @@
 // marks before and after), keeps the text cursor at the end, and hands every keystroke to the
 // value rules of TSaNumValue.
 
+#include "InputControl.h"
 #include "SaNumValue.h"
 
 #include <QMenu>
 #include <QWidget>
 
-class TSaNumEdit : public QWidget
+// The screen helpers know it as an input (TInputControl): ClearInputs calls its Clear() and it
+// takes the input colours.
+class TSaNumEdit : public QWidget, public TInputControl
 {
     Q_OBJECT
     Q_PROPERTY(QString Text READ Text WRITE SetText)
@@ -39,6 +42,9 @@ public:
     QString Text() const { return m_value.Text(); }
     void SetText(const QString &text); // no undo entry, no changed()
     Q_INVOKABLE void Clear();          // value -> undo text, emptied; no changed()
+    const QMetaObject *InputClass() const override { return &staticMetaObject; }
+    bool TakesInputColors() const override { return true; }
+    void ClearInput() override { Clear(); }
     QString DisplayText() const { return m_value.DisplayText(); }
     const TSaNumValue &Value() const { return m_value; }
 

@@ -1,6 +1,7 @@
 #include "plButton.h"
 
 #include "BgrColor.h"
+#include "FormPnl.h"
 
 #include <QDialog>
 #include <QKeyEvent>
@@ -158,7 +159,7 @@ QWidget *TplButton::ParentForm() const
 {
     // The screen the button sits on: its window, or the screen hosted in a host panel.
     QWidget *w = const_cast<TplButton *>(this);
-    while (w && !w->isWindow() && !(w->parentWidget() && w->parentWidget()->inherits("TFormPanel")))
+    while (w && !w->isWindow() && !qobject_cast<TFormPanel *>(w->parentWidget()))
         w = w->parentWidget();
     return w;
 }

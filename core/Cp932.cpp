@@ -71,15 +71,10 @@ const QHash<quint16, quint16> &ibmToNecSelected()
 } // namespace
 
 EncodeError::EncodeError(QString ch, qsizetype pos)
-    : std::runtime_error(QStringLiteral("character %1 has no Shift-JIS (CP932) form").arg(ch).toStdString())
+    : MorvintError(QStringLiteral("「%1」は Shift-JIS で表せない文字です。").arg(ch))
     , character(std::move(ch))
     , position(pos)
 {
-}
-
-QString EncodeError::message() const
-{
-    return QStringLiteral("「%1」は Shift-JIS で表せない文字です。").arg(character);
 }
 
 QByteArray encode(const QString &text, bool *ok, QString *badCharacter)

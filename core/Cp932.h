@@ -1,4 +1,6 @@
 #pragma once
+#include "MorvintError.h"
+
 #include <QByteArray>
 #include <QString>
 #include <stdexcept>
@@ -7,13 +9,13 @@
 // error that names it; nothing is ever replaced by '?'.
 namespace Cp932 {
 
-class EncodeError : public std::runtime_error
+// The message names the character: "「𠮷」は Shift-JIS で表せない文字です。"
+class EncodeError : public MorvintError
 {
 public:
     EncodeError(QString character, qsizetype position);
     QString character;   // the offending character, as text
     qsizetype position;  // index in the source text
-    QString message() const; // "…を Shift-JIS に変換できません" style text naming the character
 };
 
 // Encodes text; throws EncodeError on the first character without a CP932 form.

@@ -14,7 +14,7 @@
 
 using namespace Qt::StringLiterals;
 
-TCsvError::TCsvError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
+TCsvError::TCsvError(const QString &message) : MorvintError(message) {}
 
 namespace {
 

@@ -6,6 +6,8 @@
 // inferred type decides what a cell reads back as (a quoted 0001234567 stays text, an unquoted 0012
 // stays text, an unquoted 12 is a number).
 
+#include "MorvintError.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -65,14 +67,10 @@ struct TFieldState
 };
 
 // Range, type, conversion and file errors of the reader.
-class TCsvError : public std::runtime_error
+class TCsvError : public MorvintError
 {
 public:
     explicit TCsvError(const QString &message);
-    QString message() const { return m_message; }
-
-private:
-    QString m_message;
 };
 
 class TCsvFile

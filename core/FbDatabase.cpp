@@ -103,8 +103,7 @@ XSQLDA *allocSqlda(int n)
 } // namespace
 
 FbError::FbError(const QString &message, long sqlCode, long gdsCode)
-    : std::runtime_error(message.toStdString())
-    , m_message(message)
+    : MorvintError(message)
     , m_sqlCode(sqlCode)
     , m_gdsCode(gdsCode)
 {
@@ -541,7 +540,7 @@ void TQuery::prepare()
 
     m_stmt->out = allocSqlda(20);
     isc_dsql_prepare(status, m_tr->handlePtr(), &m_stmt->handle, 0, sqlBytes.constData(),
-                     (unsigned short)m_db->SQLDialect, m_stmt->out);
+                     static_cast<unsigned short>(m_db->SQLDialect), m_stmt->out);
     if (status[0] == 1 && status[1]) {
         dropStatement();
         raise(status);

@@ -3,6 +3,8 @@
 // named parameters. It speaks SQL dialect 1 and hands text to the server as Shift-JIS (CP932) in
 // the form the SJIS_0208 character set accepts.
 
+#include "MorvintError.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QSet>
@@ -13,11 +15,11 @@
 #include <stdexcept>
 #include <vector>
 
-class FbError : public std::runtime_error
+// The database's error: the server's own message, with its SQL and status codes.
+class FbError : public MorvintError
 {
 public:
     explicit FbError(const QString &message, long sqlCode = 0, long gdsCode = 0);
-    QString message() const { return m_message; }
     long sqlCode() const { return m_sqlCode; }
     long gdsCode() const { return m_gdsCode; }
     // Another connection holds the row (it has changed it and not committed, or committed a
@@ -25,7 +27,6 @@ public:
     bool isLockConflict() const;
 
 private:
-    QString m_message;
     long m_sqlCode;
     long m_gdsCode;
 };

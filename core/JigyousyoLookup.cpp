@@ -62,23 +62,12 @@ QString RecipientLabel(int riyousyaId, const QString &name1, const QString &name
     return u"利用者「"_s + name + u"」（ID "_s + QString::number(riyousyaId) + u"）"_s;
 }
 
-QString ErrorText(const std::exception &e)
-{
-    if (const auto *s = dynamic_cast<const SubmissionError *>(&e))
-        return s->message();
-    if (const auto *f = dynamic_cast<const FbError *>(&e))
-        return f->message();
-    if (const auto *c = dynamic_cast<const TCsvError *>(&e))
-        return c->message();
-    return QString::fromLocal8Bit(e.what());
-}
-
 QString TryRemoveWorkCopy(const QString &FileName)
 {
     try {
         RemoveWorkCopy(FileName);
     } catch (const std::exception &e) {
-        return ErrorText(e);
+        return errorText(e);
     }
     return QString();
 }

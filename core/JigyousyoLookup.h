@@ -1,6 +1,6 @@
 #pragma once
 // Helpers the claim writers share: the establishment query and a per-run cache of its answers,
-// and the texts that name a recipient or an error.
+// and the text that names a recipient.
 
 #include <QHash>
 #include <QString>
@@ -58,7 +58,5 @@ private:
 
 // "利用者「山田 太郎」（ID 12）"
 QString RecipientLabel(int riyousyaId, const QString &name1, const QString &name2);
-// The text of an error for the user: the database's or the file system's own message.
-QString ErrorText(const std::exception &e);
 // Removes a work copy; returns the error text, empty when it is gone.
 QString TryRemoveWorkCopy(const QString &FileName);

@@ -177,7 +177,7 @@ TClaimRun CreateKyufuKanriData(const QString &FileName, int RiyousyaId, int Jigy
         // The claiming office's code, which only the control record carries.
         return refuse(e);
     } catch (const std::exception &e) {
-        const QString reason = ErrorText(e);
+        const QString reason = errorText(e);
         dropWorkCopy();
         if (Media != MediaWorkCopy)
             prompter.ShowErrorMessage(QString::fromUtf16(KokuhoSeikyuFailedText) + u"\n\r"_s + reason);

@@ -421,7 +421,7 @@ TClaimRun runSeikyu(const QString &FileName, int JigyousyoId, int KyufuMonth, in
         prompter.ShowErrorMessage(e.message());
         return abandon(ClaimRunOutcome::Refused, e.message());
     } catch (const std::exception &e) {
-        const QString reason = ErrorText(e);
+        const QString reason = errorText(e);
         if (Media != MediaWorkCopy)
             prompter.ShowErrorMessage(QString::fromUtf16(KokuhoSeikyuFailedText) + u"\n\r"_s + reason);
         return abandon(ClaimRunOutcome::Failed, reason);
@@ -434,7 +434,7 @@ TClaimRun runSeikyu(const QString &FileName, int JigyousyoId, int KyufuMonth, in
             tr.commit();
         } catch (const std::exception &e) {
             // The file is there but its log is not: say so rather than pretend it all worked.
-            const QString reason = ErrorText(e);
+            const QString reason = errorText(e);
             prompter.ShowErrorMessage(QString::fromUtf16(KokuhoSeikyuFailedText) + u"\n\r"_s + reason);
             run.Outcome = ClaimRunOutcome::Failed;
             run.Message = reason;

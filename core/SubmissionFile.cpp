@@ -14,11 +14,6 @@
 
 using namespace Qt::StringLiterals;
 
-SubmissionError::SubmissionError(const QString &message)
-    : std::runtime_error(message.toStdString()), m_message(message)
-{
-}
-
 namespace SubmissionField {
 
 QString Q(const QString &text)

@@ -4,6 +4,7 @@
 // end record. Column 0 is the record class (1 control, 2 data, 3 end), column 1 the record number.
 
 #include "ClaimModel.h"
+#include "MorvintError.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -21,14 +22,10 @@ constexpr int MediaTransmission = 1; // 伝送
 constexpr int MediaFloppy = 4;       // フロッピーディスク
 
 // A failure with a text for the user (file system, a text the file cannot carry).
-class SubmissionError : public std::runtime_error
+class SubmissionError : public MorvintError
 {
 public:
-    explicit SubmissionError(const QString &message);
-    QString message() const { return m_message; }
-
-private:
-    QString m_message;
+    using MorvintError::MorvintError;
 };
 
 // A text that would break the file: a quote, comma, CR or LF, or a character without a CP932

@@ -1,6 +1,11 @@
 #pragma once
 // The claim engine's entry points: they read the month's records, build the submission file's
-// lines in memory (ClaimModel.h) and write the file (SubmissionFile.h).
+// lines in memory (ClaimModel.h, fields named in RecordFields.h) and write the file
+// (SubmissionFile.h).
+//
+// Implemented in KyufuKanriWriter.cpp (CreateKyufuKanriData, the "821" file), KyufuSeikyuWriter.cpp
+// (CreateKyufuSeikyuData, CreateKyufuSeikyuData200904, BuildKihonGroup and the summaries, the "711"
+// and "71R" files) and JigyousyoLookup.cpp (DesignationCode).
 //
 // Media: 0 work copy for printing (MediaWorkCopy), 1 transmission, 4 floppy disk. A work copy that
 // a run does not write is removed, so a report never prints an older one; the caller learns from

@@ -1,28 +1,116 @@
 #!/usr/bin/env bash
-# Starts or stops a Firebird server on the loopback interface for the remote-connection tests.
-# The administrator's password is set to the test password first (MORVINT_TEST_PASSWORD).
+# A private Firebird server on the loopback interface for the remote-connection tests.
+#
+#   firebird-server.sh start DIR   makes DIR the server's root and starts it; prints the server
+#                                  string for MORVINT_TEST_SERVER ("127.0.0.1/PORT")
+#   firebird-server.sh stop DIR    stops the server of DIR and removes DIR
+#
+# Everything the server owns lives in DIR: its firebird.conf, its own security database with the
+# administrator's password set to MORVINT_TEST_PASSWORD, its lock and temporary folders, its pid
+# and its log. The machine's own server, its configuration and its security database are never
+# touched, and two runs with their own folders do not meet: each takes the first free port from
+# MORVINT_TEST_PORT (3051) on.
 set -euo pipefail
+
+usage() { echo "usage: $0 start|stop DIR" >&2; exit 2; }
+[ $# -eq 2 ] || usage
+root=$(mkdir -p "$2" && cd "$2" && pwd)
 password="${MORVINT_TEST_PASSWORD:-ploverhut}"
-pidfile=/tmp/morvint-fbserver.pid
-case "${1:-}" in
-start)
-  if [ -f "$pidfile" ] && kill -0 "$(cat "$pidfile")" 2>/dev/null; then exit 0; fi
-  sec=/var/lib/firebird/3.0/system/security3.fdb
-  printf "create or alter user SYSDBA password '%s' using plugin Srp;\ncommit;\n" "$password" \
-    | isql-fb -q -user SYSDBA "$sec" >/dev/null
-  /usr/sbin/firebird </dev/null >/tmp/morvint-fbserver.log 2>&1 &
-  echo $! > "$pidfile"
-  for _ in $(seq 1 50); do
-    if fbsvcmgr 127.0.0.1:service_mgr user SYSDBA password "$password" info_server_version >/dev/null 2>&1; then exit 0; fi
-    sleep 0.2
+
+# The installed engine's own folders: plugins, character sets and messages are shared read-only.
+system_root=""
+for d in /usr/lib/*/firebird/3.0 /usr/lib/firebird/3.0 /opt/firebird; do
+  if [ -f "$d/firebird.msg" ]; then system_root=$d; break; fi
+done
+server_bin=""
+for b in /usr/sbin/firebird /opt/firebird/bin/firebird; do
+  if [ -x "$b" ]; then server_bin=$b; break; fi
+done
+
+# A port nobody listens on. A run that loses the race for it to another run fails to bind and
+# tries the next one.
+port_free() { ! (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
+
+private_env() {
+  export FIREBIRD="$root" FIREBIRD_LOCK="$root/lock" FIREBIRD_TMP="$root/tmp"
+  unset ISC_USER ISC_PASSWORD
+}
+
+start() {
+  if [ -z "$system_root" ] || [ -z "$server_bin" ]; then
+    echo "no Firebird 3 server installed (firebird3.0-server)" >&2
+    exit 1
+  fi
+  if [ -f "$root/pid" ] && kill -0 "$(cat "$root/pid")" 2>/dev/null; then
+    cat "$root/server"
+    return
+  fi
+  mkdir -p "$root/lock" "$root/tmp"
+  for f in firebird.msg plugins lib UDF plugins.conf fbtrace.conf; do
+    if [ -e "$system_root/$f" ] && [ ! -e "$root/$f" ]; then ln -s "$system_root/$f" "$root/$f"; fi
+  done
+  # The character-set module (SJIS_0208) is loaded from this root's intl folder: a copy, since the
+  # engine does not take its module through a link.
+  if [ ! -e "$root/intl" ]; then cp -rL "$system_root/intl" "$root/intl"; fi
+  cat > "$root/databases.conf" <<EOF
+security.db = $root/security3.fdb
+{
+  RemoteAccess = false
+}
+EOF
+  private_env
+  # The security database is created here, through the embedded engine, and only here.
+  if [ ! -f "$root/security3.fdb" ]; then
+    printf "SecurityDatabase = %s/security3.fdb\n" "$root" > "$root/firebird.conf"
+    echo "create database '$root/security3.fdb';" | isql-fb -q -user SYSDBA >"$root/setup.log" 2>&1
+    printf "create or alter user SYSDBA password '%s' using plugin Srp;\ncommit;\n" "$password" \
+      | isql-fb -q -user SYSDBA "$root/security3.fdb" >>"$root/setup.log" 2>&1
+  fi
+  local port="${MORVINT_TEST_PORT:-3051}" tries
+  for tries in $(seq 1 20); do
+    while ! port_free "$port"; do port=$((port + 1)); done
+    cat > "$root/firebird.conf" <<EOF
+RemoteServicePort = $port
+RemoteBindAddress = 127.0.0.1
+SecurityDatabase = $root/security3.fdb
+UdfAccess = None
+EOF
+    "$server_bin" </dev/null >"$root/server.log" 2>&1 &
+    echo $! > "$root/pid"
+    for _ in $(seq 1 50); do
+      if ! kill -0 "$(cat "$root/pid")" 2>/dev/null; then break; fi
+      if fbsvcmgr "127.0.0.1/$port:service_mgr" user SYSDBA password "$password" info_server_version \
+        >/dev/null 2>&1; then
+        echo "127.0.0.1/$port" > "$root/server"
+        cat "$root/server"
+        return
+      fi
+      sleep 0.2
+    done
+    kill "$(cat "$root/pid")" 2>/dev/null || true
+    wait "$(cat "$root/pid")" 2>/dev/null || true
+    rm -f "$root/pid"
+    port=$((port + 1))
   done
   echo "Firebird server did not come up" >&2
-  cat /tmp/morvint-fbserver.log >&2 || true
+  cat "$root/setup.log" "$root/server.log" >&2 || true
   exit 1
-  ;;
-stop)
-  if [ -f "$pidfile" ]; then kill "$(cat "$pidfile")" 2>/dev/null || true; rm -f "$pidfile"; fi
-  ;;
-*)
-  echo "usage: $0 start|stop" >&2; exit 2 ;;
+}
+
+stop() {
+  if [ -f "$root/pid" ]; then
+    local pid
+    pid=$(cat "$root/pid")
+    kill "$pid" 2>/dev/null || true
+    for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    rm -f "$root/pid"
+  fi
+  # Only a folder this script made its server's root is removed.
+  if [ -f "$root/databases.conf" ] && [ -f "$root/firebird.conf" ]; then rm -rf "$root"; fi
+}
+
+case "$1" in
+start) start ;;
+stop) stop ;;
+*) usage ;;
 esac

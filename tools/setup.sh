@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing (Debian 12, as root) and builds into ./build.
+# Installs what is missing (Debian 12, as root) and builds into ./build. Arguments go to CMake
+# (tools/test.sh passes -DMORVINT_WERROR=ON).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mapfile -t pkgs < tools/packages.txt
@@ -14,5 +15,5 @@ if ((${#missing[@]})); then
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
 cmake --build build -j "$(nproc)"

@@ -7,16 +7,6 @@
 #include <QCoreApplication>
 #include <QCursor>
 
-bool BrowseFolderChooser::chooseFolder(const QString &title, const QString &startFolder, QString &folder)
-{
-    m_picker->SetTitle(title);
-    m_picker->SetInitDir(startFolder);
-    if (!m_picker->Execute(m_owner))
-        return false;
-    folder = m_picker->Folder();
-    return true;
-}
-
 void SetUpBrowseFolder(TplBrowseFolder *picker)
 {
     picker->SetRootSpecialDir(TplBrowseFolder::sfDesktop);

@@ -2,7 +2,8 @@
 // What the two submission screens plug into their logic: the folder picker, the program's working
 // window and a prompter that shows its boxes with the normal cursor while the screen is busy.
 
-#include "FormMentenanceLogic.h" // FolderChooser, WaitWindow
+#include "BrowseFolderChooser.h"
+#include "WaitWindow.h"
 #include "Prompter.h"
 
 #include <QPointer>
@@ -11,18 +12,6 @@
 
 class QWidget;
 class TplBrowseFolder;
-
-// The screen's folder picker (root the desktop, file-system folders only).
-class BrowseFolderChooser : public FolderChooser
-{
-public:
-    BrowseFolderChooser(TplBrowseFolder *picker, QWidget *owner) : m_picker(picker), m_owner(owner) {}
-    bool chooseFolder(const QString &title, const QString &startFolder, QString &folder) override;
-
-private:
-    TplBrowseFolder *m_picker;
-    QWidget *m_owner;
-};
 
 // Sets up a picker as both screens use it.
 void SetUpBrowseFolder(TplBrowseFolder *picker);

@@ -8,13 +8,14 @@
 #include "JigyousyoLookup.h"
 #include "KanriReportWindows.h"
 #include "MessageBoxPrompter.h"
+#include "MorvintError.h"
+#include "plButton.h"
+#include "plFileDialog.h"
 #include "StringGridEx.h"
 #include "UnitCodeTable.h"
 #include "UnitEra.h"
 #include "UnitGlobal.h"
 #include "UnitGlobalGui.h"
-#include "plButton.h"
-#include "plFileDialog.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -325,7 +326,7 @@ void TfrmKyufuKanriData::FormCreate()
     try {
         m_logic->FormCreate();
     } catch (const std::exception &e) {
-        m_adapters->prompter.ShowErrorMessage(ErrorText(e));
+        m_adapters->prompter.ShowErrorMessage(errorText(e));
     }
     ComboBoxJigyousyo->clear();
     for (const QString &item : m_logic->JigyousyoItems)
@@ -404,7 +405,7 @@ template <class F> void TfrmKyufuKanriData::run(F flow)
         try {
             flow();
         } catch (const std::exception &e) {
-            m_adapters->prompter.ShowErrorMessage(ErrorText(e));
+            m_adapters->prompter.ShowErrorMessage(errorText(e));
         }
     }
     logicToControls();

@@ -8,14 +8,15 @@
 #include "FormKyufuSeikyuDataLogic.h"
 #include "JigyousyoLookup.h"
 #include "MessageBoxPrompter.h"
+#include "MorvintError.h"
+#include "plButton.h"
+#include "plFileDialog.h"
 #include "SaNumEdit.h"
 #include "StringGridEx.h"
 #include "UnitCodeTable.h"
 #include "UnitEra.h"
 #include "UnitGlobal.h"
 #include "UnitGlobalGui.h"
-#include "plButton.h"
-#include "plFileDialog.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -340,7 +341,7 @@ void TfrmKyufuSeikyuData::FormCreate()
     try {
         m_logic->FillJigyousyoCombo();
     } catch (const std::exception &e) {
-        m_adapters->prompter.ShowErrorMessage(ErrorText(e));
+        m_adapters->prompter.ShowErrorMessage(errorText(e));
     }
     ComboBoxJigyousyo->clear();
     for (const QString &item : m_logic->JigyousyoItems)
@@ -480,7 +481,7 @@ template <class F> void TfrmKyufuSeikyuData::run(F flow)
         try {
             flow();
         } catch (const std::exception &e) {
-            m_adapters->prompter.ShowErrorMessage(ErrorText(e));
+            m_adapters->prompter.ShowErrorMessage(errorText(e));
         }
     }
     logicToControls();

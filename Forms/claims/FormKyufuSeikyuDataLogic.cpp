@@ -7,6 +7,7 @@
 #include "JigyousyoLookup.h"
 #include "JigyousyoTanka.h"
 #include "KyufuSeikyuCalc.h"
+#include "MorvintError.h"
 #include "Prompter.h"
 #include "SubmissionFile.h"
 #include "UnitApplication.h"
@@ -354,7 +355,7 @@ QVector<TSeikyuCalcRow> KyufuSeikyuDataLogic::calcRows() const
 
 void KyufuSeikyuDataLogic::showError(const std::exception &e)
 {
-    m_prompter.ShowErrorMessage(ErrorText(e));
+    m_prompter.ShowErrorMessage(errorText(e));
 }
 
 void KyufuSeikyuDataLogic::btnCalcClick()

@@ -1,11 +1,13 @@
 #include "FormMentenance.h"
 
 #include "BgrColor.h"
+#include "BrowseFolderChooser.h"
 #include "Clock.h"
 #include "DataModule1.h"
 #include "Form_Message.h"
 #include "FormMentenanceLogic.h"
 #include "MessageBoxPrompter.h"
+#include "TarnwellBackupService.h"
 #include "UnitGlobalGui.h"
 #include "plButton.h"
 #include "plFileDialog.h"
@@ -24,26 +26,6 @@ using namespace Qt::StringLiterals;
 TfrmMentenance *frmMentenance = nullptr;
 
 namespace {
-
-// The folder picker of the screen as the logic asks for it.
-class BrowseFolderChooser : public FolderChooser
-{
-public:
-    BrowseFolderChooser(TplBrowseFolder *picker, QWidget *owner) : m_picker(picker), m_owner(owner) {}
-    bool chooseFolder(const QString &title, const QString &startFolder, QString &folder) override
-    {
-        m_picker->SetTitle(title);
-        m_picker->SetInitDir(startFolder);
-        if (!m_picker->Execute(m_owner))
-            return false;
-        folder = m_picker->Folder();
-        return true;
-    }
-
-private:
-    TplBrowseFolder *m_picker;
-    QWidget *m_owner;
-};
 
 // The plain waiting message, owned by the screen while it is shown.
 class FormMessageWait : public WaitWindow
@@ -109,10 +91,10 @@ QLabel *fieldLabel(QWidget *parent, const QString &text)
 class TfrmMentenance::Adapters
 {
 public:
-    Adapters(Prompter *prompter, TplBrowseFolder *picker, QWidget *screen)
+    Adapters(Prompter *given, TplBrowseFolder *picker, QWidget *screen)
         : folders(picker, screen)
         , wait(screen)
-        , prompter(prompter ? *prompter : boxes)
+        , prompter(given ? *given : boxes)
     {
     }
     MessageBoxPrompter boxes;
@@ -262,7 +244,7 @@ TfrmMentenance::~TfrmMentenance()
 void TfrmMentenance::FormCreate()
 {
     TfrmBase::FormCreate();
-    m_logic->FormCreate();
+    m_logic->load();
     rbRemote->setChecked(m_logic->Remote);
     rbLocal->setChecked(!m_logic->Remote);
     EditIP->setText(m_logic->IP);
@@ -289,7 +271,7 @@ void TfrmMentenance::btnSansyouClick()
         return;
     const QScopedValueRollback busy(m_busy, true);
     controlsToLogic();
-    m_logic->btnSansyouClick();
+    m_logic->chooseBackupFolder();
     logicToControls();
 }
 
@@ -299,7 +281,7 @@ void TfrmMentenance::btnBackupClick()
         return;
     const QScopedValueRollback busy(m_busy, true);
     controlsToLogic();
-    m_logic->btnBackupClick();
+    m_logic->backup();
     logicToControls();
 }
 
@@ -309,7 +291,7 @@ void TfrmMentenance::plButton2Click()
         return;
     const QScopedValueRollback busy(m_busy, true);
     controlsToLogic();
-    m_logic->plButton2Click();
+    m_logic->restore();
     logicToControls();
 }
 
@@ -321,7 +303,7 @@ bool TfrmMentenance::FormCloseQuery()
         return false;
     const QScopedValueRollback busy(m_busy, true);
     controlsToLogic();
-    return m_logic->FormCloseQuery();
+    return m_logic->applyConnection();
 }
 
 void TfrmMentenance::ShowConnectionSetting()

@@ -3,12 +3,13 @@
 #include "BackupSum.h"
 #include "Clock.h"
 #include "DatabaseFiles.h"
+#include "ConnectionProbe.h"
 #include "DataModule1.h"
 #include "FbDatabase.h"
+#include "MorvintError.h"
 #include "Prompter.h"
 #include "UnitApplication.h"
 #include "UnitDataVersionUp.h"
-#include "tarnwell.h"
 
 #include <QDir>
 #include <QFile>
@@ -71,11 +72,10 @@ QString filePart(const QString &path, bool serverPath)
     return path.mid(lastSeparator(path, serverPath) + 1);
 }
 
-QString messageOf(const std::exception &e)
+// A fixed failure text with the server's or the file system's own reason on a line of its own.
+QString withReason(const QString &text, const QString &reason)
 {
-    if (const auto *fb = dynamic_cast<const FbError *>(&e))
-        return fb->message();
-    return QString::fromLocal8Bit(e.what());
+    return reason.trimmed().isEmpty() ? text : text + u"\n\r"_s + reason.trimmed();
 }
 
 // Waits are closed on every way out of a flow.
@@ -101,46 +101,7 @@ private:
     bool m_open = true;
 };
 
-BackupService::Result libraryResult(int code, const char *error)
-{
-    BackupService::Result r;
-    r.ok = code == TARNWELL_OK;
-    r.refused = code == TARNWELL_REFUSED;
-    r.message = QString::fromLocal8Bit(error);
-    return r;
-}
-
 } // namespace
-
-// ---------------------------------------------------------------------------------------------
-
-BackupService::Result TarnwellBackupService::backup(const QString &databaseName, const QString &backupFile,
-                                                    const QString &user, const QString &password)
-{
-    char error[4096];
-    const int code = FireBuckup(QFile::encodeName(databaseName).constData(), QFile::encodeName(backupFile).constData(),
-                                user.toUtf8().constData(), password.toUtf8().constData(), error, sizeof error);
-    return libraryResult(code, error);
-}
-
-BackupService::Result TarnwellBackupService::restore(const QString &databaseName, const QString &backupFile,
-                                                     const QString &user, const QString &password)
-{
-    char error[4096];
-    const bool ok = FireRestore(QFile::encodeName(databaseName).constData(), QFile::encodeName(backupFile).constData(),
-                                user.toUtf8().constData(), password.toUtf8().constData(), error, sizeof error);
-    return libraryResult(ok ? TARNWELL_OK : TARNWELL_FAILED, error);
-}
-
-BackupService::Result TarnwellBackupService::forceRestore(const QString &databaseName, const QString &backupFile,
-                                                          const QString &user, const QString &password)
-{
-    char error[4096];
-    const int code = FireForceRestore(QFile::encodeName(databaseName).constData(),
-                                      QFile::encodeName(backupFile).constData(), user.toUtf8().constData(),
-                                      password.toUtf8().constData(), error, sizeof error);
-    return libraryResult(code, error);
-}
 
 // ---------------------------------------------------------------------------------------------
 
@@ -221,7 +182,7 @@ bool MentenanceLogic::isDatabaseFolder(const QString &folder) const
 
 // ---------------------------------------------------------------------------------------------
 
-void MentenanceLogic::FormCreate()
+void MentenanceLogic::load()
 {
     Remote = ParseConnectValue(ReadIniString(kSection, u"Connect"_s, QString())) == 2;
     IP = ReadIniString(kSection, u"IP"_s, QString());
@@ -240,11 +201,11 @@ void MentenanceLogic::FormCreate()
         }
         q.close();
     } catch (const std::exception &e) {
-        m_prompter.ShowErrorMessage(messageOf(e));
+        m_prompter.ShowErrorMessage(errorText(e));
     }
 }
 
-void MentenanceLogic::btnSansyouClick()
+void MentenanceLogic::chooseBackupFolder()
 {
     QString folder;
     if (!m_folders.chooseFolder(kPickerTitle, FileName, folder))
@@ -257,7 +218,7 @@ void MentenanceLogic::btnSansyouClick()
 // ---------------------------------------------------------------------------------------------
 // Backup
 
-bool MentenanceLogic::btnBackupClick()
+bool MentenanceLogic::backup()
 {
     const bool remote = remoteDatabase();
     // A folder on the server is the server's to check; this machine only checks its own.
@@ -299,7 +260,6 @@ bool MentenanceLogic::backupTo(const QString &backupFile, const QString &finalFi
     const bool remote = remoteDatabase();
     WaitGuard wait(m_wait, kBackingUp);
     BackupSum sum;
-    QString reason;
     try {
         if (m_dm.IBTransaction1.inTransaction())
             m_dm.IBTransaction1.commit();
@@ -308,7 +268,7 @@ bool MentenanceLogic::backupTo(const QString &backupFile, const QString &finalFi
             QFile::remove(backupFile);
         const BackupService::Result r = m_service.backup(s.databaseName(), backupFile, s.User, s.Password);
         if (!r.ok)
-            throw std::runtime_error(r.message.toStdString());
+            throw MorvintError(r.message);
         // A file on the server is the server's; this machine can sum only its own.
         if (!remote)
             sum = InstallBackupFile(backupFile, finalFile);
@@ -318,8 +278,7 @@ bool MentenanceLogic::backupTo(const QString &backupFile, const QString &finalFi
         wait.close();
         if (!remote && backupFile != finalFile)
             QFile::remove(backupFile);
-        reason = messageOf(e);
-        m_prompter.ShowErrorMessage(kBackupFailed + (reason.isEmpty() ? QString() : u'\n' + reason));
+        m_prompter.ShowErrorMessage(withReason(kBackupFailed, errorText(e)));
         return false;
     }
     m_prompter.ShowInfoMessage(kBackupDone);
@@ -388,7 +347,7 @@ bool MentenanceLogic::backupVerified(const QString &backupFile, bool readable)
     try {
         actual = ComputeBackupSum(backupFile);
     } catch (const std::exception &e) {
-        m_prompter.ShowErrorMessage(kRestoreFailed + u'\n' + messageOf(e));
+        m_prompter.ShowErrorMessage(withReason(kRestoreFailed, errorText(e)));
         return false;
     }
     if (sums.contains(actual))
@@ -401,7 +360,7 @@ bool MentenanceLogic::backupVerified(const QString &backupFile, bool readable)
 // ---------------------------------------------------------------------------------------------
 // Restore
 
-bool MentenanceLogic::plButton2Click()
+bool MentenanceLogic::restore()
 {
     if (m_prompter.ShowYesNoMessage(kAskRestore, Prompter::MB_DEFBUTTON2) != Prompter::IDYES)
         return false;
@@ -447,7 +406,7 @@ bool MentenanceLogic::probeOpens(const QString &databaseName, QString *message) 
         return true;
     } catch (const std::exception &e) {
         if (message)
-            *message = messageOf(e);
+            *message = errorText(e);
         tr.rollbackQuietly();
         try {
             db.close();
@@ -482,7 +441,7 @@ bool MentenanceLogic::restoreLocal(const QString &backupFile)
         if (!r.ok || !probeOpens(temp, &why)) {
             wait.close();
             QFile::remove(temp);
-            m_prompter.ShowErrorMessage(kRestoreFailed + (why.isEmpty() ? QString() : u'\n' + why));
+            m_prompter.ShowErrorMessage(withReason(kRestoreFailed, why));
             return false;
         }
         wait.close();
@@ -495,7 +454,7 @@ bool MentenanceLogic::restoreLocal(const QString &backupFile)
         } catch (const std::exception &e) {
             QFile::remove(temp);
             reconnectQuietly();
-            m_prompter.ShowErrorMessage(kRestoreAborted + u'\n' + messageOf(e));
+            m_prompter.ShowErrorMessage(withReason(kRestoreAborted, errorText(e)));
             return false;
         }
         try {
@@ -504,7 +463,7 @@ bool MentenanceLogic::restoreLocal(const QString &backupFile)
             swap.undo();
             QFile::remove(temp);
             reconnectQuietly();
-            m_prompter.ShowErrorMessage(kRestoreAborted + u'\n' + messageOf(e));
+            m_prompter.ShowErrorMessage(withReason(kRestoreAborted, errorText(e)));
             return false;
         }
         // Only now is the old database no longer needed; the trash keeps it for the user.
@@ -513,7 +472,7 @@ bool MentenanceLogic::restoreLocal(const QString &backupFile)
         wait.close();
         QFile::remove(temp);
         reconnectQuietly();
-        m_prompter.ShowErrorMessage(messageOf(e));
+        m_prompter.ShowErrorMessage(errorText(e));
         return false;
     }
     if (oldKept)
@@ -541,24 +500,30 @@ bool MentenanceLogic::restoreRemote(const QString &backupFile)
         QString why = r.message;
         if (!r.ok || !probeOpens(temp, &why)) {
             wait.close();
-            m_prompter.ShowErrorMessage(kRestoreFailed + (why.isEmpty() ? QString() : u'\n' + why));
+            m_prompter.ShowErrorMessage(withReason(kRestoreFailed, why));
             return false;
         }
         m_dm.DB_MORVINT.close();
         const BackupService::Result kept = m_service.backup(live, safety, s.User, s.Password);
-        bool placed = kept.ok && m_service.forceRestore(live, backupFile, s.User, s.Password).ok && probeOpens(live, nullptr);
-        if (!placed && kept.ok)
-            m_service.forceRestore(live, safety, s.User, s.Password);
+        bool placed = false;
+        why = kept.message;
+        if (kept.ok) {
+            const BackupService::Result put = m_service.forceRestore(live, backupFile, s.User, s.Password);
+            why = put.message;
+            placed = put.ok && probeOpens(live, &why);
+            if (!placed)
+                m_service.forceRestore(live, safety, s.User, s.Password);
+        }
         wait.close();
         reconnectQuietly();
         if (!placed) {
-            m_prompter.ShowErrorMessage(kRestoreAborted);
+            m_prompter.ShowErrorMessage(withReason(kRestoreAborted, why));
             return false;
         }
     } catch (const std::exception &e) {
         wait.close();
         reconnectQuietly();
-        m_prompter.ShowErrorMessage(messageOf(e));
+        m_prompter.ShowErrorMessage(errorText(e));
         return false;
     }
     finishRestore();
@@ -573,14 +538,14 @@ void MentenanceLogic::finishRestore()
         if (!u.ok)
             m_prompter.ShowErrorMessage(u.message());
     } catch (const std::exception &e) {
-        m_prompter.ShowErrorMessage(messageOf(e));
+        m_prompter.ShowErrorMessage(errorText(e));
     }
 }
 
 // ---------------------------------------------------------------------------------------------
 // Connection setting
 
-bool MentenanceLogic::FormCloseQuery()
+bool MentenanceLogic::applyConnection()
 {
     const QString host = IP.trimmed();
     if (Remote && host.isEmpty()) {

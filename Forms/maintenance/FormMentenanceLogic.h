@@ -3,7 +3,12 @@
 // history row, restoring it from such a backup without risking the live file, and reconnecting
 // with the chosen setting when the screen closes. The widget shows the fields below, forwards the
 // user's clicks and shows the messages through the Prompter; the folder picker, the waiting window
-// and the backup library come in through the small interfaces here.
+// and the backup library come in through their small interfaces (FolderChooser.h, WaitWindow.h,
+// BackupService.h).
+
+#include "BackupService.h"
+#include "FolderChooser.h"
+#include "WaitWindow.h"
 
 #include <QDateTime>
 #include <QList>
@@ -15,60 +20,6 @@ struct BackupSum;
 class Clock;
 class Prompter;
 class TDM1;
-
-// The folder picker.
-class FolderChooser
-{
-public:
-    virtual ~FolderChooser() = default;
-    // Shows the picker titled Title, starting at StartFolder. True with Folder set when the user
-    // chose one.
-    virtual bool chooseFolder(const QString &title, const QString &startFolder, QString &folder) = 0;
-};
-
-// The waiting window shown while the server works.
-class WaitWindow
-{
-public:
-    virtual ~WaitWindow() = default;
-    // Shows Text (one window, reused) and has it painted before returning.
-    virtual void showWait(const QString &text) = 0;
-    // Closes it; nothing happens when none is shown.
-    virtual void closeWait() = 0;
-};
-
-// The backup library's three calls with the caller's login.
-class BackupService
-{
-public:
-    struct Result
-    {
-        bool ok = false;
-        bool refused = false; // forceRestore: the target is open
-        QString message;      // the server's message of a failure
-    };
-    virtual ~BackupService() = default;
-    virtual Result backup(const QString &databaseName, const QString &backupFile, const QString &user,
-                          const QString &password) = 0;
-    // Into a new database only.
-    virtual Result restore(const QString &databaseName, const QString &backupFile, const QString &user,
-                           const QString &password) = 0;
-    // Replacing the database; refused when it is open.
-    virtual Result forceRestore(const QString &databaseName, const QString &backupFile, const QString &user,
-                                const QString &password) = 0;
-};
-
-// The library itself (tarnwell).
-class TarnwellBackupService : public BackupService
-{
-public:
-    Result backup(const QString &databaseName, const QString &backupFile, const QString &user,
-                  const QString &password) override;
-    Result restore(const QString &databaseName, const QString &backupFile, const QString &user,
-                   const QString &password) override;
-    Result forceRestore(const QString &databaseName, const QString &backupFile, const QString &user,
-                        const QString &password) override;
-};
 
 class MentenanceLogic
 {
@@ -88,15 +39,15 @@ public:
     std::function<void()> BackupTimeChanged;
 
     // Fills the fields from the ini file, the connection and the last history row.
-    void FormCreate();
+    void load();
     // The folder picker for the backup folder.
-    void btnSansyouClick();
+    void chooseBackupFolder();
     // Backs the database up into FileName; true when it was backed up and recorded.
-    bool btnBackupClick();
+    bool backup();
     // Restores the database from the backup in FileName; true when the restored one is in place.
-    bool plButton2Click();
+    bool restore();
     // Tests and applies the connection setting; false keeps the screen open.
-    bool FormCloseQuery();
+    bool applyConnection();
 
     // "MORVINT.FBK" for the database MORVINT.FDB.
     QString backupFileName() const;

@@ -2,11 +2,13 @@
 
 #include "BgrColor.h"
 #include "FbDatabase.h"
+#include "DataModule1.h"
 #include "FormLoginLogic.h"
 #include "plButton.h"
 #include "Prompter.h"
 #include "TabComboBox.h"
 #include "UnitGlobal.h"
+#include "MorvintError.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -174,11 +176,11 @@ void TfrmLogin::fillJigyousyoCombo()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ComboBoxJigyousyo->clear();
     try {
-        for (const auto &item : StartDialogLogic::LoadJigyousyoItems())
+        for (const auto &item : LoginLogic(*DM1).loadJigyousyoItems())
             ComboBoxJigyousyo->addItem(item.comboText());
-    } catch (const FbError &e) {
+    } catch (const std::exception &e) {
         QApplication::restoreOverrideCursor();
-        m_prompter.ShowErrorMessage(e.message());
+        m_prompter.ShowErrorMessage(errorText(e));
         return;
     }
     if (ComboBoxJigyousyo->count() > 0)
@@ -200,8 +202,8 @@ int TfrmLogin::ShowLogin(int JigyousyoCount)
 
 void TfrmLogin::btnLoginClick()
 {
-    const StartDialogLogic::LoginCheck check = StartDialogLogic::CheckLogin(EditUser->text(), EditPass->text());
-    if (check.outcome == StartDialogLogic::Login::Refused) {
+    const LoginLogic::LoginCheck check = LoginLogic(*DM1).checkLogin(EditUser->text(), EditPass->text());
+    if (check.outcome == LoginLogic::Login::Refused) {
         EditPass->clear();
         m_prompter.ShowErrorMessage(check.message);
         EditUser->setFocus();

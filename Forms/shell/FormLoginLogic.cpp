@@ -1,5 +1,6 @@
 #include "FormLoginLogic.h"
 
+#include "ConnectionProbe.h"
 #include "DataModule1.h"
 #include "FbDatabase.h"
 
@@ -11,15 +12,15 @@ constexpr long kIscLogin = 335544472L;
 constexpr long kIscNoPriv = 335544352L;
 } // namespace
 
-QString StartDialogLogic::JigyousyoItem::comboText() const
+QString LoginLogic::JigyousyoItem::comboText() const
 {
     return QString::number(id) + u'\t' + name;
 }
 
-QList<StartDialogLogic::JigyousyoItem> StartDialogLogic::LoadJigyousyoItems()
+QList<LoginLogic::JigyousyoItem> LoginLogic::loadJigyousyoItems() const
 {
     QList<JigyousyoItem> items;
-    TQuery q;
+    TQuery q(&m_dm.DB_MORVINT, &m_dm.IBTransaction1);
     q.SQL << u"SELECT"_s
           << u"  JIGYOUSYO_ID,"_s
           << u"  JIGYOUSYO_CODE,"_s
@@ -38,47 +39,27 @@ QList<StartDialogLogic::JigyousyoItem> StartDialogLogic::LoadJigyousyoItems()
     return items;
 }
 
-StartDialogLogic::LoginCheck StartDialogLogic::CheckLogin(const QString &user, const QString &password, TDatabase *db)
+LoginLogic::LoginCheck LoginLogic::checkLogin(const QString &user, const QString &password)
 {
     if (user.isEmpty() && password.isEmpty())
         return {Login::Configured, QString()};
-    if (!db)
-        db = &DM1->DB_MORVINT;
-
-    TDatabase probe;
-    probe.DatabaseName = db->DatabaseName;
-    probe.UserName = user;
-    probe.Password = password;
-    probe.CharacterSet = db->CharacterSet;
-    probe.SQLDialect = db->SQLDialect;
-    TTransaction tr(&probe);
-    probe.setDefaultTransaction(&tr);
-    try {
-        TQuery q(&probe, &tr);
-        q.SQL << u"SELECT COUNT(JIGYOUSYO_ID) AS JIGYOUSYO_COUNT FROM M_JIGYOUSYO"_s;
-        q.open();
-        q.close();
-        tr.rollbackQuietly();
-        probe.close();
-    } catch (const FbError &e) {
-        tr.rollbackQuietly();
-        try {
-            probe.close();
-        } catch (...) {
-        }
-        if (e.gdsCode() == kIscLogin)
+    TDatabase &db = m_dm.DB_MORVINT;
+    const ProbeResult probe = probeConnection(db, db.DatabaseName, user, password,
+                                              u"SELECT COUNT(JIGYOUSYO_ID) AS JIGYOUSYO_COUNT FROM M_JIGYOUSYO"_s);
+    if (!probe.ok) {
+        if (probe.gdsCode == kIscLogin)
             return {Login::Refused, u"ユーザー名またはパスワードが正しくありません。"_s};
-        if (e.gdsCode() == kIscNoPriv)
+        if (probe.gdsCode == kIscNoPriv)
             return {Login::Refused, u"このユーザーにはデータベースを使用する権限がありません。"_s};
-        return {Login::Refused, u"ログインできませんでした。\n"_s + e.message()};
+        return {Login::Refused, u"ログインできませんでした。\n"_s + probe.message};
     }
 
     // The program's connection goes on with the accepted pair; whatever it read so far is done.
-    TTransaction *shared = db->DefaultTransaction();
+    TTransaction *shared = db.DefaultTransaction();
     if (shared && shared->inTransaction())
         shared->commit();
-    db->close();
-    db->UserName = user;
-    db->Password = password;
+    db.close();
+    db.UserName = user;
+    db.Password = password;
     return {Login::Accepted, QString()};
 }

@@ -1,14 +1,17 @@
 #pragma once
+// What the start dialog decides over the database: the establishments its combo offers and
+// whether a user name and password typed into it are accepted.
+
 #include <QList>
 #include <QString>
 
-class TDatabase;
+class TDM1;
 
-// What the start dialog decides over the database: the establishments its combo offers and
-// whether a user name and password typed into it are accepted.
-class StartDialogLogic
+class LoginLogic
 {
 public:
+    explicit LoginLogic(TDM1 &dm) : m_dm(dm) {}
+
     struct JigyousyoItem
     {
         int id = 0;
@@ -18,8 +21,8 @@ public:
         QString comboText() const;
     };
 
-    // Every establishment, own and outside, ordered by code.
-    static QList<JigyousyoItem> LoadJigyousyoItems();
+    // Every establishment, own and outside, ordered by code. Throws FbError.
+    QList<JigyousyoItem> loadJigyousyoItems() const;
 
     enum class Login { Configured, Accepted, Refused };
     struct LoginCheck
@@ -31,6 +34,9 @@ public:
     // Both fields empty: the configured account stays. Otherwise the pair is tried on a
     // connection of its own to the same database; when the server accepts it and the user may
     // read the establishments, the program's connection is switched to it (in memory only: the
-    // pair is never written anywhere). db defaults to the program's connection.
-    static LoginCheck CheckLogin(const QString &user, const QString &password, TDatabase *db = nullptr);
+    // pair is never written anywhere).
+    LoginCheck checkLogin(const QString &user, const QString &password);
+
+private:
+    TDM1 &m_dm;
 };

@@ -1,5 +1,7 @@
 #include "FormMain.h"
 
+#include "DataModule1.h"
+
 #include "BgrColor.h"
 #include "FormBase.h"
 #include "FormLogin.h"
@@ -60,7 +62,7 @@ QLabel *groupCaption(QWidget *parent, const QString &text)
 TfrmMain::TfrmMain(Prompter &prompter, QWidget *parent)
     : QWidget(parent)
     , m_prompter(prompter)
-    , m_logic(prompter)
+    , m_logic(*DM1, prompter)
 {
     setObjectName(u"frmMain"_s);
     setAutoFillBackground(true);
@@ -185,27 +187,27 @@ bool TfrmMain::FormCreate(bool databaseReady)
     setWindowTitle(AppTitle.toString());
     move(0, 0);
     setMinimumSize(1024, 768);
-    LabelVersion2->setText(MainWindowLogic::VersionLabelText(AppVersion()));
+    LabelVersion2->setText(MainLogic::versionLabelText(AppVersion()));
     if (!databaseReady)
         return true;
 
-    const auto outcome = m_logic.Start([this](int count) {
+    const auto outcome = m_logic.start([this](int count) {
         frmLogin = new TfrmLogin(m_prompter);
         return frmLogin->ShowLogin(count);
     });
     switch (outcome) {
-    case MainWindowLogic::StartOutcome::Terminate:
+    case MainLogic::StartOutcome::Terminate:
         return false;
-    case MainWindowLogic::StartOutcome::RegisterJigyousyo:
+    case MainLogic::StartOutcome::RegisterJigyousyo:
         if (TfrmBase *screen = NewJigyousyoScreen(this, m_prompter))
             HostScreen(screen);
         break;
-    case MainWindowLogic::StartOutcome::ChangeConnection:
+    case MainLogic::StartOutcome::ChangeConnection:
         if (TfrmBase *screen = ConnectionSettingScreen(m_prompter))
             HostScreen(screen);
         break;
-    case MainWindowLogic::StartOutcome::Continue:
-    case MainWindowLogic::StartOutcome::DatabaseFailed:
+    case MainLogic::StartOutcome::Continue:
+    case MainLogic::StartOutcome::DatabaseFailed:
         break;
     }
     return true;
@@ -235,8 +237,8 @@ void TfrmMain::btnJigyouSeikyuDataClick() { openSeikyuData(2); }
 
 void TfrmMain::openSeikyuData(int mode)
 {
-    MainWindowLogic::ClaimMonth claim;
-    if (!m_logic.CheckClaimMonth(claim))
+    MainLogic::ClaimMonth claim;
+    if (!m_logic.checkClaimMonth(claim))
         return;
     if (TfrmBase *screen = SeikyuDataScreen(claim.month, mode, claim.sakuseiCount, claim.nonServiceCount, m_prompter))
         HostScreen(screen);
@@ -250,7 +252,7 @@ void TfrmMain::BitBtnSystemEndClick()
 void TfrmMain::closeEvent(QCloseEvent *event)
 {
     // While a screen is open the window's close is greyed, as the menu is.
-    if (!m_closeEnabled || !m_logic.ConfirmExit()) {
+    if (!m_closeEnabled || !m_logic.confirmExit()) {
         event->ignore();
         return;
     }

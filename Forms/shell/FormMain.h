@@ -76,7 +76,7 @@ private:
     bool FormKeyDown(QObject *receiver, QKeyEvent *event);
 
     Prompter &m_prompter;
-    MainWindowLogic m_logic;
+    MainLogic m_logic;
     bool m_closeEnabled = true;
 };
 

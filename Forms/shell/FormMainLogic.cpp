@@ -6,18 +6,19 @@
 #include "UnitDataVersionUp.h"
 #include "UnitKyufuSelect.h"
 #include "UnitVersion.h"
+#include "MorvintError.h"
 
 using namespace Qt::StringLiterals;
 
-QString MainWindowLogic::VersionLabelText(const TVersion &v)
+QString MainLogic::versionLabelText(const TVersion &v)
 {
     return u"Ｋｅｌｍｏｒ 給付管理システム Version:"_s + QString::number(v.Major) + u'.' + QString::number(v.Minor)
         + u'.' + QString::number(v.Release);
 }
 
-int MainWindowLogic::CountOwnJigyousyo()
+int MainLogic::countOwnJigyousyo()
 {
-    TQuery q;
+    TQuery q(&m_dm.DB_MORVINT, &m_dm.IBTransaction1);
     q.SQL << u"SELECT"_s
           << u"  COUNT(JIGYOUSYO_ID) AS JIGYOUSYO_COUNT"_s
           << u"FROM"_s
@@ -30,14 +31,14 @@ int MainWindowLogic::CountOwnJigyousyo()
     return count;
 }
 
-MainWindowLogic::StartOutcome MainWindowLogic::Start(const std::function<int(int)> &showLogin)
+MainLogic::StartOutcome MainLogic::start(const std::function<int(int)> &showLogin)
 {
     int count = 0;
     try {
-        count = CountOwnJigyousyo();
-    } catch (const FbError &e) {
+        count = countOwnJigyousyo();
+    } catch (const std::exception &e) {
         // The main window still opens; the maintenance screen can set another connection.
-        m_prompter.ShowErrorMessage(e.message());
+        m_prompter.ShowErrorMessage(errorText(e));
         return StartOutcome::DatabaseFailed;
     }
 
@@ -52,7 +53,7 @@ MainWindowLogic::StartOutcome MainWindowLogic::Start(const std::function<int(int
             break;
         case 4:
             // The program ends at once: what was read stays uncommitted and nothing is upgraded.
-            DM1->IBTransaction1.rollbackQuietly();
+            m_dm.IBTransaction1.rollbackQuietly();
             return StartOutcome::Terminate;
         default: // 2, or the dialog closed by its close box
             outcome = StartOutcome::RegisterJigyousyo;
@@ -61,30 +62,30 @@ MainWindowLogic::StartOutcome MainWindowLogic::Start(const std::function<int(int
     }
 
     try {
-        if (DM1->IBTransaction1.inTransaction())
-            DM1->IBTransaction1.commit();
-        const UpgradeResult r = UpgradeDataVersion();
+        if (m_dm.IBTransaction1.inTransaction())
+            m_dm.IBTransaction1.commit();
+        const UpgradeResult r = UpgradeDataVersion(&m_dm.DB_MORVINT, &m_dm.IBTransaction1);
         if (r.newer) {
             // Its later steps may have changed what this program relies on: it is not used.
             m_prompter.ShowErrorMessage(r.message());
-            DM1->IBTransaction1.rollbackQuietly();
+            m_dm.IBTransaction1.rollbackQuietly();
             return StartOutcome::Terminate;
         }
         if (!r.ok)
             m_prompter.ShowErrorMessage(r.message());
-    } catch (const FbError &e) {
-        m_prompter.ShowErrorMessage(e.message());
+    } catch (const std::exception &e) {
+        m_prompter.ShowErrorMessage(errorText(e));
     }
     return outcome;
 }
 
-bool MainWindowLogic::ConfirmExit()
+bool MainLogic::confirmExit()
 {
     return m_prompter.ShowYesNoMessage(u"システムを終了します。よろしいですか？"_s, Prompter::MB_DEFBUTTON2)
         == Prompter::IDYES;
 }
 
-bool MainWindowLogic::CheckClaimMonth(ClaimMonth &claim)
+bool MainLogic::checkClaimMonth(ClaimMonth &claim)
 {
     claim = ClaimMonth();
     try {
@@ -94,8 +95,8 @@ bool MainWindowLogic::CheckClaimMonth(ClaimMonth &claim)
             return false;
         }
         CountKyufuMonthData(claim.month, claim.sakuseiCount, claim.nonServiceCount);
-    } catch (const FbError &e) {
-        m_prompter.ShowErrorMessage(e.message());
+    } catch (const std::exception &e) {
+        m_prompter.ShowErrorMessage(errorText(e));
         return false;
     }
     if (claim.sakuseiCount == 0 && claim.nonServiceCount == 0) {

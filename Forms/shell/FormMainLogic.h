@@ -4,21 +4,22 @@
 #include <functional>
 
 class Prompter;
+class TDM1;
 struct TVersion;
 
 // What the main window decides over the database, without a window: the start after its layout
 // (own establishments, start dialog, commit, schema upgrade), the exit question and the checks of
 // the two claim buttons.
-class MainWindowLogic
+class MainLogic
 {
 public:
-    explicit MainWindowLogic(Prompter &prompter) : m_prompter(prompter) {}
+    MainLogic(TDM1 &dm, Prompter &prompter) : m_dm(dm), m_prompter(prompter) {}
 
     // "Ｋｅｌｍｏｒ 給付管理システム Version:" + major.minor.release
-    static QString VersionLabelText(const TVersion &v);
+    static QString versionLabelText(const TVersion &v);
 
     // The number of own establishments (TAJIGYOUSYO = 0). Throws FbError.
-    static int CountOwnJigyousyo();
+    int countOwnJigyousyo();
 
     enum class StartOutcome {
         Continue,          // ログイン, or exactly one own establishment
@@ -32,10 +33,10 @@ public:
     // (it returns the start dialog's result). Except after システム終了, commits the shared
     // transaction and brings the schema to the current data version; a failed upgrade is shown
     // in an error box and the start goes on.
-    StartOutcome Start(const std::function<int(int)> &showLogin);
+    StartOutcome start(const std::function<int(int)> &showLogin);
 
     // "システムを終了します。よろしいですか？" with No as the default; true for Yes.
-    bool ConfirmExit();
+    bool confirmExit();
 
     struct ClaimMonth
     {
@@ -45,8 +46,9 @@ public:
     };
     // The claim buttons' check: the latest month with sheets and its counts. False, after an
     // information box (or the database's error), when there is nothing to claim.
-    bool CheckClaimMonth(ClaimMonth &claim);
+    bool checkClaimMonth(ClaimMonth &claim);
 
 private:
+    TDM1 &m_dm;
     Prompter &m_prompter;
 };

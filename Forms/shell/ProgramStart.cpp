@@ -13,6 +13,7 @@
 #include "SingleInstance.h"
 #include "UnitApplication.h"
 #include "UnitGlobal.h"
+#include "MorvintError.h"
 #include "UnitLocale.h"
 
 #include <QApplication>
@@ -50,8 +51,8 @@ ProgramStart::~ProgramStart()
     if (m_dm1) {
         try {
             m_dm1->DB_MORVINT.close();
-        } catch (const FbError &e) {
-            m_prompter.ShowErrorMessage(e.message());
+        } catch (const std::exception &e) {
+            m_prompter.ShowErrorMessage(errorText(e));
         }
         if (DM1 == m_dm1.get())
             DM1 = nullptr;
@@ -108,8 +109,8 @@ ProgramStart::Stage ProgramStart::start()
             showWarning(u"郵便番号データが見つからないため、郵便番号から住所を入力できません。"_s);
         if (DM1->settings().isRemote())
             connectShowingIt();
-    } catch (const FbError &e) {
-        m_prompter.ShowErrorMessage(e.message());
+    } catch (const std::exception &e) {
+        m_prompter.ShowErrorMessage(errorText(e));
         databaseReady = false;
     }
     m_dm2 = std::make_unique<TDM2>();

@@ -1,6 +1,7 @@
 #include "BaseLRepU.h"
 
 #include "CsvFile.h"
+#include "MorvintError.h"
 #include "FbDatabase.h"
 #include "LRPainter.h"
 #include "PrintMsgU.h"
@@ -39,15 +40,6 @@ struct WaitCursor
     ~WaitCursor() { QApplication::restoreOverrideCursor(); }
 };
 
-// The text of an exception as the user should read it.
-QString ExceptionText(const std::exception &e)
-{
-    if (const auto *fb = dynamic_cast<const FbError *>(&e))
-        return fb->message();
-    if (const auto *csv = dynamic_cast<const TCsvError *>(&e))
-        return csv->message();
-    return QString::fromUtf8(e.what());
-}
 } // namespace
 
 TBaseLRep::TBaseLRep(Prompter &prompter, TReportNotice *notice, QWidget *owner)
@@ -141,7 +133,7 @@ void TBaseLRep::buildMenus()
             renderPreviewStep(true);
         } catch (const std::exception &e) {
             stopPaging();
-            m_prompter.ShowErrorMessage(ExceptionText(e));
+            m_prompter.ShowErrorMessage(errorText(e));
         }
         updateCounter();
     });
@@ -295,7 +287,7 @@ void TBaseLRep::ReportFailed(const QString &message)
 
 void TBaseLRep::ReportFailed(const std::exception &e)
 {
-    ReportFailed(ExceptionText(e));
+    ReportFailed(errorText(e));
 }
 
 void TBaseLRep::beep()
@@ -365,7 +357,7 @@ void TBaseLRep::startRun(int zoom)
         }
     } catch (const std::exception &e) {
         stopPaging();
-        m_prompter.ShowErrorMessage(ExceptionText(e));
+        m_prompter.ShowErrorMessage(errorText(e));
     }
     updateCounter();
 }
@@ -392,7 +384,7 @@ void TBaseLRep::pagingStep(quint64 run)
     } catch (const std::exception &e) {
         stopPaging();
         updateCounter();
-        m_prompter.ShowErrorMessage(ExceptionText(e));
+        m_prompter.ShowErrorMessage(errorText(e));
         return;
     }
     if (m_runEnded)
@@ -761,7 +753,7 @@ int TBaseLRep::PrintTo(QPagedPaintDevice &device, PrintRange range, int fromPage
             if (PrintMsg)
                 PrintMsg->close();
             setEnabled(true);
-            m_prompter.ShowErrorMessage(ExceptionText(e));
+            m_prompter.ShowErrorMessage(errorText(e));
             printed = -1;
         }
     }
@@ -785,7 +777,7 @@ int TBaseLRep::PrintTo(QPagedPaintDevice &device, PrintRange range, int fromPage
             }
         } catch (const std::exception &e) {
             stopPaging();
-            m_prompter.ShowErrorMessage(ExceptionText(e));
+            m_prompter.ShowErrorMessage(errorText(e));
         }
     }
     updateCounter();

@@ -153,11 +153,36 @@ void Trpt8211::ShowReportFile(int SeikyuMonth, const QString &fileName)
         FillPrintJigyousyo(CsvFile1, u"821"_s);
         CsvRow = 0;
         m_master.close();
-        IBQueryJigyousyo.SQL = QStringList{
-            u"SELECT"_s, u"  P_JIGYOUSYO.JIGYOUSYO_CODE,"_s, u"  M_JIGYOUSYO.JIGYOUSYO_NAME,"_s,
-            u"  M_JIGYOUSYO.JIGYOUSYO_ADDR_1,"_s, u"  M_JIGYOUSYO.JIGYOUSYO_ADDR_2,"_s, u"  M_JIGYOUSYO.TEL_NO"_s,
-            u"FROM"_s, u"  P_JIGYOUSYO"_s,
-            u"    LEFT JOIN M_JIGYOUSYO ON P_JIGYOUSYO.JIGYOUSYO_CODE = M_JIGYOUSYO.JIGYOUSYO_CODE"_s};
+        // Read once, now: another report refilling P_JIGYOUSYO changes neither this preview nor
+        // its prints.
+        TQuery q;
+        q.SQL = QStringList{u"SELECT"_s,
+                            u"  P_JIGYOUSYO.JIGYOUSYO_CODE,"_s,
+                            u"  M_JIGYOUSYO.JIGYOUSYO_NAME,"_s,
+                            u"  M_JIGYOUSYO.JIGYOUSYO_ADDR_1,"_s,
+                            u"  M_JIGYOUSYO.JIGYOUSYO_ADDR_2,"_s,
+                            u"  M_JIGYOUSYO.TEL_NO"_s,
+                            u"FROM"_s,
+                            u"  P_JIGYOUSYO"_s,
+                            u"    LEFT JOIN M_JIGYOUSYO ON P_JIGYOUSYO.JIGYOUSYO_CODE = M_JIGYOUSYO.JIGYOUSYO_CODE"_s};
+        q.open();
+        QVector<Office> offices;
+        QStringList codes;
+        while (!q.eof()) {
+            Office o;
+            o.code = q.fieldByName(u"JIGYOUSYO_CODE"_s).asString();
+            o.known = !q.fieldByName(u"JIGYOUSYO_NAME"_s).isNull();
+            o.name = q.fieldByName(u"JIGYOUSYO_NAME"_s).asString();
+            if (o.known)
+                o.address = q.fieldByName(u"JIGYOUSYO_ADDR_1"_s).asString() + u"\n\r"_s
+                            + q.fieldByName(u"TEL_NO"_s).asString();
+            offices << o;
+            codes << o.code;
+            q.next();
+        }
+        q.close();
+        m_offices = offices;
+        m_master.Rows = codes;
     } catch (const std::exception &e) {
         ReportFailed(e);
         return;
@@ -173,17 +198,13 @@ void Trpt8211::ResetRunState()
 
 void Trpt8211::fillOffice()
 {
-    TQuery &q = IBQueryJigyousyo;
-    const bool row = q.active() && !q.eof();
-    SetBoxTextLeft(itmJigyousyoNo, row ? q.fieldByName(u"JIGYOUSYO_CODE"_s).asString() : QString());
-    item("itmSienJigyousyoName")->Text = row ? q.fieldByName(u"JIGYOUSYO_NAME"_s).asString() : QString();
-    item("itmSienJigyousyoAddr")->Text =
-        row && !q.fieldByName(u"JIGYOUSYO_NAME"_s).isNull()
-            ? q.fieldByName(u"JIGYOUSYO_ADDR_1"_s).asString() + u"\n\r"_s + q.fieldByName(u"TEL_NO"_s).asString()
-            : QString();
+    const Office *o = m_master.eof() ? nullptr : &m_offices.at(m_master.recNo());
+    SetBoxTextLeft(itmJigyousyoNo, o ? o->code : QString());
+    item("itmSienJigyousyoName")->Text = o ? o->name : QString();
+    item("itmSienJigyousyoAddr")->Text = o ? o->address : QString();
     TLRItem *sakusei = item("itmSakuseiKubun");
     sakusei->Text.clear();
-    const QString officePrefecture = row ? q.fieldByName(u"JIGYOUSYO_CODE"_s).asString().left(2) : QString();
+    const QString officePrefecture = o ? o->code.left(2) : QString();
     // The counter of each sheet's 枚 (its 件 is the next one), by service month and insured number.
     QHash<QString, int> sheets;
     const int rows = CsvFile1.GetRowCount();

@@ -30,6 +30,8 @@ public:
     static QString TeisyutuText(int seikyuMonth);
     // The names of the 24 count items, in the order of the counters.
     static QStringList CountItemNames();
+    // The office codes the preview pages over (tests).
+    QStringList MasterRows() const { return m_master.Rows; }
     // The counter of a sheet's 枚 (its 件 follows it) for its insurer number, the prefecture (two
     // digits) of the office and its 作成区分; -1 for a 作成区分 other than 1, 2 or 3.
     static int CountIndex(const QString &hokenNo, const QString &officePrefecture, int sakuseiKubun);
@@ -48,8 +50,17 @@ private:
     TLRItem *item(const char *name) const;
 
     TCsvFile CsvFile1;
-    TQuery IBQueryJigyousyo;
-    TQueryMaster m_master{IBQueryJigyousyo};
+    // The offices of P_JIGYOUSYO with their master data, read when the report is shown; the master
+    // pages over their codes.
+    struct Office
+    {
+        QString code;
+        bool known = false; // found in M_JIGYOUSYO
+        QString name;
+        QString address; // first address line + "\n\r" + telephone
+    };
+    QVector<Office> m_offices;
+    TListMaster m_master;
     QVector<TLRItem *> itmJigyousyoNo;
 };
 

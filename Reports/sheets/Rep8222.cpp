@@ -234,8 +234,19 @@ void Trpt8222::ShowReportFile(const QString &fileName)
         FillPrintRiyousya(CsvFile1, u"8222"_s);
         CsvRow = 0;
         m_master.close();
-        IBQueryRiyousya.SQL = QStringList{u"SELECT"_s, u"  HIHOKENSYA_NO"_s, u"FROM"_s, u"  P_RIYOUSYA"_s,
-                                          u"ORDER BY"_s, u"  PRINT_NO"_s};
+        // Read once, now: another report refilling P_RIYOUSYA changes neither this preview nor
+        // its prints.
+        TQuery q;
+        q.SQL = QStringList{u"SELECT"_s, u"  HIHOKENSYA_NO"_s, u"FROM"_s, u"  P_RIYOUSYA"_s, u"ORDER BY"_s,
+                            u"  PRINT_NO"_s};
+        q.open();
+        QStringList rows;
+        while (!q.eof()) {
+            rows << q.fieldByName(u"HIHOKENSYA_NO"_s).asString();
+            q.next();
+        }
+        q.close();
+        m_master.Rows = rows;
     } catch (const std::exception &e) {
         ReportFailed(e);
         return;

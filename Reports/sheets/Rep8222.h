@@ -21,6 +21,8 @@ public:
     void ShowReport(int Month);
     // The same with the file named (tests, benchmarks).
     void ShowReportFile(const QString &fileName);
+    // The insured numbers the preview pages over (tests).
+    QStringList MasterRows() const { return m_master.Rows; }
 
     int CsvRow = 0;
     QString CurrentHihokensyaNo;
@@ -44,8 +46,8 @@ private:
 
     const bool m_201504;
     TCsvFile CsvFile1;
-    TQuery IBQueryRiyousya;
-    TQueryMaster m_master{IBQueryRiyousya};
+    // The recipients of P_RIYOUSYA in print order, read when the report is shown.
+    TListMaster m_master;
     QVector<TLRItem *> itmHokenNo, itmHiHokenNo, itmSienJigyousyoNo, itmSienTantou, itmServiceJigyousyoNo,
         itmServiceCode, itmServiceTani, itmGoukeiServiceTani, itmItakuJigyousyoNo, itmItakuTantouNo;
 };

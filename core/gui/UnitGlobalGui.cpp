@@ -1,6 +1,7 @@
 #include "UnitGlobalGui.h"
 
 #include "BgrColor.h"
+#include "InputControl.h"
 
 #include "Prompter.h"
 #include "UnitCodeTable.h"
@@ -80,9 +81,12 @@ QColor InputErrorColor()
 
 bool IsColoredInput(const QWidget *control)
 {
-    return control
-        && (qobject_cast<const QLineEdit *>(control) || control->inherits("TSaNumEdit")
-            || qobject_cast<const QComboBox *>(control));
+    if (!control)
+        return false;
+    if (qobject_cast<const QLineEdit *>(control) || qobject_cast<const QComboBox *>(control))
+        return true;
+    const auto *input = dynamic_cast<const TInputControl *>(control);
+    return input && input->TakesInputColors();
 }
 
 namespace {
@@ -150,25 +154,23 @@ bool isComposite(const QObject *object)
     return qobject_cast<const QComboBox *>(object) || qobject_cast<const QAbstractSpinBox *>(object)
         || qobject_cast<const QLineEdit *>(object) || qobject_cast<const QAbstractButton *>(object)
         || qobject_cast<const QAbstractItemView *>(object) || qobject_cast<const QTextEdit *>(object)
-        || qobject_cast<const QPlainTextEdit *>(object) || object->inherits("TSaNumEdit");
+        || qobject_cast<const QPlainTextEdit *>(object) || dynamic_cast<const TInputControl *>(object);
 }
 
 void clearChildren(QObject *owner)
 {
     for (QObject *child : owner->children()) {
-        const QByteArray cls = child->metaObject()->className();
-        if (cls == "QLineEdit") {
+        const QMetaObject *cls = child->metaObject();
+        auto *input = dynamic_cast<TInputControl *>(child);
+        if (cls == &QLineEdit::staticMetaObject) {
             static_cast<QLineEdit *>(child)->clear();
-        } else if (cls == "TSaNumEdit") {
-            if (!QMetaObject::invokeMethod(child, "Clear"))
-                qWarning("ClearInputs: %s has no invokable Clear()", cls.constData());
-        } else if (cls == "TBitCheckBox") {
+        } else if (cls == &QRadioButton::staticMetaObject) {
+            uncheck(static_cast<QRadioButton *>(child));
+        } else if (input && cls == input->InputClass()) {
             if (auto *button = qobject_cast<QAbstractButton *>(child))
                 uncheck(button);
             else
-                child->setProperty("checked", false);
-        } else if (cls == "QRadioButton") {
-            uncheck(static_cast<QRadioButton *>(child));
+                input->ClearInput();
         }
         const auto *widget = qobject_cast<QWidget *>(child);
         if ((widget && widget->isWindow()) || isComposite(child))

@@ -24,8 +24,8 @@ inline constexpr std::uint32_t InputErrorColorBgr = 0x8080FF; // light red, reje
 QColor InputEnterColor();
 QColor InputErrorColor();
 
-// True for the controls that take the input colours: line edits, numeric edits (TSaNumEdit) and
-// combo boxes, or anything derived from them.
+// True for the controls that take the input colours: line edits, combo boxes and the program's
+// own inputs that ask for them (TInputControl: the numeric edit), or anything derived from them.
 bool IsColoredInput(const QWidget *control);
 // The colour goes to the control's QPalette::Base (and QPalette::Button of a combo box, which
 // paints a non-editable combo with it). Other controls are left as they are.
@@ -34,9 +34,9 @@ void SetInputExitColor(QWidget *control); // back to the application's window co
 void SetInputErrorColor(QWidget *control);
 
 // Clears the inputs of a screen, depth-first through its children in creation order, by exact
-// class: QLineEdit (TEdit) is cleared, TSaNumEdit gets its Clear(), TBitCheckBox and QRadioButton
-// are unchecked (also the checked one of an exclusive group). Derived classes and all other
-// controls are left alone. The search does not enter other windows nor the inner parts of
+// class: QLineEdit (TEdit) is cleared, the program's own inputs (TInputControl: TSaNumEdit gets its
+// Clear()) are emptied, TBitCheckBox and QRadioButton are unchecked (also the checked one of an
+// exclusive group). Derived classes and all other controls are left alone. The search does not enter other windows nor the inner parts of
 // composite controls (the edit of a combo box or spin box).
 void ClearInputs(QWidget *form);
 

@@ -1,5 +1,8 @@
 #include "SaNumEdit.h"
 
+#include "BitCheckBox.h"
+#include "UnitGlobalGui.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
@@ -51,6 +54,8 @@ private slots:
     void numberEndsInsideTheRightMargin();
     void fixedIntegerAreaIsAsWideAsItsTemplate();
     void enterMovesFocusOnlyWhenAsked();
+    // the screen helpers
+    void screenHelpersKnowTheControls();
 };
 
 static void setup(TSaNumEdit &e, const EditSetup &s)
@@ -527,6 +532,24 @@ void TestSaNumEdit::enterMovesFocusOnlyWhenAsked()
     a->SetEnterFocusMove(true);
     QTest::keyClick(a, Qt::Key_Return);
     QVERIFY(b->hasFocus());
+}
+
+// ClearInputs and the input colours find the numeric edit and the check box by type: the edit is
+// emptied and coloured, the check box unchecked and never coloured.
+void TestSaNumEdit::screenHelpersKnowTheControls()
+{
+    QWidget form;
+    auto *num = new TSaNumEdit(&form);
+    num->SetText(u"1234"_s);
+    auto *bit = new TBitCheckBox(u"bit"_s, &form);
+    bit->setChecked(true);
+    ClearInputs(&form);
+    QCOMPARE(num->Text(), QString());
+    QVERIFY(!bit->isChecked());
+    QVERIFY(IsColoredInput(num));
+    QVERIFY(!IsColoredInput(bit));
+    SetInputEnterColor(num);
+    QCOMPARE(num->palette().color(QPalette::Base), InputEnterColor());
 }
 
 QTEST_MAIN(TestSaNumEdit)

@@ -2,7 +2,9 @@
 #include "DataModule1.h"
 #include "FbDatabase.h"
 #include "FormMentenanceLogic.h"
+#include "ScriptedFolderChooser.h"
 #include "ScriptedPrompter.h"
+#include "TarnwellBackupService.h"
 #include "Schema.h"
 #include "TestDatabase.h"
 #include "UnitApplication.h"
@@ -19,23 +21,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-class ScriptedFolders : public FolderChooser
-{
-public:
-    bool choose = true;
-    QString folder;
-    QStringList titles;
-    QStringList starts;
-    bool chooseFolder(const QString &title, const QString &startFolder, QString &chosen) override
-    {
-        titles << title;
-        starts << startFolder;
-        if (choose)
-            chosen = folder;
-        return choose;
-    }
-};
 
 class RecordingWait : public WaitWindow
 {
@@ -118,7 +103,7 @@ struct Fixture
     TestDatabase t;
     QTemporaryDir home;
     ScriptedPrompter prompter;
-    ScriptedFolders folders;
+    ScriptedFolderChooser folders;
     RecordingWait wait;
     LyingRestore library;
     FixedClock clock{QDateTime(QDate(2026, 12, 14), QTime(8, 30, 15))};
@@ -199,7 +184,7 @@ void TestMentenance::initTestCase()
 void TestMentenance::formCreateShowsSettingAndLastBackup()
 {
     Fixture f;
-    f.logic.FormCreate();
+    f.logic.load();
     QCOMPARE(f.logic.Remote, false);
     QCOMPARE(f.logic.IP, QString());
     QCOMPARE(f.logic.DatabasePath, f.t.path());
@@ -211,7 +196,7 @@ void TestMentenance::formCreateShowsSettingAndLastBackup()
     WriteIniString(u"DATABASE"_s, u"IP"_s, u"server1"_s);
     f.t.exec(u"INSERT INTO T_BACKUP (FILE_NAME, BACKUP_TIME) VALUES ('/old', '2026-01-02 03:04:05')"_s);
     f.t.exec(u"INSERT INTO T_BACKUP (FILE_NAME, BACKUP_TIME) VALUES ('/newer', '2025-01-02 03:04:05')"_s);
-    f.logic.FormCreate();
+    f.logic.load();
     QCOMPARE(f.logic.Remote, true);
     QCOMPARE(f.logic.IP, u"server1"_s);
     QCOMPARE(f.logic.FileName, u"/newer"_s); // the last row written, not the latest time
@@ -247,7 +232,7 @@ void TestMentenance::pickerSetsFolderAndRefusesTheDatabaseFolder()
     f.logic.FileName = u"/start"_s;
     f.folders.choose = choose;
     f.folders.folder = chosen;
-    f.logic.btnSansyouClick();
+    f.logic.chooseBackupFolder();
     QCOMPARE(f.folders.titles, QStringList{u"バックアップ先フォルダの選択"_s});
     QCOMPARE(f.folders.starts, QStringList{u"/start"_s});
     QCOMPARE(f.logic.FileName, expectedText);
@@ -260,7 +245,7 @@ void TestMentenance::backupWritesFileAndCommittedHistoryRow()
     // a folder name that would break a statement built from text
     const QString folder = f.makeFolder(u"o'brien 退避"_s);
     f.logic.FileName = folder;
-    QVERIFY(f.logic.btnBackupClick());
+    QVERIFY(f.logic.backup());
     QCOMPARE(f.log(), QStringList{u"info:"_s + kBackupDone});
     QCOMPARE(f.wait.shown, QStringList{kBackingUp});
     QVERIFY(!f.wait.open);
@@ -292,7 +277,7 @@ void TestMentenance::backupWritesFileAndCommittedHistoryRow()
 
     // and the screen shows it when it opens again
     f.logic.FileName.clear();
-    f.logic.FormCreate();
+    f.logic.load();
     QCOMPARE(f.logic.FileName, folder);
 }
 
@@ -340,7 +325,7 @@ void TestMentenance::backupQuestionsAndRefusals()
 
     f.logic.FileName = fileName;
     f.prompter.answers = answers;
-    QCOMPARE(f.logic.btnBackupClick(), backedUp);
+    QCOMPARE(f.logic.backup(), backedUp);
     QCOMPARE(f.log(), expectedLog);
     QVERIFY(f.prompter.unexpectedQuestions.isEmpty());
     QVERIFY(!f.wait.open);
@@ -362,9 +347,11 @@ void TestMentenance::failedBackupIsSaidAndKeepsTheOldFile()
     QVERIFY(QDir().mkdir(folder + u"/MORVINT.FBK.tmp"_s));
     f.logic.FileName = folder;
     f.prompter.answers = {Prompter::IDYES};
-    QVERIFY(!f.logic.btnBackupClick());
-    // the library's own reason follows the fixed text
-    QVERIFY2(f.log().last().startsWith(u"error:"_s + kBackupFailed + u'\n'), qPrintable(f.log().last()));
+    QVERIFY(!f.logic.backup());
+    // the fixed text, then the server's own reason on a line of its own
+    const QString shown = f.log().last();
+    QVERIFY2(shown.startsWith(u"error:"_s + kBackupFailed + u"\n\r"_s), qPrintable(shown));
+    QVERIFY(shown.size() > (u"error:"_s + kBackupFailed + u"\n\r"_s).size());
     QVERIFY(!f.log().join(u'|').contains(kBackupDone));
     QCOMPARE(f.wait.shown, QStringList{kBackingUp});
     QVERIFY(!f.wait.open);
@@ -377,13 +364,13 @@ void TestMentenance::restoreRoundTrip()
     Fixture f;
     const QString folder = f.makeFolder(u"bk"_s);
     f.logic.FileName = folder;
-    QVERIFY(f.logic.btnBackupClick());
+    QVERIFY(f.logic.backup());
     f.rename(u"港区"_s);
     f.prompter.log.clear();
     f.wait.shown.clear();
 
     f.prompter.answers = {Prompter::IDYES};
-    QVERIFY(f.logic.plButton2Click());
+    QVERIFY(f.logic.restore());
     QCOMPARE(f.log(), (QStringList{u"yesno:データの復元を行います。よろしいですか？:256"_s,
                                    u"info:リストアは正常に終了しました。"_s}));
     QCOMPARE(f.wait.shown, QStringList{kRestoring});
@@ -416,7 +403,7 @@ void TestMentenance::flippedByteIsRefusedBeforeAnyRestore()
     Fixture f;
     const QString folder = f.makeFolder(u"bk"_s);
     f.logic.FileName = folder;
-    QVERIFY(f.logic.btnBackupClick());
+    QVERIFY(f.logic.backup());
     f.rename(u"港区"_s);
     const QString fbk = folder + u"/MORVINT.FBK"_s;
     QByteArray bytes = readAll(fbk);
@@ -432,7 +419,7 @@ void TestMentenance::flippedByteIsRefusedBeforeAnyRestore()
 
     f.prompter.log.clear();
     f.prompter.answers = {Prompter::IDYES};
-    QVERIFY(!f.logic.plButton2Click());
+    QVERIFY(!f.logic.restore());
     const QStringList log = f.log();
     QCOMPARE(log.size(), 2);
     QCOMPARE(log[0], kAskRestore);
@@ -464,7 +451,7 @@ void TestMentenance::backupWithoutRecordedSumIsRestoredOnlyAfterAQuestion()
     Fixture f;
     const QString folder = f.makeFolder(u"bk"_s);
     f.logic.FileName = folder;
-    QVERIFY(f.logic.btnBackupClick());
+    QVERIFY(f.logic.backup());
     f.rename(u"港区"_s);
     if (sums != u"file"_s)
         QVERIFY(QFile::remove(folder + u"/MORVINT.FBK.sha256"_s));
@@ -475,7 +462,7 @@ void TestMentenance::backupWithoutRecordedSumIsRestoredOnlyAfterAQuestion()
     f.prompter.answers = {Prompter::IDYES};
     if (answer >= 0)
         f.prompter.answers << answer;
-    QCOMPARE(f.logic.plButton2Click(), restored);
+    QCOMPARE(f.logic.restore(), restored);
     QStringList expected{kAskRestore};
     if (answer >= 0)
         expected << kUnverifiable;
@@ -507,11 +494,11 @@ void TestMentenance::restoreQuestionsAndRefusals()
     const QString folder = f.makeFolder(u"bk"_s);
     f.logic.FileName = folder;
     if (backupThere)
-        QVERIFY(f.logic.btnBackupClick());
+        QVERIFY(f.logic.backup());
     f.rename(u"港区"_s);
     f.prompter.log.clear();
     f.prompter.answers = answers;
-    QVERIFY(!f.logic.plButton2Click());
+    QVERIFY(!f.logic.restore());
     QCOMPARE(f.log(), expectedLog);
     QVERIFY(!f.wait.open);
     QCOMPARE(f.knownName(), u"港区"_s);
@@ -544,7 +531,7 @@ void TestMentenance::damagedBackupLeavesTheLiveDatabaseAsItWas()
     f.t.tr().commit();
     const QString folder = f.makeFolder(u"bk"_s);
     f.logic.FileName = folder;
-    QVERIFY(f.logic.btnBackupClick());
+    QVERIFY(f.logic.backup());
     f.rename(u"港区"_s);
     const QString fbk = folder + u"/MORVINT.FBK"_s;
     QByteArray bytes = readAll(fbk);
@@ -563,7 +550,7 @@ void TestMentenance::damagedBackupLeavesTheLiveDatabaseAsItWas()
     f.t.db().close();
     f.prompter.log.clear();
     f.prompter.answers = {Prompter::IDYES, Prompter::IDYES};
-    QVERIFY(!f.logic.plButton2Click());
+    QVERIFY(!f.logic.restore());
     QStringList log = f.log();
     QCOMPARE(log.takeFirst(), kAskRestore);
     if (!sumKept)
@@ -575,7 +562,7 @@ void TestMentenance::damagedBackupLeavesTheLiveDatabaseAsItWas()
         QVERIFY2(log[0].startsWith(kSumMismatch), qPrintable(log[0]));
         QCOMPARE(f.library.restores, 0);
     } else {
-        QVERIFY2(log[0].startsWith(kRestoreFailed + u'\n') && log[0].size() > kRestoreFailed.size() + 1,
+        QVERIFY2(log[0].startsWith(kRestoreFailed + u"\n\r"_s) && log[0].size() > kRestoreFailed.size() + 2,
                  qPrintable(log[0]));
         QCOMPARE(f.library.restores, 1);
     }
@@ -617,7 +604,7 @@ void TestMentenance::connectionSettingIsTestedBeforeItIsWritten()
         IniFileName.clear();
     f.logic.Remote = remote;
     f.logic.IP = ip;
-    QCOMPARE(f.logic.FormCloseQuery(), closes);
+    QCOMPARE(f.logic.applyConnection(), closes);
     QCOMPARE(f.log(), expectedLog);
     QSettings s(ini, QSettings::IniFormat);
     QCOMPARE(s.value(u"DATABASE/Connect"_s).toString(), expectedConnect);
@@ -655,7 +642,7 @@ void TestMentenance::remoteSettingBackupAndRestoreThroughTheServer()
     }
     f.logic.Remote = true;
     f.logic.IP = u"  "_s + server + u" "_s;
-    QVERIFY(f.logic.FormCloseQuery());
+    QVERIFY(f.logic.applyConnection());
     QVERIFY(f.prompter.log.isEmpty());
     QCOMPARE(f.t.db().DatabaseName, server + u':' + s.Path);
     QVERIFY(f.t.db().connected());
@@ -669,12 +656,12 @@ void TestMentenance::remoteSettingBackupAndRestoreThroughTheServer()
     QFile::setPermissions(folder, QFileDevice::Permissions(0x7777));
     f.t.exec(u"INSERT INTO M_HOKENSYA (HOKENSYA_NO, HOKENSYA_NAME) VALUES ('131016', 'A')"_s);
     f.logic.FileName = folder;
-    QVERIFY(f.logic.btnBackupClick());
+    QVERIFY(f.logic.backup());
     QCOMPARE(f.log(), QStringList{u"info:"_s + kBackupDone});
     f.t.exec(u"UPDATE M_HOKENSYA SET HOKENSYA_NAME = 'B'"_s);
     // the file lies on the server: this machine cannot sum it, so the user is asked
     f.prompter.answers = {Prompter::IDYES, Prompter::IDYES};
-    QVERIFY(f.logic.plButton2Click());
+    QVERIFY(f.logic.restore());
     QCOMPARE(f.log().last(), u"info:リストアは正常に終了しました。"_s);
     QVERIFY(!f.wait.open);
     QCOMPARE(f.knownName(), u"A"_s);
@@ -684,8 +671,8 @@ void TestMentenance::remoteSettingBackupAndRestoreThroughTheServer()
     f.library.failLiveReplace = true;
     f.prompter.log.clear();
     f.prompter.answers = {Prompter::IDYES, Prompter::IDYES};
-    QVERIFY(!f.logic.plButton2Click());
-    QCOMPARE(f.log().last(), u"error:リストアは異常終了しました。"_s);
+    QVERIFY(!f.logic.restore());
+    QCOMPARE(f.log().last(), u"error:リストアは異常終了しました。\n\rreplacement broke off"_s);
     QVERIFY(!f.wait.open);
     QCOMPARE(f.knownName(), u"C"_s);
 

@@ -80,7 +80,7 @@ void TestStartDialog::startOutcome_data()
     QTest::addColumn<int>("expectedAsked"); // the count it was shown with; -1 = not shown
     QTest::addColumn<int>("outcome");
     QTest::addColumn<bool>("upgraded");
-    using O = MainWindowLogic::StartOutcome;
+    using O = MainLogic::StartOutcome;
     QTest::newRow("one own: no dialog") << 1 << 0 << -1 << int(O::Continue) << true;
     QTest::newRow("none: 事業所登録") << 0 << 2 << 0 << int(O::RegisterJigyousyo) << true;
     QTest::newRow("none: close box") << 0 << 0 << 0 << int(O::RegisterJigyousyo) << true;
@@ -102,9 +102,9 @@ void TestStartDialog::startOutcome()
     addOwn(t, own);
     addJigyousyo(t, 90, u"2700000001"_s, u"他事業所"_s, 1); // outside ones never count
     ScriptedPrompter prompter;
-    MainWindowLogic logic(prompter);
+    MainLogic logic(t.dm(), prompter);
     int asked = -1;
-    const auto result = logic.Start([&](int count) {
+    const auto result = logic.start([&](int count) {
         asked = count;
         return dialogResult;
     });
@@ -122,14 +122,14 @@ void TestStartDialog::failedUpgradeIsShownAndTheStartGoesOn()
     addOwn(t, 1);
     t.exec(u"INSERT INTO DATAVERSION (VERSION_NO, RECORD_DATE) VALUES (13, '2014-04-01')"_s);
     ScriptedPrompter prompter;
-    MainWindowLogic logic(prompter);
-    QCOMPARE(logic.Start([](int) { return 1; }), MainWindowLogic::StartOutcome::Continue);
+    MainLogic logic(t.dm(), prompter);
+    QCOMPARE(logic.start([](int) { return 1; }), MainLogic::StartOutcome::Continue);
     QCOMPARE(prompter.log.size(), 1);
     QCOMPARE(prompter.log[0].kind, u"error"_s);
     QVERIFY2(prompter.log[0].text.startsWith(u"データベースの更新（データバージョン 14）に失敗しました。"_s),
              qPrintable(prompter.log[0].text));
     // The database is used as it is.
-    QCOMPARE(MainWindowLogic::CountOwnJigyousyo(), 1);
+    QCOMPARE(logic.countOwnJigyousyo(), 1);
 }
 
 void TestStartDialog::unreachableDatabaseIsShownOnce()
@@ -138,13 +138,13 @@ void TestStartDialog::unreachableDatabaseIsShownOnce()
     t.db().close();
     t.db().DatabaseName = t.dir() + u"/MISSING.FDB"_s;
     ScriptedPrompter prompter;
-    MainWindowLogic logic(prompter);
+    MainLogic logic(t.dm(), prompter);
     bool asked = false;
-    QCOMPARE(logic.Start([&](int) {
+    QCOMPARE(logic.start([&](int) {
         asked = true;
         return 1;
     }),
-             MainWindowLogic::StartOutcome::DatabaseFailed);
+             MainLogic::StartOutcome::DatabaseFailed);
     QVERIFY(!asked);
     QCOMPARE(prompter.log.size(), 1);
     QCOMPARE(prompter.log[0].kind, u"error"_s);
@@ -154,7 +154,7 @@ void TestStartDialog::unreachableDatabaseIsShownOnce()
 
 void TestStartDialog::versionLabel()
 {
-    QCOMPARE(MainWindowLogic::VersionLabelText(ParseVersion(u"2.5.4.103"_s)),
+    QCOMPARE(MainLogic::versionLabelText(ParseVersion(u"2.5.4.103"_s)),
              u"Ｋｅｌｍｏｒ 給付管理システム Version:2.5.4"_s);
 }
 
@@ -170,9 +170,10 @@ void TestStartDialog::exitQuestion()
 {
     QFETCH(int, answer);
     QFETCH(bool, ends);
+    TestDatabase t;
     ScriptedPrompter prompter;
     prompter.answers << answer;
-    QCOMPARE(MainWindowLogic(prompter).ConfirmExit(), ends);
+    QCOMPARE(MainLogic(t.dm(), prompter).confirmExit(), ends);
     QCOMPARE(prompter.log.size(), 1);
     QCOMPARE(prompter.log[0].text, u"システムを終了します。よろしいですか？"_s);
     QCOMPARE(prompter.log[0].flags, int(Prompter::MB_DEFBUTTON2));
@@ -266,8 +267,8 @@ void TestStartDialog::emptyLoginKeepsTheConfiguredAccount()
 {
     TestDatabase t;
     const QString user = t.db().UserName;
-    const auto check = StartDialogLogic::CheckLogin(QString(), QString());
-    QCOMPARE(check.outcome, StartDialogLogic::Login::Configured);
+    const auto check = LoginLogic(t.dm()).checkLogin(QString(), QString());
+    QCOMPARE(check.outcome, LoginLogic::Login::Configured);
     QCOMPARE(t.db().UserName, user);
 }
 
@@ -316,16 +317,16 @@ void TestStartDialog::serverChecksTheTypedPair()
     CreateBaseDatabase(dm.DB_MORVINT, dm.IBTransaction1);
     dm.IBTransaction1.commit();
 
-    auto refused = StartDialogLogic::CheckLogin(u"SYSDBA"_s, u"pw-Wrong-43"_s, &dm.DB_MORVINT);
-    QCOMPARE(refused.outcome, StartDialogLogic::Login::Refused);
+    auto refused = LoginLogic(dm).checkLogin(u"SYSDBA"_s, u"pw-Wrong-43"_s);
+    QCOMPARE(refused.outcome, LoginLogic::Login::Refused);
     QCOMPARE(refused.message, u"ユーザー名またはパスワードが正しくありません。"_s);
     QCOMPARE(dm.DB_MORVINT.Password, password);
 
     // The configured pair is set aside to show that the typed one is what the connection uses.
     dm.DB_MORVINT.close();
     dm.DB_MORVINT.Password = u"not-the-password"_s;
-    auto accepted = StartDialogLogic::CheckLogin(u"SYSDBA"_s, password, &dm.DB_MORVINT);
-    QCOMPARE(accepted.outcome, StartDialogLogic::Login::Accepted);
+    auto accepted = LoginLogic(dm).checkLogin(u"SYSDBA"_s, password);
+    QCOMPARE(accepted.outcome, LoginLogic::Login::Accepted);
     QCOMPARE(dm.DB_MORVINT.Password, password);
     TQuery q(&dm.DB_MORVINT, &dm.IBTransaction1);
     q.SQL << u"SELECT COUNT(*) FROM M_JIGYOUSYO"_s;

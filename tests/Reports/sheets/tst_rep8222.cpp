@@ -100,6 +100,7 @@ private slots:
     void layouts();
     void printingAPageRerunsFromTheFirstRecipient();
     void missingFileSaysSoAndFreesTheWindow();
+    void openPreviewKeepsItsRowsWhenTheWorkTablesAreRefilled();
     void summaryPrintsOfficeMonthAndCounts();
     void summaryOfAnotherFileTypeHasNoData();
     void summaryMonthText_data();
@@ -328,6 +329,52 @@ void TestRep8222::printingAPageRerunsFromTheFirstRecipient()
     QCOMPARE(r->PreviewPage(1).boxes(u"itmHiHokenNo"_s, 10), wide(u"0000000001"_s));
     QVERIFY(p.log.isEmpty());
     closeAndFree(r);
+}
+
+// Another report refilling P_RIYOUSYA and P_JIGYOUSYO while a preview is open changes neither the
+// preview nor what it prints: the rows were read when the report was shown.
+void TestRep8222::openPreviewKeepsItsRowsWhenTheWorkTablesAreRefilled()
+{
+    Fixture f;
+    writeKanriFile(f.path(), 1, SupportOffice,
+                   {recipient(u"0000000001"_s, 2), recipient(u"0000000002"_s, 2), recipient(u"0000000003"_s, 25)});
+    ScriptedPrompter p;
+    auto *sheet = new Trpt8222(p);
+    sheet->ShowReportFile(f.path());
+    auto *summary = new Trpt8211(p);
+    summary->ShowReportFile(200702, f.path());
+    const auto sheetBefore = allPages(sheet);
+    const auto summaryBefore = allPages(summary);
+    QCOMPARE(sheetBefore.size(), 4);
+    QCOMPARE(summaryBefore.size(), 1);
+
+    // Another file, of another office and one other recipient, shown by second reports.
+    const QString other = f.dir.filePath(u"other.csv"_s);
+    writeKanriFile(other, 2, Houmon, {recipient(u"0000000003"_s, 1)});
+    auto *sheet2 = new Trpt8222(p);
+    sheet2->ShowReportFile(other);
+    auto *summary2 = new Trpt8211(p);
+    summary2->ShowReportFile(200702, other);
+    QCOMPARE(f.db.scalar(u"SELECT COUNT(*) FROM P_RIYOUSYA"_s), 1);
+    QCOMPARE(allPages(sheet2).size(), 1);
+    QCOMPARE(allPages(summary2)[0].boxes(u"itmJigyousyoNo"_s, 10), wide(Houmon));
+
+    // The first previews print as they were shown, and page again from the start the same way.
+    QTemporaryDir out;
+    QCOMPARE(sheet->PrintToPdf(out.filePath(u"sheet.pdf"_s), TBaseLRep::PrintRange::All), 4);
+    QCOMPARE(summary->PrintToPdf(out.filePath(u"summary.pdf"_s), TBaseLRep::PrintRange::All), 1);
+    QCOMPARE(sheet->MasterRows(), (QStringList{u"0000000001"_s, u"0000000002"_s, u"0000000003"_s}));
+    QCOMPARE(summary->MasterRows(), QStringList{SupportOffice});
+    const auto sheetAfter = allPages(sheet);
+    const auto summaryAfter = allPages(summary);
+    QCOMPARE(sheetAfter.size(), sheetBefore.size());
+    for (int i = 0; i < sheetAfter.size(); ++i)
+        QCOMPARE(sheetAfter[i].boxes(u"itmHiHokenNo"_s, 10), sheetBefore[i].boxes(u"itmHiHokenNo"_s, 10));
+    QCOMPARE(summaryAfter[0].boxes(u"itmJigyousyoNo"_s, 10), wide(SupportOffice));
+    QCOMPARE(summaryAfter[0].text(u"itmSienJigyousyoName"_s), u"さくらケアプランセンター"_s);
+    QVERIFY(p.log.isEmpty());
+    for (QWidget *w : std::initializer_list<QWidget *>{sheet, summary, sheet2, summary2})
+        closeAndFree(w);
 }
 
 void TestRep8222::missingFileSaysSoAndFreesTheWindow()

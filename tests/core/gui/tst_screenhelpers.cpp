@@ -1,5 +1,6 @@
 #include "MessageBoxPrompter.h"
 #include "BgrColor.h"
+#include "InputControl.h"
 #include "UnitGlobalGui.h"
 
 #include <QApplication>
@@ -20,21 +21,34 @@
 
 using namespace Qt::StringLiterals;
 
-// Stand-ins with the class names of the program's own controls.
-class TSaNumEdit : public QWidget
+// Stand-ins for the program's own inputs (the numeric edit, the check box), known to the helpers
+// through TInputControl as the real ones are.
+class StandInNumEdit : public QWidget, public TInputControl
 {
     Q_OBJECT
 public:
     using QWidget::QWidget;
-    Q_INVOKABLE void Clear() { ++clears; }
+    const QMetaObject *InputClass() const override { return &staticMetaObject; }
+    bool TakesInputColors() const override { return true; }
+    void ClearInput() override { ++clears; }
     int clears = 0;
 };
 
-class TBitCheckBox : public QCheckBox
+class StandInCheckBox : public QCheckBox, public TInputControl
 {
     Q_OBJECT
 public:
     using QCheckBox::QCheckBox;
+    const QMetaObject *InputClass() const override { return &staticMetaObject; }
+    bool TakesInputColors() const override { return false; }
+};
+
+// A class derived from an input: a class of its own, not cleared.
+class DerivedNumEdit : public StandInNumEdit
+{
+    Q_OBJECT
+public:
+    using StandInNumEdit::StandInNumEdit;
 };
 
 // A class that only derives from an edit: not cleared.
@@ -178,7 +192,7 @@ void TestScreenHelpers::colours()
     QWidget form;
     auto *edit = new QLineEdit(&form);
     auto *derived = new DerivedLineEdit(&form);
-    auto *num = new TSaNumEdit(&form);
+    auto *num = new StandInNumEdit(&form);
     auto *combo = new QComboBox(&form);
     const QColor window = QApplication::palette(edit).color(QPalette::Base);
     for (QWidget *w : std::initializer_list<QWidget *>{edit, derived, num, combo}) {
@@ -208,6 +222,8 @@ void TestScreenHelpers::coloursLeaveOtherControls()
     QCOMPARE(check->palette().color(QPalette::Base), before.color(QPalette::Base));
     QVERIFY(spin->palette().color(QPalette::Base) != InputErrorColor());
     QVERIFY(!IsColoredInput(check));
+    StandInCheckBox bit;
+    QVERIFY(!IsColoredInput(&bit));
 }
 
 void TestScreenHelpers::clearInputs()
@@ -215,8 +231,9 @@ void TestScreenHelpers::clearInputs()
     QWidget form;
     auto *edit = new QLineEdit(u"山田"_s, &form);
     auto *derived = new DerivedLineEdit(u"derived"_s, &form);
-    auto *num = new TSaNumEdit(&form);
-    auto *bit = new TBitCheckBox(u"bit"_s, &form);
+    auto *num = new StandInNumEdit(&form);
+    auto *derivedNum = new DerivedNumEdit(&form);
+    auto *bit = new StandInCheckBox(u"bit"_s, &form);
     bit->setChecked(true);
     auto *plainCheck = new QCheckBox(&form);
     plainCheck->setChecked(true);
@@ -252,6 +269,7 @@ void TestScreenHelpers::clearInputs()
     QCOMPARE(edit->text(), QString());
     QCOMPARE(derived->text(), u"derived"_s);
     QCOMPARE(num->clears, 1);
+    QCOMPARE(derivedNum->clears, 0);
     QVERIFY(!bit->isChecked());
     QVERIFY(plainCheck->isChecked());
     QVERIFY(!radio1->isChecked());

@@ -1,0 +1,46 @@
+#include "TarnwellBackupService.h"
+
+#include "tarnwell.h"
+
+#include <QFile>
+
+namespace {
+
+BackupService::Result libraryResult(int code, const char *error)
+{
+    BackupService::Result r;
+    r.ok = code == TARNWELL_OK;
+    r.refused = code == TARNWELL_REFUSED;
+    r.message = QString::fromLocal8Bit(error);
+    return r;
+}
+
+} // namespace
+
+BackupService::Result TarnwellBackupService::backup(const QString &databaseName, const QString &backupFile,
+                                                    const QString &user, const QString &password)
+{
+    char error[4096];
+    const int code = FireBuckup(QFile::encodeName(databaseName).constData(), QFile::encodeName(backupFile).constData(),
+                                user.toUtf8().constData(), password.toUtf8().constData(), error, sizeof error);
+    return libraryResult(code, error);
+}
+
+BackupService::Result TarnwellBackupService::restore(const QString &databaseName, const QString &backupFile,
+                                                     const QString &user, const QString &password)
+{
+    char error[4096];
+    const bool ok = FireRestore(QFile::encodeName(databaseName).constData(), QFile::encodeName(backupFile).constData(),
+                                user.toUtf8().constData(), password.toUtf8().constData(), error, sizeof error);
+    return libraryResult(ok ? TARNWELL_OK : TARNWELL_FAILED, error);
+}
+
+BackupService::Result TarnwellBackupService::forceRestore(const QString &databaseName, const QString &backupFile,
+                                                          const QString &user, const QString &password)
+{
+    char error[4096];
+    const int code = FireForceRestore(QFile::encodeName(databaseName).constData(),
+                                      QFile::encodeName(backupFile).constData(), user.toUtf8().constData(),
+                                      password.toUtf8().constData(), error, sizeof error);
+    return libraryResult(code, error);
+}

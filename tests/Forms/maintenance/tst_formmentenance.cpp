@@ -263,7 +263,9 @@ void TestMentenanceScreen::backupThroughTheScreen()
     QTRY_VERIFY(s->findChildren<TFormMessage *>().isEmpty());
     QVERIFY(frmMentenance == s && s->isVisible());
     if (serverFails) {
-        QCOMPARE(m_prompter.texts(), QStringList{u"バックアップは異常終了しました。再度バックアップを行ってください。"_s});
+        // the fixed text, then the library's own reason
+        QCOMPARE(m_prompter.texts().size(), 1);
+        QVERIFY(m_prompter.texts()[0].startsWith(u"バックアップは異常終了しました。再度バックアップを行ってください。\n"_s));
         QCOMPARE(m_db->scalar(u"SELECT COUNT(*) FROM T_BACKUP"_s), 0);
         QCOMPARE(s->PanelBackupTime->text(), QString());
         return;

@@ -9,6 +9,7 @@
 #include "JigyousyoLookup.h"
 #include "JigyousyoServiceBoxes.h"
 #include "MessageBoxPrompter.h"
+#include "MorvintError.h"
 #include "StringGridEx.h"
 #include "UnitGlobalGui.h"
 #include "plButton.h"
@@ -498,7 +499,7 @@ void TfrmJigyousyoBase::LoadJigyousyo(int id)
     try {
         m_logic->LoadJigyousyo(id);
     } catch (const std::exception &e) {
-        m_adapters->prompter().ShowErrorMessage(ErrorText(e));
+        m_adapters->prompter().ShowErrorMessage(errorText(e));
     }
     logicToControls();
     // Classes read from the database stand out in bold on the establishment screen.

@@ -7,6 +7,7 @@
 #include "FormMain.h"
 #include "JigyousyoLookup.h"
 #include "MessageBoxPrompter.h"
+#include "MorvintError.h"
 #include "RepJigyousyoList.h"
 #include "StringGridEx.h"
 #include "TabComboBox.h"
@@ -184,7 +185,7 @@ void TfrmJigyousyoList::FillGrid()
         m_logic->Rows.clear();
         showRows();
         unsetCursor();
-        m_adapters->prompter().ShowErrorMessage(ErrorText(e));
+        m_adapters->prompter().ShowErrorMessage(errorText(e));
         return;
     }
     showRows();

@@ -3,6 +3,7 @@
 #include "DataModule1.h"
 #include "JigyousyoLookup.h"
 #include "JigyousyoServiceBoxes.h"
+#include "MorvintError.h"
 #include "Prompter.h"
 #include "UnitCodeTable.h"
 
@@ -151,7 +152,7 @@ JigyousyoListLogic::DeleteResult JigyousyoListLogic::Delete(int id, const QStrin
             return DeleteResult::Kept;
     } catch (const std::exception &e) {
         // Nothing was deleted; the reason is said rather than dropped.
-        m_prompter.ShowErrorMessage(ErrorText(e));
+        m_prompter.ShowErrorMessage(errorText(e));
         return DeleteResult::Kept;
     }
 
@@ -166,7 +167,7 @@ JigyousyoListLogic::DeleteResult JigyousyoListLogic::Delete(int id, const QStrin
         guard.commit();
     } catch (const std::exception &e) {
         tr.rollbackQuietly();
-        m_prompter.ShowErrorMessage(u"事業所の削除に失敗しました。\n\r"_s + ErrorText(e));
+        m_prompter.ShowErrorMessage(u"事業所の削除に失敗しました。\n\r"_s + errorText(e));
         return DeleteResult::DeleteFailed;
     }
 
@@ -174,7 +175,7 @@ JigyousyoListLogic::DeleteResult JigyousyoListLogic::Delete(int id, const QStrin
         FillGrid();
     } catch (const std::exception &e) {
         // The establishment is gone; only the list could not be read again.
-        m_prompter.ShowErrorMessage(ErrorText(e));
+        m_prompter.ShowErrorMessage(errorText(e));
         return DeleteResult::RefreshFailed;
     }
     return DeleteResult::Deleted;

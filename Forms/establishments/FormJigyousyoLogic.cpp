@@ -5,6 +5,7 @@
 #include "DataModule2.h"
 #include "JigyousyoLookup.h"
 #include "JigyousyoServiceBoxes.h"
+#include "MorvintError.h"
 #include "Prompter.h"
 
 #include <algorithm>
@@ -274,7 +275,7 @@ bool JigyousyoLogic::Save()
         }
     } catch (const std::exception &e) {
         tr.rollbackQuietly();
-        m_prompter.ShowErrorMessage(ErrorText(e));
+        m_prompter.ShowErrorMessage(errorText(e));
         return false;
     }
     m_snapshot = Snapshot();
@@ -387,7 +388,7 @@ bool JigyousyoLogic::LookupPostNo()
         Address1 = address;
         return true;
     } catch (const std::exception &e) {
-        m_prompter.ShowErrorMessage(ErrorText(e));
+        m_prompter.ShowErrorMessage(errorText(e));
         return false;
     }
 }

@@ -5,6 +5,7 @@
 #include "DataModule2.h"
 #include "FormHokensyaList.h"
 #include "FormHokensyaLogic.h"
+#include "MorvintError.h"
 #include "JigyousyoLookup.h"
 #include "MessageBoxPrompter.h"
 #include "UnitGlobalGui.h"
@@ -131,7 +132,7 @@ void TfrmHokensya::LoadHokensya(int id)
     try {
         m_logic->LoadHokensya(id);
     } catch (const std::exception &e) {
-        m_adapters->prompter().ShowErrorMessage(ErrorText(e));
+        m_adapters->prompter().ShowErrorMessage(errorText(e));
     }
     logicToControls();
 }

@@ -6,6 +6,7 @@
 #include "FormMain.h"
 #include "JigyousyoLookup.h"
 #include "MessageBoxPrompter.h"
+#include "MorvintError.h"
 #include "StringGridEx.h"
 #include "plButton.h"
 
@@ -91,7 +92,7 @@ void TfrmHokensyaList::FillGrid()
     try {
         rows = m_logic->FillGrid();
     } catch (const std::exception &e) {
-        failure = ErrorText(e);
+        failure = errorText(e);
     }
     GridList->BeginUpdate();
     GridList->SetRowCount(int(rows.size()) + 2);

@@ -3,6 +3,7 @@
 #include "DataModule1.h"
 #include "DataModule2.h"
 #include "JigyousyoLookup.h"
+#include "MorvintError.h"
 #include "Prompter.h"
 #include "UnitStrConv.h"
 
@@ -85,7 +86,7 @@ bool HokensyaLogic::Save()
                 return false;
         }
     } catch (const std::exception &e) {
-        m_prompter.ShowErrorMessage(u"登録に失敗しました。\n\r"_s + ErrorText(e));
+        m_prompter.ShowErrorMessage(u"登録に失敗しました。\n\r"_s + errorText(e));
         return false;
     }
     try {
@@ -119,7 +120,7 @@ bool HokensyaLogic::Save()
         }
     } catch (const std::exception &e) {
         tr.rollbackQuietly();
-        m_prompter.ShowErrorMessage(u"登録に失敗しました。\n\r"_s + ErrorText(e));
+        m_prompter.ShowErrorMessage(u"登録に失敗しました。\n\r"_s + errorText(e));
         return false;
     }
     m_prompter.ShowInfoMessage(u"登録しました。"_s);
@@ -137,7 +138,7 @@ bool HokensyaLogic::LookupPostNo()
         Address1 = address;
         return true;
     } catch (const std::exception &e) {
-        m_prompter.ShowErrorMessage(ErrorText(e));
+        m_prompter.ShowErrorMessage(errorText(e));
         return false;
     }
 }

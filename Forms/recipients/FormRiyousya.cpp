@@ -479,7 +479,7 @@ void TfrmRiyousya::LoadRiyousya(int riyousyaId)
     try {
         m_logic->LoadRiyousya(riyousyaId);
     } catch (const std::exception &e) {
-        ShowErrorMessage(ErrorTextOf(e));
+        ShowErrorMessage(errorText(e));
     }
     showLogic();
 }
@@ -510,7 +510,7 @@ void TfrmRiyousya::fillJigyousyoList()
     try {
         m_logic->Service.fillJigyousyoCombo();
     } catch (const std::exception &e) {
-        ShowErrorMessage(ErrorTextOf(e));
+        ShowErrorMessage(errorText(e));
     }
     showLogic();
 }

@@ -245,7 +245,7 @@ void RiyousyaKouhiLogic::save(int riyousyaId)
             q.execSQL();
         }
     } catch (const std::exception &e) {
-        throw std::runtime_error(QString(u"公費・社福軽減情報\n\r"_s + ErrorTextOf(e)).toStdString());
+        throw std::runtime_error(QString(u"公費・社福軽減情報\n\r"_s + errorText(e)).toStdString());
     }
 }
 

@@ -196,7 +196,7 @@ void TfrmRiyousyaList::FillGrid()
         m_logic->FillGrid();
     } catch (const std::exception &e) {
         m_logic->Rows.clear();
-        m_prompter->ShowErrorMessage(ErrorTextOf(e));
+        m_prompter->ShowErrorMessage(errorText(e));
     }
     showRows();
 }

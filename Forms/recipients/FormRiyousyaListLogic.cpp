@@ -160,7 +160,7 @@ bool RiyousyaListLogic::deleteRecipient(int row)
         guard.commit();
     } catch (const std::exception &e) {
         tr.rollbackQuietly();
-        m_prompter.ShowErrorMessage(ErrorTextOf(e));
+        m_prompter.ShowErrorMessage(errorText(e));
         return false;
     }
     Rows.removeAt(row);

@@ -286,7 +286,7 @@ RiyousyaLogic::SaveResult RiyousyaLogic::save()
         // Nothing of a failed first save exists: the screen stays a new recipient.
         RiyousyaId = idBefore;
         Added = addedBefore;
-        m_prompter.ShowErrorMessage(ErrorTextOf(e));
+        m_prompter.ShowErrorMessage(errorText(e));
         return SaveResult::Failed;
     }
     clearFlags();

@@ -231,6 +231,6 @@ void RiyousyaServiceLogic::save(int riyousyaId)
             q.execSQL();
         }
     } catch (const std::exception &e) {
-        throw std::runtime_error(QString(u"サービス事業所情報\n\r"_s + ErrorTextOf(e)).toStdString());
+        throw std::runtime_error(QString(u"サービス事業所情報\n\r"_s + errorText(e)).toStdString());
     }
 }

@@ -105,9 +105,3 @@ bool NormalizeDateInput(QString &text)
     return true;
 }
 
-QString ErrorTextOf(const std::exception &e)
-{
-    if (const auto *fb = dynamic_cast<const FbError *>(&e))
-        return fb->message();
-    return QString::fromUtf8(e.what());
-}

@@ -1,4 +1,5 @@
 #pragma once
+#include "MorvintError.h"
 // Pieces the recipient screen's editors share: a combo as data (its items "code<TAB>name…" and
 // the selected index), the rows of a history grid, the date readings of the inputs and the
 // conversions of grid cells to the numbers their columns store.
@@ -74,5 +75,3 @@ QString NumberedSectionList(const QStringList &names);
 // true); anything else stays as typed (false: the input shows the error colour).
 bool NormalizeDateInput(QString &text);
 
-// The message of an exception as the user reads it.
-QString ErrorTextOf(const std::exception &e);

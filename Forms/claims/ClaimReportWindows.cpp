@@ -1,25 +1,63 @@
 #include "ClaimReportWindows.h"
 
-#include "Prompter.h"
+#include "KeisanMsgNotice.h"
+#include "Rep7111.h"
+#include "Rep7113_201504.h"
+#include "Rep8122_8123.h"
+#include "Rep8124_8125.h"
+#include "Rep8171_201504.h"
+#include "RepKyufuSeikyuList.h"
 
-using namespace Qt::StringLiterals;
-
-void ClaimReportWindows::notYetBuilt()
+namespace {
+// The "preparing" notice outlives every report window that holds it.
+TKeisanMsgNotice &notice()
 {
-    m_prompter.ShowInfoMessage(u"この帳票はまだ印刷できません。"_s);
+    static TKeisanMsgNotice n;
+    return n;
+}
+
+template <class W> void showMonth(W *&global, Prompter &prompter, QWidget *owner, int month)
+{
+    if (!global)
+        global = new W(prompter, &notice(), owner);
+    global->ShowReport(month);
+}
+
+template <class W> void deleteOwned(W *window, QWidget *owner)
+{
+    if (window && owner && window->parentWidget() == owner)
+        delete window;
+}
+} // namespace
+
+ClaimReportWindows::~ClaimReportWindows()
+{
+    QWidget *owner = m_owner.data();
+    deleteOwned(rpt8122_8123, owner);
+    deleteOwned(rpt8124_8125, owner);
+    deleteOwned(rpt8171_201504, owner);
+    deleteOwned(rpt7111, owner);
+    deleteOwned(rpt7111_201504, owner);
+    deleteOwned(rpt7113_201504, owner);
+    deleteOwned(rptKyufuSeikyuList, owner);
 }
 
 void ClaimReportWindows::ShowForm(Form form, int KyufuMonth)
 {
-    Q_UNUSED(form);
-    Q_UNUSED(KyufuMonth);
-    notYetBuilt();
+    QWidget *owner = m_owner.data();
+    switch (form) {
+    case Form::Rpt8122_8123: showMonth(rpt8122_8123, m_prompter, owner, KyufuMonth); break;
+    case Form::Rpt8124_8125: showMonth(rpt8124_8125, m_prompter, owner, KyufuMonth); break;
+    case Form::Rpt8171_201504: showMonth(rpt8171_201504, m_prompter, owner, KyufuMonth); break;
+    case Form::Rpt7111: showMonth(rpt7111, m_prompter, owner, KyufuMonth); break;
+    case Form::Rpt7111_201504: showMonth(rpt7111_201504, m_prompter, owner, KyufuMonth); break;
+    case Form::Rpt7113_201504: showMonth(rpt7113_201504, m_prompter, owner, KyufuMonth); break;
+    }
 }
 
 void ClaimReportWindows::ShowSeikyuList(int JigyousyoId, int KyufuMonth, int SeikyuMonth)
 {
-    Q_UNUSED(JigyousyoId);
-    Q_UNUSED(KyufuMonth);
-    Q_UNUSED(SeikyuMonth);
-    notYetBuilt();
+    if (!rptKyufuSeikyuList)
+        rptKyufuSeikyuList = new TrptKyufuSeikyuList(m_prompter, m_clock, &notice(), m_owner.data());
+    rptKyufuSeikyuList->ShowReport(JigyousyoId, KyufuMonth, SeikyuMonth);
 }

@@ -1,11 +1,9 @@
 #pragma once
 // The claim-data screen's printed forms as report windows: each is created once into its global,
 // owned by the screen, and its ShowReport is called.
-//
-// The claim forms and statements join the program separately; until a form's report window is
-// built, asking for it says so instead of printing nothing.
 
 #include "ClaimReports.h"
+#include "Clock.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -17,11 +15,12 @@ class ClaimReportWindows : public ClaimReports
 {
 public:
     ClaimReportWindows(Prompter &prompter, QWidget *owner) : m_prompter(prompter), m_owner(owner) {}
+    ~ClaimReportWindows() override;
     void ShowForm(Form form, int KyufuMonth) override;
     void ShowSeikyuList(int JigyousyoId, int KyufuMonth, int SeikyuMonth) override;
 
 private:
-    void notYetBuilt();
     Prompter &m_prompter;
+    Clock m_clock;
     QPointer<QWidget> m_owner;
 };

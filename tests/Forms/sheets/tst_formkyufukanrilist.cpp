@@ -270,8 +270,8 @@ void TestFormKyufuKanriList::reportButtonsOpenTheirPreviews()
     QTRY_VERIFY(rptKyufuKanriList);
     QCOMPARE(rptKyufuKanriList->parent(), list);
     rptKyufuKanriList->FinishPaging();
-    QCOMPARE(rptKyufuKanriList->PreviewPage(1).texts(u"itmHiHokensyaNo"_s).mid(0, 2),
-             (QStringList{u"0000000001"_s, u"0000000003"_s})); // kana order: 青木, 加藤 (井上 has no sheet)
+    QCOMPARE(rptKyufuKanriList->PreviewPage(1).texts(u"itmName"_s).mid(0, 2),
+             (QStringList{u"青木　一郎"_s, u"加藤　三郎"_s})); // kana order (井上 has no sheet)
 
     QTimer::singleShot(0, [] {
         QTRY_VERIFY(frmJigyousyoSelect && frmJigyousyoSelect->isVisible());

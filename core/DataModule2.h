@@ -1,6 +1,8 @@
 #pragma once
 #include "FbDatabase.h"
 
+class Prompter;
+
 // The postal-code lookup of the address fields.
 class TDM2
 {
@@ -10,6 +12,9 @@ public:
 
     // The address of a postal code as typed, or empty when there is none.
     QString LookupAddress(const QString &postCode);
+    // Leaving a postal-code edit: with the first address line empty and a code typed, a found
+    // address fills that line (true). A failed lookup is said and changes nothing.
+    bool FillAddress(const QString &postCode, QString &address1, Prompter &prompter);
 };
 
 extern TDM2 *DM2;

@@ -129,16 +129,5 @@ bool HokensyaLogic::Save()
 
 bool HokensyaLogic::LookupPostNo()
 {
-    if (!Address1.isEmpty() || PostNo.isEmpty())
-        return false;
-    try {
-        const QString address = m_postal.LookupAddress(PostNo);
-        if (address.isEmpty())
-            return false;
-        Address1 = address;
-        return true;
-    } catch (const std::exception &e) {
-        m_prompter.ShowErrorMessage(errorText(e));
-        return false;
-    }
+    return m_postal.FillAddress(PostNo, Address1, m_prompter);
 }

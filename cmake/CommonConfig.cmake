@@ -10,6 +10,21 @@ target_compile_options(morvint_common INTERFACE
 if(MORVINT_WERROR)
   target_compile_options(morvint_common INTERFACE $<$<CXX_COMPILER_ID:GNU,Clang>:-Werror> $<$<CXX_COMPILER_ID:MSVC>:/WX>)
 endif()
+# AddressSanitizer and UndefinedBehaviorSanitizer for every target made after this file: our
+# libraries, tarnwell, the program, the tests and the benchmarks (tools/sanitize.sh builds and runs
+# the suite this way). Directory-wide rather than on morvint_common, so a target that does not link
+# it is instrumented too. Undefined behaviour stops the program instead of printing and going on,
+# so a finding fails its test. The frame pointers give whole stacks in the reports.
+option(MORVINT_SANITIZE "Build everything with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+if(MORVINT_SANITIZE)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    message(FATAL_ERROR "MORVINT_SANITIZE needs GCC or Clang")
+  endif()
+  set(morvint_sanitize_flags -fsanitize=address,undefined -fno-sanitize-recover=undefined
+    -fno-omit-frame-pointer)
+  add_compile_options(${morvint_sanitize_flags})
+  add_link_options(${morvint_sanitize_flags})
+endif()
 target_compile_definitions(morvint_common INTERFACE
   QT_NO_CAST_FROM_ASCII
   QT_NO_CAST_TO_ASCII

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with warnings as errors, starts a private loopback Firebird
-# server and runs every test.
+# server and runs every test, then once more under the sanitizers (tools/sanitize.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh -DMORVINT_WERROR=ON
@@ -13,3 +13,6 @@ trap 'bash tools/firebird-server.sh stop "$fbroot"' EXIT
 MORVINT_TEST_SERVER=$(bash tools/firebird-server.sh start "$fbroot")
 export MORVINT_TEST_SERVER
 ctest --test-dir build --output-on-failure -j "$(nproc)"
+# The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer (build-asan), against
+# the same private server so that the remote tests run there too.
+bash tools/sanitize.sh -DMORVINT_WERROR=ON

@@ -17,7 +17,7 @@ here=$PWD
 #   the libraries that are not ours (tools/lsan.supp). Initialisation-order faults between our
 #   translation units are looked for too.
 #  UBSan: stop at the first finding with a stack, so the test fails rather than prints and goes on.
-export ASAN_OPTIONS="detect_leaks=1:check_initialization_order=1:strict_init_order=1:abort_on_error=0:halt_on_error=1:print_suppressions=0"
+export ASAN_OPTIONS="detect_leaks=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:report_error_type=1"
 export LSAN_OPTIONS="suppressions=$here/tools/lsan.supp:print_suppressions=0"
 

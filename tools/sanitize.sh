@@ -16,7 +16,12 @@ here=$PWD
 #  ASan: leaks are looked for at each process's end (LSan), minus the known one-time allocations of
 #   the libraries that are not ours (tools/lsan.supp). Initialisation-order faults between our
 #   translation units are looked for too.
+#   Returns of addresses of locals are caught as well (stack use after return).
 #  UBSan: stop at the first finding with a stack, so the test fails rather than prints and goes on.
+# The embedded Firebird engine needs no special handling here: it is not instrumented, keeps its
+# objects in pools of its own (hence its entry in tools/lsan.supp) and its signal handling lives
+# beside ASan's defaults; the whole suite, the tests that signal, kill and restart the program
+# included, runs with them. The options reach every child process the tests start.
 export ASAN_OPTIONS="detect_leaks=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:report_error_type=1"
 export LSAN_OPTIONS="suppressions=$here/tools/lsan.supp:print_suppressions=0"

@@ -4,6 +4,8 @@
 #define TARNWELL_BUILDING
 #include "tarnwell.h"
 
+#include "ServiceOutput.h"
+
 #include <ibase.h>
 
 #include <cctype>
@@ -99,24 +101,6 @@ void addInt(std::string &spb, char tag, unsigned int value)
         spb += static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
-// gbak starts the lines of a failure with "ERROR" (or "gbak: ERROR").
-bool hasErrorLine(const std::string &output)
-{
-    std::size_t pos = 0;
-    while (pos < output.size()) {
-        std::size_t nl = output.find('\n', pos);
-        if (nl == std::string::npos)
-            nl = output.size();
-        std::string line = output.substr(pos, nl - pos);
-        while (!line.empty() && (line.front() == ' ' || line.front() == '\t' || line.front() == '\r'))
-            line.erase(0, 1);
-        if (line.rfind("ERROR", 0) == 0 || line.rfind("gbak: ERROR", 0) == 0 || line.rfind("gbak:ERROR", 0) == 0)
-            return true;
-        pos = nl + 1;
-    }
-    return false;
-}
-
 // One run of one service on one service-manager attachment; detaches when it goes.
 class ServiceRun
 {
@@ -183,35 +167,18 @@ public:
                 fail(statusText(status));
                 return;
             }
-            bool more = false;
-            const char *p = buffer;
-            const char *end = buffer + sizeof buffer;
-            while (p < end && *p != isc_info_end) {
-                const char item = *p++;
-                if (item == isc_info_svc_to_eof || item == isc_info_svc_line) {
-                    const int len = static_cast<int>(isc_vax_integer(p, 2));
-                    p += 2;
-                    if (len > 0) {
-                        m_output.append(p, static_cast<std::size_t>(len));
-                        more = true;
-                    }
-                    p += len;
-                } else if (item == isc_info_svc_stdin) {
-                    const long wanted = isc_vax_integer(p, 4);
-                    p += 4;
-                    if (wanted > 0) {
-                        m_wantsInput = true;
-                        m_askedForInput = true;
-                        more = true;
-                    }
-                } else if (item == isc_info_svc_timeout || item == isc_info_data_not_ready
-                           || item == isc_info_truncated) {
-                    more = true;
-                } else {
-                    break; // an item we did not ask for: stop reading this reply
-                }
+            const tarnwell::ServiceReply parsed = tarnwell::parseServiceReply(buffer, sizeof buffer);
+            m_output += parsed.text;
+            if (parsed.wantsInput) {
+                m_wantsInput = true;
+                m_askedForInput = true;
             }
-            if (!more)
+            // Whether the service went on cannot be told from a reply that cannot be read.
+            if (parsed.malformed) {
+                fail("the service's reply could not be read" + outputSuffix());
+                return;
+            }
+            if (!parsed.more)
                 return;
         }
     }
@@ -225,7 +192,7 @@ public:
             fail("the backup file ended before the restore was complete" + outputSuffix());
             return false;
         }
-        if (hasErrorLine(m_output)) {
+        if (tarnwell::hasErrorLine(m_output)) {
             fail(m_output);
             return false;
         }
@@ -411,12 +378,7 @@ bool restoredDatabaseIsOnline(const Target &target, const Login &login, const st
     if (mode == 0)
         return true;
     // The last line the restore wrote says how far it came.
-    std::string last = output;
-    while (!last.empty() && (last.back() == '\n' || last.back() == '\r'))
-        last.pop_back();
-    const std::size_t nl = last.rfind('\n');
-    if (nl != std::string::npos)
-        last = last.substr(nl + 1);
+    const std::string last = tarnwell::lastOutputLine(output);
     message = "the backup file ended before the restore was complete";
     if (!last.empty())
         message += " (last step: " + last + ")";

@@ -10,8 +10,10 @@
 // place in P_RIYOUSYA. Then for each writer it prints the writer's time, the time of fetching the
 // writer's main query through the same client layer with no formatting, their ratio, the time of
 // the same writer run again (its claim log is written then), the time of a first run's claim log
-// on its own (the insert into TEMP_KYUFU_SEIKYU and its commit), the peak resident memory of the
-// run above the process's level before it, and the size of the file.
+// on its own (the insert into TEMP_KYUFU_SEIKYU and its commit), split into the insert and the
+// commit, the pages the engine wrote for that log (each one a synchronous write, the database
+// being opened with forced writes), the peak resident memory of the run above the process's level
+// before it, and the size of the file.
 
 #include "Clock.h"
 #include "DataModule1.h"
@@ -171,7 +173,29 @@ const QStringList seikyuSql{u"SELECT P_RIYOUSYA.RIYOUSYA_ID, P_RIYOUSYA.PRINT_NO
 // The claim log of a first run on its own: the writers' one INSERT … SELECT into
 // TEMP_KYUFU_SEIKYU (one row per recipient written, unless logged for the claim month already)
 // and its commit. A writer's first run costs its rerun plus about this.
-void logAlone(bool jigyou)
+struct LogCost
+{
+    qint64 insertMs = -1;
+    qint64 commitMs = -1;
+    qint64 pageWrites = -1;
+};
+
+// Pages written by this attachment so far, from the engine's monitoring tables (their snapshot is
+// taken once per transaction, so the caller commits before and after).
+qint64 pageWrites()
+{
+    TQuery q;
+    q.SQL << u"SELECT I.MON$PAGE_WRITES FROM MON$ATTACHMENTS A"_s
+          << u"  JOIN MON$IO_STATS I ON I.MON$STAT_ID = A.MON$STAT_ID"_s
+          << u"WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION"_s;
+    q.open();
+    const qint64 n = q.eof() ? -1 : q.field(0).value().toLongLong();
+    q.close();
+    DM1->IBTransaction1.commit();
+    return n;
+}
+
+LogCost logAlone(bool jigyou)
 {
     TQuery q;
     q.SQL << u"INSERT INTO TEMP_KYUFU_SEIKYU (RIYOUSYA_ID, SEIKYU_MONTH, KYUFU_MONTH, SAISEIKYU_MONTH)"_s
@@ -187,8 +211,18 @@ void logAlone(bool jigyou)
     if (jigyou)
         q.SQL << u"  AND (COALESCE(R_KYUFU_SEIKYU.TANISU, 0) > 0 OR COALESCE(R_KYUFU_SEIKYU.SYOKI_KASAN_TANI, 0) > 0"_s
               << u"    OR COALESCE(R_KYUFU_SEIKYU.RENSYOU_KASAN_TANI, 0) > 0)"_s;
+    LogCost cost;
+    const qint64 writesBefore = pageWrites();
+    QElapsedTimer t;
+    t.start();
     q.execSQL();
+    cost.insertMs = t.restart();
     DM1->IBTransaction1.commit();
+    cost.commitMs = t.elapsed();
+    const qint64 writesAfter = pageWrites();
+    if (writesBefore >= 0 && writesAfter >= 0)
+        cost.pageWrites = writesAfter - writesBefore;
+    return cost;
 }
 
 struct Measure
@@ -246,8 +280,9 @@ int main(int argc, char **argv)
         sizes << QString::fromLocal8Bit(argv[i]).toInt();
     if (sizes.isEmpty())
         sizes = {1000, 20000};
-    std::printf("%-7s %-21s %9s %9s %6s %9s %6s %9s %6s %11s %11s %9s\n", "N", "writer", "writer ms", "fetch ms",
-                "ratio", "rerun ms", "ratio", "log ms", "ratio", "peak+ KiB", "fetch peak+", "file KiB");
+    std::printf("%-7s %-21s %9s %9s %6s %9s %6s %9s %6s %9s %9s %9s %11s %11s %9s\n", "N", "writer", "writer ms",
+                "fetch ms", "ratio", "rerun ms", "ratio", "log ms", "ratio", "insert ms", "commit ms", "log pages",
+                "peak+ KiB", "fetch peak+", "file KiB");
     for (int n : sizes) {
         TestDatabase t;
         QElapsedTimer build;
@@ -290,14 +325,16 @@ int main(int argc, char **argv)
             // the claim log of a first run on its own, on an empty log again
             Measure log;
             log.ms = -1;
+            LogCost cost;
             if (w.log >= 0) {
                 clearLog();
-                log = measure([&] { logAlone(w.log == 2); });
+                log = measure([&] { cost = logAlone(w.log == 2); });
             }
             auto ratio = [&](qint64 ms) { return fetch.ms > 0 && ms >= 0 ? double(ms) / double(fetch.ms) : 0.0; };
-            std::printf("%-7d %-21s %9lld %9lld %6.2f %9lld %6.2f %9lld %6.2f %11ld %11ld %9lld\n", n, w.name, writer.ms,
-                        fetch.ms, ratio(writer.ms), rerun.ms, ratio(rerun.ms), log.ms, ratio(log.ms),
-                        writer.peakAboveKiB, fetch.peakAboveKiB, fileKiB);
+            std::printf("%-7d %-21s %9lld %9lld %6.2f %9lld %6.2f %9lld %6.2f %9lld %9lld %9lld %11ld %11ld %9lld\n", n,
+                        w.name, writer.ms, fetch.ms, ratio(writer.ms), rerun.ms, ratio(rerun.ms), log.ms, ratio(log.ms),
+                        cost.insertMs, cost.commitMs, cost.pageWrites, writer.peakAboveKiB, fetch.peakAboveKiB,
+                        fileKiB);
         }
     }
     return 0;

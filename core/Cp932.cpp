@@ -2,8 +2,10 @@
 
 #include <QHash>
 #include <unicode/ucnv.h>
+#include <unicode/ucnv_cb.h>
 #include <unicode/ucnv_err.h>
 
+#include <cstring>
 #include <memory>
 #include <mutex>
 
@@ -24,6 +26,39 @@ Converter openConverter()
     if (U_FAILURE(status) || !c)
         throw std::runtime_error("ICU has no windows-31j converter");
     return c;
+}
+
+// A malformed byte reads as U+FFFD. ICU's own substitute for a single byte is U+001A, which
+// would be written back as a control character instead of being refused.
+void replacementCharacter(const void *, UConverterToUnicodeArgs *args, const char *, int32_t,
+                          UConverterCallbackReason reason, UErrorCode *err)
+{
+    if (reason > UCNV_IRREGULAR)
+        return; // reset, close, clone
+    static const UChar replacement = 0xFFFD;
+    *err = U_ZERO_ERROR;
+    ucnv_cbToUWriteUChars(args, &replacement, 1, 0, err);
+}
+
+Converter openDecoder()
+{
+    Converter c = openConverter();
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_setToUCallBack(c.get(), replacementCharacter, nullptr, nullptr, nullptr, &status);
+    return c;
+}
+
+// ICU's windows-31j keeps IBM's swap of three control codes (byte 0x1A is U+001C, 0x1C is U+007F,
+// 0x7F is U+001A); Windows maps every byte below 0x80 to the same code. What ICU read is put
+// right here; encoding writes those characters itself.
+QChar windowsControlCode(QChar c)
+{
+    switch (c.unicode()) {
+    case 0x1C: return QChar(0x1A);
+    case 0x7F: return QChar(0x1C);
+    case 0x1A: return QChar(0x7F);
+    default: return c;
+    }
 }
 
 // Strict: stop at the first unmappable character (ICU's default substitutes).
@@ -85,6 +120,7 @@ QByteArray encode(const QString &text, bool *ok, QString *badCharacter)
     if (text.isEmpty())
         return out;
     thread_local Converter enc = openStrictEncoder();
+    thread_local Converter dec = openDecoder();
     out.reserve(text.size() * 2);
     // Convert character by character so the offending one can be named.
     const auto *src = reinterpret_cast<const UChar *>(text.utf16());
@@ -92,10 +128,25 @@ QByteArray encode(const QString &text, bool *ok, QString *badCharacter)
     const qsizetype n = text.size();
     char buf[8];
     while (i < n) {
+        if (src[i] < 0x80) {
+            out.append(char(src[i]));
+            ++i;
+            continue;
+        }
         const qsizetype len = (QChar::isHighSurrogate(src[i]) && i + 1 < n && QChar::isLowSurrogate(src[i + 1])) ? 2 : 1;
         UErrorCode st = U_ZERO_ERROR;
         ucnv_resetFromUnicode(enc.get());
         int32_t m = ucnv_fromUChars(enc.get(), buf, sizeof buf, src + i, int32_t(len), &st);
+        // ICU writes some private-use characters through fallbacks as other characters (U+F86F
+        // as "№"): a character that does not read back as itself has no CP932 form either.
+        if (!U_FAILURE(st) && m > 0) {
+            UChar back[4];
+            UErrorCode backStatus = U_ZERO_ERROR;
+            ucnv_resetToUnicode(dec.get());
+            const int32_t k = ucnv_toUChars(dec.get(), back, 4, buf, m, &backStatus);
+            if (U_FAILURE(backStatus) || k != len || std::memcmp(back, src + i, std::size_t(len) * sizeof(UChar)) != 0)
+                st = U_INVALID_CHAR_FOUND;
+        }
         if (U_FAILURE(st) || m <= 0) {
             if (ok)
                 *ok = false;
@@ -144,7 +195,7 @@ QString decode(const char *data, qsizetype size)
 {
     if (size <= 0)
         return {};
-    thread_local Converter dec = openConverter();
+    thread_local Converter dec = openDecoder();
     QString out(size, Qt::Uninitialized);
     UErrorCode st = U_ZERO_ERROR;
     ucnv_resetToUnicode(dec.get());
@@ -153,6 +204,9 @@ QString decode(const char *data, qsizetype size)
     if (st == U_BUFFER_OVERFLOW_ERROR || U_FAILURE(st))
         return {};
     out.resize(n);
+    for (QChar &c : out)
+        if (c.unicode() < 0x80)
+            c = windowsControlCode(c);
     return out;
 }
 

@@ -62,6 +62,41 @@ QString PostalDataFile()
     return QString();
 }
 
+std::optional<PostalCode> ParsePostalLine(const QString &line)
+{
+    const qsizetype tab = line.indexOf(QLatin1Char('\t'));
+    if (tab <= 0)
+        return std::nullopt;
+    QString code = line.left(tab).trimmed();
+    code.remove(QLatin1Char('-'));
+    // Only ASCII digits: anything else is no code a user can type, and a character outside
+    // Shift-JIS would make the insert, and with it the whole first start, fail.
+    if (code.size() != 7)
+        return std::nullopt;
+    for (const QChar c : std::as_const(code))
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+    PostalCode p;
+    p.typed = code.left(3) + QLatin1Char('-') + code.mid(3);
+    p.bare = code;
+    p.address = line.mid(tab + 1).trimmed();
+    return p;
+}
+
+int ReadPostalCodes(QIODevice &in, const std::function<void(const PostalCode &)> &each)
+{
+    int codes = 0;
+    QTextStream text(&in);
+    text.setEncoding(QStringConverter::Utf8);
+    while (!text.atEnd()) {
+        if (const auto code = ParsePostalLine(text.readLine())) {
+            each(*code);
+            ++codes;
+        }
+    }
+    return codes;
+}
+
 int LoadPostalCodes(TDatabase &db, TTransaction &tr, const QString &fileName)
 {
     QFile f(fileName);
@@ -71,26 +106,14 @@ int LoadPostalCodes(TDatabase &db, TTransaction &tr, const QString &fileName)
     TQuery ins(&db, &tr);
     ins.SQL << QStringLiteral("INSERT INTO M_POST (POST_CD, ADDRESS) VALUES (:POST_CD, :ADDRESS)");
     int rows = 0;
-    QTextStream in(&f);
-    in.setEncoding(QStringConverter::Utf8);
-    while (!in.atEnd()) {
-        const QString line = in.readLine();
-        const qsizetype tab = line.indexOf(QLatin1Char('\t'));
-        if (tab <= 0)
-            continue;
-        QString code = line.left(tab).trimmed();
-        const QString address = line.mid(tab + 1).trimmed();
-        code.remove(QLatin1Char('-'));
-        if (code.size() != 7)
-            continue;
-        const QString typed = code.left(3) + QLatin1Char('-') + code.mid(3);
-        for (const QString &key : {typed, code}) {
+    ReadPostalCodes(f, [&](const PostalCode &code) {
+        for (const QString &key : {code.typed, code.bare}) {
             ins.paramByName(QStringLiteral("POST_CD")).setAsString(key);
-            ins.paramByName(QStringLiteral("ADDRESS")).setAsString(address);
+            ins.paramByName(QStringLiteral("ADDRESS")).setAsString(code.address);
             ins.execSQL();
             ++rows;
         }
-    }
+    });
     guard.commit();
     return rows;
 }

@@ -2,6 +2,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <optional>
+
+class QIODevice;
 class TDatabase;
 class TTransaction;
 
@@ -15,6 +19,22 @@ void CreateBaseDatabase(TDatabase &db, TTransaction &tr);
 // Fills M_POST from a tab-separated UTF-8 file of "postal code<TAB>address" lines; every code is
 // stored as typed ("100-0001") and as seven bare digits. Returns the number of rows inserted.
 int LoadPostalCodes(TDatabase &db, TTransaction &tr, const QString &fileName);
+
+// One postal code of the postal file, in the two forms M_POST keeps.
+struct PostalCode
+{
+    QString typed;   // "100-0001"
+    QString bare;    // "1000001": seven ASCII digits
+    QString address; // trimmed
+};
+
+// One line of the postal file: a code of seven digits (hyphens anywhere are dropped), a tab, the
+// address. Nothing for any other line.
+std::optional<PostalCode> ParsePostalLine(const QString &line);
+
+// Reads the postal file's UTF-8 lines from `in` and hands each postal code to `each`; other lines
+// are passed over. Returns the number of codes handed over.
+int ReadPostalCodes(QIODevice &in, const std::function<void(const PostalCode &)> &each);
 
 // Where the shipped postal data lies: beside the executable, or in the build's data folder.
 QString PostalDataFile();

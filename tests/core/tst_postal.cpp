@@ -22,6 +22,8 @@ private slots:
     void knownCodes_data();
     void knownCodes();
     void loadedCodesAnswerTypedAndBare();
+    void postalLines_data();
+    void postalLines();
 
 private:
     QStringList m_lines;
@@ -105,6 +107,38 @@ void TestPostal::loadedCodesAnswerTypedAndBare()
     QCOMPARE(dm2.LookupAddress(firstCode), firstAddress);
     QCOMPARE(dm2.LookupAddress(QString(firstCode).remove(u'-')), firstAddress);
     QCOMPARE(dm2.LookupAddress(u"999-9999"_s), QString());
+}
+
+void TestPostal::postalLines_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("typed"); // empty: no postal code
+    QTest::addColumn<QString>("address");
+    QTest::newRow("shipped form") << u"100-0001\t東京都千代田区千代田"_s << u"100-0001"_s << u"東京都千代田区千代田"_s;
+    QTest::newRow("bare digits, blanks") << u" 1000001 \t 東京都 \r"_s << u"100-0001"_s << u"東京都"_s;
+    QTest::newRow("no address") << u"100-0001\t"_s << u"100-0001"_s << QString();
+    QTest::newRow("header") << u"郵便番号\t住所"_s << QString() << QString();
+    QTest::newRow("six digits") << u"100-001\tx"_s << QString() << QString();
+    QTest::newRow("no tab") << u"100-0001 東京都"_s << QString() << QString();
+    // Seven characters that are no digits were stored as codes nobody can type, and a character
+    // without a Shift-JIS form made the whole first start fail.
+    QTest::newRow("letters") << u"abc-defg\tx"_s << QString() << QString();
+    QTest::newRow("full-width digits") << u"１００-０００１\tx"_s << QString() << QString();
+    QTest::newRow("outside Shift-JIS") << u"😀12345\tx"_s << QString() << QString();
+}
+
+void TestPostal::postalLines()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, typed);
+    QFETCH(QString, address);
+    const auto code = ParsePostalLine(line);
+    QCOMPARE(code.has_value(), !typed.isEmpty());
+    if (code) {
+        QCOMPARE(code->typed, typed);
+        QCOMPARE(code->bare, QString(typed).remove(u'-'));
+        QCOMPARE(code->address, address);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestPostal)

@@ -1,0 +1,143 @@
+// Any bytes as the per-user ini file (Shift-JIS or UTF-8), and after a NUL a key number and a value
+// to save: section and key names read the same in any case, the connection values follow what the
+// file says, a value too long for the connection request is refused before connecting, and saving
+// a value either refuses and leaves the file as it was or reads back as saved with every other
+// setting unchanged, and saving it again changes no byte.
+#include "DataModule1.h"
+#include "FbDatabase.h"
+#include "UnitApplication.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+
+namespace {
+
+// A broken invariant names itself before the abort that libFuzzer reports.
+[[noreturn]] void fail(const char *what, int line)
+{
+    std::fprintf(stderr, "%s:%d: invariant broken: %s\n", __FILE__, line, what);
+    std::abort();
+}
+#define CHECK(condition) ((condition) ? void() : fail(#condition, __LINE__))
+
+const QString kSection = QStringLiteral("DATABASE");
+const std::array<QString, 5> kKeys = {QStringLiteral("Connect"), QStringLiteral("IP"), QStringLiteral("Path"),
+                                      QStringLiteral("User"), QStringLiteral("Password")};
+const QString kMissing = QStringLiteral("\x01missing");
+
+QByteArray fileBytes()
+{
+    QFile f(IniFileName);
+    CHECK(f.open(QIODevice::ReadOnly));
+    return f.readAll();
+}
+
+void writeFile(const QByteArray &bytes)
+{
+    QFile f(IniFileName);
+    CHECK(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    CHECK(f.write(bytes) == bytes.size());
+}
+
+std::array<QString, kKeys.size()> readAll()
+{
+    std::array<QString, kKeys.size()> values;
+    for (std::size_t i = 0; i < kKeys.size(); ++i)
+        values[i] = ReadIniString(kSection, kKeys[i], kMissing);
+    return values;
+}
+
+// What a value saved as `value` reads back as: without the blanks around it and one pair of
+// quotes that encloses it.
+QString asRead(const QString &value)
+{
+    QString v = value.trimmed();
+    if (v.size() >= 2 && (v.front() == u'"' || v.front() == u'\'') && v.back() == v.front())
+        v = v.mid(1, v.size() - 2);
+    return v;
+}
+
+void checkConnection(const std::array<QString, kKeys.size()> &values)
+{
+    const ConnectionSettings s = ConnectionSettings::fromIni();
+    const QString connect = values[0] == kMissing ? QString() : values[0];
+    CHECK(s.Connect == ParseConnectValue(connect));
+    CHECK(s.isRemote() == (s.Connect == 2));
+    if (s.isRemote())
+        CHECK(s.Host == (values[1] == kMissing ? QStringLiteral("localhost") : values[1]));
+    else
+        CHECK(s.Host.isEmpty() && s.databaseName() == s.Path);
+    CHECK(!s.Path.isEmpty() && !s.User.isEmpty() && !s.Password.isEmpty());
+    if (values[2] != kMissing && !values[2].isEmpty())
+        CHECK(s.Path == values[2]);
+    if (values[3] != kMissing && !values[3].isEmpty())
+        CHECK(s.User == values[3]);
+
+    // Each of these goes into the connection request behind one length byte.
+    TDatabase db;
+    db.DatabaseName = s.databaseName();
+    db.UserName = s.User;
+    db.Password = s.Password;
+    const bool tooLong = db.DatabaseName.toLocal8Bit().size() > 255 || db.UserName.toUtf8().size() > 255
+                         || db.Password.toUtf8().size() > 255;
+    try {
+        db.checkParameterLengths();
+        CHECK(!tooLong);
+    } catch (const FbError &e) {
+        CHECK(tooLong && !e.message().isEmpty());
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    // Saving syncs the file to disk; on a memory file system that costs nothing.
+    static QTemporaryDir dir(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/fuzz_ini-XXXXXX")
+                                                                         : QDir::tempPath() + QStringLiteral("/fuzz_ini-XXXXXX"));
+    IniFileName = dir.filePath(QStringLiteral("morvint.ini"));
+    const QByteArray input(reinterpret_cast<const char *>(data), qsizetype(size));
+    const qsizetype nul = input.indexOf('\0');
+    const QByteArray content = nul < 0 ? input : input.left(nul);
+    const QByteArray edit = nul < 0 ? QByteArray() : input.mid(nul + 1);
+    writeFile(content);
+
+    // Windows' profile calls know names in any case; so does the program.
+    const auto values = readAll();
+    for (std::size_t i = 0; i < kKeys.size(); ++i) {
+        CHECK(ReadIniString(kSection.toLower(), kKeys[i].toUpper(), kMissing) == values[i]);
+        CHECK(ReadIniString(QStringLiteral("dataBase"), kKeys[i].toLower(), kMissing) == values[i]);
+    }
+    checkConnection(values);
+
+    // Saving one setting: a value as the settings screen takes it, on one line.
+    const std::size_t key = edit.isEmpty() ? 0 : std::uint8_t(edit[0]) % kKeys.size();
+    QString value = QString::fromUtf8(edit.mid(1));
+    const qsizetype lineEnd = value.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
+    if (lineEnd >= 0)
+        value.truncate(lineEnd);
+    try {
+        WriteIniString(kSection, kKeys[key], value);
+    } catch (const std::exception &) {
+        // Refused (a character the Shift-JIS file cannot hold): nothing was written.
+        CHECK(fileBytes() == content);
+        return 0;
+    }
+    const QByteArray saved = fileBytes();
+    const auto after = readAll();
+    for (std::size_t i = 0; i < kKeys.size(); ++i)
+        CHECK(after[i] == (i == key ? asRead(value) : values[i]));
+    checkConnection(after);
+
+    WriteIniString(kSection.toLower(), kKeys[key], value);
+    CHECK(fileBytes() == saved);
+    return 0;
+}

@@ -76,9 +76,11 @@ void WriteBackupSums(const QString &sumFile, const QString &backupName, const QL
     for (const BackupSum &s : sums)
         text += s.sha256.toLatin1() + "  " + QByteArray::number(s.size) + "  " + backupName.toUtf8() + '\n';
     QSaveFile f(sumFile);
-    if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size() || !f.commit())
+    const bool written = f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
+    const QString reason = written ? CommitSaveFile(f) : f.errorString();
+    if (!written || !reason.isEmpty())
         throw std::runtime_error(QString(u"%1 を書き込めません。\n"_s.arg(QDir::toNativeSeparators(sumFile))
-                                         + FileWriteErrorText(sumFile, f.errorString(), text.size()))
+                                         + FileWriteErrorText(sumFile, reason, text.size()))
                                      .toStdString());
 }
 

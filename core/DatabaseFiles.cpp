@@ -94,6 +94,19 @@ bool SyncFile(const QString &path)
 #endif
 }
 
+QString CommitSaveFile(QSaveFile &file)
+{
+    if (!file.flush()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        file.commit(); // throws the temporary file away
+        return reason.isEmpty() ? u"the file could not be written"_s : reason;
+    }
+    if (!file.commit())
+        return file.errorString().isEmpty() ? u"the file could not be written"_s : file.errorString();
+    return QString();
+}
+
 QString FileWriteErrorText(const QString &path, const QString &reason, qint64 bytesNeeded)
 {
     const QStorageInfo storage(QFileInfo(path).absolutePath());
@@ -126,9 +139,10 @@ void RestoreSwap::swap()
     {
         QSaveFile journal(journalPath(m_live));
         const QByteArray text = (u"aside\t"_s + m_aside + u"\nrestored\t"_s + m_restored + u'\n').toUtf8();
-        if (!journal.open(QIODevice::WriteOnly) || journal.write(text) != text.size() || !journal.commit())
-            throw std::runtime_error(
-                FileWriteErrorText(journalPath(m_live), journal.errorString(), text.size()).toStdString());
+        const bool written = journal.open(QIODevice::WriteOnly) && journal.write(text) == text.size();
+        const QString reason = written ? CommitSaveFile(journal) : journal.errorString();
+        if (!written || !reason.isEmpty())
+            throw std::runtime_error(FileWriteErrorText(journalPath(m_live), reason, text.size()).toStdString());
     }
     StepReached("restore-journal");
     const bool hadLive = QFileInfo::exists(m_live);

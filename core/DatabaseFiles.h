@@ -6,9 +6,17 @@
 #include <QString>
 #include <QStringList>
 
+class QSaveFile;
+
 // Replaces To by From with one rename: at every moment To is either the old or the new file.
 // Throws std::runtime_error with the system's reason.
 void ReplaceFile(const QString &from, const QString &to);
+
+// Puts a QSaveFile's new content in place of the old file. Its buffered bytes are flushed first:
+// QSaveFile::commit() (Qt 6.4) does not notice a flush that fails, on a full disk for one, and
+// would put an empty or cut file in place of the old one. Empty when done; else the system's
+// reason, with the new content thrown away and the old file untouched.
+QString CommitSaveFile(QSaveFile &file);
 
 // Writes what the file holds to the disk; false when the system could not.
 bool SyncFile(const QString &path);

@@ -1,6 +1,7 @@
 #include "SubmissionFile.h"
 
 #include "Cp932.h"
+#include "DatabaseFiles.h"
 #include "FbDatabase.h"
 #include "Prompter.h"
 #include "UnitEra.h"
@@ -458,11 +459,15 @@ void WriteSubmissionLines(const QString &FileName, std::initializer_list<QByteAr
         throw SubmissionError(u"フォルダを作成できません。\n\r"_s + QDir::toNativeSeparators(folder));
     QSaveFile file(FileName);
     bool ok = file.open(QIODevice::WriteOnly);
-    for (QByteArrayView part : parts)
+    qint64 size = 0;
+    for (QByteArrayView part : parts) {
         ok = ok && file.write(part.data(), part.size()) == part.size();
-    if (!ok || !file.commit())
+        size += part.size();
+    }
+    const QString reason = ok ? CommitSaveFile(file) : file.errorString();
+    if (!ok || !reason.isEmpty())
         throw SubmissionError(u"ファイルを書き込めません。\n\r"_s + QDir::toNativeSeparators(FileName) + u"\n\r"_s
-                              + file.errorString());
+                              + FileWriteErrorText(FileName, reason, size));
 }
 
 void RemoveWorkCopy(const QString &FileName)

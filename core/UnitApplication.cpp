@@ -1,6 +1,7 @@
 #include "UnitApplication.h"
 
 #include "Cp932.h"
+#include "DatabaseFiles.h"
 #include "IniText.h"
 
 #include <QDir>
@@ -93,7 +94,7 @@ void WriteIniString(const QString &section, const QString &ident, const QString 
     // Cp932::encode throws for a character Shift-JIS does not have, before the file is touched.
     const QByteArray bytes = ini.shiftJis ? Cp932::encode(text) : text.toUtf8();
     QSaveFile out(IniFileName);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !CommitSaveFile(out).isEmpty())
         throw std::runtime_error("the ini file could not be written");
 }
 

@@ -8,6 +8,7 @@
 #include "LargeOffscreen.h"
 #include "ProgramStart.h"
 #include "ScriptedPrompter.h"
+#include "SingleInstance.h"
 #include "UnitApplication.h"
 #include "UnitDataVersionUp.h"
 #include "plButton.h"
@@ -25,7 +26,8 @@
 using namespace Qt::StringLiterals;
 
 // A first start on a machine with no settings and no database: the program creates the
-// database, offers to register the first establishment and reaches the main window. The start
+// database, offers to register the first establishment and reaches the main window; the next
+// start, with that one own establishment registered, goes to the main window directly. The start
 // dialog and the main window are saved as first-start-start-dialog.png and
 // first-start-main-window.png (in MORVINT_SCREENSHOT_DIR when set, else in the build folder) for
 // people to look at; tests/app/screenshot-first-start.sh runs this under Xvfb.
@@ -72,6 +74,7 @@ void TestFirstStart::firstStartReachesTheMainWindow()
     QStringList warnings;
     QString shownPanel;
     QPointer<TfrmBase> list, record, other;
+    const QString dbFile = home.path() + u"/.local/share/quelbe/FBDATA/MORVINT.FDB"_s;
     {
         ProgramStart program(prompter);
         program.showWarning = [&](const QString &text) { warnings << text; };
@@ -93,7 +96,6 @@ void TestFirstStart::firstStartReachesTheMainWindow()
         QVERIFY(warnings.isEmpty());
         QVERIFY(prompter.log.isEmpty());
 
-        const QString dbFile = home.path() + u"/.local/share/quelbe/FBDATA/MORVINT.FDB"_s;
         QVERIFY(QFileInfo::exists(dbFile));
         QCOMPARE(DM1->DB_MORVINT.DatabaseName, dbFile);
         QVERIFY(MissingVersion14Objects(&DM1->DB_MORVINT, &DM1->IBTransaction1).isEmpty());
@@ -155,6 +157,69 @@ void TestFirstStart::firstStartReachesTheMainWindow()
     QVERIFY(!frmMain);
     QVERIFY(!DM1);
 
+    // The first copy has wholly ended before the next one starts: its single-instance lock is
+    // free again and none of its connections is left on the database.
+    {
+        SingleInstance probe(u"hMutexMorvint"_s); // the program's own key
+        QVERIFY2(probe.acquire(), "the first start still holds the single-instance lock");
+    }
+    {
+        TDatabase db;
+        db.DatabaseName = dbFile;
+        db.open();
+        TTransaction tr(&db);
+        {
+            TQuery q(&db, &tr);
+            q.SQL << u"SELECT COUNT(*) FROM MON$ATTACHMENTS"_s
+                  << u"WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$SYSTEM_FLAG = 0"_s;
+            q.open();
+            QVERIFY2(q.field(0).asInteger() == 0, "the first start is still attached to the database");
+            q.close();
+        }
+        tr.commit();
+        db.close();
+    }
+
+    // The next start finds the one own establishment registered above and skips the dialog.
+    // Should the dialog come all the same, the watch ends it at once (システム終了) so that the
+    // test fails here instead of waiting for a click; the watch goes with this block, and
+    // nothing of it is left queued for the next case.
+    bool dialogShown = false;
+    {
+        ProgramStart program(prompter);
+        program.showWarning = [&](const QString &text) { warnings << text; };
+        QTimer watch;
+        watch.setInterval(20);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (frmLogin && frmLogin->isVisible() && !dialogShown) {
+                dialogShown = true;
+                QTest::mouseClick(frmLogin->btnEnd_1, Qt::LeftButton, {}, QPoint(5, 5));
+            }
+        });
+        watch.start();
+        const ProgramStart::Stage stage = program.start();
+        watch.stop();
+        QVERIFY2(!dialogShown, "the start dialog came although one own establishment is registered");
+        QCOMPARE(stage, ProgramStart::Stage::Running);
+        QVERIFY(!frmLogin);
+        QVERIFY(frmMain);
+        QVERIFY(QTest::qWaitForWindowExposed(frmMain));
+        QVERIFY(!frmMain->FormPanel1->CurrentForm());
+        QVERIFY(frmMain->PanelMenu->isEnabled());
+        QCOMPARE(DM1->DB_MORVINT.DatabaseName, dbFile);
+        TQuery q;
+        q.SQL << u"SELECT JIGYOUSYO_CODE, JIGYOUSYO_NAME FROM M_JIGYOUSYO WHERE TAJIGYOUSYO = 0"_s;
+        q.open();
+        QCOMPARE(q.fieldByName(u"JIGYOUSYO_CODE"_s).asString(), u"1370000001"_s);
+        QCOMPARE(q.fieldByName(u"JIGYOUSYO_NAME"_s).asString(), u"さくらケアプランセンター"_s);
+        q.next();
+        QVERIFY(q.eof());
+        q.close();
+    }
+    QVERIFY(warnings.isEmpty());
+    QVERIFY(prompter.log.isEmpty());
+    QVERIFY(!frmMain);
+    QVERIFY(!DM1);
 }
 
 void TestFirstStart::systemEndInTheStartDialogEndsAtOnce()

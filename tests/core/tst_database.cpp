@@ -8,10 +8,7 @@
 #include <QTest>
 
 #ifndef Q_OS_WIN
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include "SilentServer.h"
 #endif
 
 using namespace Qt::StringLiterals;
@@ -261,17 +258,9 @@ void TestDatabaseLayer::silentServerEndsInTheConnectTimeout()
 #ifdef Q_OS_WIN
     QSKIP("needs a POSIX socket");
 #else
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    QVERIFY(fd >= 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = 0;
-    QCOMPARE(::bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr), 0);
-    QCOMPARE(::listen(fd, 8), 0); // the kernel completes the handshake; nobody ever reads
-    socklen_t len = sizeof addr;
-    QCOMPARE(::getsockname(fd, reinterpret_cast<sockaddr *>(&addr), &len), 0);
-    const int port = ntohs(addr.sin_port);
+    const SilentServer server;
+    QVERIFY(server.port() > 0);
+    const int port = server.port();
 
     TDatabase db;
     TTransaction tr(&db);
@@ -288,7 +277,7 @@ void TestDatabaseLayer::silentServerEndsInTheConnectTimeout()
     } catch (const FbError &e) {
         QVERIFY2(e.message().contains(db.DatabaseName), qPrintable(e.message()));
     }
-    ::close(fd);
+    QVERIFY(server.reached());
     // far below the library's own 180 s; the bound only tells a hang from the timeout
     QVERIFY2(timer.elapsed() < 60000, qPrintable(QString::number(timer.elapsed())));
 #endif

@@ -52,6 +52,13 @@ inline int person(const QString &name1, const QString &name2, const QString &kan
                   u"RIYOUSYA_ID"_s);
 }
 
+// The recipient's insured number, by which the printed statements find the recipient's name.
+inline void insured(int riyousyaId, const QString &hokensyaNo, const QString &hihokensyaNo)
+{
+    insert(u"M_RIYOUSYA_KAIGODO"_s,
+           {{u"RIYOUSYA_ID"_s, riyousyaId}, {u"HOKENSYA_NO"_s, hokensyaNo}, {u"HIHOKENSYA_NO"_s, hihokensyaNo}});
+}
+
 // The recipient's sheet of the month with whatever columns the case needs.
 inline void sheet(int riyousyaId, int kyufuMonth, Row values)
 {

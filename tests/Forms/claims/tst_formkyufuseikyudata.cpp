@@ -1,14 +1,25 @@
 // The claim-data screen as a widget, end to end through its own handlers: sheets in the database,
-// ticks and additions clicked in the grid, 請求計算, the folder from the picker, データ作成, and the
-// "711" and "71R" files compared as bytes with files written out by hand from the file layouts.
-// Also the file-name edit's typing limit and pictures of the screen with data.
+// ticks and additions clicked in the grid, 請求計算, the folder from the picker, データ作成, the
+// "711" and "71R" files compared as bytes with files written out by hand from the file layouts,
+// and the forms its print buttons open, read as page models and held against the figures of the
+// file just written. Also the file-name edit's typing limit, pictures of the screen with data and
+// sample PDFs of the printed forms.
 #include "ClaimScreenFixture.h"
 #include "FormKyufuSeikyuData.h"
 #include "FormKyufuSeikyuDataLogic.h"
 #include "LargeOffscreen.h"
+#include "RecordFields.h"
+#include "Rep7111.h"
+#include "Rep7113_201504.h"
+#include "Rep8122_8123.h"
+#include "Rep8124_8125.h"
+#include "Rep8171_201504.h"
+#include "RepKyufuSeikyuList.h"
+#include "ReportPages.h"
+#include "ReportSamples.h"
 #include "SaNumEdit.h"
+#include "UnitReport.h"
 #include "ScriptedPrompter.h"
-#include "ScriptedScreenParts.h"
 #include "StringGridEx.h"
 #include "TestDatabase.h"
 #include "UnitApplication.h"
@@ -22,6 +33,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
+#include <QStorageInfo>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -56,6 +69,57 @@ void typeMonth(QLineEdit *edit, const QString &text)
     QTest::keyClick(edit, Qt::Key_Tab);
 }
 
+// The records of one kind of a claim file (for "8171" also of one line kind), cut into cells that
+// CsvColumn() counts. Only digits are read from them: the Shift-JIS texts stay undecoded, and no
+// trail byte of Shift-JIS is a comma.
+QList<QStringList> records(const QByteArray &file, const QString &kind, const QString &line = QString())
+{
+    QList<QStringList> out;
+    for (const QByteArray &l : file.split('\n')) {
+        const QStringList cells = QString::fromLatin1(l.trimmed()).remove(u'"').split(u',');
+        if (cells.size() > 3 && cells[2] == kind && (line.isEmpty() || cells[3] == line))
+            out << cells;
+    }
+    return out;
+}
+
+template <class Field> QString cell(const QStringList &record, Field f)
+{
+    return record.value(CsvColumn(f));
+}
+
+qint64 number(const QStringList &record, SyukeiField f)
+{
+    return cell(record, f).toLongLong();
+}
+
+// Digits, letters and spaces in full width, as the forms' boxes print them.
+QString wide(const QString &text)
+{
+    QString out;
+    for (QChar c : text)
+        out += c == u' ' ? QChar(0x3000) : QChar(c.unicode() - 0x21 + 0xFF01);
+    return out;
+}
+
+// Right-aligned in n boxes.
+QString wideRight(const QString &text, int n)
+{
+    return wide(text.rightJustified(n, u' '));
+}
+
+// A sample PDF of what the screen printed, with its PNG pages, for people to look at.
+void writeSample(TBaseLRep *r, const QString &name)
+{
+    const QString pdf = ReportSampleDir() + u"/claim-screen-"_s + name + u".pdf"_s;
+    QVERIFY2(r->PrintToPdf(pdf, TBaseLRep::PrintRange::All) > 0, qPrintable(pdf));
+    if (HavePdfToPng())
+        QVERIFY2(PdfToPng(pdf, 60), qPrintable(pdf));
+}
+
+const QString OfficeCode = u"1310100011"_s;
+const QString OfficeName = u"本町介護予防支援センター"_s;
+
 } // namespace
 
 class TestKyufuSeikyuDataScreen : public QObject
@@ -66,43 +130,53 @@ private slots:
     void cleanup();
     void careBenefitClaimEndToEnd();
     void comprehensiveProgrammeClaimEndToEnd();
+    void claimBeforeApril2009EndToEnd();
+    void fullDiskKeepsTheOldFile();
     void fileNameTypingLimit();
 
 private:
     // The month 201504 of one office (４級地: 10.84 yen): a and b to claim in mode 1 (b a
     // livelihood-protection case), c not ticked, d of the comprehensive programme.
     void fixture();
-    TfrmKyufuSeikyuData *openScreen(int mode);
+    TfrmKyufuSeikyuData *openScreen(int mode, int month = 201504, int sakusei = 3, int nonService = 1,
+                                    const QString &claimMonth = u"H27/5"_s);
     void calculateAndCreate(TfrmKyufuSeikyuData *s, const QList<QList<int>> &clicks);
 
     std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<QTemporaryDir> m_out;
+    QString m_outPath; // where データ作成 writes: m_out, or a small disk mounted into it
+    QString m_mounted;
     ScriptedPrompter m_prompter;
-    RecordingClaimReports m_reports;
 };
 
 void TestKyufuSeikyuDataScreen::init()
 {
     m_db = std::make_unique<TestDatabase>();
     m_out = std::make_unique<QTemporaryDir>();
+    m_outPath = m_out->path();
     AppDataFolder = m_db->dir();
     WorkDataFolder = m_db->dir() + u"/workdata/"_s;
     QDir().mkpath(WorkDataFolder);
     m_prompter = ScriptedPrompter();
-    m_reports = RecordingClaimReports();
     WriteRegistryString(RegistryKeyMorVint, u"SEIKYU_CREATE_TYPE"_s, u"1"_s);
 }
 
 void TestKyufuSeikyuDataScreen::cleanup()
 {
+    // The report windows belong to the screen and go with it, before the database.
     delete frmKyufuSeikyuData;
+    if (!m_mounted.isEmpty())
+        QProcess::execute(u"umount"_s, {m_mounted});
+    m_mounted.clear();
+    QVERIFY(!rpt7111 && !rpt7111_201504 && !rpt8122_8123 && !rpt8124_8125 && !rpt7113_201504 && !rpt8171_201504
+            && !rptKyufuSeikyuList);
     m_db.reset();
     QVERIFY2(m_prompter.unexpectedQuestions.isEmpty(), qPrintable(m_prompter.unexpectedQuestions.join(u'|')));
 }
 
 void TestKyufuSeikyuDataScreen::fixture()
 {
-    office(u"1310100011"_s, u"本町介護予防支援センター"_s, 46, 2, 1, 3);
+    office(OfficeCode, OfficeName, 46, 2, 1, 3);
     const int a = person(u"青木"_s, u"一子"_s, u"ｱｵｷ"_s, 19350203, 2);
     const int b = person(u"井上"_s, u"二郎"_s, u"ｲﾉｳｴ"_s, 19300710, 1);
     const int c = person(u"上田"_s, u"三郎"_s, u"ｳｴﾀﾞ"_s, 19321111, 1);
@@ -121,21 +195,27 @@ void TestKyufuSeikyuDataScreen::fixture()
     sheet(d, 201504, {{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HIHOKENSYA_NO"_s, u"0000044444"_s}, {u"KAIGODO"_s, 6},
                       {u"NINTEI_START_DATE"_s, 20150401}, {u"NINTEI_END_DATE"_s, 20160331}, {u"TEKIYOU"_s, u""_s},
                       {u"SAKUSEI"_s, 1}, {u"NON_SERVICE_NO"_s, 2}});
+    insured(a, u"131011"_s, u"0000011111"_s);
+    insured(b, u"131011"_s, u"H000022222"_s);
+    insured(c, u"131011"_s, u"0000033333"_s);
+    insured(d, u"131011"_s, u"0000044444"_s);
     DM1->IBTransaction1.commit();
 }
 
-TfrmKyufuSeikyuData *TestKyufuSeikyuDataScreen::openScreen(int mode)
+// The screen with its own report windows, as the main window opens it.
+TfrmKyufuSeikyuData *TestKyufuSeikyuDataScreen::openScreen(int mode, int month, int sakusei, int nonService,
+                                                           const QString &claimMonth)
 {
     delete frmKyufuSeikyuData;
-    frmKyufuSeikyuData = new TfrmKyufuSeikyuData(&m_prompter, nullptr, &m_reports);
+    frmKyufuSeikyuData = new TfrmKyufuSeikyuData(&m_prompter, nullptr);
     TfrmKyufuSeikyuData *s = frmKyufuSeikyuData;
-    s->LoadSeikyuData(201504, mode, 3, 1);
+    s->LoadSeikyuData(month, mode, sakusei, nonService);
     s->resize(1200, 720);
     s->show();
     if (!QTest::qWaitForWindowExposed(s))
         return nullptr;
     // the claim month of the files
-    typeMonth(s->EditSeikyuMonth, u"H27/5"_s);
+    typeMonth(s->EditSeikyuMonth, claimMonth);
     return s;
 }
 
@@ -158,13 +238,13 @@ void TestKyufuSeikyuDataScreen::calculateAndCreate(TfrmKyufuSeikyuData *s, const
         asked << r;
         TplBrowseFolder::Answer a;
         a.accepted = true;
-        a.folder = m_out->path();
+        a.folder = m_outPath;
         return a;
     });
     click(s->btnSansyou);
     QCOMPARE(asked.size(), 1);
     QCOMPARE(asked[0].title, u"データの保存先選択"_s);
-    QCOMPARE(s->EditDirectory->text(), m_out->path());
+    QCOMPARE(s->EditDirectory->text(), m_outPath);
     QVERIFY(s->rbDensou->isChecked());
     click(s->btnDataCreate);
 }
@@ -178,7 +258,7 @@ void TestKyufuSeikyuDataScreen::careBenefitClaimEndToEnd()
     QCOMPARE(s->EditMonth->text(), u"平成27年04月"_s);
     QCOMPARE(s->EditSeikyuMonth->text(), u"平成27年05月"_s);
     QCOMPARE(s->EditFileName->text(), u"SE2015041"_s);
-    QCOMPARE(s->ComboBoxJigyousyo->currentText(), u"本町介護予防支援センター"_s);
+    QCOMPARE(s->ComboBoxJigyousyo->currentText(), OfficeName);
     QCOMPARE(s->GridList->RowCount(), 2 + 3);
     QCOMPARE(s->GridList->Cells(5, 2), u"青木　一子"_s);
     QVERIFY(!s->btnSeikyuSelect->isVisible());
@@ -190,7 +270,8 @@ void TestKyufuSeikyuDataScreen::careBenefitClaimEndToEnd()
     calculateAndCreate(s, {{0, 1, 9, 10}, {1, 1}});
     const QString path = QDir(m_out->path()).filePath(u"SE2015041.CSV"_s);
     QCOMPARE(m_prompter.texts(), QStringList{u"国保請求データの作成が終了しました。\n\n作成先："_s + path});
-    QCOMPARE(readFile(path), readFile(QStringLiteral(GOLDEN_DIR "/seikyu_711_201504.csv")));
+    const QByteArray file = readFile(path);
+    QCOMPARE(file, readFile(QStringLiteral(GOLDEN_DIR "/seikyu_711_201504.csv")));
 
     // the list shows the claims; the totals follow the ticks
     QCOMPARE(s->GridList->Cells(11, 2), u"1030"_s);
@@ -202,15 +283,109 @@ void TestKyufuSeikyuDataScreen::careBenefitClaimEndToEnd()
     QCOMPARE(s->EditKouhiKensu->DisplayText(), u"1"_s);
     QCOMPARE(s->EditKouhiHiyou->DisplayText(), u"4,661"_s);
     QVERIFY(!s->Panel5->isEnabled());
-
-    // the printed forms come from the work copy of the same claim
-    click(s->btnYousiki1Print);
-    click(s->btnYousiki7Print);
-    QCOMPARE(m_reports.shown, QStringList({u"7111_201504 201504"_s, u"8124_8125 201504"_s}));
     QCOMPARE(ReadRegistryString(RegistryKeyMorVint, u"SEIKYU_SAVE_FOLDER"_s), m_out->path());
-
     const QString png = QDir(QCoreApplication::applicationDirPath()).filePath(u"kyufuseikyudata-screen.png"_s);
     QVERIFY(s->grab().save(png));
+
+    // The printed forms of the month and mode, from the work copy of the same claim.
+    m_prompter.log.clear();
+    click(s->btnYousiki1Print);
+    click(s->btnYousiki7Print);
+    click(s->btnSeikyuListPrint);
+    QCOMPARE(m_prompter.texts(), QStringList());
+    QVERIFY(rpt7111_201504 && rpt8124_8125 && rptKyufuSeikyuList);
+    QVERIFY(!rpt7111 && !rpt8122_8123 && !rpt7113_201504 && !rpt8171_201504);
+    QVERIFY(rpt7111_201504->isVisible() && rpt8124_8125->isVisible() && rptKyufuSeikyuList->isVisible());
+
+    // 様式第一: the insurance summary and the livelihood-protection summary of the file.
+    const QList<QStringList> summaries = records(file, u"7111"_s);
+    QCOMPARE(summaries.size(), 2);
+    const QStringList &hoken = summaries[0];
+    const QStringList &seiho = summaries[1];
+    QCOMPARE(cell(hoken, SyukeiField::HokenKouhi), u"1"_s);
+    QCOMPARE(cell(seiho, SyukeiField::LawNo), u"12"_s);
+    const auto form1 = allPages(rpt7111_201504);
+    QCOMPARE(form1.size(), 1);
+    const LR::PageModel &f1 = form1[0];
+    QCOMPARE(f1.text(u"itmTeikyouEra"_s), u"平成"_s);
+    QCOMPARE(f1.boxes(u"itmTeikyouMonth"_s, 4), wide(u"27 4"_s));
+    QCOMPARE(f1.boxes(u"itmJigyousyoNo"_s, 10), wide(OfficeCode));
+    QCOMPARE(f1.text(u"itmJigyousyoName"_s), OfficeName);
+    const auto insurance = [&](SyukeiField f) {
+        const QString v = cell(hoken, f);
+        return QStringList{QString(), v, v};
+    };
+    QCOMPARE(f1.texts(u"itm_HS_Kensu"_s), insurance(SyukeiField::Kensu));
+    QCOMPARE(f1.texts(u"itm_HS_Tanisu"_s), insurance(SyukeiField::Tanisu));
+    QCOMPARE(f1.texts(u"itm_HS_Hiyou"_s), insurance(SyukeiField::HiyouGoukei));
+    QCOMPARE(f1.texts(u"itm_HS_Hoken"_s), insurance(SyukeiField::HokenSeikyu));
+    QCOMPARE(f1.texts(u"itm_HS_Tanisu"_s)[2], u"1030"_s);
+    QCOMPARE(f1.texts(u"itm_HS_Hiyou"_s)[2], u"11165"_s);
+    // the 生保 居宅介護支援 row and the block's total
+    for (int row : {1, 15}) {
+        QCOMPARE(f1.texts(u"itm_KS_Kensu"_s)[row], cell(seiho, SyukeiField::Kensu));
+        QCOMPARE(f1.texts(u"itm_KS_Tanisu"_s)[row], cell(seiho, SyukeiField::Tanisu));
+        QCOMPARE(f1.texts(u"itm_KS_Kouhi"_s)[row], cell(seiho, SyukeiField::KouhiSeikyu));
+    }
+    QCOMPARE(f1.texts(u"itm_KS_Kouhi"_s)[15], u"4661"_s);
+    writeSample(rpt7111_201504, u"7111-201504"_s);
+
+    // 様式第七の二: one sheet per insurer and payer, a's statement and b's under livelihood
+    // protection, each with its lines and totals as filed.
+    const QList<QStringList> lines = records(file, u"8125"_s);
+    QCOMPARE(lines.size(), 4);
+    const auto form7 = allPages(rpt8124_8125);
+    QCOMPARE(form7.size(), 2);
+    for (const LR::PageModel &pg : form7) {
+        QCOMPARE(pg.text(u"itmSikibetu"_s), u"8125"_s);
+        QCOMPARE(pg.boxes(u"itmMonth"_s, 4), wide(u"27 4"_s));
+        QCOMPARE(pg.boxes(u"itmJigyousyoNo"_s, 10), wide(OfficeCode));
+        QCOMPARE(pg.boxes(u"itmHokensyaNo"_s, 6), wide(cell(lines[0], SeikyuField::HokensyaNo)));
+        QCOMPARE(pg.boxes(u"itmTanisuTanka"_s, 4), wide(cell(lines[0], SeikyuField::Tanka)));
+    }
+    QCOMPARE(cell(lines[0], SeikyuField::Tanka), u"1084"_s);
+    const LR::PageModel &aoki = form7[0];
+    QCOMPARE(aoki.texts(u"itmName"_s)[0], u"青木　一子"_s);
+    QCOMPARE(aoki.texts(u"itmFurigana"_s)[0], u"ｱｵｷ"_s);
+    QCOMPARE(aoki.boxes(u"itmHiHokenNo"_s, 10, 0), wide(cell(lines[0], SeikyuField::HihokensyaNo)));
+    QCOMPARE(aoki.boxes(u"itmKouhiFutanNo"_s, 8), QString());
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(aoki.boxes(u"itmServiceCode"_s, 6, i), wide(cell(lines[i], SeikyuField::ServiceCode)));
+        QCOMPARE(aoki.boxes(u"itmTaniSu"_s, 4, i), wideRight(cell(lines[i], SeikyuField::Tanisu), 4));
+    }
+    QCOMPARE(aoki.boxes(u"itmSienTantouNo"_s, 8, 0), wide(cell(lines[2], SeikyuField::TantouNo)));
+    QCOMPARE(aoki.boxes(u"itmSeviceTankaGouke"_s, 6, 0), wide(cell(lines[2], SeikyuField::GoukeiTani)));
+    QCOMPARE(aoki.boxes(u"itmSeviceSeikyuGouke"_s, 6, 0), wide(cell(lines[2], SeikyuField::SeikyuGaku)));
+    QCOMPARE(cell(lines[2], SeikyuField::SeikyuGaku), u"11165"_s);
+    const LR::PageModel &inoue = form7[1];
+    QCOMPARE(inoue.texts(u"itmName"_s)[0], u"井上　二郎"_s);
+    QCOMPARE(inoue.boxes(u"itmHiHokenNo"_s, 10, 0), wide(cell(lines[3], SeikyuField::HihokensyaNo)));
+    QCOMPARE(inoue.boxes(u"itmKouhiFutanNo"_s, 8), wide(cell(lines[3], SeikyuField::KouhiFutanNo)));
+    QCOMPARE(inoue.boxes(u"itmKouhiJyukyuNo"_s, 7), wide(cell(lines[3], SeikyuField::KouhiJyukyuNo)));
+    QCOMPARE(inoue.boxes(u"itmServiceCode"_s, 6, 0), wide(cell(lines[3], SeikyuField::ServiceCode)));
+    QCOMPARE(inoue.texts(u"itmTekiyou"_s)[0], u"生保受給"_s);
+    QCOMPARE(inoue.boxes(u"itmSeviceSeikyuGouke"_s, 6, 0), wide(cell(lines[3], SeikyuField::SeikyuGaku)));
+    writeSample(rpt8124_8125, u"8124_8125-201504"_s);
+
+    // 給付請求一覧表: the ticked recipients by kana, the totals as the screen shows them.
+    const auto list = allPages(rptKyufuSeikyuList);
+    QCOMPARE(list.size(), 1);
+    const LR::PageModel &l = list[0];
+    QCOMPARE(l.text(u"itmSeikyuBun"_s), u"平成２７年０５月請求分"_s);
+    QCOMPARE(l.text(u"itmJigyousyo"_s), OfficeName);
+    QCOMPARE(l.texts(u"itmHiHokensyaNo"_s).mid(0, 3), (QStringList{u"0000011111"_s, u"H000022222"_s, QString()}));
+    QCOMPARE(l.texts(u"itmName"_s).mid(0, 2), (QStringList{u"青木　一子"_s, u"井上　二郎"_s}));
+    QCOMPARE(l.texts(u"itmKouhiFutanNo"_s).mid(0, 2), (QStringList{QString(), u"12131015"_s}));
+    QCOMPARE(l.texts(u"itmTanisu"_s).mid(0, 2), (QStringList{u"1,030"_s, u"430"_s}));
+    QCOMPARE(l.texts(u"itmSeikyuGaku"_s).mid(0, 2),
+             (QStringList{FormatThousands(number(hoken, SyukeiField::HiyouGoukei)),
+                          FormatThousands(number(seiho, SyukeiField::HiyouGoukei))}));
+    QCOMPARE(l.text(u"itmHokenKensu"_s), s->EditHokenKensu->DisplayText());
+    QCOMPARE(l.text(u"itmHokenSeikyuGaku"_s), s->EditHokenHiyou->DisplayText());
+    QCOMPARE(l.text(u"itmHokenTanisu"_s), u"1,460"_s);
+    QCOMPARE(l.text(u"itmKouhiKensu"_s), s->EditKouhiKensu->DisplayText());
+    QCOMPARE(l.text(u"itmKouhiSeikyuGaku"_s), s->EditKouhiHiyou->DisplayText());
+    writeSample(rptKyufuSeikyuList, u"list-201504"_s);
 }
 
 void TestKyufuSeikyuDataScreen::comprehensiveProgrammeClaimEndToEnd()
@@ -226,16 +401,184 @@ void TestKyufuSeikyuDataScreen::comprehensiveProgrammeClaimEndToEnd()
     calculateAndCreate(s, {{0, 1, 9}});
     const QString path = QDir(m_out->path()).filePath(u"CM2015041.CSV"_s);
     QCOMPARE(m_prompter.texts(), QStringList{u"国保請求データの作成が終了しました。\n\n作成先："_s + path});
-    QCOMPARE(readFile(path), readFile(QStringLiteral(GOLDEN_DIR "/jigyou_71R_201504.csv")));
-    click(s->btnYousiki1Print);
-    click(s->btnSeikyuListPrint);
-    QCOMPARE(m_reports.shown.size(), 2);
-    QCOMPARE(m_reports.shown[0], u"7113_201504 201504"_s);
-    QVERIFY(QFile::exists(WorkDataFolder + u"tmpYobocareSeikyu.csv"_s));
+    const QByteArray file = readFile(path);
+    QCOMPARE(file, readFile(QStringLiteral(GOLDEN_DIR "/jigyou_71R_201504.csv")));
     QCOMPARE(ReadRegistryString(RegistryKeyMorVint, u"SEIKYU_JIGYOU_SAVE_FOLDER"_s), m_out->path());
-
     const QString png = QDir(QCoreApplication::applicationDirPath()).filePath(u"kyufuseikyudata-screen-mode2.png"_s);
     QVERIFY(s->grab().save(png));
+
+    m_prompter.log.clear();
+    click(s->btnYousiki1Print);
+    click(s->btnYousiki7Print);
+    click(s->btnSeikyuListPrint);
+    QCOMPARE(m_prompter.texts(), QStringList());
+    QVERIFY(QFile::exists(WorkDataFolder + u"tmpYobocareSeikyu.csv"_s));
+    QVERIFY(rpt7113_201504 && rpt8171_201504 && rptKyufuSeikyuList);
+    if (!m_mounted.isEmpty())
+        QProcess::execute(u"umount"_s, {m_mounted});
+    m_mounted.clear();
+    QVERIFY(!rpt7111 && !rpt7111_201504 && !rpt8122_8123 && !rpt8124_8125);
+
+    // 総合事業費請求書: the "7113" summary in the insurance block's care row and the total.
+    const QList<QStringList> summaries = records(file, u"7113"_s);
+    QCOMPARE(summaries.size(), 1);
+    const QStringList &sum = summaries[0];
+    const auto form1 = allPages(rpt7113_201504);
+    QCOMPARE(form1.size(), 1);
+    const LR::PageModel &f1 = form1[0];
+    QCOMPARE(f1.boxes(u"itmTeikyouMonth"_s, 4), wide(u"27 4"_s));
+    QCOMPARE(f1.boxes(u"itmJigyousyoNo"_s, 10), wide(OfficeCode));
+    QCOMPARE(f1.text(u"itmJigyousyoName"_s), OfficeName);
+    const QList<QPair<QString, SyukeiField>> cells{{u"Count"_s, SyukeiField::Kensu},
+                                                   {u"Tani"_s, SyukeiField::Tanisu},
+                                                   {u"Hiyou"_s, SyukeiField::HiyouGoukei},
+                                                   {u"JigyouSeikyu"_s, SyukeiField::HokenSeikyu}};
+    for (const auto &c : cells) {
+        QCOMPARE(f1.text(u"itmJigyouHokenCare"_s + c.first), cell(sum, c.second));
+        QCOMPARE(f1.text(u"itmJigyouGoukei"_s + c.first), cell(sum, c.second));
+        QCOMPARE(f1.text(u"itmJigyouHokenService"_s + c.first), QString());
+    }
+    QCOMPARE(f1.text(u"itmJigyouGoukeiHiyou"_s), u"7913"_s);
+    writeSample(rpt7113_201504, u"7113-201504"_s);
+
+    // 様式第七の三: d's statement with its two lines and the totals of its "10" record.
+    const QList<QStringList> meisai = records(file, u"8171"_s, u"02"_s);
+    const QList<QStringList> totals = records(file, u"8171"_s, u"10"_s);
+    QCOMPARE(meisai.size(), 2);
+    QCOMPARE(totals.size(), 1);
+    const auto form7 = allPages(rpt8171_201504);
+    QCOMPARE(form7.size(), 1);
+    const LR::PageModel &etou = form7[0];
+    QCOMPARE(etou.text(u"itmName"_s), u"江藤　四子"_s);
+    QCOMPARE(etou.boxes(u"itmHokensyaNo"_s, 6), wide(cell(totals[0], KihonSyukeiField::HokensyaNo)));
+    QCOMPARE(etou.boxes(u"itmHiHokenNo"_s, 10), wide(cell(totals[0], KihonSyukeiField::HihokensyaNo)));
+    QCOMPARE(etou.boxes(u"itmJigyouNo"_s, 10), wide(OfficeCode));
+    QCOMPARE(etou.boxes(u"itmMonth"_s, 4), wide(u"27 4"_s));
+    for (int i = 0; i < 2; ++i) {
+        const QString code = cell(meisai[i], MeisaiField::ServiceKind) + cell(meisai[i], MeisaiField::ServiceItem);
+        QCOMPARE(etou.boxes(u"itmServiceCode"_s, 6, i), wide(code));
+        QCOMPARE(etou.boxes(u"itmTaniSu"_s, 4, i), wideRight(cell(meisai[i], MeisaiField::Tanisu), 4));
+        QCOMPARE(etou.boxes(u"itmServiceTani"_s, 6, i), wideRight(cell(meisai[i], MeisaiField::ServiceTani), 6));
+    }
+    QCOMPARE(etou.boxes(u"itmServiceCode"_s, 6, 0), wide(u"AF2111"_s));
+    QCOMPARE(etou.boxes(u"itmSyukeiJigyouTani"_s, 6), wideRight(cell(totals[0], KihonSyukeiField::GoukeiTani), 6));
+    QCOMPARE(etou.boxes(u"itmSyukeiTanka"_s, 4), wide(cell(totals[0], KihonSyukeiField::Tanka)));
+    QCOMPARE(etou.boxes(u"itmSyukeiJigyouClaim"_s, 6), wideRight(cell(totals[0], KihonSyukeiField::SeikyuGaku), 6));
+    QCOMPARE(etou.boxes(u"itmSyukeiJigyouClaim"_s, 6), wide(u"  7913"_s));
+    writeSample(rpt8171_201504, u"8171-201504"_s);
+
+    const auto list = allPages(rptKyufuSeikyuList);
+    QCOMPARE(list.size(), 1);
+    QCOMPARE(list[0].texts(u"itmName"_s).mid(0, 2), (QStringList{u"江藤　四子"_s, QString()}));
+    QCOMPARE(list[0].texts(u"itmSeikyuGaku"_s)[0], FormatThousands(number(sum, SyukeiField::HiyouGoukei)));
+    QCOMPARE(list[0].text(u"itmHokenKensu"_s), cell(sum, SyukeiField::Kensu));
+    QCOMPARE(list[0].text(u"itmHokenSeikyuGaku"_s), s->EditHokenHiyou->DisplayText());
+    writeSample(rptKyufuSeikyuList, u"list-201504-mode2"_s);
+}
+
+// A service month before April 2009 files the older statement (様式第七, "8123") and the older
+// claim form.
+void TestKyufuSeikyuDataScreen::claimBeforeApril2009EndToEnd()
+{
+    office(OfficeCode, OfficeName, 46, 2, 1, 3);
+    const int a = person(u"青木"_s, u"一子"_s, u"ｱｵｷ"_s, 19350203, 2);
+    sheet(a, 200903, {{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HIHOKENSYA_NO"_s, u"0000011111"_s}, {u"KAIGODO"_s, 12},
+                      {u"NINTEI_START_DATE"_s, 20080401}, {u"NINTEI_END_DATE"_s, 20090331},
+                      {u"KEIKAKU_DATE"_s, 20090320}, {u"KEIKAKU_TANTOUSYA_NO"_s, 13100001}, {u"TEKIYOU"_s, u""_s},
+                      {u"SAKUSEI"_s, 1}, {u"NON_SERVICE_NO"_s, 0}});
+    insured(a, u"131011"_s, u"0000011111"_s);
+    DM1->IBTransaction1.commit();
+    TfrmKyufuSeikyuData *s = openScreen(1, 200903, 1, 0, u"H21/4"_s);
+    QVERIFY(s);
+    QCOMPARE(s->EditMonth->text(), u"平成21年03月"_s);
+    QCOMPARE(s->GridList->RowCount(), 2 + 1);
+    // a: 選択, 初期加算
+    calculateAndCreate(s, {{0, 1, 9}});
+    const QString path = QDir(m_out->path()).filePath(s->EditFileName->text() + u".CSV"_s);
+    QCOMPARE(m_prompter.texts(), QStringList{u"国保請求データの作成が終了しました。\n\n作成先："_s + path});
+    const QByteArray file = readFile(path);
+    QVERIFY(!file.isEmpty());
+
+    m_prompter.log.clear();
+    click(s->btnYousiki1Print);
+    click(s->btnYousiki7Print);
+    QCOMPARE(m_prompter.texts(), QStringList());
+    QVERIFY(rpt7111 && rpt8122_8123);
+    QVERIFY(!rpt7111_201504 && !rpt8124_8125);
+
+    const QList<QStringList> summaries = records(file, u"7111"_s);
+    QCOMPARE(summaries.size(), 1);
+    const auto form1 = allPages(rpt7111);
+    QCOMPARE(form1.size(), 1);
+    QCOMPARE(form1[0].boxes(u"itmTeikyouMonth"_s, 4), wide(u"21 3"_s));
+    QCOMPARE(form1[0].texts(u"itm_HS_Kensu"_s)[2], u"1"_s);
+    QCOMPARE(form1[0].texts(u"itm_HS_Tanisu"_s)[2], cell(summaries[0], SyukeiField::Tanisu));
+    QCOMPARE(form1[0].texts(u"itm_HS_Hiyou"_s)[2], cell(summaries[0], SyukeiField::HiyouGoukei));
+    QCOMPARE(form1[0].texts(u"itm_HS_Hoken"_s)[2], cell(summaries[0], SyukeiField::HokenSeikyu));
+    writeSample(rpt7111, u"7111-200903"_s);
+
+    // The "8123" record carries the statement's figures in its own columns.
+    const QList<QStringList> lines = records(file, u"8123"_s);
+    QVERIFY(!lines.isEmpty());
+    const QStringList &last = lines.last();
+    const auto column = [&](SeikyuField f) { return last.value(CsvColumn8123(f)); };
+    const auto form7 = allPages(rpt8122_8123);
+    QCOMPARE(form7.size(), 1);
+    const LR::PageModel &pg = form7[0];
+    QCOMPARE(pg.text(u"itmSikibetu"_s), u"8123"_s);
+    QCOMPARE(pg.boxes(u"itmMonth"_s, 4), wide(u"21 3"_s));
+    QCOMPARE(pg.boxes(u"itmHokensyaNo"_s, 6), wide(column(SeikyuField::HokensyaNo)));
+    QCOMPARE(pg.texts(u"itmName"_s)[0], u"青木　一子"_s);
+    QCOMPARE(pg.boxes(u"itmHiHokenNo"_s, 10, 0), wide(column(SeikyuField::HihokensyaNo)));
+    QCOMPARE(pg.boxes(u"itmServiceCode"_s, 6, 0), wide(column(SeikyuField::ServiceCode)));
+    QCOMPARE(pg.boxes(u"itmSeikyuGaku"_s, 6, 0), wide(column(SeikyuField::SeikyuGaku)));
+    QCOMPARE(column(SeikyuField::SeikyuGaku), cell(summaries[0], SyukeiField::HiyouGoukei));
+    writeSample(rpt8122_8123, u"8122_8123-200903"_s);
+}
+
+// データ作成 onto a disk with no room left: the program says the disk is full, and last time's file
+// of the same name is still there, whole.
+void TestKyufuSeikyuDataScreen::fullDiskKeepsTheOldFile()
+{
+    const QString disk = m_out->path() + u"/disk"_s;
+    QVERIFY(QDir().mkpath(disk));
+    QProcess mount;
+    mount.start(u"mount"_s, {u"-t"_s, u"tmpfs"_s, u"-o"_s, u"size=64k"_s, u"tmpfs"_s, disk});
+    if (!mount.waitForFinished(10000) || mount.exitStatus() != QProcess::NormalExit || mount.exitCode() != 0)
+        QSKIP("a small disk cannot be mounted here (mounting a tmpfs needs root): no full-disk test");
+    m_mounted = disk;
+    m_outPath = disk;
+
+    const QByteArray old = QByteArray("1,1,0,2,711,0,0,1310100011,0,1,201505,0\r\n").repeated(20);
+    {
+        QFile f(disk + u"/SE2015041.CSV"_s);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(old), old.size());
+    }
+    {
+        // everything else on the disk: written until the system refuses
+        QFile filler(disk + u"/filler"_s);
+        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) > 0) {
+        }
+    }
+    QVERIFY(QStorageInfo(disk).bytesAvailable() < 4096);
+
+    fixture();
+    TfrmKyufuSeikyuData *s = openScreen(1);
+    QVERIFY(s);
+    m_prompter.answers << Prompter::IDYES; // the overwrite question, after 請求計算's
+    calculateAndCreate(s, {{0, 1, 9, 10}, {1, 1}});
+    const QStringList texts = m_prompter.texts();
+    QCOMPARE(texts.size(), 2);
+    QVERIFY2(texts[0].contains(u"既に同名のﾌｧｲﾙが存在しています。"_s), qPrintable(texts[0]));
+    QCOMPARE(m_prompter.log[1].kind, u"error"_s);
+    QVERIFY2(texts[1].contains(u"ディスクの空き容量がありません（disk full）。"_s), qPrintable(texts[1]));
+    QVERIFY2(texts[1].contains(QDir::toNativeSeparators(disk + u"/SE2015041.CSV"_s)), qPrintable(texts[1]));
+    QCOMPARE(readFile(disk + u"/SE2015041.CSV"_s), old);
+    // nothing half-written is left beside it
+    QCOMPARE(QDir(disk).entryList(QDir::Files | QDir::Hidden, QDir::Name), (QStringList{u"SE2015041.CSV"_s, u"filler"_s}));
 }
 
 void TestKyufuSeikyuDataScreen::fileNameTypingLimit()

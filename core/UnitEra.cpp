@@ -297,6 +297,12 @@ bool YmdToEraDateText(int date, QString &text)
     return true;
 }
 
+int AddMonthsYm(int yyyymm, int months)
+{
+    const QDate d = QDate(yyyymm / 100, yyyymm % 100, 1).addMonths(months);
+    return d.year() * 100 + d.month();
+}
+
 QString EraMonthText(int yyyymm)
 {
     if (yyyymm <= 0 || yyyymm > 999912)

@@ -84,6 +84,8 @@ QString EraMonthText(int yyyymm);
 QString EraMonthText(const QDate &date);
 // yyyymm of a month text (or any text ReadDateText accepts); DefaultValue when it is none.
 int EraMonthTextToYm(const QString &text, int defaultValue = 0);
+// The month `months` after (before, when negative) the month yyyymm, as yyyymm.
+int AddMonthsYm(int yyyymm, int months);
 
 // yyyymmdd <-> QDate. DateOfYmd gives an invalid QDate for an impossible date (0, 99999999, …).
 int YmdOfDate(const QDate &date);

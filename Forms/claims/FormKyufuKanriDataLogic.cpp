@@ -22,12 +22,6 @@ QString text(const char16_t *t)
 {
     return QString::fromUtf16(t);
 }
-
-int monthPlus(int yyyymm, int months)
-{
-    const QDate d = QDate(yyyymm / 100, yyyymm % 100, 1).addMonths(months);
-    return d.year() * 100 + d.month();
-}
 } // namespace
 
 KyufuKanriDataLogic::KyufuKanriDataLogic(TDM1 &dm, Prompter &prompter, const Clock &clock, FolderChooser &folders,
@@ -168,13 +162,13 @@ bool KyufuKanriDataLogic::SetSeikyuMonthText(const QString &monthText)
 
 void KyufuKanriDataLogic::MoveKyufuMonth(int months)
 {
-    KyufuMonth = monthPlus(KyufuMonth, months);
+    KyufuMonth = AddMonthsYm(KyufuMonth, months);
     LoadTeikyouList();
 }
 
 void KyufuKanriDataLogic::MoveSeikyuMonth(int months)
 {
-    SeikyuMonth = monthPlus(SeikyuMonth, months);
+    SeikyuMonth = AddMonthsYm(SeikyuMonth, months);
     FileName = ProposedFileName();
     LoadSakuseiList();
 }

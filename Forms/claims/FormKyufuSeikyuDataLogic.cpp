@@ -27,12 +27,6 @@ QString text(const char16_t *t)
     return QString::fromUtf16(t);
 }
 
-int monthPlus(int yyyymm, int months)
-{
-    const QDate d = QDate(yyyymm / 100, yyyymm % 100, 1).addMonths(months);
-    return d.year() * 100 + d.month();
-}
-
 } // namespace
 
 KyufuSeikyuDataLogic::KyufuSeikyuDataLogic(TDM1 &dm, Prompter &prompter, const Clock &clock, FolderChooser &folders,
@@ -248,14 +242,14 @@ bool KyufuSeikyuDataLogic::SetSeikyuMonthText(const QString &monthText)
 
 void KyufuSeikyuDataLogic::MoveKyufuMonth(int months)
 {
-    KyufuMonth = monthPlus(KyufuMonth, months);
+    KyufuMonth = AddMonthsYm(KyufuMonth, months);
     FileName = ProposedFileName();
     LoadList();
 }
 
 void KyufuSeikyuDataLogic::MoveSeikyuMonth(int months)
 {
-    SeikyuMonth = monthPlus(SeikyuMonth, months);
+    SeikyuMonth = AddMonthsYm(SeikyuMonth, months);
     FileName = ProposedFileName();
 }
 

@@ -3,6 +3,7 @@
 // queue rows, calculated claims and the hand-over list, written on the shared connection.
 
 #include "FbDatabase.h"
+#include "InsertRow.h"
 
 #include <QFile>
 #include <QList>
@@ -13,24 +14,8 @@ using namespace Qt::StringLiterals;
 
 namespace ClaimFixture {
 
-using Row = QList<QPair<QString, QVariant>>;
-
-inline int insert(const QString &table, const Row &values, const QString &returning = QString())
-{
-    QStringList names, params;
-    for (const auto &v : values) {
-        names << v.first;
-        params << u':' + v.first;
-    }
-    TQuery q;
-    q.SQL << u"INSERT INTO "_s + table + u" ("_s + names.join(u", "_s) + u") VALUES ("_s + params.join(u", "_s) + u")"_s;
-    if (!returning.isEmpty())
-        q.SQL << u"RETURNING "_s + returning;
-    for (const auto &v : values)
-        q.paramByName(v.first).setValue(v.second);
-    q.execSQL();
-    return returning.isEmpty() ? 0 : q.fieldByName(returning).asInteger();
-}
+using TestRows::insert;
+using TestRows::Row;
 
 inline int jigyousyo(const QString &code, int kubun, int tiiki, int kaitei2012, int tiiki2012, int serviceClass)
 {

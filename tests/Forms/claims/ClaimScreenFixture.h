@@ -3,6 +3,7 @@
 // month's sheets, written on the shared connection (see tests/core/ClaimFixture.h for the writers').
 
 #include "FbDatabase.h"
+#include "InsertRow.h"
 
 #include <QList>
 #include <QPair>
@@ -12,24 +13,8 @@ using namespace Qt::StringLiterals;
 
 namespace ClaimScreenFixture {
 
-using Row = QList<QPair<QString, QVariant>>;
-
-inline int insert(const QString &table, const Row &values, const QString &returning = QString())
-{
-    QStringList names, params;
-    for (const auto &v : values) {
-        names << v.first;
-        params << u':' + v.first;
-    }
-    TQuery q;
-    q.SQL << u"INSERT INTO "_s + table + u" ("_s + names.join(u", "_s) + u") VALUES ("_s + params.join(u", "_s) + u")"_s;
-    if (!returning.isEmpty())
-        q.SQL << u"RETURNING "_s + returning;
-    for (const auto &v : values)
-        q.paramByName(v.first).setValue(v.second);
-    q.execSQL();
-    return returning.isEmpty() ? 0 : q.fieldByName(returning).asInteger();
-}
+using TestRows::insert;
+using TestRows::Row;
 
 // An own establishment offering ServiceClass, with its regional grades (a null QVariant is NULL).
 inline int office(const QString &code, const QString &name, int serviceClass, const QVariant &tiiki,

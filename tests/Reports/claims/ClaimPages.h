@@ -1,30 +1,13 @@
 #pragma once
-// Helpers of the claim-form tests: every page of a report's preview, full-width digits, and
-// closing a report window while the test's database still exists.
+// Helpers of the claim-form tests: full-width digits as the boxes print them; every page of a
+// report's preview and closing its window come from ReportPages.h.
 
-#include "BaseLRepU.h"
 #include "LRPageModel.h"
+#include "ReportPages.h"
 
-#include <QPointer>
 #include <QVector>
 
 namespace ClaimPages {
-
-inline QVector<LR::PageModel> allPages(TBaseLRep *r)
-{
-    r->FinishPaging();
-    QVector<LR::PageModel> pages;
-    for (int i = 1; i <= r->RenderedPages(); ++i)
-        pages << r->PreviewPage(i);
-    return pages;
-}
-
-inline void closeAndFree(QWidget *w)
-{
-    QPointer<QWidget> alive(w);
-    w->close();
-    delete alive.data();
-}
 
 // Half-width digits, letters and spaces as the boxes print them.
 inline QString wide(const QString &text)

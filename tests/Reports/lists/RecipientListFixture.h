@@ -1,12 +1,11 @@
 #pragma once
-// Recipients, certifications and offices for the recipient list reports, and a run of a report
-// to its page models.
+// Recipients, certifications and offices for the recipient list reports (a run's page models come
+// from ReportPages.h).
 
-#include "BaseLRepU.h"
 #include "LRPageModel.h"
+#include "ReportPages.h"
 #include "TestDatabase.h"
 
-#include <QPointer>
 #include <QStringList>
 
 namespace RecipientListFixture {
@@ -63,22 +62,6 @@ inline void addOffices(TestDatabase &db)
                            "SIEN_TANTOU_NAME) VALUES (1, 2, '12345678', '鈴木花子')"));
     db.exec(QStringLiteral("INSERT INTO M_JIGYOUSYO_SIEN_TANTO (JIGYOUSYO_ID, SIEN_TANTOU_ID, SIEN_TANTOU_NO, "
                            "SIEN_TANTOU_NAME) VALUES (3, 1, '87654321', '田中次郎')"));
-}
-
-inline QVector<LR::PageModel> pagesOf(TBaseLRep *r)
-{
-    r->FinishPaging();
-    QVector<LR::PageModel> pages;
-    for (int i = 1; i <= r->RenderedPages(); ++i)
-        pages << r->PreviewPage(i);
-    return pages;
-}
-
-inline void closeAndFree(QWidget *w)
-{
-    QPointer<QWidget> alive(w);
-    w->close();
-    delete alive.data();
 }
 
 } // namespace RecipientListFixture

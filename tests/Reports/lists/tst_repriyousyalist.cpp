@@ -59,7 +59,7 @@ void TestRepRiyousyaList::allRecipients()
 {
     auto *r = new TrptRiyousyaList(m_prompter, nullptr, nullptr, &m_clock);
     r->ShowReport(true);
-    const auto pages = pagesOf(r);
+    const auto pages = allPages(r);
     QCOMPARE(pages.size(), 1);
     const LR::PageModel &p = pages.first();
     QCOMPARE(p.text(u"itmDate"_s), u"平成27年03月15日 現在"_s);
@@ -83,7 +83,7 @@ void TestRepRiyousyaList::shownRecipientsOnly()
 {
     auto *r = new TrptRiyousyaList(m_prompter, nullptr, nullptr, &m_clock);
     r->ShowReport(false);
-    const auto pages = pagesOf(r);
+    const auto pages = allPages(r);
     QCOMPARE(pages.first().text(u"itmAllList"_s), QString());
     QCOMPARE(pages.first().texts(u"itmName"_s).mid(0, 4), (QStringList{u"安藤 一郎"_s, u"上田 三郎"_s, u"江藤 四郎"_s, QString()}));
     closeAndFree(r);
@@ -95,7 +95,7 @@ void TestRepRiyousyaList::twentyRowsAPage()
         addRecipient(*m_db, {i, u"利用者%1"_s.arg(i), u"名"_s, u"ﾜ%1"_s.arg(i)});
     auto *r = new TrptRiyousyaList(m_prompter, nullptr, nullptr, &m_clock);
     r->ShowReport(true);
-    const auto pages = pagesOf(r);
+    const auto pages = allPages(r);
     QCOMPARE(pages.size(), 2);
     QCOMPARE(pages[0].texts(u"itmName"_s).size(), 20);
     QCOMPARE(pages[1].texts(u"itmName"_s).first(), u"利用者26 名"_s);

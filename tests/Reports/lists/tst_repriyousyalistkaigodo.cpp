@@ -62,7 +62,7 @@ void TestRepRiyousyaListKaigodo::upToTheMonth()
 {
     auto *r = new TrptRiyousyaListKaigodo(m_prompter, nullptr, nullptr, &m_clock);
     r->ShowReport(201503, true);
-    const auto pages = pagesOf(r);
+    const auto pages = allPages(r);
     QCOMPARE(pages.size(), 1);
     const LR::PageModel &p = pages.first();
     QCOMPARE(p.texts(u"itmName"_s).mid(0, 5),
@@ -88,7 +88,7 @@ void TestRepRiyousyaListKaigodo::inTheMonthOnly()
 {
     auto *r = new TrptRiyousyaListKaigodo(m_prompter, nullptr, nullptr, &m_clock);
     r->ShowReport(201503, false);
-    const auto pages = pagesOf(r);
+    const auto pages = allPages(r);
     const LR::PageModel &p = pages.first();
     QCOMPARE(p.texts(u"itmName"_s).mid(0, 3), (QStringList{u"安藤 一郎"_s, u"上田 三郎"_s, QString()}));
     // The footnote about ended periods is left out.

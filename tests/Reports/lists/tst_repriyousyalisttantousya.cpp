@@ -58,7 +58,7 @@ void TestRepRiyousyaListTantousya::groupsByCareManager()
     addPeriod(*m_db, 7, 20130401, 20140331, 13, 1234567);
     auto *r = new TrptRiyousyaListTantousya(m_prompter, nullptr, nullptr, &m_clock);
     r->ShowReport(false);
-    const auto pages = pagesOf(r);
+    const auto pages = allPages(r);
     QCOMPARE(pages.size(), 1);
     const LR::PageModel &p = pages.first();
     QCOMPARE(p.text(u"itmAllList"_s), QString());
@@ -89,7 +89,7 @@ void TestRepRiyousyaListTantousya::newPageRepeatsTheCareManager()
     }
     auto *r = new TrptRiyousyaListTantousya(m_prompter, nullptr, nullptr, &m_clock);
     r->ShowReport(true);
-    const auto pages = pagesOf(r);
+    const auto pages = allPages(r);
     QCOMPARE(pages.size(), 2);
     QCOMPARE(pages[0].text(u"itmAllList"_s), u"【現在有効でない利用者も印刷】"_s);
     QCOMPARE(pages[1].texts(u"itmSienTantou"_s).first(), u"佐藤一郎"_s);
@@ -98,7 +98,7 @@ void TestRepRiyousyaListTantousya::newPageRepeatsTheCareManager()
     const QString outDir = ReportSampleDir();
     const QString pdf = outDir + u"/riyousya-list-tantousya.pdf"_s;
     QCOMPARE(r->PrintToPdf(pdf, TBaseLRep::PrintRange::All), 2);
-    const auto again = pagesOf(r);
+    const auto again = allPages(r);
     QCOMPARE(again[0].texts(u"itmNo"_s).first(), u"1"_s);
     closeAndFree(r);
     if (HavePdfToPng())

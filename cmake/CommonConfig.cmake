@@ -33,12 +33,10 @@ target_compile_definitions(morvint_common INTERFACE
   QT_NO_URL_CAST_FROM_STRING
   QT_USE_QSTRINGBUILDER)
 
-# Build cost. Every TU spends most of its time in Qt's headers: each library precompiles the
-# ones its sources use most, and all tests share one precompiled header (morvint_test_pch); the
-# libraries are built as unity builds, a few sources a compile unit. Both can be switched off to
-# check that every file includes what it uses (-DMORVINT_PCH=OFF -DMORVINT_UNITY=OFF).
+# Build cost. Every compile unit spends most of its time in Qt's headers: each library
+# precompiles the ones its sources use most, and all tests share one precompiled header
+# (morvint_test_pch). -DMORVINT_PCH=OFF checks that every file includes what it uses.
 option(MORVINT_PCH "Precompile the Qt and standard headers" ON)
-option(MORVINT_UNITY "Build the libraries as unity builds" ON)
 set(MORVINT_PCH_CORE <QString> <QStringList> <QList> <QHash> <QVariant> <QByteArray> <QDate>
   <QDateTime> <QDir> <QFile> <QFileInfo> <QTextStream> <QCoreApplication> <QTemporaryDir>
   <memory> <functional> <optional> <stdexcept> <vector>)
@@ -46,14 +44,10 @@ set(MORVINT_PCH_WIDGETS ${MORVINT_PCH_CORE} <QApplication> <QWidget> <QLabel> <Q
   <QComboBox> <QPushButton> <QRadioButton> <QCheckBox> <QGroupBox> <QVBoxLayout> <QHBoxLayout>
   <QGridLayout> <QPainter> <QPointer> <QTimer> <QKeyEvent> <QDialog>)
 
-# morvint_library_build(<target> CORE|WIDGETS): the precompiled headers and unity build of one of
-# our libraries.
+# morvint_library_build(<target> CORE|WIDGETS): the precompiled headers of one of our libraries.
 function(morvint_library_build target kind)
   if(MORVINT_PCH)
     target_precompile_headers(${target} PRIVATE ${MORVINT_PCH_${kind}})
-  endif()
-  if(MORVINT_UNITY)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   endif()
 endfunction()
 

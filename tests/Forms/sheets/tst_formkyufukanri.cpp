@@ -41,6 +41,9 @@ class TestFormKyufuKanri : public QObject
 private slots:
     void typedSavedPrintedAndWritten();
     void closeAsksAndKeepsScreenOnFailedChecks();
+    void closeAsksAfterAHeaderChange_data();
+    void closeAsksAfterAHeaderChange();
+    void limitFollowsTheCareLevel();
 };
 
 namespace {
@@ -291,6 +294,105 @@ void TestFormKyufuKanri::closeAsksAndKeepsScreenOnFailedChecks()
     QTest::mouseClick(s->btnEnd, Qt::LeftButton);
     QTRY_VERIFY(!frmKyufuKanri);
     QCOMPARE(db.scalar(u"SELECT COUNT(*) FROM R_KYUFU_MONTH"_s), 0);
+    QVERIFY(p.unexpectedQuestions.isEmpty());
+    closeAll();
+}
+
+void TestFormKyufuKanri::closeAsksAfterAHeaderChange_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<int>("stored");
+    QTest::newRow("nothing changed") << QString() << u"KAIGODO"_s << 12;
+    QTest::newRow("要介護状態") << u"kaigodo"_s << u"KAIGODO"_s << 13;
+    QTest::newRow("支給限度額") << u"gendogaku"_s << u"GENDOGAKU"_s << 6000;
+    QTest::newRow("限度額適用期間") << u"period"_s << u"GENDOGAKU_END_DATE"_s << 20160331;
+    QTest::newRow("介護支援専門員") << u"tantou"_s << u"KEIKAKU_TANTOUSYA_NO"_s << 13000002;
+    QTest::newRow("委託先") << u"itaku"_s << u"ITAKU_JIGYOUSYO_ID"_s << 5;
+    QTest::newRow("七の三") << u"nana3"_s << u"NON_SERVICE_NO"_s << 2;
+}
+
+// A sheet saved with 登録, then one header field changed and nothing else: 閉じる asks, and Yes
+// stores the field.
+void TestFormKyufuKanri::closeAsksAfterAHeaderChange()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, column);
+    QFETCH(int, stored);
+    TestDatabase db;
+    seed();
+    ScriptedPrompter p;
+    FixedClock clock(QDateTime(QDate(2015, 7, 2), QTime(9, 0)));
+    TfrmKyufuKanri *s = openSheet(p, clock);
+    QVERIFY(s);
+    chooseOffice(s, 2);
+    chooseCombo(s->ComboBoxServiceClass, u"11|"_s + GetServiceClassName201504(11));
+    s->EditTaniSu->SetText(u"1000"_s);
+    QTest::mouseClick(s->btnAdd, Qt::LeftButton);
+    s->rb7_2->setChecked(true);
+    QTest::mouseClick(s->btnSave, Qt::LeftButton);
+    QCOMPARE(p.texts(), QStringList{u"登録しました。"_s});
+    p.log.clear();
+
+    if (field == u"kaigodo"_s)
+        chooseCombo(s->ComboBoxKaigodo, u"要支援２"_s);
+    else if (field == u"gendogaku"_s)
+        s->EditSikyuGendo->SetText(u"6000"_s);
+    else if (field == u"period"_s)
+        typeInto(s->EditGendogakuEndDate, u"H28/3/31"_s);
+    else if (field == u"tantou"_s)
+        chooseCombo(s->ComboBoxKyotakuTantou, u"鈴木　花子"_s);
+    else if (field == u"itaku"_s)
+        chooseCombo(s->ComboBoxItakuJigyousyo, u"委託ケアプラン"_s);
+    else if (field == u"nana3"_s)
+        s->rb7_3->setChecked(true);
+
+    p.answers = {Prompter::IDYES};
+    QTest::mouseClick(s->btnEnd, Qt::LeftButton);
+    QTRY_VERIFY(!frmKyufuKanri);
+    if (field.isEmpty())
+        QVERIFY(p.log.isEmpty());
+    else
+        QCOMPARE(p.texts(), (QStringList{u"データは修正されています。登録して閉じますか？"_s, u"登録しました。"_s}));
+    QCOMPARE(db.scalar(u"SELECT "_s + column + u" FROM R_KYUFU_MONTH WHERE RIYOUSYA_ID = 1 AND KYUFU_MONTH = 201506"_s),
+             stored);
+    QVERIFY(p.unexpectedQuestions.isEmpty());
+    closeAll();
+}
+
+// Choosing another care level puts that level's limit of the period's table into 支給限度額 and
+// the warning follows it; the clerk can still type another limit, and that is what is stored.
+void TestFormKyufuKanri::limitFollowsTheCareLevel()
+{
+    TestDatabase db;
+    seed();
+    ScriptedPrompter p;
+    FixedClock clock(QDateTime(QDate(2015, 7, 2), QTime(9, 0)));
+    TfrmKyufuKanri *s = openSheet(p, clock);
+    QVERIFY(s);
+    QCOMPARE(s->ComboBoxKaigodo->currentText(), u"要支援１"_s);
+    QCOMPARE(s->EditSikyuGendo->Text(), u"5003"_s);
+    chooseOffice(s, 2);
+    chooseCombo(s->ComboBoxServiceClass, u"11|"_s + GetServiceClassName201504(11));
+    s->EditTaniSu->SetText(u"6000"_s);
+    QTest::mouseClick(s->btnAdd, Qt::LeftButton);
+    QCOMPARE(s->BlinkLabel1->Caption(), u"限度額超過"_s);
+
+    chooseCombo(s->ComboBoxKaigodo, u"要支援２"_s);
+    QCOMPARE(s->EditSikyuGendo->Text(), u"10473"_s);
+    QCOMPARE(s->BlinkLabel1->Caption(), QString());
+    // typed over, and the same level chosen again keeps what was typed
+    s->EditSikyuGendo->SetText(u"9000"_s);
+    chooseCombo(s->ComboBoxKaigodo, u"要支援２"_s);
+    QCOMPARE(s->EditSikyuGendo->Text(), u"9000"_s);
+    QTest::mouseClick(s->btnSave, Qt::LeftButton);
+    QCOMPARE(p.texts(), QStringList{u"登録しました。"_s});
+    QCOMPARE(db.scalar(u"SELECT KAIGODO FROM R_KYUFU_MONTH WHERE RIYOUSYA_ID = 1"_s), 13);
+    QCOMPARE(db.scalar(u"SELECT GENDOGAKU FROM R_KYUFU_MONTH WHERE RIYOUSYA_ID = 1"_s), 9000);
+
+    chooseCombo(s->ComboBoxKaigodo, u"事業対象者"_s);
+    QCOMPARE(s->EditSikyuGendo->Text(), u"5003"_s);
+    QCOMPARE(s->BlinkLabel1->Caption(), u"限度額超過"_s);
     QVERIFY(p.unexpectedQuestions.isEmpty());
     closeAll();
 }

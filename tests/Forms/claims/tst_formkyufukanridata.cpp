@@ -1,6 +1,6 @@
 // The benefit-management data screen as a widget: its lists drawn from the database, ticks and
-// 作成追加 through its own handlers, the colour of a month it cannot read, the file-name limit, and
-// a picture of the screen with data.
+// 作成追加 through its own handlers, the colour of a month it cannot read, a claim month not after
+// the service month refused, the file-name limit, and a picture of the screen with data.
 #include "ClaimScreenFixture.h"
 #include "FormKyufuKanriData.h"
 #include "FormKyufuKanriDataLogic.h"

@@ -1,6 +1,7 @@
 // The sheet screen on screen, headless, end to end through its own handlers: a sheet typed in,
 // saved with 登録, printed (the page model of the printed sheet) and the benefit-management work
-// file ("821") of that recipient-month holding what was typed. Saves a picture of the screen
+// file ("821") of that recipient-month holding what was typed; 閉じる asking after a change of any
+// field 登録 stores; the limit following the care level. Saves a picture of the screen
 // (kyufukanri-sheet.png beside the test) for people to look at.
 
 #include "BlinkLabel.h"

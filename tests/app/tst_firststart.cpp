@@ -120,8 +120,11 @@ void TestFirstStart::firstStartReachesTheMainWindow()
         TfrmJigyousyo *screen = frmJigyousyo;
         screen->EditJigyousyoNo->setText(u"1370000001"_s);
         screen->EditJigyousyoName->setText(u"さくらケアプランセンター"_s);
-        screen->EditPostNo->setText(u"100-0001"_s);
-        emit screen->EditPostNo->editingFinished();
+        frmMain->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(frmMain));
+        screen->EditPostNo->setFocus();
+        QTest::keyClicks(screen->EditPostNo, u"100-0001"_s);
+        QTest::keyClick(screen->EditPostNo, Qt::Key_Tab);
         QCOMPARE(screen->EditAddress_1->text(), u"東京都千代田区千代田"_s);
         screen->rbJiJigyousyo->click();
         screen->rbSitei->click();

@@ -23,6 +23,7 @@
 #include "StringGridEx.h"
 #include "TestDatabase.h"
 #include "UnitApplication.h"
+#include "UnitGlobalGui.h"
 #include "UnitRegistry.h"
 #include "plButton.h"
 #include "plFileDialog.h"
@@ -133,6 +134,7 @@ private slots:
     void claimBeforeApril2009EndToEnd();
     void fullDiskKeepsTheOldFile();
     void fileNameTypingLimit();
+    void monthsAreReadOnEveryExit();
 
 private:
     // The month 201504 of one office (４級地: 10.84 yen): a and b to claim in mode 1 (b a
@@ -599,6 +601,37 @@ void TestKyufuSeikyuDataScreen::fileNameTypingLimit()
     click(s->btnNextMonth);
     QCOMPARE(s->EditMonth->text(), u"平成27年05月"_s);
     QCOMPARE(e->text(), u"SE2015051"_s);
+}
+
+void TestKyufuSeikyuDataScreen::monthsAreReadOnEveryExit()
+{
+    fixture();
+    TfrmKyufuSeikyuData *s = openScreen(1);
+    QVERIFY(s);
+    s->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(s));
+    QCOMPARE(s->GridList->RowCount(), 2 + 3);
+    // Each month edit is read whenever it is left, changed or not: a sheet deleted meanwhile goes
+    // from the list, and the edit loses its entry colour.
+    const auto colourAfterLeaving = [](QLineEdit *e) {
+        e->setFocus();
+        QTest::keyClick(e, Qt::Key_Tab);
+        return e->palette().color(QPalette::Base);
+    };
+    const QColor normal = QApplication::palette(s->EditMonth).color(QPalette::Base);
+    QCOMPARE(colourAfterLeaving(s->EditMonth), normal);
+    m_db->exec(u"DELETE FROM R_KYUFU_MONTH WHERE HIHOKENSYA_NO = '0000033333'"_s);
+    for (int i = 0; i < 2; ++i) {
+        QCOMPARE(colourAfterLeaving(s->EditMonth), normal);
+        QCOMPARE(colourAfterLeaving(s->EditSeikyuMonth), normal);
+    }
+    QCOMPARE(s->GridList->RowCount(), 2 + 2);
+    // A month it cannot read is red again each time it is left.
+    typeMonth(s->EditMonth, u"H27/13"_s);
+    QCOMPARE(s->EditMonth->palette().color(QPalette::Base), InputErrorColor());
+    s->EditMonth->setFocus();
+    QTest::keyClick(s->EditMonth, Qt::Key_Tab);
+    QCOMPARE(s->EditMonth->palette().color(QPalette::Base), InputErrorColor());
 }
 
 int main(int argc, char *argv[])

@@ -87,11 +87,6 @@ void TestKyufuKanriDataScreen::queueThroughTheScreen()
     // edit loses its entry colour.
     s->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(s));
-    const auto colourAfterLeaving = [](QLineEdit *e) {
-        e->setFocus();
-        QTest::keyClick(e, Qt::Key_Tab);
-        return e->palette().color(QPalette::Base);
-    };
     const QColor normal = QApplication::palette(s->EditMonth).color(QPalette::Base);
     QCOMPARE(colourAfterLeaving(s->EditMonth), normal);
     t.exec(u"DELETE FROM R_KYUFU_MONTH WHERE HIHOKENSYA_NO = '0000011113'"_s);

@@ -613,11 +613,6 @@ void TestKyufuSeikyuDataScreen::monthsAreReadOnEveryExit()
     QCOMPARE(s->GridList->RowCount(), 2 + 3);
     // Each month edit is read whenever it is left, changed or not: a sheet deleted meanwhile goes
     // from the list, and the edit loses its entry colour.
-    const auto colourAfterLeaving = [](QLineEdit *e) {
-        e->setFocus();
-        QTest::keyClick(e, Qt::Key_Tab);
-        return e->palette().color(QPalette::Base);
-    };
     const QColor normal = QApplication::palette(s->EditMonth).color(QPalette::Base);
     QCOMPARE(colourAfterLeaving(s->EditMonth), normal);
     m_db->exec(u"DELETE FROM R_KYUFU_MONTH WHERE HIHOKENSYA_NO = '0000033333'"_s);

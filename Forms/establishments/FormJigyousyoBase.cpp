@@ -3,6 +3,7 @@
 #include "BgrColor.h"
 #include "BitCheckBox.h"
 #include "Clock.h"
+#include "ControlExit.h"
 #include "DataModule1.h"
 #include "DataModule2.h"
 #include "FormJigyousyoList.h"
@@ -192,7 +193,6 @@ void TfrmJigyousyoBase::buildCommon(const TServiceLayout &boxes)
     EditJigyousyoNo->setValidator(new KeyFilter(older ? u"."_s : u".A"_s, !older, EditJigyousyoNo));
     for (QLineEdit *e : {EditPostNo, EditTelNo, EditFaxNo})
         e->setValidator(new KeyFilter(u"-."_s, false, e));
-    connect(EditPostNo, &QLineEdit::editingFinished, this, &TfrmJigyousyoBase::EditPostNoExit);
 
     // 区分
     QWidget *kubunBody = nullptr;
@@ -582,7 +582,7 @@ void TfrmJigyousyoBase::EditPostNoExit()
     controlsToLogic();
     if (m_logic->LookupPostNo()) {
         EditAddress_1->setText(m_logic->Address1);
-        EditAddress_1->setCursorPosition(int(m_logic->Address1.size()));
+        PlaceCursorAfterLookup(EditAddress_1);
     }
 }
 
@@ -613,6 +613,8 @@ bool TfrmJigyousyoBase::eventFilter(QObject *watched, QEvent *event)
     if (auto *edit = qobject_cast<QLineEdit *>(watched)) {
         if (event->type() == QEvent::FocusIn)
             SetInputEnterColor(edit);
+        else if (edit == EditPostNo && IsControlExit(event))
+            EditPostNoExit();
         else if (event->type() == QEvent::FocusOut && edit != EditPostNo)
             SetInputExitColor(edit);
     }

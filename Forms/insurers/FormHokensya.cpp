@@ -1,6 +1,7 @@
 #include "FormHokensya.h"
 
 #include "BgrColor.h"
+#include "ControlExit.h"
 #include "DataModule1.h"
 #include "DataModule2.h"
 #include "FormHokensyaList.h"
@@ -91,7 +92,6 @@ TfrmHokensya::TfrmHokensya(Prompter *prompter, QWidget *owner)
     EditHokensyaNo->setMaximumWidth(100);
     EditPostNo->setMaximumWidth(100);
     EditTelNo->setMaximumWidth(160);
-    connect(EditPostNo, &QLineEdit::editingFinished, this, &TfrmHokensya::EditPostNoExit);
     main->addWidget(panel);
     main->addStretch();
 
@@ -154,7 +154,7 @@ void TfrmHokensya::EditPostNoExit()
     controlsToLogic();
     if (m_logic->LookupPostNo()) {
         EditAddress_1->setText(m_logic->Address1);
-        EditAddress_1->setCursorPosition(int(m_logic->Address1.size()));
+        PlaceCursorAfterLookup(EditAddress_1);
     }
 }
 
@@ -176,6 +176,8 @@ bool TfrmHokensya::eventFilter(QObject *watched, QEvent *event)
     if (auto *edit = qobject_cast<QLineEdit *>(watched)) {
         if (event->type() == QEvent::FocusIn)
             SetInputEnterColor(edit);
+        else if (edit == EditPostNo && IsControlExit(event))
+            EditPostNoExit();
         else if (event->type() == QEvent::FocusOut && edit != EditPostNo)
             SetInputExitColor(edit);
     }

@@ -3,6 +3,7 @@
 #include "BgrColor.h"
 #include "BitCheckBox.h"
 #include "Clock.h"
+#include "ControlExit.h"
 #include "DataModule1.h"
 #include "DataModule2.h"
 #include "FormCarender.h"
@@ -394,7 +395,7 @@ bool TfrmRiyousya::eventFilter(QObject *watched, QEvent *event)
             const bool filled = EditAddress_1->text() != m_logic->Address1;
             showLogic();
             if (filled)
-                EditAddress_1->setCursorPosition(EditAddress_1->text().size());
+                PlaceCursorAfterLookup(EditAddress_1);
         } else if (edit && m_dates.contains(edit)) {
             dateExit(edit, m_dates.value(edit));
         } else if (watched == EditKeigenKyufuRitu) {

@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -182,7 +184,21 @@ void TestUpgrade::firstStartCreatesTheDatabase()
     s.Connect = 0;
     s.Path = dir.filePath(u"new/FBDATA/MORVINT.FDB"_s);
     dm.applySettings(s);
-    QCOMPARE(EnsureLocalDatabase(dm.DB_MORVINT, dm.IBTransaction1, false, postal.fileName()), DatabaseFileState::Created);
+    // What it does is told as it goes: the database, then the postal codes in rising percents.
+    QStringList steps;
+    QList<int> percents;
+    const FirstStartProgress progress = [&](const QString &text, int percent) {
+        if (steps.isEmpty() || steps.last() != text)
+            steps << text;
+        if (text == FirstStartPostalText)
+            percents << percent;
+    };
+    QCOMPARE(EnsureLocalDatabase(dm.DB_MORVINT, dm.IBTransaction1, false, postal.fileName(), progress),
+             DatabaseFileState::Created);
+    QCOMPARE(steps, (QStringList{FirstStartCreatingText, FirstStartPostalText}));
+    QCOMPARE(percents.first(), 0);
+    QCOMPARE(percents.last(), 100);
+    QVERIFY(std::is_sorted(percents.cbegin(), percents.cend()));
     QVERIFY(QFile::exists(s.Path));
     QVERIFY(UpgradeDataVersion(&dm.DB_MORVINT, &dm.IBTransaction1).ok);
 
@@ -198,8 +214,10 @@ void TestUpgrade::firstStartCreatesTheDatabase()
     TDM1 bare;
     s.Path = dir.filePath(u"bare/MORVINT.FDB"_s);
     bare.applySettings(s);
-    QCOMPARE(EnsureLocalDatabase(bare.DB_MORVINT, bare.IBTransaction1, false, QString()),
+    steps.clear();
+    QCOMPARE(EnsureLocalDatabase(bare.DB_MORVINT, bare.IBTransaction1, false, QString(), progress),
              DatabaseFileState::CreatedWithoutPostalCodes);
+    QCOMPARE(steps, QStringList{FirstStartCreatingText});
     QVERIFY(QFile::exists(s.Path));
 }
 
@@ -209,7 +227,10 @@ void TestUpgrade::existingFileIsNeverOverwritten()
     t.exec(u"INSERT INTO KYUFU_MAXMONTH (KYUFU_MONTH) VALUES (201504)"_s);
     t.db().close();
     const QByteArray before = fileHash(t.path());
-    QCOMPARE(EnsureLocalDatabase(t.db(), t.tr(), false, QString()), DatabaseFileState::Existed);
+    bool told = false;
+    QCOMPARE(EnsureLocalDatabase(t.db(), t.tr(), false, QString(), [&](const QString &, int) { told = true; }),
+             DatabaseFileState::Existed);
+    QVERIFY(!told); // nothing to wait for
     QCOMPARE(fileHash(t.path()), before);
     QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM KYUFU_MAXMONTH"_s), 1);
 }

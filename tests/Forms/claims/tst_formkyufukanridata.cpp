@@ -82,6 +82,20 @@ void TestKyufuKanriDataScreen::queueThroughTheScreen()
     QCOMPARE(s->LabelTeikyouCount->text(), u"表示【4件】"_s);
     QCOMPARE(s->LabelSakuseiCount->text(), u"表示【0件】"_s);
 
+    // Each month edit is read whenever it is left, changed or not (not only after a change, as
+    // Qt's editingFinished would have it): a sheet deleted meanwhile goes from 提供一覧, and the
+    // edit loses its entry colour.
+    s->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(s));
+    const QColor normal = QApplication::palette(s->EditMonth).color(QPalette::Base);
+    QCOMPARE(colourAfterLeaving(s->EditMonth), normal);
+    t.exec(u"DELETE FROM R_KYUFU_MONTH WHERE HIHOKENSYA_NO = '0000011113'"_s);
+    for (int i = 0; i < 2; ++i) {
+        QCOMPARE(colourAfterLeaving(s->EditMonth), normal);
+        QCOMPARE(colourAfterLeaving(s->EditSeikyuMonth), normal);
+    }
+    QCOMPARE(s->LabelTeikyouCount->text(), u"表示【3件】"_s);
+
     // tick two sheets in the 選択 column, add them for the claim month typed
     for (int row : {2, 4})
         QTest::mouseClick(s->GridList->viewport(), Qt::LeftButton, {}, s->GridList->CellRect(1, row).center());

@@ -162,6 +162,9 @@ void TestKyufuKanriDataLogic::folderAndMedium()
 void TestKyufuKanriDataLogic::listsAndQueue()
 {
     const Ids ids = fixture();
+    // The sheets' insurer number stored twice (nothing forbids it) lists each sheet once.
+    for (const QString &name : {u"千代田区"_s, u"千代田区（旧）"_s})
+        insert(u"M_HOKENSYA"_s, {{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HOKENSYA_NAME"_s, name}});
     logic().FormCreate();
     // 作成区分 0 is not offered
     QCOMPARE(logic().Teikyou.size(), 2);

@@ -24,6 +24,7 @@
 #include "StringGridEx.h"
 #include "TestDatabase.h"
 #include "UnitApplication.h"
+#include "UnitGlobalGui.h"
 #include "UnitRegistry.h"
 #include "plButton.h"
 #include "plFileDialog.h"
@@ -136,6 +137,7 @@ private slots:
     void fileNameTypingLimit();
     void additionTickedAfterTheCalculation();
     void sheetSwitchedAfterTheCalculation();
+    void monthsAreReadOnEveryExit();
 
 private:
     // The month 201504 of one office (４級地: 10.84 yen): a and b to claim in mode 1 (b a
@@ -613,6 +615,7 @@ const QString StaleText = u"計算済みの請求が給付管理票または画�
 // calculation: neither the file nor a form is made from the stored claim without it, and the
 // recipient is named; unticked again, the stored claim is what the screen shows and is filed.
 void TestKyufuSeikyuDataScreen::additionTickedAfterTheCalculation()
+void TestKyufuSeikyuDataScreen::monthsAreReadOnEveryExit()
 {
     fixture();
     TfrmKyufuSeikyuData *s = openScreen(1);
@@ -698,6 +701,25 @@ void TestKyufuSeikyuDataScreen::sheetSwitchedAfterTheCalculation()
     for (const QStringList &line : records(readFile(path), u"8125"_s))
         codes << cell(line, SeikyuField::ServiceCode);
     QCOMPARE(codes, (QStringList{u"462111"_s, u"464001"_s}));
+    s->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(s));
+    QCOMPARE(s->GridList->RowCount(), 2 + 3);
+    // Each month edit is read whenever it is left, changed or not: a sheet deleted meanwhile goes
+    // from the list, and the edit loses its entry colour.
+    const QColor normal = QApplication::palette(s->EditMonth).color(QPalette::Base);
+    QCOMPARE(colourAfterLeaving(s->EditMonth), normal);
+    m_db->exec(u"DELETE FROM R_KYUFU_MONTH WHERE HIHOKENSYA_NO = '0000033333'"_s);
+    for (int i = 0; i < 2; ++i) {
+        QCOMPARE(colourAfterLeaving(s->EditMonth), normal);
+        QCOMPARE(colourAfterLeaving(s->EditSeikyuMonth), normal);
+    }
+    QCOMPARE(s->GridList->RowCount(), 2 + 2);
+    // A month it cannot read is red again each time it is left.
+    typeMonth(s->EditMonth, u"H27/13"_s);
+    QCOMPARE(s->EditMonth->palette().color(QPalette::Base), InputErrorColor());
+    s->EditMonth->setFocus();
+    QTest::keyClick(s->EditMonth, Qt::Key_Tab);
+    QCOMPARE(s->EditMonth->palette().color(QPalette::Base), InputErrorColor());
 }
 
 int main(int argc, char *argv[])

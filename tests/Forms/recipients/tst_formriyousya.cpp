@@ -68,6 +68,7 @@ private slots:
     void cleanup();
     void showsTheLoadedRecipient();
     void typingMarksAndRefusedChecksTakeTheFocus();
+    void postalCodeFillsTheAddressToTypeOn();
     void flagsSurviveBeingHostedAgain();
     void closeAsksAboutPendingInputs();
     void pictures();
@@ -151,6 +152,20 @@ void TestFormRiyousya::typingMarksAndRefusedChecksTakeTheFocus()
     s->EditHiHokensyaNo->clear();
     QTest::keyClicks(s->EditHiHokensyaNo, u"h000012345"_s);
     QCOMPARE(s->EditHiHokensyaNo->text(), u"H000012345"_s);
+}
+
+void TestFormRiyousya::postalCodeFillsTheAddressToTypeOn()
+{
+    TfrmRiyousya *s = open(1);
+    QVERIFY(QTest::qWaitForWindowActive(s));
+    s->EditAddress_1->clear();
+    s->EditPostNo->setFocus();
+    QTest::keyClick(s->EditPostNo, Qt::Key_Tab); // the loaded code, unchanged
+    QCOMPARE(s->EditAddress_1->text(), u"東京都千代田区千代田"_s);
+    QVERIFY(s->EditAddress_1->hasFocus());
+    QTest::keyClicks(s->EditAddress_1, u"1-1"_s);
+    QCOMPARE(s->EditAddress_1->text(), u"東京都千代田区千代田1-1"_s);
+    QCOMPARE(s->logic().Address1, u"東京都千代田区千代田1-1"_s);
 }
 
 void TestFormRiyousya::flagsSurviveBeingHostedAgain()

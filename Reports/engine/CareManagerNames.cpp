@@ -14,7 +14,7 @@ void TCareManagerNames::load()
         const qint64 number = q.fieldByName(u"SIEN_TANTOU_NO"_s).asString().trimmed().toLongLong(&isNumber);
         if (!isNumber || number <= 0)
             continue;
-        const QPair key{q.fieldByName(u"JIGYOUSYO_ID"_s).asInteger(), number};
+        const std::pair key{q.fieldByName(u"JIGYOUSYO_ID"_s).asInteger(), number};
         if (!m_names.contains(key))
             m_names.insert(key, q.fieldByName(u"SIEN_TANTOU_NAME"_s).asString());
     }

@@ -615,7 +615,6 @@ const QString StaleText = u"計算済みの請求が給付管理票または画�
 // calculation: neither the file nor a form is made from the stored claim without it, and the
 // recipient is named; unticked again, the stored claim is what the screen shows and is filed.
 void TestKyufuSeikyuDataScreen::additionTickedAfterTheCalculation()
-void TestKyufuSeikyuDataScreen::monthsAreReadOnEveryExit()
 {
     fixture();
     TfrmKyufuSeikyuData *s = openScreen(1);
@@ -701,6 +700,13 @@ void TestKyufuSeikyuDataScreen::sheetSwitchedAfterTheCalculation()
     for (const QStringList &line : records(readFile(path), u"8125"_s))
         codes << cell(line, SeikyuField::ServiceCode);
     QCOMPARE(codes, (QStringList{u"462111"_s, u"464001"_s}));
+}
+
+void TestKyufuSeikyuDataScreen::monthsAreReadOnEveryExit()
+{
+    fixture();
+    TfrmKyufuSeikyuData *s = openScreen(1);
+    QVERIFY(s);
     s->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(s));
     QCOMPARE(s->GridList->RowCount(), 2 + 3);

@@ -241,7 +241,7 @@ void SummarizeJigyouSeikyu(const TSeikyuItem &Item, const QString &KyufuMonth, c
         w.text(SyukeiField::JigyousyoNo) = JigyousyoCode;
         w.num(SyukeiField::HokenKouhi) = 1;
         w.num(SyukeiField::LawNo) = 0;
-        w.num(SyukeiField::SeikyuJyouhou) = 1;
+        w.num(SyukeiField::SeikyuJyouhou) = SeikyuJyouhouKubun::CareManagement;
         w.num(SyukeiField::Kensu) = plus(w.num(SyukeiField::Kensu), 1);
         w.num(SyukeiField::Tanisu) = plus(w.num(SyukeiField::Tanisu), k->KihonSyukei.num(KihonSyukeiField::GoukeiTani));
         w.num(SyukeiField::HiyouGoukei) = plus(w.num(SyukeiField::HiyouGoukei), k->KihonSyukei.num(KihonSyukeiField::SeikyuGaku));
@@ -271,7 +271,7 @@ void SummarizeKyufuSeikyu(const TKyufuSeikyu &Seikyu, const QString &KyufuMonth,
         w.text(SyukeiField::JigyousyoNo) = JigyousyoCode;
         w.num(SyukeiField::HokenKouhi) = seiho ? 2 : 1;
         w.num(SyukeiField::LawNo) = seiho ? 12 : 0;
-        w.num(SyukeiField::SeikyuJyouhou) = 1;
+        w.num(SyukeiField::SeikyuJyouhou) = SeikyuJyouhouKubun::KyotakuSien;
         const bool counts = !From200904 || line.num(SeikyuField::LineNo) == 99;
         if (counts) {
             const qint32 units = From200904 ? line.num(SeikyuField::GoukeiTani) : line.num(SeikyuField::Tanisu);

@@ -93,7 +93,7 @@ enum class SyukeiField {
     JigyousyoNo = 3,   // 事業所番号 of the claiming office
     HokenKouhi = 4,    // 1 insurance, 2 public expense
     LawNo = 5,         // 法別番号: 0 insurance, 12 livelihood protection
-    SeikyuJyouhou = 6, // claim-information code: 1
+    SeikyuJyouhou = 6, // 請求情報区分コード, two digits (SeikyuJyouhouKubun)
     Kensu = 7,         // cases
     Tanisu = 8,        // units
     HiyouGoukei = 9,   // total cost
@@ -109,6 +109,13 @@ enum class SyukeiField {
     TokuteiKouhiSeikyu = 18,
     TokuteiHokenSeikyu = 19,
 };
+
+// 請求情報区分コード of the "7111" and "7113" lines (the federation's code list): the class under
+// which the federation files the claim.
+namespace SeikyuJyouhouKubun {
+constexpr int KyotakuSien = 2;    // 02 居宅介護支援・介護予防支援 ("7111": services 43 and 46)
+constexpr int CareManagement = 6; // 06 介護予防ケアマネジメント費 ("7113")
+} // namespace SeikyuJyouhouKubun
 
 // "8171" "01" recipient base line, 56 fields (TKaigoKihon). Fields 7-12, 16, 19, 20 and 21-32,
 // 35-56 are blank texts or zeros.

@@ -198,8 +198,9 @@ QString FormatSyukeiRecord(const TKaigoSyukei &r, bool Full)
 {
     using F = SyukeiField;
     Fields f(Full ? 18 : 12);
-    f << Q(r.text(F::RecordKind)) << Q(r.text(F::KyufuMonth)) << Q(r.text(F::JigyousyoNo));
-    for (int n = int(F::HokenKouhi); n <= int(F::RiyousyaFutan); ++n)
+    f << Q(r.text(F::RecordKind)) << Q(r.text(F::KyufuMonth)) << Q(r.text(F::JigyousyoNo))
+      << Q(r.num(F::HokenKouhi)) << Q(r.num(F::LawNo)) << D2(r.num(F::SeikyuJyouhou));
+    for (int n = int(F::Kensu); n <= int(F::RiyousyaFutan); ++n)
         f << Q(r.numAt(n));
     if (Full)
         for (int n = int(F::TokuteiKensu); n <= int(F::TokuteiHokenSeikyu); ++n)
@@ -373,8 +374,9 @@ void CheckRecordTexts(const TKaigoSyukei &r, const QString &who) { checkSlots(r,
 
 // ---- control record and the writers --------------------------------------------------------
 
-QString BuildControlRecord(TQuery &JigyousyoQuery, const QString &FileType, int JigyousyoId, int RecordCount,
-                           int Media, int SeikyuMonth)
+namespace {
+// The claiming establishment's code for column 7; empty when the id has no establishment.
+QString controlJigyousyoCode(TQuery &JigyousyoQuery, int JigyousyoId)
 {
     JigyousyoQuery.close();
     JigyousyoQuery.paramByName(u"JIGYOUSYO_ID"_s).setAsInteger(JigyousyoId);
@@ -384,8 +386,20 @@ QString BuildControlRecord(TQuery &JigyousyoQuery, const QString &FileType, int 
         code = JigyousyoQuery.fieldByName(u"JIGYOUSYO_CODE"_s).asString();
     JigyousyoQuery.close();
     CheckSubmissionText(code, u"請求事業所"_s, u"事業所番号"_s);
+    return code;
+}
+
+QString controlLine(const QString &code, const QString &FileType, int RecordCount, int Media, int SeikyuMonth)
+{
     return u"1,1,0,"_s + QString::number(RecordCount) + u',' + FileType + u",0,0,"_s + code + u",0,"_s
            + QString::number(Media) + u',' + QString::number(SeikyuMonth) + u",0"_s;
+}
+} // namespace
+
+QString BuildControlRecord(TQuery &JigyousyoQuery, const QString &FileType, int JigyousyoId, int RecordCount,
+                           int Media, int SeikyuMonth)
+{
+    return controlLine(controlJigyousyoCode(JigyousyoQuery, JigyousyoId), FileType, RecordCount, Media, SeikyuMonth);
 }
 
 namespace {
@@ -432,8 +446,12 @@ WriteResult finish(const QString &FileName, TQuery &JigyousyoQuery, const QStrin
 {
     if (lines.count() == 0)
         return WriteResult::NothingToWrite;
-    const QString control = BuildControlRecord(JigyousyoQuery, FileType, JigyousyoId, lines.count(), Media,
-                                               SeikyuMonth);
+    const QString code = controlJigyousyoCode(JigyousyoQuery, JigyousyoId);
+    // The federation cannot read a file whose control record names no establishment. A work copy
+    // only feeds the printed forms, which print what they can.
+    if (code.isEmpty() && Media != MediaWorkCopy)
+        throw SubmissionTextError(QString::fromUtf16(NoControlJigyousyoText));
+    const QString control = controlLine(code, FileType, lines.count(), Media, SeikyuMonth);
     if (!mayWrite(FileName, SeikyuMonth, Media, prompter))
         return WriteResult::Declined;
     const QByteArray head = Cp932::encode(control) + "\r\n";

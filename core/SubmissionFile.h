@@ -28,13 +28,17 @@ public:
     using MorvintError::MorvintError;
 };
 
-// A text that would break the file: a quote, comma, CR or LF, or a character without a CP932
-// form. The message names the recipient and the field.
+// A file refused before writing: a text that would break it (a quote, comma, CR or LF, or a
+// character without a CP932 form; the message names the recipient and the field), or a
+// submission whose control record would name no establishment (NoControlJigyousyoText).
 class SubmissionTextError : public SubmissionError
 {
 public:
     using SubmissionError::SubmissionError;
 };
+
+inline const char16_t *const NoControlJigyousyoText =
+    u"請求する事業所の事業所番号がないため、提出ファイルを作成できません。\n\r事業所を選択しなおすか、事業所の登録で事業所番号を設定してください。";
 
 // Field formats. Q: quoted; Q+: quoted, empty when <= 0; Q0: quoted, empty when 0; N: bare;
 // D2: quoted, two digits at least; CM: a care-manager number, quoted, 8 digits with leading zeros
@@ -90,7 +94,10 @@ enum class WriteResult {
 
 // The file writers. A failure to create the folder or write the file throws SubmissionError;
 // an existing file is then left as it was (work copies excepted: see RemoveWorkCopy).
-// With Media != 0 an existing file is only replaced after the user agreed.
+// With Media != 0 an existing file is only replaced after the user agreed, and a file whose
+// establishment has no code (not found, or an empty JIGYOUSYO_CODE) is refused before anything is
+// written (SubmissionTextError with NoControlJigyousyoText); a work copy is written with an empty
+// column 7.
 WriteResult WriteKanriFile(const QString &FileName, TQuery &JigyousyoQuery, int SeikyuMonth, int Media,
                            const TKyufuKanri &Kanri, Prompter &prompter);
 WriteResult WriteSeikyuFile(const QString &FileName, TQuery &JigyousyoQuery, int SeikyuMonth, int Media,

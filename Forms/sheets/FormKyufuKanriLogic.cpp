@@ -69,6 +69,13 @@ QString periodText(int ymd)
     return DateOfYmd(ymd).isValid() ? EraMonthText(ymd / 100) : QString();
 }
 
+// The stored value of a date the screen shows as periodText shows it: a real date as it is, 0 for
+// whatever shows empty.
+int shownDate(int ymd)
+{
+    return DateOfYmd(ymd).isValid() ? ymd : 0;
+}
+
 } // namespace
 
 QString CareManagerCode(const QString &text)
@@ -479,8 +486,10 @@ void KyufuKanriLogic::saveRows()
     const int kaigodo = intOr(KaigodoCode, 0);
     const int sakusei = (KyufuMonth < 201504 || !Lines.empty()) ? intOr(SakuseiCode, 0) : 0;
     const int nonService = Rb72 ? 1 : Rb73 ? 2 : 0;
-    const int gendoStart = GendoStartEdited ? EraDateTextToYmd(GendoStartText, 0) : Record.GendogakuStartDate;
-    const int gendoEnd = GendoEndEdited ? EraDateTextToYmd(GendoEndText, 0) : Record.GendogakuEndDate;
+    // An untouched field keeps its day (the screen shows the month only); one that shows empty
+    // (0, or the open end 99999999) is saved as 0, as an emptied field is.
+    const int gendoStart = GendoStartEdited ? EraDateTextToYmd(GendoStartText, 0) : shownDate(Record.GendogakuStartDate);
+    const int gendoEnd = GendoEndEdited ? EraDateTextToYmd(GendoEndText, 0) : shownDate(Record.GendogakuEndDate);
 
     q.bind(u"KYUFU_MONTH"_s, KyufuMonth).bind(u"RIYOUSYA_ID"_s, Record.RiyousyaId);
     q.bind(u"HOKENSYA_NO"_s, HokensyaNo).bind(u"HIHOKENSYA_NO"_s, HihokensyaNo);

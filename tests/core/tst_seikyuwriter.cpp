@@ -19,6 +19,8 @@ private slots:
     void golden711Before200904();
     void golden711From200904();
     void golden71R();
+    void claimClassCode_data();
+    void claimClassCode();
     void workCopyAsksAndSaysNothing();
     void unitPriceByPeriod_data();
     void unitPriceByPeriod();
@@ -139,6 +141,48 @@ void TestSeikyuWriter::golden71R()
     // only the recipients the file carries are logged as claimed
     QCOMPARE(committedLog(), 2);
     QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM TEMP_KYUFU_SEIKYU WHERE RIYOUSYA_ID = "_s + QString::number(ids.r3)), 0);
+}
+
+// 請求情報区分コード (column 7 of "7111" and "7113") from the federation's code list: "02"
+// 居宅介護支援・介護予防支援 on both lines of a care-benefit claim, insurance and livelihood
+// protection, in every period; "06" 介護予防ケアマネジメント費 on the comprehensive-programme claim.
+void TestSeikyuWriter::claimClassCode_data()
+{
+    QTest::addColumn<int>("kyufuMonth");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QStringList>("lines"); // per summary line: record kind, 保険/公費, law, class
+    const QStringList care{u"7111,1,0,02"_s, u"7111,2,12,02"_s};
+    QTest::newRow("711 before April 2009") << 200903 << 0 << care;
+    QTest::newRow("711 April 2015") << 201504 << 1 << care;
+    QTest::newRow("71R April 2015") << 201504 << 2 << QStringList{u"7113,1,0,06"_s};
+}
+
+void TestSeikyuWriter::claimClassCode()
+{
+    QFETCH(int, kyufuMonth);
+    QFETCH(int, kind);
+    QFETCH(QStringList, lines);
+    TestDatabase t;
+    const Ids ids = fixture(kyufuMonth);
+    const int code = kind == 2 ? 11477265 : 462111;
+    seikyu(ids.r1, kyufuMonth, code, 430, 4902);
+    seikyu(ids.r2, kyufuMonth, code, 430, 4902); // livelihood protection
+    printList({ids.r1, ids.r2});
+    DM1->IBTransaction1.commit();
+    const QString work = t.dir() + u"/tmp.csv"_s;
+    ScriptedPrompter p;
+    const TClaimRun run = kind == 0 ? CreateKyufuSeikyuData(work, ids.j1, kyufuMonth, kyufuMonth + 1, MediaWorkCopy, p)
+                                    : CreateKyufuSeikyuData200904(work, ids.j1, kyufuMonth, kyufuMonth + 1,
+                                                                  MediaWorkCopy, kind, p);
+    QVERIFY2(run.written(), qPrintable(run.Message));
+    const QList<QByteArray> file = readFile(work).split('\n');
+    QStringList summaries;
+    for (const QByteArray &line : file) {
+        const QList<QByteArray> cells = line.split(',');
+        if (cells.size() > 7 && (cells[2] == "\"7111\"" || cells[2] == "\"7113\""))
+            summaries << QString::fromLatin1(cells[2] + ',' + cells[5] + ',' + cells[6] + ',' + cells[7]).remove(u'"');
+    }
+    QCOMPARE(summaries, lines);
 }
 
 void TestSeikyuWriter::workCopyAsksAndSaysNothing()

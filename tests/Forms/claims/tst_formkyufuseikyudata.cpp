@@ -252,13 +252,19 @@ void TestKyufuSeikyuDataScreen::calculateAndCreate(TfrmKyufuSeikyuData *s, const
 void TestKyufuSeikyuDataScreen::careBenefitClaimEndToEnd()
 {
     fixture();
+    // The office also offers 居宅介護支援: listed twice, told apart by the class, and the entry
+    // the calculation can claim is the one chosen.
+    m_db->exec(u"INSERT INTO M_JIGYOUSYO_SERVICE (JIGYOUSYO_ID, SERVICE_CLASS) SELECT JIGYOUSYO_ID, 43 FROM M_JIGYOUSYO"_s);
     TfrmKyufuSeikyuData *s = openScreen(1);
     QVERIFY(s);
     QCOMPARE(s->LabelTitle->text(), u" 介護給付費請求データ "_s);
     QCOMPARE(s->EditMonth->text(), u"平成27年04月"_s);
     QCOMPARE(s->EditSeikyuMonth->text(), u"平成27年05月"_s);
     QCOMPARE(s->EditFileName->text(), u"SE2015041"_s);
-    QCOMPARE(s->ComboBoxJigyousyo->currentText(), OfficeName);
+    QCOMPARE(s->ComboBoxJigyousyo->count(), 2);
+    QCOMPARE(s->ComboBoxJigyousyo->itemText(0), OfficeName + u"（居宅介護支援）"_s);
+    QCOMPARE(s->ComboBoxJigyousyo->itemText(1), OfficeName + u"（介護予防支援）"_s);
+    QCOMPARE(s->ComboBoxJigyousyo->currentIndex(), 1);
     QCOMPARE(s->GridList->RowCount(), 2 + 3);
     QCOMPARE(s->GridList->Cells(5, 2), u"青木　一子"_s);
     QVERIFY(!s->btnSeikyuSelect->isVisible());

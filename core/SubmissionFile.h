@@ -16,10 +16,28 @@
 class Prompter;
 class TQuery;
 
-// Medium codes of the control record.
+// The media the callers choose (column 9 of the control record, see MediaCode).
 constexpr int MediaWorkCopy = 0;     // work copy for printing: no question, no message
 constexpr int MediaTransmission = 1; // 伝送
 constexpr int MediaFloppy = 4;       // フロッピーディスク
+
+// Claims go to the federation over the internet from claim month 201411 (媒体区分 7); before,
+// transmission was the ISDN line (媒体区分 1).
+constexpr int MediaInternet = 7;
+constexpr int InternetClaimsFrom = 201411;
+// The 媒体区分 written for Media in a file of claim month SeikyuMonth.
+constexpr int MediaCode(int Media, int SeikyuMonth)
+{
+    return Media == MediaTransmission && SeikyuMonth >= InternetClaimsFrom ? MediaInternet : Media;
+}
+
+// 証記載保険者番号 as "8222" and "8171" carry it: eight digits, the stored six-digit number with
+// leading zeros ("131001" gives "00131001"). Anything but digits, or eight or more of them, is
+// written as stored. "8125" carries the number as stored.
+QString InsurerNoField(const QString &stored);
+// The stored number back from such a field ("00131001" gives "131001"), for the forms that print
+// it in six boxes and look the insurer up.
+QString InsurerNoOfField(const QString &field);
 
 // A failure with a text for the user (file system, a text the file cannot carry).
 class SubmissionError : public MorvintError

@@ -19,6 +19,8 @@ class TestSubmissionWriter : public QObject
 private slots:
     void oneDataRecord_data();
     void oneDataRecord();
+    void mediumByClaimMonth_data();
+    void mediumByClaimMonth();
     void noControlEstablishment_data();
     void noControlEstablishment();
     void claimRecordOrder();
@@ -63,7 +65,7 @@ void TestSubmissionWriter::oneDataRecord_data()
     QTest::addColumn<int>("media");
     QTest::addColumn<QByteArray>("control");
     QTest::newRow("establishment found") << true << MediaTransmission
-                                         << "1,1,0,1,821,0,0,1234567890,0,1,201505,0\r\n"_ba;
+                                         << "1,1,0,1,821,0,0,1234567890,0,7,201505,0\r\n"_ba;
     // A work copy of an id without an establishment leaves column 7 empty: the forms print what
     // they can. A file for the federation is refused (noControlEstablishment).
     QTest::newRow("work copy, establishment not found") << false << MediaWorkCopy
@@ -90,6 +92,40 @@ void TestSubmissionWriter::oneDataRecord()
                                  + "2,2,\"8222\",\"201504\",\"\",\"\",\"0\",\"\",\"0\",\"01\",\"0000012345\",\"0\",\"0\","
                                    "\"0\",\"0\",\"0\",\"\",\"0\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"
                                    "3,3\r\n"_ba);
+}
+
+// 媒体区分 (column 9 of the control record): transmission is 1 (the ISDN line) for claim months
+// before 201411 and 7 (the internet) from then on; the disk stays 4, the work copy 0.
+void TestSubmissionWriter::mediumByClaimMonth_data()
+{
+    QTest::addColumn<int>("media");
+    QTest::addColumn<int>("seikyuMonth");
+    QTest::addColumn<QByteArray>("code");
+    QTest::newRow("transmission 200904") << MediaTransmission << 200904 << "1"_ba;
+    QTest::newRow("transmission 201410") << MediaTransmission << 201410 << "1"_ba;
+    QTest::newRow("transmission 201411") << MediaTransmission << 201411 << "7"_ba;
+    QTest::newRow("transmission 201505") << MediaTransmission << 201505 << "7"_ba;
+    QTest::newRow("floppy 201410") << MediaFloppy << 201410 << "4"_ba;
+    QTest::newRow("floppy 201505") << MediaFloppy << 201505 << "4"_ba;
+    QTest::newRow("work copy 201505") << MediaWorkCopy << 201505 << "0"_ba;
+}
+
+void TestSubmissionWriter::mediumByClaimMonth()
+{
+    QFETCH(int, media);
+    QFETCH(int, seikyuMonth);
+    QFETCH(QByteArray, code);
+    TestDatabase t;
+    const int j = jigyousyo(u"1234567890"_s, 0, 2, 1, 0, 46);
+    DM1->IBTransaction1.commit();
+    TQuery query;
+    query.SQL = establishmentSql();
+    const QString path = t.dir() + u"/KYUFU.CSV"_s;
+    ScriptedPrompter p;
+    TKyufuKanri kanri;
+    oneKanriLine(kanri, j);
+    QCOMPARE(WriteKanriFile(path, query, seikyuMonth, media, kanri, p), WriteResult::Written);
+    QCOMPARE(readFile(path).split('\n').first().split(',').at(9), code);
 }
 
 // A file for the federation whose control record would name no establishment is refused before
@@ -221,11 +257,11 @@ void TestSubmissionWriter::comprehensiveClaim()
     QCOMPARE(WriteJigyouSeikyuFile(path, query, 201505, MediaTransmission, item, syukei, p), WriteResult::Written);
     const QList<QByteArray> lines = readFile(path).split('\n');
     QCOMPARE(lines.size(), 11); // 10 lines, the last one ended too, and nothing after it
-    QCOMPARE(lines.at(0), "1,1,0,8,71R,0,0,1234567890,0,1,201505,0\r"_ba);
+    QCOMPARE(lines.at(0), "1,1,0,8,71R,0,0,1234567890,0,7,201505,0\r"_ba);
     QVERIFY(lines.at(1).startsWith("2,2,\"7113\","));
     const char *expected[] = {"2,3,\"8171\",\"01\",\"\",\"\",\"\",\"R0\",",
                               "2,4,\"\",\"02\",",
-                              "2,5,\"\",\"10\",\"\",\"\",\"\",\"\",AF,0,",
+                              "2,5,\"\",\"10\",\"\",\"\",\"\",\"\",\"AF\",\"\",",
                               "2,6,\"8171\",\"01\",\"\",\"\",\"\",\"R2\",",
                               "2,7,\"\",\"02\",",
                               "2,8,\"\",\"02\",",

@@ -456,7 +456,9 @@ void TestKyufuSeikyuDataScreen::comprehensiveProgrammeClaimEndToEnd()
     QCOMPARE(form7.size(), 1);
     const LR::PageModel &etou = form7[0];
     QCOMPARE(etou.text(u"itmName"_s), u"江藤　四子"_s);
-    QCOMPARE(etou.boxes(u"itmHokensyaNo"_s, 6), wide(cell(totals[0], KihonSyukeiField::HokensyaNo)));
+    // the file's eight-digit insurer number prints as the six digits it stands for
+    QCOMPARE(cell(totals[0], KihonSyukeiField::HokensyaNo), u"00131011"_s);
+    QCOMPARE(etou.boxes(u"itmHokensyaNo"_s, 6), wide(u"131011"_s));
     QCOMPARE(etou.boxes(u"itmHiHokenNo"_s, 10), wide(cell(totals[0], KihonSyukeiField::HihokensyaNo)));
     QCOMPARE(etou.boxes(u"itmJigyouNo"_s, 10), wide(OfficeCode));
     QCOMPARE(etou.boxes(u"itmMonth"_s, 4), wide(u"27 4"_s));

@@ -481,7 +481,7 @@ void TestKyufuSeikyuDataLogic::dataCreateWritesTheFile()
     TCsvFile csv;
     csv.LoadFromFile(path);
     QCOMPARE(csv.GetCellText(4, 0), u"711"_s);
-    QCOMPARE(csv.GetCellText(9, 0), u"1"_s); // 伝送
+    QCOMPARE(csv.GetCellText(9, 0), u"7"_s); // 伝送, over the internet from claim month 201411
     QCOMPARE(csv.GetCellText(10, 0), u"201505"_s);
     // the writer committed the calculation with its log
     DM1->IBTransaction1.rollbackQuietly();

@@ -154,7 +154,7 @@ void TestSeikyuWriter::claimClassCode_data()
     const QStringList care{u"7111,1,0,02"_s, u"7111,2,12,02"_s};
     QTest::newRow("711 before April 2009") << 200903 << 0 << care;
     QTest::newRow("711 April 2015") << 201504 << 1 << care;
-    QTest::newRow("71R April 2015") << 201504 << 2 << QStringList{u"7113,1,0,06"_s};
+    QTest::newRow("71R April 2015") << 201504 << 2 << QStringList{u"7113,1,0,06"_s, u"7113,2,12,06"_s};
 }
 
 void TestSeikyuWriter::claimClassCode()

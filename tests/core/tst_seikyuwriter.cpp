@@ -42,6 +42,9 @@ private:
     };
     // Three recipients with sheets for the month; r2 is a livelihood-protection case.
     static Ids fixture(int kyufuMonth, int kaitei2012 = 1);
+    // The work copy of the claim for claim month kyufuMonth + 1: kind 0 before April 2009, else
+    // the Kind of CreateKyufuSeikyuData200904.
+    static TClaimRun writeWorkCopy(const QString &path, int jigyousyoId, int kyufuMonth, int kind, Prompter &p);
 };
 
 TestSeikyuWriter::Ids TestSeikyuWriter::fixture(int m, int kaitei2012)
@@ -67,6 +70,12 @@ TestSeikyuWriter::Ids TestSeikyuWriter::fixture(int m, int kaitei2012)
            {u"NINTEI_START_DATE"_s, 20150401}, {u"NINTEI_END_DATE"_s, 20160331}});
     DM1->IBTransaction1.commit();
     return ids;
+}
+
+TClaimRun TestSeikyuWriter::writeWorkCopy(const QString &path, int jigyousyoId, int kyufuMonth, int kind, Prompter &p)
+{
+    return kind == 0 ? CreateKyufuSeikyuData(path, jigyousyoId, kyufuMonth, kyufuMonth + 1, MediaWorkCopy, p)
+                     : CreateKyufuSeikyuData200904(path, jigyousyoId, kyufuMonth, kyufuMonth + 1, MediaWorkCopy, kind, p);
 }
 
 static int countLog()
@@ -171,9 +180,7 @@ void TestSeikyuWriter::claimClassCode()
     DM1->IBTransaction1.commit();
     const QString work = t.dir() + u"/tmp.csv"_s;
     ScriptedPrompter p;
-    const TClaimRun run = kind == 0 ? CreateKyufuSeikyuData(work, ids.j1, kyufuMonth, kyufuMonth + 1, MediaWorkCopy, p)
-                                    : CreateKyufuSeikyuData200904(work, ids.j1, kyufuMonth, kyufuMonth + 1,
-                                                                  MediaWorkCopy, kind, p);
+    const TClaimRun run = writeWorkCopy(work, ids.j1, kyufuMonth, kind, p);
     QVERIFY2(run.written(), qPrintable(run.Message));
     const QList<QByteArray> file = readFile(work).split('\n');
     QStringList summaries;
@@ -237,9 +244,7 @@ void TestSeikyuWriter::unitPriceByPeriod()
     DM1->IBTransaction1.commit();
     const QString work = t.dir() + u"/tmp.csv"_s;
     ScriptedPrompter p;
-    const TClaimRun run = kind == 0 ? CreateKyufuSeikyuData(work, ids.j1, kyufuMonth, kyufuMonth + 1, MediaWorkCopy, p)
-                                    : CreateKyufuSeikyuData200904(work, ids.j1, kyufuMonth, kyufuMonth + 1,
-                                                                  MediaWorkCopy, kind, p);
+    const TClaimRun run = writeWorkCopy(work, ids.j1, kyufuMonth, kind, p);
     QVERIFY2(run.written(), qPrintable(run.Message));
     TCsvFile csv;
     csv.LoadFromFile(work);

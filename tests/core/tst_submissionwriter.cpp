@@ -19,8 +19,6 @@ class TestSubmissionWriter : public QObject
 private slots:
     void oneDataRecord_data();
     void oneDataRecord();
-    void mediumByClaimMonth_data();
-    void mediumByClaimMonth();
     void noControlEstablishment_data();
     void noControlEstablishment();
     void claimRecordOrder();
@@ -59,16 +57,25 @@ void TestSubmissionWriter::oneKanriLine(TKyufuKanri &kanri, int jigyousyoId)
     r.num(KanriField::LineNo) = 1;
 }
 
+// The control record's 媒体区分 (column 9): transmission is 1 (the ISDN line) for claim months
+// before 201411 and 7 (the internet) from then on; the disk stays 4, the work copy 0.
 void TestSubmissionWriter::oneDataRecord_data()
 {
     QTest::addColumn<bool>("known");
     QTest::addColumn<int>("media");
+    QTest::addColumn<int>("seikyuMonth");
     QTest::addColumn<QByteArray>("control");
-    QTest::newRow("establishment found") << true << MediaTransmission
+    QTest::newRow("transmission 201505") << true << MediaTransmission << 201505
                                          << "1,1,0,1,821,0,0,1234567890,0,7,201505,0\r\n"_ba;
+    QTest::newRow("transmission 201411") << true << MediaTransmission << 201411
+                                         << "1,1,0,1,821,0,0,1234567890,0,7,201411,0\r\n"_ba;
+    QTest::newRow("transmission 201410") << true << MediaTransmission << 201410
+                                         << "1,1,0,1,821,0,0,1234567890,0,1,201410,0\r\n"_ba;
+    QTest::newRow("floppy 201505") << true << MediaFloppy << 201505
+                                   << "1,1,0,1,821,0,0,1234567890,0,4,201505,0\r\n"_ba;
     // A work copy of an id without an establishment leaves column 7 empty: the forms print what
     // they can. A file for the federation is refused (noControlEstablishment).
-    QTest::newRow("work copy, establishment not found") << false << MediaWorkCopy
+    QTest::newRow("work copy, establishment not found") << false << MediaWorkCopy << 201505
                                                         << "1,1,0,1,821,0,0,,0,0,201505,0\r\n"_ba;
 }
 
@@ -76,6 +83,7 @@ void TestSubmissionWriter::oneDataRecord()
 {
     QFETCH(bool, known);
     QFETCH(int, media);
+    QFETCH(int, seikyuMonth);
     QFETCH(QByteArray, control);
     TestDatabase t;
     const int j = jigyousyo(u"1234567890"_s, 0, 2, 1, 0, 46);
@@ -86,46 +94,12 @@ void TestSubmissionWriter::oneDataRecord()
     ScriptedPrompter p;
     TKyufuKanri kanri;
     oneKanriLine(kanri, known ? j : j + 100);
-    QCOMPARE(WriteKanriFile(path, query, 201505, media, kanri, p), WriteResult::Written);
+    QCOMPARE(WriteKanriFile(path, query, seikyuMonth, media, kanri, p), WriteResult::Written);
     QVERIFY(p.log.isEmpty());
     QCOMPARE(readFile(path), control
                                  + "2,2,\"8222\",\"201504\",\"\",\"\",\"0\",\"\",\"0\",\"01\",\"0000012345\",\"0\",\"0\","
                                    "\"0\",\"0\",\"0\",\"\",\"0\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"
                                    "3,3\r\n"_ba);
-}
-
-// 媒体区分 (column 9 of the control record): transmission is 1 (the ISDN line) for claim months
-// before 201411 and 7 (the internet) from then on; the disk stays 4, the work copy 0.
-void TestSubmissionWriter::mediumByClaimMonth_data()
-{
-    QTest::addColumn<int>("media");
-    QTest::addColumn<int>("seikyuMonth");
-    QTest::addColumn<QByteArray>("code");
-    QTest::newRow("transmission 200904") << MediaTransmission << 200904 << "1"_ba;
-    QTest::newRow("transmission 201410") << MediaTransmission << 201410 << "1"_ba;
-    QTest::newRow("transmission 201411") << MediaTransmission << 201411 << "7"_ba;
-    QTest::newRow("transmission 201505") << MediaTransmission << 201505 << "7"_ba;
-    QTest::newRow("floppy 201410") << MediaFloppy << 201410 << "4"_ba;
-    QTest::newRow("floppy 201505") << MediaFloppy << 201505 << "4"_ba;
-    QTest::newRow("work copy 201505") << MediaWorkCopy << 201505 << "0"_ba;
-}
-
-void TestSubmissionWriter::mediumByClaimMonth()
-{
-    QFETCH(int, media);
-    QFETCH(int, seikyuMonth);
-    QFETCH(QByteArray, code);
-    TestDatabase t;
-    const int j = jigyousyo(u"1234567890"_s, 0, 2, 1, 0, 46);
-    DM1->IBTransaction1.commit();
-    TQuery query;
-    query.SQL = establishmentSql();
-    const QString path = t.dir() + u"/KYUFU.CSV"_s;
-    ScriptedPrompter p;
-    TKyufuKanri kanri;
-    oneKanriLine(kanri, j);
-    QCOMPARE(WriteKanriFile(path, query, seikyuMonth, media, kanri, p), WriteResult::Written);
-    QCOMPARE(readFile(path).split('\n').first().split(',').at(9), code);
 }
 
 // A file for the federation whose control record would name no establishment is refused before
@@ -145,15 +119,12 @@ void TestSubmissionWriter::noControlEstablishment()
     QFETCH(bool, known);
     QFETCH(int, media);
     TestDatabase t;
-    const int j = jigyousyo(QString(), 0, 2, 1, 0, 46);
+    const int j = jigyousyo(QString(), 0, 2, 1, 0, 46); // an office without a code
     DM1->IBTransaction1.commit();
+    const QString path = t.dir() + u"/KYUFU.CSV"_s;
     TQuery query;
     query.SQL = establishmentSql();
-    const QString path = t.dir() + u"/KYUFU.CSV"_s;
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("sent last month\r\n");
-    f.close();
+    QVERIFY(writeFile(path, "sent last month\r\n"));
     ScriptedPrompter p;
     TKyufuKanri kanri;
     oneKanriLine(kanri, known ? j : j + 100);
@@ -315,10 +286,7 @@ void TestSubmissionWriter::failingQuestionCountsAsYes()
     TQuery query;
     query.SQL = establishmentSql();
     const QString path = t.dir() + u"/KYUFU.CSV"_s;
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("submitted before\r\n");
-    f.close();
+    QVERIFY(writeFile(path, "submitted before\r\n"));
     ThrowingPrompter p;
     TKyufuKanri kanri;
     oneKanriLine(kanri, j);

@@ -344,7 +344,7 @@ void TfrmKyufuSeikyuData::FormCreate()
     }
     ComboBoxJigyousyo->clear();
     for (const QString &item : m_logic->JigyousyoItems)
-        ComboBoxJigyousyo->addItem(GetTextAfterTab(GetTextAfterTab(item)), item);
+        ComboBoxJigyousyo->addItem(KyufuSeikyuDataLogic::JigyousyoItemText(item), item);
     ComboBoxJigyousyo->setCurrentIndex(m_logic->JigyousyoIndex);
 }
 
@@ -376,6 +376,7 @@ void TfrmKyufuSeikyuData::controlsToLogic()
 
 void TfrmKyufuSeikyuData::logicToControls()
 {
+    ComboBoxJigyousyo->setCurrentIndex(m_logic->JigyousyoIndex);
     EditMonth->setText(EraMonthText(m_logic->KyufuMonth));
     EditSeikyuMonth->setText(EraMonthText(m_logic->SeikyuMonth));
     m_fileNameValidator->SetProgramText(m_logic->FileName);

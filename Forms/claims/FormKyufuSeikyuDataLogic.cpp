@@ -52,7 +52,8 @@ void KyufuSeikyuDataLogic::FillJigyousyoCombo()
           << u"    LEFT JOIN M_JIGYOUSYO_SERVICE ON M_JIGYOUSYO.JIGYOUSYO_ID = M_JIGYOUSYO_SERVICE.JIGYOUSYO_ID"_s
           << u"WHERE"_s
           << u"  (M_JIGYOUSYO_SERVICE.SERVICE_CLASS = :CLASS1 OR M_JIGYOUSYO_SERVICE.SERVICE_CLASS = :CLASS2)"_s
-          << u"  AND M_JIGYOUSYO.TAJIGYOUSYO = 0"_s;
+          << u"  AND M_JIGYOUSYO.TAJIGYOUSYO = 0"_s << u"ORDER BY"_s << u"  M_JIGYOUSYO.JIGYOUSYO_ID,"_s
+          << u"  M_JIGYOUSYO_SERVICE.SERVICE_CLASS"_s;
     q.bind(u"CLASS1"_s, ServiceClassTable[0].ServiceClass).bind(u"CLASS2"_s, ServiceClassTable[1].ServiceClass);
     q.open();
     while (!q.eof()) {
@@ -63,6 +64,32 @@ void KyufuSeikyuDataLogic::FillJigyousyoCombo()
     q.close();
     if (!JigyousyoItems.isEmpty())
         JigyousyoIndex = 0;
+}
+
+QString KyufuSeikyuDataLogic::JigyousyoItemText(const QString &item)
+{
+    const QString name = GetDelimitedField(u"\t"_s, 2, item);
+    const QString className = GetServiceClassName(GetDelimitedField(u"\t"_s, 1, item).toInt());
+    return className.isEmpty() ? name : name + u"（"_s + className + u"）"_s;
+}
+
+bool KyufuSeikyuDataLogic::JigyousyoClaimable(int index) const
+{
+    if (index < 0 || index >= JigyousyoItems.size())
+        return false;
+    const int cls = GetDelimitedField(u"\t"_s, 1, JigyousyoItems[index]).toInt();
+    return TKyufuSeikyuCalc(KyufuMonth, SeikyuMode, 0, cls).HasClaimCode();
+}
+
+void KyufuSeikyuDataLogic::PreselectJigyousyo()
+{
+    if (JigyousyoClaimable(JigyousyoIndex))
+        return;
+    for (int i = 0; i < JigyousyoItems.size(); ++i)
+        if (JigyousyoClaimable(i)) {
+            JigyousyoIndex = i;
+            return;
+        }
 }
 
 void KyufuSeikyuDataLogic::LoadSeikyuData(int kyufuMonth, int mode, int sakuseiCount, int nonServiceCount)
@@ -82,6 +109,7 @@ void KyufuSeikyuDataLogic::LoadSeikyuData(int kyufuMonth, int mode, int sakuseiC
         from = from.addMonths(1);
     SeikyuMonth = from.year() * 100 + from.month();
     FileName = ProposedFileName();
+    PreselectJigyousyo();
     LoadList();
     ShowSeikyuTotals();
 }
@@ -269,6 +297,7 @@ void KyufuSeikyuDataLogic::btnSeikyuSelectClick()
         return;
     SeikyuMode = SeikyuMode == 1 ? 2 : 1;
     SetSeikyuMode();
+    PreselectJigyousyo();
     FileName = ProposedFileName();
     LoadList();
 }
@@ -358,6 +387,12 @@ void KyufuSeikyuDataLogic::btnCalcClick()
 {
     if (!hasDataRows(text(NoDataCalc)) || !hasJigyousyo())
         return;
+    if (!JigyousyoClaimable(JigyousyoIndex)) {
+        // Storing 0 units and 0 yen for every ticked recipient would claim nothing, unseen.
+        m_prompter.ShowErrorMessage(u"支援事業所番号「"_s + JigyousyoItemText(JigyousyoItems[JigyousyoIndex]) + u"」"_s
+                                    + text(NoClaimCode));
+        return;
+    }
     try {
         if (FillSeikyuRiyousya() == 0) {
             m_prompter.ShowErrorMessage(text(SelectToCalc));

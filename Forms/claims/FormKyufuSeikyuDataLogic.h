@@ -65,8 +65,16 @@ public:
     QVector<ListRow> Rows;
     Totals SeikyuTotals;
 
-    // The establishment combo's items: the own establishments offering class 43 or 46.
+    // The establishment combo's items: the own establishments offering class 43 or 46, one item
+    // per class (an office offering both is listed twice).
     void FillJigyousyoCombo();
+    // What the combo shows of an item: the name and the service class, so that the two items of
+    // one office can be told apart ("事業所名（介護予防支援）").
+    static QString JigyousyoItemText(const QString &item);
+    // Whether 請求計算 can claim for the item's class in this month and mode.
+    bool JigyousyoClaimable(int index) const;
+    // Chooses the first item the calculation can claim, unless the chosen one can.
+    void PreselectJigyousyo();
     // Prepares the screen for the month and mode with the main window's counts.
     void LoadSeikyuData(int kyufuMonth, int mode, int sakuseiCount, int nonServiceCount);
     // The mode's folder (registry, else the default folder) and medium.
@@ -152,6 +160,9 @@ inline const char16_t *const FolderTitle = u"データの保存先選択";
 inline const char16_t *const SwitchToJigyou = u"総合事業費に切り替えます。よろしいですか？";
 inline const char16_t *const SwitchToKaigo = u"介護給付費に切り替えます。よろしいですか？";
 inline const char16_t *const SelectJigyousyo = u"支援事業所番号を選択してください。";
+// "支援事業所番号「事業所名（居宅介護支援）」" + NoClaimCode
+inline const char16_t *const NoClaimCode =
+    u"のサービス種類には請求できるサービスコードがないため計算できません。\n\r請求するサービス種類の支援事業所番号を選択してください。";
 inline const char16_t *const CalcAgain =
     u"選択された事業所の単位数単価と計算済みの請求額が合わない利用者が含まれています。\n\r請求計算をやり直してください。";
 inline const char16_t *const CalcStale =

@@ -61,6 +61,11 @@ TSeikyuCalcClaim TKyufuSeikyuCalc::Compute(const TSeikyuCalcRow &Row, int Tanka)
     return c;
 }
 
+bool TKyufuSeikyuCalc::HasClaimCode() const
+{
+    return Compute(TSeikyuCalcRow(), 0).ServiceCode != 0;
+}
+
 int TKyufuSeikyuCalc::Store(const QVector<TSeikyuCalcRow> &Rows, int Tanka) const
 {
     TQuery savepoint;

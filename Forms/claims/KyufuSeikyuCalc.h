@@ -68,6 +68,10 @@ public:
     // The claim of one row at unit price Tanka.
     TSeikyuCalcClaim Compute(const TSeikyuCalcRow &Row, int Tanka) const;
 
+    // Whether the establishment's class has a fee to claim in this month and mode (a class 43
+    // item of a care-benefit claim has none: every recipient would be stored with 0 units).
+    bool HasClaimCode() const;
+
     // Computes every ticked row and inserts or updates its R_KYUFU_SEIKYU row, in the shared
     // transaction without committing. The run is one savepoint: an error rolls back every row
     // of the run (and nothing else) and propagates. Returns the number of rows written.

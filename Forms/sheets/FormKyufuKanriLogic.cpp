@@ -69,6 +69,13 @@ QString periodText(int ymd)
     return DateOfYmd(ymd).isValid() ? EraMonthText(ymd / 100) : QString();
 }
 
+// The stored value of a date the screen shows as periodText shows it: a real date as it is, 0 for
+// whatever shows empty.
+int shownDate(int ymd)
+{
+    return DateOfYmd(ymd).isValid() ? ymd : 0;
+}
+
 } // namespace
 
 QString CareManagerCode(const QString &text)
@@ -550,8 +557,10 @@ KyufuKanriLogic::Header KyufuKanriLogic::header() const
         h.ItakuTantousyaNo = -1;
     }
     h.Gendogaku = intOr(SikyuGendo, 0);
-    h.GendogakuStartDate = GendoStartEdited ? EraDateTextToYmd(GendoStartText, 0) : Record.GendogakuStartDate;
-    h.GendogakuEndDate = GendoEndEdited ? EraDateTextToYmd(GendoEndText, 0) : Record.GendogakuEndDate;
+    // An untouched field keeps its day (the screen shows the month only); one that shows empty
+    // (0, or the open end 99999999) is saved as 0, as an emptied field is.
+    h.GendogakuStartDate = GendoStartEdited ? EraDateTextToYmd(GendoStartText, 0) : shownDate(Record.GendogakuStartDate);
+    h.GendogakuEndDate = GendoEndEdited ? EraDateTextToYmd(GendoEndText, 0) : shownDate(Record.GendogakuEndDate);
     h.Sakusei = (KyufuMonth < 201504 || !Lines.empty()) ? intOr(SakuseiCode, 0) : 0;
     h.NonServiceNo = Rb72 ? 1 : Rb73 ? 2 : 0;
     return h;

@@ -19,6 +19,8 @@ private slots:
     void golden711Before200904();
     void golden711From200904();
     void golden71R();
+    void claimClassCode_data();
+    void claimClassCode();
     void workCopyAsksAndSaysNothing();
     void unitPriceByPeriod_data();
     void unitPriceByPeriod();
@@ -40,6 +42,9 @@ private:
     };
     // Three recipients with sheets for the month; r2 is a livelihood-protection case.
     static Ids fixture(int kyufuMonth, int kaitei2012 = 1);
+    // The work copy of the claim for claim month kyufuMonth + 1: kind 0 before April 2009, else
+    // the Kind of CreateKyufuSeikyuData200904.
+    static TClaimRun writeWorkCopy(const QString &path, int jigyousyoId, int kyufuMonth, int kind, Prompter &p);
 };
 
 TestSeikyuWriter::Ids TestSeikyuWriter::fixture(int m, int kaitei2012)
@@ -65,6 +70,12 @@ TestSeikyuWriter::Ids TestSeikyuWriter::fixture(int m, int kaitei2012)
            {u"NINTEI_START_DATE"_s, 20150401}, {u"NINTEI_END_DATE"_s, 20160331}});
     DM1->IBTransaction1.commit();
     return ids;
+}
+
+TClaimRun TestSeikyuWriter::writeWorkCopy(const QString &path, int jigyousyoId, int kyufuMonth, int kind, Prompter &p)
+{
+    return kind == 0 ? CreateKyufuSeikyuData(path, jigyousyoId, kyufuMonth, kyufuMonth + 1, MediaWorkCopy, p)
+                     : CreateKyufuSeikyuData200904(path, jigyousyoId, kyufuMonth, kyufuMonth + 1, MediaWorkCopy, kind, p);
 }
 
 static int countLog()
@@ -141,6 +152,46 @@ void TestSeikyuWriter::golden71R()
     QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM TEMP_KYUFU_SEIKYU WHERE RIYOUSYA_ID = "_s + QString::number(ids.r3)), 0);
 }
 
+// 請求情報区分コード (column 7 of "7111" and "7113") from the federation's code list: "02"
+// 居宅介護支援・介護予防支援 on both lines of a care-benefit claim, insurance and livelihood
+// protection, in every period; "06" 介護予防ケアマネジメント費 on the comprehensive-programme claim.
+void TestSeikyuWriter::claimClassCode_data()
+{
+    QTest::addColumn<int>("kyufuMonth");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QStringList>("lines"); // per summary line: record kind, 保険/公費, law, class
+    const QStringList care{u"7111,1,0,02"_s, u"7111,2,12,02"_s};
+    QTest::newRow("711 before April 2009") << 200903 << 0 << care;
+    QTest::newRow("711 April 2015") << 201504 << 1 << care;
+    QTest::newRow("71R April 2015") << 201504 << 2 << QStringList{u"7113,1,0,06"_s, u"7113,2,12,06"_s};
+}
+
+void TestSeikyuWriter::claimClassCode()
+{
+    QFETCH(int, kyufuMonth);
+    QFETCH(int, kind);
+    QFETCH(QStringList, lines);
+    TestDatabase t;
+    const Ids ids = fixture(kyufuMonth);
+    const int code = kind == 2 ? 11477265 : 462111;
+    seikyu(ids.r1, kyufuMonth, code, 430, 4902);
+    seikyu(ids.r2, kyufuMonth, code, 430, 4902); // livelihood protection
+    printList({ids.r1, ids.r2});
+    DM1->IBTransaction1.commit();
+    const QString work = t.dir() + u"/tmp.csv"_s;
+    ScriptedPrompter p;
+    const TClaimRun run = writeWorkCopy(work, ids.j1, kyufuMonth, kind, p);
+    QVERIFY2(run.written(), qPrintable(run.Message));
+    const QList<QByteArray> file = readFile(work).split('\n');
+    QStringList summaries;
+    for (const QByteArray &line : file) {
+        const QList<QByteArray> cells = line.split(',');
+        if (cells.size() > 7 && (cells[2] == "\"7111\"" || cells[2] == "\"7113\""))
+            summaries << QString::fromLatin1(cells[2] + ',' + cells[5] + ',' + cells[6] + ',' + cells[7]).remove(u'"');
+    }
+    QCOMPARE(summaries, lines);
+}
+
 void TestSeikyuWriter::workCopyAsksAndSaysNothing()
 {
     TestDatabase t;
@@ -193,9 +244,7 @@ void TestSeikyuWriter::unitPriceByPeriod()
     DM1->IBTransaction1.commit();
     const QString work = t.dir() + u"/tmp.csv"_s;
     ScriptedPrompter p;
-    const TClaimRun run = kind == 0 ? CreateKyufuSeikyuData(work, ids.j1, kyufuMonth, kyufuMonth + 1, MediaWorkCopy, p)
-                                    : CreateKyufuSeikyuData200904(work, ids.j1, kyufuMonth, kyufuMonth + 1,
-                                                                  MediaWorkCopy, kind, p);
+    const TClaimRun run = writeWorkCopy(work, ids.j1, kyufuMonth, kind, p);
     QVERIFY2(run.written(), qPrintable(run.Message));
     TCsvFile csv;
     csv.LoadFromFile(work);

@@ -313,7 +313,7 @@ void TestKyufuKanriDataLogic::printsAndFile()
     QVERIFY2(m_prompter.log[0].text.endsWith(path), qPrintable(m_prompter.log[0].text));
     csv.LoadFromFile(path);
     QCOMPARE(csv.GetCellText(7, 0), u"1310100011"_s);
-    QCOMPARE(csv.GetCellText(9, 0), u"1"_s);
+    QCOMPARE(csv.GetCellText(9, 0), u"7"_s); // 伝送, over the internet from claim month 201411
     QCOMPARE(csv.GetCellText(10, 0), u"201505"_s);
 
     // a work copy that cannot be written is said, and nothing prints

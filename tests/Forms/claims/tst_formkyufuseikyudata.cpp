@@ -132,6 +132,7 @@ private slots:
     void cleanup();
     void careBenefitClaimEndToEnd();
     void comprehensiveProgrammeClaimEndToEnd();
+    void livelihoodProtectionInTheProgrammeClaim();
     void claimBeforeApril2009EndToEnd();
     void fullDiskKeepsTheOldFile();
     void fileNameTypingLimit();
@@ -257,13 +258,19 @@ void TestKyufuSeikyuDataScreen::calculateAndCreate(TfrmKyufuSeikyuData *s, const
 void TestKyufuSeikyuDataScreen::careBenefitClaimEndToEnd()
 {
     fixture();
+    // The office also offers 居宅介護支援: listed twice, told apart by the class, and the entry
+    // the calculation can claim is the one chosen.
+    m_db->exec(u"INSERT INTO M_JIGYOUSYO_SERVICE (JIGYOUSYO_ID, SERVICE_CLASS) SELECT JIGYOUSYO_ID, 43 FROM M_JIGYOUSYO"_s);
     TfrmKyufuSeikyuData *s = openScreen(1);
     QVERIFY(s);
     QCOMPARE(s->LabelTitle->text(), u" 介護給付費請求データ "_s);
     QCOMPARE(s->EditMonth->text(), u"平成27年04月"_s);
     QCOMPARE(s->EditSeikyuMonth->text(), u"平成27年05月"_s);
     QCOMPARE(s->EditFileName->text(), u"SE2015041"_s);
-    QCOMPARE(s->ComboBoxJigyousyo->currentText(), OfficeName);
+    QCOMPARE(s->ComboBoxJigyousyo->count(), 2);
+    QCOMPARE(s->ComboBoxJigyousyo->itemText(0), OfficeName + u"（居宅介護支援）"_s);
+    QCOMPARE(s->ComboBoxJigyousyo->itemText(1), OfficeName + u"（介護予防支援）"_s);
+    QCOMPARE(s->ComboBoxJigyousyo->currentIndex(), 1);
     QCOMPARE(s->GridList->RowCount(), 2 + 3);
     QCOMPARE(s->GridList->Cells(5, 2), u"青木　一子"_s);
     QVERIFY(!s->btnSeikyuSelect->isVisible());
@@ -455,7 +462,9 @@ void TestKyufuSeikyuDataScreen::comprehensiveProgrammeClaimEndToEnd()
     QCOMPARE(form7.size(), 1);
     const LR::PageModel &etou = form7[0];
     QCOMPARE(etou.text(u"itmName"_s), u"江藤　四子"_s);
-    QCOMPARE(etou.boxes(u"itmHokensyaNo"_s, 6), wide(cell(totals[0], KihonSyukeiField::HokensyaNo)));
+    // the file's eight-digit insurer number prints as the six digits it stands for
+    QCOMPARE(cell(totals[0], KihonSyukeiField::HokensyaNo), u"00131011"_s);
+    QCOMPARE(etou.boxes(u"itmHokensyaNo"_s, 6), wide(u"131011"_s));
     QCOMPARE(etou.boxes(u"itmHiHokenNo"_s, 10), wide(cell(totals[0], KihonSyukeiField::HihokensyaNo)));
     QCOMPARE(etou.boxes(u"itmJigyouNo"_s, 10), wide(OfficeCode));
     QCOMPARE(etou.boxes(u"itmMonth"_s, 4), wide(u"27 4"_s));
@@ -479,6 +488,117 @@ void TestKyufuSeikyuDataScreen::comprehensiveProgrammeClaimEndToEnd()
     QCOMPARE(list[0].text(u"itmHokenKensu"_s), cell(sum, SyukeiField::Kensu));
     QCOMPARE(list[0].text(u"itmHokenSeikyuGaku"_s), s->EditHokenHiyou->DisplayText());
     writeSample(rptKyufuSeikyuList, u"list-201504-mode2"_s);
+}
+
+// A livelihood-protection recipient of the comprehensive programme is claimed from the public
+// expense, as the care-benefit claim claims b: a "7113" line of kind 2, law 12, class 06 beside the
+// insurance line, the payer and recipient numbers and the public-expense columns of its "8171"
+// records, its insurance columns 0; the claim form prints the line in its 公費請求 block and the
+// statement its 公費分.
+void TestKyufuSeikyuDataScreen::livelihoodProtectionInTheProgrammeClaim()
+{
+    fixture();
+    const int e = person(u"岡田"_s, u"五郎"_s, u"ｵｶﾀﾞ"_s, 19310505, 1);
+    sheet(e, 201504, {{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HIHOKENSYA_NO"_s, u"H000055555"_s}, {u"KAIGODO"_s, 12},
+                      {u"KOUHI_FUTAN_NO"_s, u"12131015"_s}, {u"KOUHI_JYUKYU_NO"_s, u"7654321"_s},
+                      {u"NINTEI_START_DATE"_s, 20150401}, {u"NINTEI_END_DATE"_s, 20160331}, {u"TEKIYOU"_s, u""_s},
+                      {u"SAKUSEI"_s, 1}, {u"NON_SERVICE_NO"_s, 2}});
+    insured(e, u"131011"_s, u"H000055555"_s);
+    DM1->IBTransaction1.commit();
+    TfrmKyufuSeikyuData *s = openScreen(2);
+    QVERIFY(s);
+    QCOMPARE(s->GridList->RowCount(), 2 + 2);
+    QCOMPARE(s->GridList->Cells(5, 3), u"岡田　五郎"_s);
+    // d with 初期加算, e with the base fee
+    calculateAndCreate(s, {{0, 1, 9}, {1, 1}});
+    QCOMPARE(s->EditKouhiKensu->DisplayText(), u"1"_s);
+    const QString path = QDir(m_out->path()).filePath(u"CM2015041.CSV"_s);
+    const QByteArray file = readFile(path);
+    QCOMPARE(file, readFile(QStringLiteral(GOLDEN_DIR "/jigyou_71R_201504_seiho.csv")));
+
+    // "7113": the insurance line of d, the public-expense line of e (430 units at 10.84 yen).
+    const QList<QStringList> summaries = records(file, u"7113"_s);
+    QCOMPARE(summaries.size(), 2);
+    auto line = [&](const QStringList &r) {
+        QStringList out;
+        for (SyukeiField f : {SyukeiField::HokenKouhi, SyukeiField::LawNo, SyukeiField::SeikyuJyouhou, SyukeiField::Kensu,
+                              SyukeiField::Tanisu, SyukeiField::HiyouGoukei, SyukeiField::HokenSeikyu,
+                              SyukeiField::KouhiSeikyu, SyukeiField::RiyousyaFutan})
+            out << cell(r, f);
+        return out.join(u',');
+    };
+    QCOMPARE(line(summaries[0]), u"1,0,06,1,730,7913,7913,0,0"_s);
+    QCOMPARE(line(summaries[1]), u"2,12,06,1,430,4661,0,4661,0"_s);
+
+    // "8171" of e: the public expense filled, the insurance columns 0.
+    QList<QStringList> kihon, meisai, totals;
+    for (const QStringList &r : records(file, u"8171"_s))
+        if (cell(r, KihonField::HihokensyaNo) == u"H000055555"_s)
+            (r[3] == u"01"_s ? kihon : r[3] == u"02"_s ? meisai : totals) << r;
+    QCOMPARE(kihon.size(), 1);
+    QCOMPARE(meisai.size(), 1);
+    QCOMPARE(totals.size(), 1);
+    QCOMPARE(cell(kihon[0], KihonField::KouhiFutanNo), u"12131015"_s);
+    QCOMPARE(cell(kihon[0], KihonField::KouhiJyukyuNo), u"7654321"_s);
+    QCOMPARE(cell(kihon[0], KihonField::Kouhi1KyufuRitu), u"100"_s);
+    QCOMPARE(cell(kihon[0], KihonField::Kouhi1Tani), u"430"_s);
+    QCOMPARE(cell(kihon[0], KihonField::Kouhi1SeikyuGaku), u"4661"_s);
+    QCOMPARE(cell(kihon[0], KihonField::GoukeiTani), u"0"_s);
+    QCOMPARE(cell(kihon[0], KihonField::SeikyuGaku), u"0"_s);
+    QCOMPARE(cell(meisai[0], MeisaiField::Kouhi1Count), u"1"_s);
+    QCOMPARE(cell(meisai[0], MeisaiField::Kouhi1Tani), u"430"_s);
+    QCOMPARE(cell(meisai[0], MeisaiField::ServiceTani), u"430"_s);
+    QCOMPARE(cell(totals[0], KihonSyukeiField::Kouhi1Tani), u"430"_s);
+    QCOMPARE(cell(totals[0], KihonSyukeiField::Kouhi1SeikyuGaku), u"4661"_s);
+    QCOMPARE(cell(totals[0], KihonSyukeiField::GoukeiTani), u"0"_s);
+    QCOMPARE(cell(totals[0], KihonSyukeiField::Tanka), u"1084"_s);
+    QCOMPARE(cell(totals[0], KihonSyukeiField::SeikyuGaku), u"0"_s);
+
+    m_prompter.log.clear();
+    click(s->btnYousiki1Print);
+    click(s->btnYousiki7Print);
+    QCOMPARE(m_prompter.texts(), QStringList());
+    QVERIFY(rpt7113_201504 && rpt8171_201504);
+
+    // 総合事業費請求書: d in the 事業費請求 block, e in the 公費請求 block's row 生保 介護予防
+    // ケアマネージメント費 and its total.
+    const auto form1 = allPages(rpt7113_201504);
+    QCOMPARE(form1.size(), 1);
+    const LR::PageModel &f1 = form1[0];
+    const QStringList suffixes{u"Count"_s, u"Tani"_s, u"Hiyou"_s};
+    const QList<SyukeiField> fields{SyukeiField::Kensu, SyukeiField::Tanisu, SyukeiField::HiyouGoukei};
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(f1.text(u"itmJigyouHokenCare"_s + suffixes[i]), cell(summaries[0], fields[i]));
+        QCOMPARE(f1.text(u"itmKouhi12Care"_s + suffixes[i]), cell(summaries[1], fields[i]));
+        QCOMPARE(f1.text(u"itmKouhi12Service"_s + suffixes[i]), QString());
+        QCOMPARE(f1.text(u"itmKouhiGoukei"_s + suffixes[i]), QString()); // struck out
+    }
+    QCOMPARE(f1.text(u"itmJigyouGoukeiJigyouSeikyu"_s), u"7913"_s);
+    QCOMPARE(f1.text(u"itmKouhi12CareSeikyu"_s), u"4661"_s);
+    QCOMPARE(f1.text(u"itmKouhiGoukeiSeikyu"_s), u"4661"_s);
+    writeSample(rpt7113_201504, u"7113-201504-seiho"_s);
+
+    // 様式第七の三 of e (after d: the statements go by payer number): the numbers, the line's
+    // public-expense count and units, the 公費分 totals; the 事業分 left empty.
+    const auto form7 = allPages(rpt8171_201504);
+    QCOMPARE(form7.size(), 2);
+    const LR::PageModel &okada = form7[1];
+    QCOMPARE(okada.text(u"itmName"_s), u"岡田　五郎"_s);
+    QCOMPARE(okada.boxes(u"itmKouhiFutanNo"_s, 8), wide(u"12131015"_s));
+    QCOMPARE(okada.boxes(u"itmKouhiJukyuNo"_s, 7), wide(u"7654321"_s));
+    QCOMPARE(okada.boxes(u"itmKouhiKaisu"_s, 2, 0), wide(u" 1"_s));
+    QCOMPARE(okada.boxes(u"itmKouhiTani"_s, 6, 0), wide(u"   430"_s));
+    QCOMPARE(okada.boxes(u"itmServiceTani"_s, 6, 0), wide(u"   430"_s));
+    QCOMPARE(okada.boxes(u"itmSyukeiKouhiTani"_s, 6), wide(u"   430"_s));
+    QCOMPARE(okada.boxes(u"itmKouhikyufuRitu"_s, 3), wide(u"100"_s));
+    QCOMPARE(okada.boxes(u"itmSyukeiKouhiClaim"_s, 6), wide(u"  4661"_s));
+    QCOMPARE(okada.boxes(u"itmSyukeiTanka"_s, 4), wide(u"1084"_s));
+    QCOMPARE(okada.boxes(u"itmSyukeiJigyouTani"_s, 6), wide(QString(6, u' ')));
+    QCOMPARE(okada.boxes(u"itmSyukeiJigyouClaim"_s, 6), wide(QString(6, u' ')));
+    // d's statement carries no public expense
+    QCOMPARE(form7[0].boxes(u"itmKouhiFutanNo"_s, 8), QString());
+    QCOMPARE(form7[0].boxes(u"itmSyukeiKouhiClaim"_s, 6), wide(QString(6, u' ')));
+    writeSample(rpt8171_201504, u"8171-201504-seiho"_s);
 }
 
 // A service month before April 2009 files the older statement (様式第七, "8123") and the older

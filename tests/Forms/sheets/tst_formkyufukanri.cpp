@@ -264,7 +264,7 @@ void TestFormKyufuKanri::typedSavedPrintedAndWritten()
     QCOMPARE(recs.size(), 3);
     for (const QStringList &r : recs) {
         QCOMPARE(r[2], u"201506"_s);
-        QCOMPARE(r[3], u"131001"_s);
+        QCOMPARE(r[3], u"00131001"_s); // 証記載保険者番号 with eight digits; the form prints 131001
         QCOMPARE(r[4], u"1370000001"_s);
         QCOMPARE(r[5], u"2"_s);
         QCOMPARE(r[9], u"0000000123"_s);

@@ -1,0 +1,171 @@
+#include "FbDatabase.h"
+#include "MorvintApplication.h"
+#include "ScriptedPrompter.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+// An exception that a handler lets through reaches the application's guard, wherever the handler
+// ran (a click, a field's exit, a timer): the error is shown, and the program and its open window
+// go on as they were.
+class TestMorvintApplication : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void escapedErrorIsShownAndTheWindowGoesOn_data();
+    void escapedErrorIsShownAndTheWindowGoesOn();
+    void repeatedFailureBehindTheMessageIsShownOnce();
+
+private:
+    static MorvintApplication *app() { return static_cast<MorvintApplication *>(qApp); }
+    ScriptedPrompter m_prompter;
+    std::unique_ptr<QWidget> m_window;
+};
+
+namespace {
+
+// Throws from a field's exit, as the screens' exit handlers do through their event filters.
+class ThrowingExit : public QObject
+{
+public:
+    using QObject::QObject;
+    std::function<void()> action;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusOut && action)
+            action();
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+void TestMorvintApplication::init()
+{
+    m_prompter = ScriptedPrompter();
+    app()->setPrompter(&m_prompter);
+    m_window = std::make_unique<QWidget>();
+}
+
+void TestMorvintApplication::cleanup()
+{
+    m_window.reset();
+    app()->setPrompter(nullptr);
+}
+
+void TestMorvintApplication::escapedErrorIsShownAndTheWindowGoesOn_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("programError");
+    QTest::newRow("button click, database error") << u"click"_s << true;
+    QTest::newRow("button click, anything thrown") << u"click"_s << false;
+    QTest::newRow("field exit") << u"exit"_s << true;
+    QTest::newRow("timer") << u"timer"_s << true;
+}
+
+void TestMorvintApplication::escapedErrorIsShownAndTheWindowGoesOn()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, programError);
+    auto *layout = new QVBoxLayout(m_window.get());
+    auto *postNo = new QLineEdit(m_window.get());
+    auto *address = new QLineEdit(m_window.get());
+    auto *button = new QPushButton(u"追加"_s, m_window.get());
+    layout->addWidget(postNo);
+    layout->addWidget(address);
+    layout->addWidget(button);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    postNo->setText(u"100-0001"_s);
+
+    int runs = 0;
+    const auto fail = [&] {
+        ++runs;
+        if (programError)
+            throw FbError(u"データベースに保存できない文字が含まれています。"_s);
+        throw 42;
+    };
+    ThrowingExit exit;
+    if (how == u"click"_s) {
+        connect(button, &QPushButton::clicked, this, fail);
+        QTest::mouseClick(button, Qt::LeftButton);
+    } else if (how == u"exit"_s) {
+        exit.action = fail;
+        postNo->installEventFilter(&exit);
+        postNo->setFocus();
+        QVERIFY(postNo->hasFocus());
+        address->setFocus();
+    } else {
+        QTimer::singleShot(0, this, fail);
+        QTRY_COMPARE(runs, 1);
+    }
+    QCOMPARE(runs, 1);
+    const QString text = programError ? u"データベースに保存できない文字が含まれています。"_s : u"原因の分からないエラーです。"_s;
+    QCOMPARE(m_prompter.texts(), QStringList{MorvintApplication::stoppedText() + u"\n\r"_s + text});
+    QCOMPARE(m_prompter.log[0].kind, u"error"_s);
+
+    // The window and what was typed are as they were; the next event runs as usual.
+    QVERIFY(m_window->isVisible());
+    QCOMPARE(postNo->text(), u"100-0001"_s);
+    if (how == u"exit"_s)
+        QVERIFY(address->hasFocus());
+    QTest::keyClicks(address, u"abc"_s);
+    address->setFocus();
+    QTest::keyClicks(address, u"x"_s);
+    QCOMPARE(address->text(), u"abcx"_s);
+    if (how == u"click"_s) {
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(runs, 2);
+        QCOMPARE(m_prompter.log.size(), 2);
+        QVERIFY(!button->isDown());
+    }
+}
+
+// A failure that repeats behind the message (each repaint fails again) is shown once more after the
+// message, not in a box of its own for every repetition.
+void TestMorvintApplication::repeatedFailureBehindTheMessageIsShownOnce()
+{
+    struct ReentrantPrompter : ScriptedPrompter
+    {
+        std::function<void()> whileShown;
+        void ShowErrorMessage(const QString &text) override
+        {
+            ScriptedPrompter::ShowErrorMessage(text);
+            if (auto f = std::exchange(whileShown, nullptr))
+                f();
+        }
+    } prompter;
+    app()->setPrompter(&prompter);
+    auto *button = new QPushButton(u"登録"_s, m_window.get());
+    m_window->show();
+    int runs = 0;
+    connect(button, &QPushButton::clicked, this, [&] {
+        ++runs;
+        throw FbError(u"失敗 %1"_s.arg(runs == 1 ? 1 : 2));
+    });
+    prompter.whileShown = [&] {
+        for (int i = 0; i < 3; ++i)
+            QTest::mouseClick(button, Qt::LeftButton);
+    };
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(runs, 4);
+    const QString head = MorvintApplication::stoppedText() + u"\n\r"_s;
+    QCOMPARE(prompter.texts(), (QStringList{head + u"失敗 1"_s, head + u"失敗 2"_s}));
+}
+
+int main(int argc, char *argv[])
+{
+    MorvintApplication app(argc, argv);
+    TestMorvintApplication test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_morvintapplication.moc"

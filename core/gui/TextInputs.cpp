@@ -106,7 +106,12 @@ bool CheckTextInputs(QWidget *scope, Prompter &prompter)
     QList<QLineEdit *> edits = scope->findChildren<QLineEdit *>();
     if (auto *self = qobject_cast<QLineEdit *>(scope))
         edits.prepend(self);
-    for (QLineEdit *e : std::as_const(edits)) {
+    return CheckTextInputs(edits, prompter);
+}
+
+bool CheckTextInputs(const QList<QLineEdit *> &edits, Prompter &prompter)
+{
+    for (QLineEdit *e : edits) {
         const QString field = GuardedField(e);
         if (field.isEmpty())
             continue;

@@ -5,6 +5,7 @@
 // size from ColumnSizes.h). A button that stores or looks up the text checks the edits again
 // (CheckTextInputs), since a program's own setText passes no refusal.
 
+#include <QList>
 #include <QString>
 #include <QStringView>
 
@@ -29,6 +30,8 @@ void GuardTextEdit(QLineEdit *edit, const QString &field, Prompter &prompter);
 // Shift-JIS form: its message is shown, it gets the focus, and the result is false. True when every
 // guarded edit is fit to store. (An edit never holds more than its maximum length: setText cuts.)
 bool CheckTextInputs(QWidget *scope, Prompter &prompter);
+// The same over the edits a button stores, in their order.
+bool CheckTextInputs(const QList<QLineEdit *> &edits, Prompter &prompter);
 
 // What the binding recorded: "TABLE.COLUMN" of a bound edit ("" for others), and the field's name.
 QString BoundColumn(const QLineEdit *edit);

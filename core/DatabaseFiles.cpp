@@ -125,19 +125,24 @@ bool mayWrite(const QString &path)
 
 } // namespace
 
-QString FileWriteErrorText(const QString &path, const QString &reason, qint64 bytesNeeded)
+QString FileWriteCause(const QString &path, qint64 bytesNeeded, const QString &reason)
 {
     const QFileInfo info(path);
     const QStorageInfo storage(info.absolutePath());
     const bool full = storage.isValid() && storage.isReady() && storage.bytesAvailable() < bytesNeeded + 4096;
-    QString why;
     if (full || reason.contains(u"No space left"_s, Qt::CaseInsensitive))
-        why = u"ディスクの空き容量がありません（disk full）。"_s;
-    else if (!QFileInfo(info.absolutePath()).isDir())
-        why = u"フォルダが見つかりません。"_s;
-    else if (!mayWrite(path))
-        why = u"このフォルダに書き込む権限がありません（読み取り専用か、保護されたフォルダです）。"_s;
-    else
+        return u"ディスクの空き容量がありません（disk full）。"_s;
+    if (!QFileInfo(info.absolutePath()).isDir())
+        return u"フォルダが見つかりません。"_s;
+    if (!mayWrite(path))
+        return u"このフォルダに書き込む権限がありません（読み取り専用か、保護されたフォルダです）。"_s;
+    return QString();
+}
+
+QString FileWriteErrorText(const QString &path, const QString &reason, qint64 bytesNeeded)
+{
+    QString why = FileWriteCause(path, bytesNeeded, reason);
+    if (why.isEmpty())
         why = u"ファイルを書き込めませんでした。"_s;
     return reason.isEmpty() ? why : why + u'\n' + reason;
 }

@@ -201,7 +201,7 @@ void MentenanceLogic::load()
         }
         q.close();
     } catch (const std::exception &e) {
-        m_prompter.ShowErrorMessage(errorText(e));
+        m_prompter.ShowErrorMessage(u"前回のバックアップの記録を読み込めませんでした。\n\r"_s + errorText(e));
     }
 }
 

@@ -291,6 +291,10 @@ TTransaction::TTransaction(TDatabase *db)
 TTransaction::~TTransaction()
 {
     rollbackQuietly();
+    // A transaction declared after its database goes first: the database must not keep it as its
+    // default, or closing the database would reach into a destroyed object.
+    if (m_db && m_db->DefaultTransaction() == this)
+        m_db->setDefaultTransaction(nullptr);
 }
 
 void TTransaction::startTransaction()

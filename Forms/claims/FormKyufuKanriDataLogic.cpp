@@ -202,6 +202,11 @@ void KyufuKanriDataLogic::btnSakuseiTuikaClick(const QString &kyufuText, const Q
         m_prompter.ShowErrorMessage(text(BadSeikyuMonth));
         return;
     }
+    if (kyufu >= seikyu) {
+        bad = MonthField::Seikyu;
+        m_prompter.ShowErrorMessage(text(SeikyuBeforeKyufuText));
+        return;
+    }
     SeikyuMonth = seikyu;
     FileName = ProposedFileName();
     TQuery exists;
@@ -324,8 +329,25 @@ void KyufuKanriDataLogic::btnSoukatuClick()
         m_reports.Show8211(SeikyuMonth, KyufuMonth);
 }
 
+bool KyufuKanriDataLogic::claimMonthAfterServiceMonths()
+{
+    // The queue may hold rows of an earlier claim month's choice; every one is checked.
+    TQuery q;
+    q.SQL << u"SELECT COUNT(*) AS LATE FROM TEMP_KYUFU_CREATE"_s
+          << u"WHERE SEIKYU_MONTH = :SEIKYU_MONTH AND KYUFU_MONTH >= :SEIKYU_MONTH2"_s;
+    q.bind(u"SEIKYU_MONTH"_s, SeikyuMonth).bind(u"SEIKYU_MONTH2"_s, SeikyuMonth);
+    q.open();
+    const bool ok = q.fieldByName(u"LATE"_s).asInteger() == 0;
+    q.close();
+    if (!ok)
+        m_prompter.ShowErrorMessage(text(SeikyuBeforeKyufuText));
+    return ok;
+}
+
 void KyufuKanriDataLogic::btnDataCreateClick()
 {
+    if (!claimMonthAfterServiceMonths())
+        return;
     if (!CheckSakusei()) {
         m_prompter.ShowErrorMessage(text(BadSakusei));
         return;

@@ -172,7 +172,7 @@ void TrptRiyousyaList::loadRows(const QString &where)
     QHash<QPair<int, QString>, QString> managers;
     q.SQL = QStringList{u"SELECT JIGYOUSYO_ID, SIEN_TANTOU_NO, SIEN_TANTOU_NAME FROM M_JIGYOUSYO_SIEN_TANTO"_s};
     for (q.open(); !q.eof(); q.next()) {
-        const QPair key{q.fieldByName(u"JIGYOUSYO_ID"_s).asInteger(), q.fieldByName(u"SIEN_TANTOU_NO"_s).asString()};
+        const std::pair key{q.fieldByName(u"JIGYOUSYO_ID"_s).asInteger(), q.fieldByName(u"SIEN_TANTOU_NO"_s).asString()};
         if (!managers.contains(key))
             managers.insert(key, q.fieldByName(u"SIEN_TANTOU_NAME"_s).asString());
     }
@@ -229,7 +229,7 @@ void TrptRiyousyaList::loadRows(const QString &where)
                 r.KaigodoName = GetKaigodoName201404(k->KaigodoCode);
             r.YuukouKikan = EndDateText(k->End);
             r.Kyotaku = offices.value(k->JigyousyoId);
-            const QPair key{k->JigyousyoId, CareManagerNoText(k->TantouNo)};
+            const std::pair key{k->JigyousyoId, CareManagerNoText(k->TantouNo)};
             if (!r.Kyotaku.isEmpty() && managers.contains(key))
                 r.Kyotaku += u"\n\r"_s + managers.value(key);
         }

@@ -185,7 +185,7 @@ void TrptRiyousyaListTantousya::loadRows()
     QHash<QPair<int, QString>, QString> managers;
     q.SQL = QStringList{u"SELECT JIGYOUSYO_ID, SIEN_TANTOU_NO, SIEN_TANTOU_NAME FROM M_JIGYOUSYO_SIEN_TANTO"_s};
     for (q.open(); !q.eof(); q.next()) {
-        const QPair key{q.fieldByName(u"JIGYOUSYO_ID"_s).asInteger(), q.fieldByName(u"SIEN_TANTOU_NO"_s).asString()};
+        const std::pair key{q.fieldByName(u"JIGYOUSYO_ID"_s).asInteger(), q.fieldByName(u"SIEN_TANTOU_NO"_s).asString()};
         if (!managers.contains(key))
             managers.insert(key, q.fieldByName(u"SIEN_TANTOU_NAME"_s).asString());
     }

@@ -1,6 +1,6 @@
 // The benefit-management data screen as a widget: its lists drawn from the database, ticks and
-// 作成追加 through its own handlers, the colour of a month it cannot read, the file-name limit, and
-// a picture of the screen with data.
+// 作成追加 through its own handlers, the colour of a month it cannot read, a claim month not after
+// the service month refused, the file-name limit, and a picture of the screen with data.
 #include "ClaimScreenFixture.h"
 #include "FormKyufuKanriData.h"
 #include "FormKyufuKanriDataLogic.h"
@@ -115,6 +115,28 @@ void TestKyufuKanriDataScreen::queueThroughTheScreen()
     // 様式11印刷 from the queue
     click(s->btnPrint);
     QCOMPARE(reports.shown, QStringList{u"8222_201504 201504"_s});
+
+    // A claim month before the service month is refused as on the claim-data screen: nothing
+    // is queued, and the claim month turns red.
+    const QString notAfter = u"提供年月以前の請求年月は設定できません。再度設定をしなおしてください。"_s;
+    prompter.log.clear();
+    s->EditSeikyuMonth->setText(u"平成27年03月"_s);
+    click(s->btnSakuseiTuika);
+    QCOMPARE(prompter.texts(), QStringList{notAfter});
+    QCOMPARE(s->EditSeikyuMonth->palette().color(QPalette::Base), InputErrorColor());
+    QCOMPARE(scalar(u"SELECT COUNT(*) FROM TEMP_KYUFU_CREATE WHERE SEIKYU_MONTH <> 201506"_s), 0);
+    // A row queued earlier for a claim month no later than its service month: データ作成 says
+    // the same and writes nothing.
+    insert(u"TEMP_KYUFU_CREATE"_s, {{u"RIYOUSYA_ID"_s, s->GridList->Cells(3, 3).toInt()}, {u"KYUFU_MONTH"_s, 201504},
+                                    {u"SEIKYU_MONTH"_s, 201504}});
+    s->EditSeikyuMonth->setText(u"平成27年04月"_s);
+    QTest::keyClick(s->EditSeikyuMonth, Qt::Key_Return);
+    QCOMPARE(s->GridSakusei->RowCount(), 2 + 1);
+    s->EditDirectory->setText(t.dir());
+    prompter.log.clear();
+    click(s->btnDataCreate);
+    QCOMPARE(prompter.texts(), QStringList{notAfter});
+    QVERIFY(QDir(t.dir()).entryList({u"*.CSV"_s}).isEmpty());
 
     const QString png = QDir(QCoreApplication::applicationDirPath()).filePath(u"kyufukanridata-screen.png"_s);
     QVERIFY(s->grab().save(png));

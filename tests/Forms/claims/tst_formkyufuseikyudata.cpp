@@ -2,8 +2,9 @@
 // ticks and additions clicked in the grid, 請求計算, the folder from the picker, データ作成, the
 // "711" and "71R" files compared as bytes with files written out by hand from the file layouts,
 // and the forms its print buttons open, read as page models and held against the figures of the
-// file just written. Also the file-name edit's typing limit, pictures of the screen with data and
-// sample PDFs of the printed forms.
+// file just written. A calculation that no longer matches the sheet or the ticks on screen is
+// neither filed nor printed. Also the file-name edit's typing limit, pictures of the screen with
+// data and sample PDFs of the printed forms.
 #include "ClaimScreenFixture.h"
 #include "FormKyufuSeikyuData.h"
 #include "FormKyufuSeikyuDataLogic.h"
@@ -135,6 +136,8 @@ private slots:
     void fullDiskKeepsTheOldFile();
     void protectedFolderIsSaid();
     void fileNameTypingLimit();
+    void additionTickedAfterTheCalculation();
+    void sheetSwitchedAfterTheCalculation();
 
 private:
     // The month 201504 of one office (４級地: 10.84 yen): a and b to claim in mode 1 (b a
@@ -634,6 +637,102 @@ void TestKyufuSeikyuDataScreen::fileNameTypingLimit()
     click(s->btnNextMonth);
     QCOMPARE(s->EditMonth->text(), u"平成27年05月"_s);
     QCOMPARE(e->text(), u"SE2015051"_s);
+}
+
+namespace {
+const QString StaleText = u"計算済みの請求が給付管理票または画面の選択（事業所・加算）と合わない利用者が含まれています。\n\r"
+                          "請求計算をやり直してください。"_s;
+} // namespace
+
+// Nothing calculated yet: データ作成 says that 請求計算 comes first. An addition ticked after the
+// calculation: neither the file nor a form is made from the stored claim without it, and the
+// recipient is named; unticked again, the stored claim is what the screen shows and is filed.
+void TestKyufuSeikyuDataScreen::additionTickedAfterTheCalculation()
+{
+    fixture();
+    TfrmKyufuSeikyuData *s = openScreen(1);
+    QVERIFY(s);
+    s->EditDirectory->setText(m_outPath);
+    const QString path = QDir(m_outPath).filePath(u"SE2015041.CSV"_s);
+    clickCell(s->GridList, 1, 0);
+    click(s->btnDataCreate);
+    QCOMPARE(m_prompter.texts(), QStringList{u"作成可能なデータは存在しなかったため作成されませんでした。\n\r"
+                                             "請求計算を行ってからデータ作成してください。"_s});
+    QCOMPARE(m_prompter.log[0].kind, u"info"_s);
+    QVERIFY(!QFile::exists(path));
+
+    m_prompter.log.clear();
+    m_prompter.answers << Prompter::IDYES;
+    click(s->btnCalc);
+    QCOMPARE(s->GridList->Cells(11, 2), u"430"_s);
+    clickCell(s->GridList, 1, 0);
+    clickCell(s->GridList, 9, 0); // 初期加算, after the calculation
+    QCOMPARE(s->GridList->Cells(9, 2), u"1"_s);
+    m_prompter.log.clear();
+    click(s->btnDataCreate);
+    click(s->btnYousiki7Print);
+    QCOMPARE(m_prompter.texts(), QStringList(2, StaleText + u"\n\r・青木　一子"_s));
+    QVERIFY(!QFile::exists(path));
+    QVERIFY(!rpt8124_8125);
+
+    clickCell(s->GridList, 9, 0);
+    m_prompter.log.clear();
+    click(s->btnDataCreate);
+    QCOMPARE(m_prompter.texts(), QStringList{u"国保請求データの作成が終了しました。\n\n作成先："_s + path});
+    const QList<QStringList> lines = records(readFile(path), u"8125"_s);
+    QCOMPARE(lines.size(), 1);
+    QCOMPARE(cell(lines[0], SeikyuField::ServiceCode), u"462111"_s);
+}
+
+// A sheet switched from 七の三 to 七の二 after its programme claim was calculated: the care-benefit
+// claim lists it with the programme's figures, and no file, form or list is made from them until
+// it is calculated again as a care-benefit claim.
+void TestKyufuSeikyuDataScreen::sheetSwitchedAfterTheCalculation()
+{
+    fixture();
+    TfrmKyufuSeikyuData *s = openScreen(2);
+    QVERIFY(s);
+    clickCell(s->GridList, 1, 0);
+    clickCell(s->GridList, 9, 0);
+    m_prompter.answers << Prompter::IDYES;
+    click(s->btnCalc);
+    QCOMPARE(s->GridList->Cells(11, 2), u"730"_s);
+    // the sheet screen stores the switch
+    m_db->exec(u"UPDATE R_KYUFU_MONTH SET NON_SERVICE_NO = 1 WHERE NON_SERVICE_NO = 2"_s);
+    DM1->IBTransaction1.commit();
+
+    s = openScreen(1);
+    QVERIFY(s);
+    QCOMPARE(s->GridList->RowCount(), 2 + 4);
+    QCOMPARE(s->GridList->Cells(5, 5), u"江藤　四子"_s);
+    QCOMPARE(s->GridList->Cells(11, 5), u"730"_s);
+    QCOMPARE(s->GridList->Cells(12, 5), u"7,913"_s);
+    s->EditDirectory->setText(m_outPath);
+    const QString path = QDir(m_outPath).filePath(u"SE2015041.CSV"_s);
+    clickCell(s->GridList, 1, 0);
+    clickCell(s->GridList, 1, 3);
+    m_prompter.log.clear();
+    click(s->btnDataCreate);
+    click(s->btnYousiki1Print);
+    click(s->btnYousiki7Print);
+    click(s->btnSeikyuListPrint);
+    // a was never calculated: only the stale claim is named
+    QCOMPARE(m_prompter.texts(), QStringList(4, StaleText + u"\n\r・江藤　四子"_s));
+    QVERIFY(!QFile::exists(path));
+    QVERIFY(!rpt7111_201504 && !rpt8124_8125 && !rptKyufuSeikyuList);
+
+    // calculated again as the care-benefit claim, with the initial addition it had
+    m_prompter.log.clear();
+    m_prompter.answers << Prompter::IDYES;
+    click(s->btnCalc);
+    clickCell(s->GridList, 1, 3);
+    click(s->btnDataCreate);
+    QCOMPARE(m_prompter.texts(), (QStringList{u"請求計算を行います。よろしいですか？"_s,
+                                              u"国保請求データの作成が終了しました。\n\n作成先："_s + path}));
+    QStringList codes;
+    for (const QStringList &line : records(readFile(path), u"8125"_s))
+        codes << cell(line, SeikyuField::ServiceCode);
+    QCOMPARE(codes, (QStringList{u"462111"_s, u"464001"_s}));
 }
 
 int main(int argc, char *argv[])

@@ -439,8 +439,9 @@ void TestKyufuSeikyuDataLogic::dataCreateAsksToCalculateAgain()
     logic().Directory = m_db->dir();
     m_prompter.log.clear();
     logic().btnDataCreateClick();
+    // the recipients to calculate again are named, in list order
     QCOMPARE(m_prompter.texts(), QStringList{u"選択された事業所の単位数単価と計算済みの請求額が合わない利用者が含まれています。\n\r"
-                                              "請求計算をやり直してください。"_s});
+                                              "請求計算をやり直してください。\n\r・青木　一子\n\r・井上　二郎"_s});
     QVERIFY(!QFile::exists(m_db->dir() + u"/SE2015041.CSV"_s));
     // calculated again with it, the file is written
     m_prompter.log.clear();

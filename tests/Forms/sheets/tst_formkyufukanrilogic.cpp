@@ -159,12 +159,13 @@ void TestKyufuKanriLogic::careLevelItemsAndCheck_data()
     QTest::addColumn<QString>("kaigodo");
     QTest::addColumn<bool>("offersJigyouTaisyou");
     QTest::addColumn<bool>("saves");
-    QTest::newRow("201403 経過的 offered and saved") << 201403 << u"11"_s << false << true;
-    QTest::newRow("201404 事業対象者 offered, refused") << 201404 << u"6"_s << true << false;
-    QTest::newRow("201503 要支援２") << 201503 << u"13"_s << true << true;
-    QTest::newRow("201504 事業対象者 saved") << 201504 << u"6"_s << true << true;
-    QTest::newRow("201504 経過的 refused") << 201504 << u"11"_s << true << false;
-    QTest::newRow("none chosen") << 201504 << QString() << true << false;
+    QTest::addColumn<int>("limit"); // of the chosen level in the period's table
+    QTest::newRow("201403 経過的 offered and saved") << 201403 << u"11"_s << false << true << 6150;
+    QTest::newRow("201404 事業対象者 offered, refused") << 201404 << u"6"_s << true << false << 5003;
+    QTest::newRow("201503 要支援２") << 201503 << u"13"_s << true << true << 10473;
+    QTest::newRow("201504 事業対象者 saved") << 201504 << u"6"_s << true << true << 5003;
+    QTest::newRow("201504 経過的 refused") << 201504 << u"11"_s << true << false << 0;
+    QTest::newRow("none chosen") << 201504 << QString() << true << false << 0;
 }
 
 void TestKyufuKanriLogic::careLevelItemsAndCheck()
@@ -173,6 +174,7 @@ void TestKyufuKanriLogic::careLevelItemsAndCheck()
     QFETCH(QString, kaigodo);
     QFETCH(bool, offersJigyouTaisyou);
     QFETCH(bool, saves);
+    QFETCH(int, limit);
     TestDatabase db;
     seed(month);
     exec(u"UPDATE M_RIYOUSYA_KAIGODO SET SUPPLY_START_DATE = 20140101"_s);
@@ -182,12 +184,16 @@ void TestKyufuKanriLogic::careLevelItemsAndCheck()
     loaded(l, db.dm(), p, month);
     QCOMPARE(l.KaigodoItems.size(), 9);
     QCOMPARE(l.KaigodoItems.contains(u"6\t事業対象者"_s), offersJigyouTaisyou);
-    l.KaigodoCode = kaigodo;
+    l.KaigodoChanged(kaigodo);
+    QCOMPARE(l.KaigodoCode, kaigodo);
+    QCOMPARE(l.SikyuGendo, QString::number(limit));
     QCOMPARE(l.SaveKyufuKanri(true), saves);
-    if (!saves)
+    if (!saves) {
         QCOMPARE(p.texts(), QStringList{u"利用者基本情報が登録されていません。利用者情報で登録してください。"_s});
-    else
+    } else {
         QCOMPARE(sheetRow(month)[u"KAIGODO"_s].toString(), kaigodo);
+        QCOMPARE(sheetRow(month)[u"GENDOGAKU"_s].toInt(), limit);
+    }
 }
 
 void TestKyufuKanriLogic::checkBeforeSave_data()

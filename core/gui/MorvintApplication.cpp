@@ -26,14 +26,35 @@ bool MorvintApplication::notify(QObject *receiver, QEvent *event)
     // not close the screen.
     try {
         return QApplication::notify(receiver, event);
-    } catch (const std::exception &e) {
-        event->ignore();
-        report(errorText(e));
     } catch (...) {
         event->ignore();
-        report(u"原因の分からないエラーです。"_s);
+        reportEscaped(std::current_exception());
     }
     return false;
+}
+
+QString MorvintApplication::textOf(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        return errorText(e);
+    } catch (...) {
+        return u"原因の分からないエラーです。"_s;
+    }
+}
+
+void MorvintApplication::reportEscaped(const std::exception_ptr &error)
+{
+    report(textOf(error));
+}
+
+void ShowEscapedError(const std::exception_ptr &error)
+{
+    if (auto *app = qobject_cast<MorvintApplication *>(QCoreApplication::instance()))
+        app->reportEscaped(error);
+    else
+        std::rethrow_exception(error);
 }
 
 void MorvintApplication::report(const QString &text)

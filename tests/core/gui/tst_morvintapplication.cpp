@@ -3,7 +3,6 @@
 #include "ScriptedPrompter.h"
 
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -11,8 +10,8 @@
 using namespace Qt::StringLiterals;
 
 // An exception that a handler lets through reaches the application's guard, wherever the handler
-// ran (a click, a field's exit, a timer): the error is shown, and the program and its open window
-// go on as they were.
+// ran (an event, a field's exit, a timer; the panel button's click in tst_plbutton): the error is
+// shown, and the program and its open window go on as they were.
 class TestMorvintApplication : public QObject
 {
     Q_OBJECT
@@ -30,6 +29,23 @@ private:
 };
 
 namespace {
+
+// Throws from its own event handler.
+class ThrowingObject : public QObject
+{
+public:
+    using QObject::QObject;
+    std::function<void()> action;
+    static constexpr QEvent::Type Kind = QEvent::User;
+
+protected:
+    bool event(QEvent *e) override
+    {
+        if (e->type() == Kind && action)
+            action();
+        return QObject::event(e);
+    }
+};
 
 // Throws from a field's exit, as the screens' exit handlers do through their event filters.
 class ThrowingExit : public QObject
@@ -66,8 +82,8 @@ void TestMorvintApplication::escapedErrorIsShownAndTheWindowGoesOn_data()
 {
     QTest::addColumn<QString>("how");
     QTest::addColumn<bool>("programError");
-    QTest::newRow("button click, database error") << u"click"_s << true;
-    QTest::newRow("button click, anything thrown") << u"click"_s << false;
+    QTest::newRow("event, database error") << u"event"_s << true;
+    QTest::newRow("event, anything thrown") << u"event"_s << false;
     QTest::newRow("field exit") << u"exit"_s << true;
     QTest::newRow("timer") << u"timer"_s << true;
 }
@@ -79,10 +95,8 @@ void TestMorvintApplication::escapedErrorIsShownAndTheWindowGoesOn()
     auto *layout = new QVBoxLayout(m_window.get());
     auto *postNo = new QLineEdit(m_window.get());
     auto *address = new QLineEdit(m_window.get());
-    auto *button = new QPushButton(u"追加"_s, m_window.get());
     layout->addWidget(postNo);
     layout->addWidget(address);
-    layout->addWidget(button);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     postNo->setText(u"100-0001"_s);
@@ -95,9 +109,12 @@ void TestMorvintApplication::escapedErrorIsShownAndTheWindowGoesOn()
         throw 42;
     };
     ThrowingExit exit;
-    if (how == u"click"_s) {
-        connect(button, &QPushButton::clicked, this, fail);
-        QTest::mouseClick(button, Qt::LeftButton);
+    ThrowingObject object;
+    object.action = fail;
+    QEvent event(ThrowingObject::Kind);
+    if (how == u"event"_s) {
+        QVERIFY(!QCoreApplication::sendEvent(&object, &event));
+        QVERIFY(!event.isAccepted()); // given up
     } else if (how == u"exit"_s) {
         exit.action = fail;
         postNo->installEventFilter(&exit);
@@ -122,11 +139,10 @@ void TestMorvintApplication::escapedErrorIsShownAndTheWindowGoesOn()
     address->setFocus();
     QTest::keyClicks(address, u"x"_s);
     QCOMPARE(address->text(), u"abcx"_s);
-    if (how == u"click"_s) {
-        QTest::mouseClick(button, Qt::LeftButton);
+    if (how == u"event"_s) {
+        QCoreApplication::sendEvent(&object, &event);
         QCOMPARE(runs, 2);
         QCOMPARE(m_prompter.log.size(), 2);
-        QVERIFY(!button->isDown());
     }
 }
 
@@ -145,18 +161,21 @@ void TestMorvintApplication::repeatedFailureBehindTheMessageIsShownOnce()
         }
     } prompter;
     app()->setPrompter(&prompter);
-    auto *button = new QPushButton(u"登録"_s, m_window.get());
-    m_window->show();
+    ThrowingObject object;
     int runs = 0;
-    connect(button, &QPushButton::clicked, this, [&] {
+    object.action = [&] {
         ++runs;
         throw FbError(u"失敗 %1"_s.arg(runs == 1 ? 1 : 2));
-    });
+    };
+    const auto send = [&] {
+        QEvent event(ThrowingObject::Kind);
+        QCoreApplication::sendEvent(&object, &event);
+    };
     prompter.whileShown = [&] {
         for (int i = 0; i < 3; ++i)
-            QTest::mouseClick(button, Qt::LeftButton);
+            send();
     };
-    QTest::mouseClick(button, Qt::LeftButton);
+    send();
     QCOMPARE(runs, 4);
     const QString head = MorvintApplication::stoppedText() + u"\n\r"_s;
     QCOMPARE(prompter.texts(), (QStringList{head + u"失敗 1"_s, head + u"失敗 2"_s}));

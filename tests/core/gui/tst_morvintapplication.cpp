@@ -21,6 +21,7 @@ private slots:
     void escapedErrorIsShownAndTheWindowGoesOn_data();
     void escapedErrorIsShownAndTheWindowGoesOn();
     void repeatedFailureBehindTheMessageIsShownOnce();
+    void failingCloseQuestionKeepsTheWindowOpen();
 
 private:
     static MorvintApplication *app() { return static_cast<MorvintApplication *>(qApp); }
@@ -179,6 +180,19 @@ void TestMorvintApplication::repeatedFailureBehindTheMessageIsShownOnce()
     QCOMPARE(runs, 4);
     const QString head = MorvintApplication::stoppedText() + u"\n\r"_s;
     QCOMPARE(prompter.texts(), (QStringList{head + u"失敗 1"_s, head + u"失敗 2"_s}));
+}
+
+// A screen's close asks its question in its close handler; when that fails, the screen stays.
+void TestMorvintApplication::failingCloseQuestionKeepsTheWindowOpen()
+{
+    struct Screen : QWidget
+    {
+        void closeEvent(QCloseEvent *) override { throw FbError(u"読み込めません"_s); }
+    } screen;
+    screen.show();
+    QVERIFY(!screen.close());
+    QVERIFY(screen.isVisible());
+    QCOMPARE(m_prompter.texts(), QStringList{MorvintApplication::stoppedText() + u"\n\r読み込めません"_s});
 }
 
 int main(int argc, char *argv[])

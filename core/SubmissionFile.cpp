@@ -12,6 +12,8 @@
 #include <QSaveFile>
 
 #include <charconv>
+#include <filesystem>
+#include <system_error>
 
 using namespace Qt::StringLiterals;
 
@@ -521,8 +523,13 @@ void WriteSubmissionLines(const QString &FileName, std::initializer_list<QByteAr
 {
     const QFileInfo info(FileName);
     const QString folder = info.absolutePath();
-    if (!QDir(folder).exists() && !QDir().mkdir(folder))
-        throw SubmissionError(u"フォルダを作成できません。\n\r"_s + QDir::toNativeSeparators(folder));
+    if (!QDir(folder).exists()) {
+        std::error_code ec;
+        std::filesystem::create_directory(std::filesystem::path(QFile::encodeName(folder).toStdString()), ec);
+        if (ec)
+            throw SubmissionError(u"フォルダを作成できません。\n\r"_s + QDir::toNativeSeparators(folder) + u"\n\r"_s
+                                  + FileWriteErrorText(folder, QString::fromLocal8Bit(ec.message())));
+    }
     QSaveFile file(FileName);
     bool ok = file.open(QIODevice::WriteOnly);
     qint64 size = 0;

@@ -31,6 +31,7 @@ private slots:
     void regionalGradeMustBeSetFrom201204();
     void summaryOverflowFailsTheRun();
     void textThatBreaksTheFileIsRefused();
+    void waveDashAndMinusReachTheFileAsWindowsBytes();
     void noComprehensiveRecipient();
     void twoComprehensiveRunsStartEmpty();
     void oneAdditionAndTheLivelihoodTest();
@@ -396,6 +397,26 @@ void TestSeikyuWriter::textThatBreaksTheFileIsRefused()
                                         + u"）の摘要に、提出ファイルに書けない文字「改行」があります。"_s});
         QCOMPARE(committedLog(), 0);
     }
+}
+
+// A remark copied from a web page carries the JIS wave dash and minus sign: stored as the Windows
+// forms' bytes, they reach the file as 0x8160 and 0x817C.
+void TestSeikyuWriter::waveDashAndMinusReachTheFileAsWindowsBytes()
+{
+    TestDatabase t;
+    const Ids ids = fixture(201504);
+    TQuery u;
+    u.SQL << u"UPDATE R_KYUFU_MONTH SET TEKIYOU = :TEKIYOU WHERE RIYOUSYA_ID = :RIYOUSYA_ID"_s;
+    u.bind(u"TEKIYOU"_s, u"9時〜17時−"_s).bind(u"RIYOUSYA_ID"_s, ids.r1);
+    u.execSQL();
+    seikyu(ids.r1, 201504, 462111, 430, 4902);
+    printList({ids.r1});
+    DM1->IBTransaction1.commit();
+    const QString path = t.dir() + u"/SEIKYU.CSV"_s;
+    ScriptedPrompter p;
+    QVERIFY(CreateKyufuSeikyuData200904(path, ids.j1, 201504, 201505, MediaTransmission, 1, p).written());
+    const QByteArray bytes = readFile(path);
+    QVERIFY2(bytes.contains("\"9\x8e\x9e\x81\x60" "17\x8e\x9e\x81\x7c\""), bytes.constData());
 }
 
 void TestSeikyuWriter::noComprehensiveRecipient()

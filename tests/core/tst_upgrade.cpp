@@ -1,3 +1,4 @@
+#include "ColumnSizes.h"
 #include "DataModule1.h"
 #include "DataModule2.h"
 #include "FbDatabase.h"
@@ -80,6 +81,7 @@ private slots:
     void realFailureIsNotRecorded();
     void newerDataVersionIsRefusedUntouched();
     void backupSumColumnsAreAddedWithoutANewVersion();
+    void textColumnSizesAreTheSchemas();
     void firstStartCreatesTheDatabase();
     void existingFileIsNeverOverwritten();
     void fileThatIsNoDatabaseGivesAClearError();
@@ -359,6 +361,33 @@ void TestUpgrade::backupSumColumnsAreAddedWithoutANewVersion()
     QCOMPARE(t.scalar(count), 2);
     QCOMPARE(t.scalar(u"SELECT MAX(VERSION_NO) FROM DATAVERSION"_s), 14);
     QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM T_BACKUP WHERE SHA256 IS NULL"_s), 1);
+}
+
+// The screens take their edits' maximum lengths from ColumnSizes: it must know every text column of
+// an upgraded database with the size the database gives it, and nothing else.
+void TestUpgrade::textColumnSizesAreTheSchemas()
+{
+    TestDatabase t;
+    TQuery q(&t.db(), &t.tr());
+    q.SQL << u"SELECT TRIM(R.RDB$RELATION_NAME) AS TABLE_NAME, TRIM(R.RDB$FIELD_NAME) AS COLUMN_NAME,"_s
+          << u"  F.RDB$CHARACTER_LENGTH AS CHARS"_s
+          << u"FROM RDB$RELATION_FIELDS R JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE"_s
+          << u"JOIN RDB$RELATIONS T ON T.RDB$RELATION_NAME = R.RDB$RELATION_NAME"_s
+          << u"WHERE COALESCE(T.RDB$SYSTEM_FLAG, 0) = 0 AND F.RDB$FIELD_TYPE IN (14, 37)"_s;
+    QStringList inDatabase;
+    for (q.open(); !q.eof(); q.next()) {
+        const QString table = q.fieldByName(u"TABLE_NAME"_s).asString();
+        const QString column = q.fieldByName(u"COLUMN_NAME"_s).asString();
+        inDatabase << table + u'.' + column;
+        QCOMPARE(ColumnSize(table, column), q.fieldByName(u"CHARS"_s).asInteger());
+    }
+    QStringList known;
+    for (const TextColumnSize &c : TextColumnSizes())
+        known << c.table.toString() + u'.' + c.column.toString();
+    inDatabase.sort();
+    known.sort();
+    QCOMPARE(known, inDatabase);
+    QVERIFY_THROWS_EXCEPTION(MorvintError, ColumnSize(u"M_RIYOUSYA", u"RIYOUSYA_ID"));
 }
 
 QTEST_GUILESS_MAIN(TestUpgrade)

@@ -23,6 +23,7 @@
 #include "ScriptedPrompter.h"
 #include "StringGridEx.h"
 #include "TestDatabase.h"
+#include "UnitGlobalGui.h"
 #include "UnitApplication.h"
 #include "UnitGlobalGui.h"
 #include "UnitRegistry.h"
@@ -135,6 +136,7 @@ private slots:
     void livelihoodProtectionInTheProgrammeClaim();
     void claimBeforeApril2009EndToEnd();
     void fullDiskKeepsTheOldFile();
+    void protectedFolderIsSaid();
     void fileNameTypingLimit();
     void additionTickedAfterTheCalculation();
     void sheetSwitchedAfterTheCalculation();
@@ -152,6 +154,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_out;
     QString m_outPath; // where データ作成 writes: m_out, or a small disk mounted into it
     QString m_mounted;
+    QString m_immutable; // a folder made immutable, made writable again at cleanup
     ScriptedPrompter m_prompter;
 };
 
@@ -174,6 +177,9 @@ void TestKyufuSeikyuDataScreen::cleanup()
     if (!m_mounted.isEmpty())
         QProcess::execute(u"umount"_s, {m_mounted});
     m_mounted.clear();
+    if (!m_immutable.isEmpty())
+        QProcess::execute(u"chattr"_s, {u"-i"_s, m_immutable});
+    m_immutable.clear();
     QVERIFY(!rpt7111 && !rpt7111_201504 && !rpt8122_8123 && !rpt8124_8125 && !rpt7113_201504 && !rpt8171_201504
             && !rptKyufuSeikyuList);
     m_db.reset();
@@ -704,6 +710,35 @@ void TestKyufuSeikyuDataScreen::fullDiskKeepsTheOldFile()
     QCOMPARE(readFile(disk + u"/SE2015041.CSV"_s), old);
     // nothing half-written is left beside it
     QCOMPARE(QDir(disk).entryList(QDir::Files | QDir::Hidden, QDir::Name), (QStringList{u"SE2015041.CSV"_s, u"filler"_s}));
+}
+
+// データ作成 into a folder that may not be written (made immutable: the administrator, who passes every
+// mode check, is refused too): the program says so in the office's words, the system's own words on
+// the next line, and nothing is left in the folder.
+void TestKyufuSeikyuDataScreen::protectedFolderIsSaid()
+{
+    const QString folder = m_out->path() + u"/protected"_s;
+    QVERIFY(QDir().mkpath(folder));
+    QProcess chattr;
+    chattr.start(u"chattr"_s, {u"+i"_s, folder});
+    if (!chattr.waitForFinished(10000) || chattr.exitStatus() != QProcess::NormalExit || chattr.exitCode() != 0)
+        QSKIP("a folder cannot be made immutable here (chattr +i needs root and a file system that keeps the flag)");
+    m_immutable = folder;
+    m_outPath = folder;
+
+    fixture();
+    TfrmKyufuSeikyuData *s = openScreen(1);
+    QVERIFY(s);
+    calculateAndCreate(s, {{0, 1, 9, 10}, {1, 1}});
+    const QStringList texts = m_prompter.texts();
+    QCOMPARE(texts.size(), 1);
+    QCOMPARE(m_prompter.log[0].kind, u"error"_s);
+    const QStringList lines = MessageDisplayText(texts[0]).split(u'\n');
+    const qsizetype why = lines.indexOf(u"このフォルダに書き込む権限がありません（読み取り専用か、保護されたフォルダです）。"_s);
+    QVERIFY2(why > 0, qPrintable(texts[0]));
+    QVERIFY2(texts[0].contains(QDir::toNativeSeparators(folder + u"/SE2015041.CSV"_s)), qPrintable(texts[0]));
+    QVERIFY2(!lines.value(why + 1).trimmed().isEmpty(), qPrintable(texts[0])); // the system's own words
+    QVERIFY(QDir(folder).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 void TestKyufuSeikyuDataScreen::fileNameTypingLimit()

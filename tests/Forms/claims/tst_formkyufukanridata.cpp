@@ -144,6 +144,8 @@ void TestKyufuKanriDataScreen::queueThroughTheScreen()
     insert(u"TEMP_KYUFU_CREATE"_s, {{u"RIYOUSYA_ID"_s, s->GridList->Cells(3, 3).toInt()}, {u"KYUFU_MONTH"_s, 201504},
                                     {u"SEIKYU_MONTH"_s, 201504}});
     s->EditSeikyuMonth->setText(u"平成27年04月"_s);
+    s->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(s));
     colourAfterLeaving(s->EditSeikyuMonth);
     QCOMPARE(s->GridSakusei->RowCount(), 2 + 1);
     s->EditDirectory->setText(t.dir());

@@ -19,6 +19,7 @@
 #include "UnitGlobal.h"
 #include "UnitGlobalGui.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -343,8 +344,13 @@ void TfrmKyufuSeikyuData::FormCreate()
         m_adapters->prompter.ShowErrorMessage(errorText(e));
     }
     ComboBoxJigyousyo->clear();
-    for (const QString &item : m_logic->JigyousyoItems)
-        ComboBoxJigyousyo->addItem(KyufuSeikyuDataLogic::JigyousyoItemText(item), item);
+    for (const QString &item : m_logic->JigyousyoItems) {
+        const QString text = KyufuSeikyuDataLogic::JigyousyoItemText(item);
+        ComboBoxJigyousyo->addItem(text, item);
+        ComboBoxJigyousyo->setItemData(ComboBoxJigyousyo->count() - 1, text, Qt::ToolTipRole);
+    }
+    // The list opens as wide as its longest entry, so that every name is read whole there.
+    ComboBoxJigyousyo->view()->setMinimumWidth(ComboBoxJigyousyo->view()->sizeHintForColumn(0) + 24);
     ComboBoxJigyousyo->setCurrentIndex(m_logic->JigyousyoIndex);
 }
 

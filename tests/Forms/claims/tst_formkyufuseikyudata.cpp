@@ -274,8 +274,8 @@ void TestKyufuSeikyuDataScreen::careBenefitClaimEndToEnd()
     QCOMPARE(s->EditSeikyuMonth->text(), u"平成27年05月"_s);
     QCOMPARE(s->EditFileName->text(), u"SE2015041"_s);
     QCOMPARE(s->ComboBoxJigyousyo->count(), 2);
-    QCOMPARE(s->ComboBoxJigyousyo->itemText(0), OfficeName + u"（居宅介護支援）"_s);
-    QCOMPARE(s->ComboBoxJigyousyo->itemText(1), OfficeName + u"（介護予防支援）"_s);
+    QCOMPARE(s->ComboBoxJigyousyo->itemText(0), u"（居宅介護支援）"_s + OfficeName);
+    QCOMPARE(s->ComboBoxJigyousyo->itemText(1), u"（介護予防支援）"_s + OfficeName);
     QCOMPARE(s->ComboBoxJigyousyo->currentIndex(), 1);
     QCOMPARE(s->GridList->RowCount(), 2 + 3);
     QCOMPARE(s->GridList->Cells(5, 2), u"青木　一子"_s);

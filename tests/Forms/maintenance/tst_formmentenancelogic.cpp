@@ -50,22 +50,22 @@ public:
     bool lie = false;
     bool failLiveReplace = false;
     int restores = 0;
-    Result forceRestore(const QString &db, const QString &file, const QString &user, const QString &password) override
+    Result forceRestore(const QString &db, const QString &file, const Login &login) override
     {
-        Result r = TarnwellBackupService::forceRestore(db, file, user, password);
+        Result r = TarnwellBackupService::forceRestore(db, file, login);
         if (failLiveReplace && !db.contains(u"TEMP_"_s) && !file.contains(u"BEFORE_RESTORE_"_s))
-            return Result{false, false, u"replacement broke off"_s};
+            return Result{false, false, false, u"replacement broke off"_s};
         return r;
     }
-    Result restore(const QString &db, const QString &file, const QString &user, const QString &password) override
+    Result restore(const QString &db, const QString &file, const Login &login) override
     {
         ++restores;
         if (!lie)
-            return TarnwellBackupService::restore(db, file, user, password);
+            return TarnwellBackupService::restore(db, file, login);
         QFile f(db);
         if (f.open(QIODevice::WriteOnly))
             f.write(QByteArray(8192, 'x'));
-        return Result{true, false, QString()};
+        return Result{true, false, false, QString()};
     }
 };
 
@@ -379,8 +379,26 @@ void TestMentenance::restoreRoundTrip()
     QCOMPARE(f.knownName(), u"千代田区"_s);
     // the restored file took the live one's place; nothing is left beside it
     QCOMPARE(QDir(f.t.dir()).entryList(QDir::Files), QStringList{u"MORVINT.FDB"_s});
-    // the history row of the backup came back with the database
-    QCOMPARE(f.historyRows(), 0);
+    // the backup's own history row was written after it was taken, so the restored database
+    // learns of it now: the screen shows that backup as the last one, and it verifies again
+    const QByteArray backup = readAll(folder + u"/MORVINT.FBK"_s);
+    TQuery q(&f.t.db(), &f.t.tr());
+    q.SQL << u"SELECT FILE_NAME, BACKUP_TIME, SHA256, FILE_SIZE FROM T_BACKUP"_s;
+    q.open();
+    QVERIFY(!q.eof());
+    QCOMPARE(q.fieldByName(u"FILE_NAME"_s).asString(), folder);
+    QCOMPARE(q.fieldByName(u"BACKUP_TIME"_s).asDateTime(), f.clock.now());
+    QCOMPARE(q.fieldByName(u"SHA256"_s).asString(), sha256Of(backup));
+    QCOMPARE(q.fieldByName(u"FILE_SIZE"_s).asInt64(), backup.size());
+    q.next();
+    QVERIFY(q.eof());
+    q.close();
+    f.t.tr().commit();
+    QCOMPARE(f.logic.BackupTime, f.clock.now());
+    f.logic.FileName.clear();
+    f.logic.load();
+    QCOMPARE(f.logic.FileName, folder);
+    QCOMPARE(f.logic.BackupTime, f.clock.now());
 }
 
 void TestMentenance::flippedByteIsRefusedBeforeAnyRestore_data()
@@ -672,7 +690,7 @@ void TestMentenance::remoteSettingBackupAndRestoreThroughTheServer()
     f.prompter.log.clear();
     f.prompter.answers = {Prompter::IDYES, Prompter::IDYES};
     QVERIFY(!f.logic.restore());
-    QCOMPARE(f.log().last(), u"error:リストアは異常終了しました。\n\rreplacement broke off"_s);
+    QCOMPARE(f.log().last(), u"error:リストアは異常終了しました。\n\rreplacement broke off\n\rデータベースは復元前の状態に戻しました。"_s);
     QVERIFY(!f.wait.open);
     QCOMPARE(f.knownName(), u"C"_s);
 

@@ -146,7 +146,9 @@ QString FileWriteErrorText(const QString &path, const QString &reason, qint64 by
 {
     const QStorageInfo storage(QFileInfo(path).absolutePath());
     const bool full = storage.isValid() && storage.isReady() && storage.bytesAvailable() < bytesNeeded + 4096;
-    if (full || reason.contains(u"No space left"_s, Qt::CaseInsensitive))
+    // The system's words, and the backup service's ("free disk space exhausted").
+    if (full || reason.contains(u"No space left"_s, Qt::CaseInsensitive)
+        || reason.contains(u"disk space exhausted"_s, Qt::CaseInsensitive))
         return u"ディスクの空き容量がありません（disk full）。"_s + (reason.isEmpty() ? QString() : u'\n' + reason);
     return reason;
 }

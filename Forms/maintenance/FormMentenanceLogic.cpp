@@ -320,7 +320,8 @@ bool MentenanceLogic::backupTo(const QString &backupFile, const QString &finalFi
             QFile::remove(backupFile);
         const BackupService::Result r = m_service.backup(m_dm.settings().databaseName(), backupFile, login());
         if (!r.ok)
-            throw MorvintError(r.unreachable ? serverNotReached(r.message) : r.message);
+            throw MorvintError(r.unreachable ? serverNotReached(r.message)
+                                             : installHere ? FileWriteErrorText(backupFile, r.message) : r.message);
         if (installHere)
             sum = InstallBackupFile(backupFile, finalFile);
         wait.close();
@@ -541,10 +542,10 @@ bool MentenanceLogic::probeOpens(const QString &databaseName, QString *message) 
     }
 }
 
-void MentenanceLogic::dropQuietly(const QString &databaseName) const
+bool MentenanceLogic::dropQuietly(const QString &databaseName) const
 {
     const ConnectionSettings &s = m_dm.settings();
-    DropDatabase(m_dm.DB_MORVINT, databaseName, s.User, s.Password);
+    return DropDatabase(m_dm.DB_MORVINT, databaseName, s.User, s.Password);
 }
 
 void MentenanceLogic::reconnectQuietly()
@@ -647,42 +648,37 @@ bool MentenanceLogic::restoreRemote(const QString &backupFile, const KnownBackup
                                                                                   : errorText(e)));
     }
 
+    // Before the live database is written over, a failure leaves it as it was; the temporary
+    // database goes, and the journal with it once nothing of the restore is left on the server
+    // (else the next start clears up).
+    auto untouched = [&](const QString &text) {
+        if (dropQuietly(journal.temp))
+            RemoteRestoreJournal::clear();
+        return failed(text);
+    };
+
     StepReached("remote-restore-trial");
     const BackupService::Result trial = m_service.forceRestore(journal.temp, backupFile, login());
     QString why = said(trial);
-    if (!trial.ok || !probeOpens(journal.temp, &why)) {
-        if (!trial.unreachable)
-            dropQuietly(journal.temp);
-        if (!trial.unreachable)
-            RemoteRestoreJournal::clear();
-        return failed(withReason(kRestoreFailed, why));
-    }
+    if (!trial.ok || !probeOpens(journal.temp, &why))
+        return untouched(withReason(kRestoreFailed, why));
     try {
         m_dm.DB_MORVINT.close();
         journal.stage = RemoteRestoreJournal::Keeping;
         journal.write();
     } catch (const std::exception &e) {
-        dropQuietly(journal.temp);
-        RemoteRestoreJournal::clear();
-        return failed(withReason(kRestoreFailed, errorText(e)));
+        return untouched(withReason(kRestoreFailed, errorText(e)));
     }
 
     StepReached("remote-restore-keeping");
     const BackupService::Result kept = m_service.backup(live, journal.kept, login());
-    if (!kept.ok) {
-        if (!kept.unreachable) {
-            dropQuietly(journal.temp);
-            RemoteRestoreJournal::clear();
-        }
-        return failed(withReason(kRestoreAborted, said(kept)));
-    }
+    if (!kept.ok)
+        return untouched(withReason(kRestoreAborted, said(kept)));
     try {
         journal.stage = RemoteRestoreJournal::Placing;
         journal.write();
     } catch (const std::exception &e) {
-        dropQuietly(journal.temp);
-        RemoteRestoreJournal::clear();
-        return failed(withReason(kRestoreAborted, errorText(e)));
+        return untouched(withReason(kRestoreAborted, errorText(e)));
     }
 
     StepReached("remote-restore-placing");
@@ -692,8 +688,8 @@ bool MentenanceLogic::restoreRemote(const QString &backupFile, const KnownBackup
         const BackupService::Result back = m_service.forceRestore(live, journal.kept, login());
         QString backWhy;
         if (back.ok && probeOpens(live, &backWhy)) {
-            dropQuietly(journal.temp);
-            RemoteRestoreJournal::clear();
+            if (dropQuietly(journal.temp))
+                RemoteRestoreJournal::clear();
             return failed(withReason(kRestoreAborted, why) + u"\n\r"_s + kPutBack);
         }
         // The journal stays: the next start offers the copy again.

@@ -93,7 +93,7 @@ private:
     bool restoreLocal(const QString &backupFile, const KnownBackup &known);
     bool restoreRemote(const QString &backupFile, const KnownBackup &known);
     bool probeOpens(const QString &databaseName, QString *message) const;
-    void dropQuietly(const QString &databaseName) const;
+    bool dropQuietly(const QString &databaseName) const;
     void reconnectQuietly();
     void finishRestore(const KnownBackup &known, const QString &note = QString());
 

@@ -18,7 +18,7 @@ namespace {
 // databases the backup library restores into first.
 QStringList leftoverDatabases(const RemoteRestoreJournal &j)
 {
-    auto trialOf = [](const QString &name) {
+    auto trialOf = [](const QString &name) -> QString {
         const qsizetype slash = qMax(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\'));
         const qsizetype cut = slash < 0 ? name.indexOf(u':') + 1 : slash + 1;
         return name.left(cut) + u"TRIAL_"_s + name.mid(cut);
@@ -139,18 +139,24 @@ bool StartDatabaseCheck::wayBack(const QString &why)
     return true;
 }
 
-// What the restore left on the server: its temporary and trial databases, and the copy it kept
-// where this machine reaches the server's folder (the services cannot remove a file). The journal
-// goes with them: what it would still name is no more than those leftovers.
+// What the restore left on the server: its temporary and trial databases, and the copy it kept.
+// The services remove only what opens as a database; where this machine reaches the server's
+// folder, the files themselves go too (a database cut short at its first pages does not open).
+// The journal goes with them: what it would still name is no more than those leftovers.
 void StartDatabaseCheck::clearUp()
 {
     const ConnectionSettings s = m_dm.settings();
     const RemoteRestoreJournal journal = RemoteRestoreJournal::read();
-    for (const QString &name : leftoverDatabases(journal))
-        DropDatabase(m_dm.DB_MORVINT, name, s.User, s.Password);
     const QString folder = journal.kept.left(qMax(journal.kept.lastIndexOf(u'/'), journal.kept.lastIndexOf(u'\\')) + 1);
-    if (!folder.isEmpty()
-        && CheckServerFolder(m_dm.DB_MORVINT, s.Host, folder, s.User, s.Password).reach == ServerFolder::Same)
+    const bool reachable = !folder.isEmpty()
+        && CheckServerFolder(m_dm.DB_MORVINT, s.Host, folder, s.User, s.Password).reach == ServerFolder::Same;
+    const QString host = s.Host + u':';
+    for (const QString &name : leftoverDatabases(journal)) {
+        DropDatabase(m_dm.DB_MORVINT, name, s.User, s.Password);
+        if (reachable && name.startsWith(host))
+            QFile::remove(name.mid(host.size()));
+    }
+    if (reachable)
         QFile::remove(journal.kept);
     RemoteRestoreJournal::clear();
 }

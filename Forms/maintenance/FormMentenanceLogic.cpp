@@ -53,6 +53,7 @@ const QString kNewBackupKept = u"新しいバックアップはサーバーの %
 const QString kPutBack = u"データベースは復元前の状態に戻しました。"_s;
 const QString kNotPutBack = u"データベースを復元前の状態に戻せませんでした。復元前のデータはサーバーの %1 に保存してあります。\n"
                             "サーバーが動いていることを確認してから本システムを起動し直すと、そこから元に戻せます。"_s;
+const QString kOpenElsewhere = u"ほかの端末がデータベースを使用中のため、データベースを置き換えられませんでした。ほかの端末で本システムを終了してから、もう一度行ってください。"_s;
 const QString kKeptOnServer = u"復元前のデータベースのコピーがサーバーの %1 に残っています。"_s;
 
 // The part of Path up to and including its last separator ("" when it has none). A server's path
@@ -684,6 +685,9 @@ bool MentenanceLogic::restoreRemote(const QString &backupFile, const KnownBackup
     StepReached("remote-restore-placing");
     const BackupService::Result put = m_service.forceRestore(live, backupFile, login());
     why = said(put);
+    // Open on another terminal: the library refuses before it touches anything.
+    if (put.refused)
+        return untouched(withReason(kRestoreAborted, kOpenElsewhere + u'\n' + why));
     if (!put.ok || !probeOpens(live, &why)) {
         const BackupService::Result back = m_service.forceRestore(live, journal.kept, login());
         QString backWhy;

@@ -15,6 +15,7 @@
 #include "TarnwellBackupService.h"
 #include "UnitApplication.h"
 #include "UnitGlobal.h"
+#include "UnitGlobalGui.h"
 #include "MorvintError.h"
 #include "UnitLocale.h"
 
@@ -126,6 +127,16 @@ ProgramStart::Stage ProgramStart::start()
             TarnwellBackupService library;
             StartDatabaseCheck check(*DM1, m_prompter, library);
             check.showWarning = showWarning;
+            check.showWait = [](const QString &text) {
+                if (!FormMessage)
+                    FormMessage = new TFormMessage();
+                FormMessage->PanelMessage->setText(MessageDisplayText(text));
+                FormMessage->ShowMessage();
+            };
+            check.closeWait = [] {
+                if (FormMessage)
+                    FormMessage->close();
+            };
             databaseReady = check.openAndCheck([this] {
                 if (DM1->settings().isRemote())
                     connectShowingIt();

@@ -114,7 +114,9 @@ bool StartDatabaseCheck::wayBack(const QString &why)
         return false;
     }
     const BackupService::Login login{s.User, s.Password, m_dm.DB_MORVINT.ConnectTimeout};
+    showWait(u"データベースを復元前の状態に戻しています．．．\nしばらくお待ちください。"_s);
     const BackupService::Result r = m_service.forceRestore(s.databaseName(), journal.kept, login);
+    closeWait();
     QString failure = r.ok ? QString() : r.message;
     if (r.ok) {
         try {

@@ -22,6 +22,9 @@ public:
 
     // What was done about an interrupted restore (a warning box by default).
     std::function<void(const QString &)> showWarning;
+    // The waiting notice while the way back is restored (nothing by default).
+    std::function<void(const QString &)> showWait = [](const QString &) {};
+    std::function<void()> closeWait = [] {};
 
     // Opens the program's connection through Open (which may show that it is connecting) and
     // checks the database. True when the program may use it; otherwise the user was told why, and

@@ -735,6 +735,26 @@ void TestMentenance::remoteSettingBackupAndRestoreThroughTheServer()
     QCOMPARE(f.log().last(), u"error:リストアは異常終了しました。\n\rreplacement broke off\n\rデータベースは復元前の状態に戻しました。"_s);
     QVERIFY(!f.wait.open);
     QCOMPARE(f.knownName(), u"C"_s);
+    f.library.failLiveReplace = false;
+
+    // another terminal has the database open: it is not replaced, and the user is told why
+    {
+        TDatabase other;
+        TTransaction otherTr(&other);
+        other.setDefaultTransaction(&otherTr);
+        other.DatabaseName = f.t.db().DatabaseName;
+        other.UserName = s.User;
+        other.Password = s.Password;
+        other.open();
+        f.prompter.log.clear();
+        f.prompter.answers = {Prompter::IDYES};
+        QVERIFY(!f.logic.restore());
+        QVERIFY2(f.log().last().startsWith(u"error:リストアは異常終了しました。\n\rほかの端末がデータベースを使用中のため"_s),
+                 qPrintable(f.log().last()));
+        other.close();
+    }
+    QCOMPARE(f.knownName(), u"C"_s);
+    QVERIFY(!QFileInfo::exists(RemoteRestoreJournal::fileName()));
 
     f.t.db().close();
 }

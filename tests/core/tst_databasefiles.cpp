@@ -45,14 +45,24 @@ QString dbLogin(TDatabase &db)
     return db.DatabaseName;
 }
 
+// A connection of the test's own to the database at Path, with the test's login.
+struct Connection
+{
+    TDatabase db;
+    TTransaction tr{&db};
+    explicit Connection(const QString &path)
+    {
+        db.setDefaultTransaction(&tr);
+        db.DatabaseName = path;
+        dbLogin(db);
+    }
+};
+
 // A database whose KYUFU_MAXMONTH holds the one month Marker.
 void makeDatabase(const QString &path, int marker)
 {
-    TDatabase db;
-    TTransaction tr(&db);
-    db.setDefaultTransaction(&tr);
-    db.DatabaseName = path;
-    dbLogin(db);
+    Connection c(path);
+    auto &[db, tr] = c;
     CreateBaseDatabase(db, tr);
     TQuery q(&db, &tr);
     q.SQL << u"INSERT INTO KYUFU_MAXMONTH (KYUFU_MONTH) VALUES (:M)"_s;
@@ -64,11 +74,8 @@ void makeDatabase(const QString &path, int marker)
 // The marker month of the database at Path; throws when it does not open.
 int markerOf(const QString &path)
 {
-    TDatabase db;
-    TTransaction tr(&db);
-    db.setDefaultTransaction(&tr);
-    db.DatabaseName = path;
-    dbLogin(db);
+    Connection c(path);
+    auto &[db, tr] = c;
     TQuery q(&db, &tr);
     q.SQL << u"SELECT MAX(KYUFU_MONTH) FROM KYUFU_MAXMONTH"_s;
     q.open();
@@ -81,11 +88,8 @@ int markerOf(const QString &path)
 
 qint64 countOf(const QString &path, const QString &sql)
 {
-    TDatabase db;
-    TTransaction tr(&db);
-    db.setDefaultTransaction(&tr);
-    db.DatabaseName = path;
-    dbLogin(db);
+    Connection c(path);
+    auto &[db, tr] = c;
     TQuery q(&db, &tr);
     q.SQL << sql;
     q.open();
@@ -120,11 +124,8 @@ int runChild(const QString &flow, const QString &dirPath)
             swap.swap();
             swap.discardOld();
         } else if (flow == u"firststart"_s) {
-            TDatabase db;
-            TTransaction tr(&db);
-            db.setDefaultTransaction(&tr);
-            db.DatabaseName = live;
-            dbLogin(db);
+            Connection c(live);
+            auto &[db, tr] = c;
             EnsureLocalDatabase(db, tr, false, dir.filePath(u"postal.tsv"_s));
         } else if (flow == u"backup"_s) {
             InstallBackupFile(dir.filePath(u"MORVINT.FBK.tmp"_s), dir.filePath(u"MORVINT.FBK"_s));
@@ -213,11 +214,8 @@ void TestDatabaseFiles::interruptedRestoreIsFinishedOrUndoneAtStart()
     if (step == u"restore-aside"_s)
         QVERIFY(!QFileInfo::exists(live));
 
-    TDatabase db;
-    TTransaction tr(&db);
-    db.setDefaultTransaction(&tr);
-    db.DatabaseName = live;
-    dbLogin(db);
+    Connection c(live);
+    auto &[db, tr] = c;
     StartDatabase start;
     try {
         start = PrepareDatabaseAtStart(db, tr, false, QString());
@@ -238,11 +236,8 @@ void TestDatabaseFiles::noNewDatabaseWhereAnOldOneLies()
     QTemporaryDir dir;
     const QString live = dir.filePath(u"MORVINT.FDB"_s);
     makeDatabase(dir.filePath(u"OLD_MORVINT.FDB"_s), 1);
-    TDatabase db;
-    TTransaction tr(&db);
-    db.setDefaultTransaction(&tr);
-    db.DatabaseName = live;
-    dbLogin(db);
+    Connection c(live);
+    auto &[db, tr] = c;
     try {
         PrepareDatabaseAtStart(db, tr, false, QString());
         QFAIL("an empty database was made beside the user's old one");
@@ -269,11 +264,8 @@ void TestDatabaseFiles::interruptedFirstStartLeavesNoHalfDatabase()
     QVERIFY(killedAt(u"firststart"_s, step, dir.path()));
     QVERIFY(!QFileInfo::exists(live));
 
-    TDatabase db;
-    TTransaction tr(&db);
-    db.setDefaultTransaction(&tr);
-    db.DatabaseName = live;
-    dbLogin(db);
+    Connection c(live);
+    auto &[db, tr] = c;
     const StartDatabase start = PrepareDatabaseAtStart(db, tr, false, dir.filePath(u"postal.tsv"_s));
     QCOMPARE(start.state, DatabaseFileState::Created);
     QVERIFY(!db.connected());
@@ -374,11 +366,8 @@ void TestDatabaseFiles::killedRestoreLeavesNothingForTheNextStart()
     const QString live = dir.filePath(u"MORVINT.FDB"_s);
     makeDatabase(live, 1);
     {
-        TDatabase db;
-        TTransaction tr(&db);
-        db.setDefaultTransaction(&tr);
-        db.DatabaseName = live;
-        dbLogin(db);
+        Connection c(live);
+        auto &[db, tr] = c;
         TQuery q(&db, &tr);
         q.SQL << u"INSERT INTO M_HOKENSYA (HOKENSYA_NO, HOKENSYA_NAME, HOKENSYA_ADDR1) VALUES (:NO, 'X', :A)"_s;
         for (int k = 0; k < 20000; ++k)
@@ -411,11 +400,8 @@ void TestDatabaseFiles::killedRestoreLeavesNothingForTheNextStart()
     QVERIFY(child.waitForFinished(30000));
     QVERIFY(QFileInfo::exists(temp));
 
-    TDatabase db;
-    TTransaction tr(&db);
-    db.setDefaultTransaction(&tr);
-    db.DatabaseName = live;
-    dbLogin(db);
+    Connection c(live);
+    auto &[db, tr] = c;
     const StartDatabase start = PrepareDatabaseAtStart(db, tr, false, QString());
     QCOMPARE(start.state, DatabaseFileState::Existed);
     QCOMPARE(filesIn(dir.path()), (QStringList{u"MORVINT.FBK"_s, u"MORVINT.FDB"_s}));
@@ -438,11 +424,8 @@ void TestDatabaseFiles::configuredPathWithoutAFileIsAskedAbout()
     QTemporaryDir dir;
     makeDatabase(dir.filePath(u"MORVINT.FDB"_s), 1);
     const QString typo = dir.filePath(u"MORVNT.FDB"_s);
-    TDatabase db;
-    TTransaction tr(&db);
-    db.setDefaultTransaction(&tr);
-    db.DatabaseName = typo;
-    dbLogin(db);
+    Connection c(typo);
+    auto &[db, tr] = c;
     QStringList asked;
     const StartDatabase start = PrepareDatabaseAtStart(db, tr, false, QString(), [&](const QString &path) {
         asked << path;
@@ -467,11 +450,8 @@ void TestDatabaseFiles::badPostalLinesAreNamedAndTheRestLoaded()
                       + QByteArray("100-0004\t") + QString(300, u'あ').toUtf8() + "\n"
                       + "0600000\t北海道札幌市中央区\n");
     const QString live = dir.filePath(u"MORVINT.FDB"_s);
-    TDatabase db;
-    TTransaction tr(&db);
-    db.setDefaultTransaction(&tr);
-    db.DatabaseName = live;
-    dbLogin(db);
+    Connection c(live);
+    auto &[db, tr] = c;
     const StartDatabase start = PrepareDatabaseAtStart(db, tr, false, postal);
     QCOMPARE(start.state, DatabaseFileState::Created);
     QCOMPARE(countOf(live, u"SELECT COUNT(*) FROM M_POST"_s), 4);

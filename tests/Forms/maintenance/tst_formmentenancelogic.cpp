@@ -128,6 +128,24 @@ struct Fixture
     }
     void rename(const QString &name) { t.exec(u"UPDATE M_HOKENSYA SET HOKENSYA_NAME = '"_s + name + u"' WHERE HOKENSYA_NO = '131016'"_s); }
     qint64 historyRows() { return t.scalar(u"SELECT COUNT(*) FROM T_BACKUP"_s); }
+    // Each history row as "folder|time|SHA-256|size".
+    QStringList history()
+    {
+        QStringList rows;
+        TQuery q(&t.db(), &t.tr());
+        q.SQL << u"SELECT FILE_NAME, BACKUP_TIME, SHA256, FILE_SIZE FROM T_BACKUP ORDER BY BACKUP_ID"_s;
+        for (q.open(); !q.eof(); q.next())
+            rows << q.field(0).asString() + u'|' + q.field(1).asDateTime().toString(Qt::ISODate) + u'|'
+                        + q.field(2).asString() + u'|' + QString::number(q.field(3).asInt64());
+        q.close();
+        t.tr().commit();
+        return rows;
+    }
+    QString historyRow(const QString &folder, const QByteArray &backup) const
+    {
+        return folder + u'|' + clock.now().toString(Qt::ISODate) + u'|' + sha256Of(backup) + u'|'
+             + QString::number(backup.size());
+    }
     QStringList log() const
     {
         QStringList out;
@@ -136,18 +154,6 @@ struct Fixture
         return out;
     }
 };
-
-// The fixture's own database file, reached through Server (the server is this machine).
-void goRemote(Fixture &f, const QString &server)
-{
-    f.t.db().close();
-    ConnectionSettings s = f.t.dm().settings();
-    s.Connect = 2;
-    s.Host = server;
-    s.User = u"SYSDBA"_s;
-    s.Password = qEnvironmentVariable("MORVINT_TEST_PASSWORD", u"ploverhut"_s);
-    f.t.dm().applySettings(s);
-}
 
 // A small disk (tmpfs) mounted over a folder for as long as it lives.
 struct SmallDisk
@@ -293,16 +299,7 @@ void TestMentenance::backupWritesFileAndCommittedHistoryRow()
     q.SQL << u"DELETE FROM M_HOKENSYA"_s;
     q.execSQL();
     f.t.tr().rollback();
-    q.SQL = QStringList{u"SELECT FILE_NAME, BACKUP_TIME, SHA256, FILE_SIZE FROM T_BACKUP"_s};
-    q.open();
-    QVERIFY(!q.eof());
-    QCOMPARE(q.fieldByName(u"FILE_NAME"_s).asString(), folder);
-    QCOMPARE(q.fieldByName(u"BACKUP_TIME"_s).asDateTime(), f.clock.now());
-    QCOMPARE(q.fieldByName(u"SHA256"_s).asString(), sha256Of(backup));
-    QCOMPARE(q.fieldByName(u"FILE_SIZE"_s).asInt64(), backup.size());
-    q.next();
-    QVERIFY(q.eof());
-    q.close();
+    QCOMPARE(f.history(), QStringList{f.historyRow(folder, backup)});
 
     // and the screen shows it when it opens again
     f.logic.FileName.clear();
@@ -411,18 +408,7 @@ void TestMentenance::restoreRoundTrip()
     // the backup's own history row was written after it was taken, so the restored database
     // learns of it now: the screen shows that backup as the last one, and it verifies again
     const QByteArray backup = readAll(folder + u"/MORVINT.FBK"_s);
-    TQuery q(&f.t.db(), &f.t.tr());
-    q.SQL << u"SELECT FILE_NAME, BACKUP_TIME, SHA256, FILE_SIZE FROM T_BACKUP"_s;
-    q.open();
-    QVERIFY(!q.eof());
-    QCOMPARE(q.fieldByName(u"FILE_NAME"_s).asString(), folder);
-    QCOMPARE(q.fieldByName(u"BACKUP_TIME"_s).asDateTime(), f.clock.now());
-    QCOMPARE(q.fieldByName(u"SHA256"_s).asString(), sha256Of(backup));
-    QCOMPARE(q.fieldByName(u"FILE_SIZE"_s).asInt64(), backup.size());
-    q.next();
-    QVERIFY(q.eof());
-    q.close();
-    f.t.tr().commit();
+    QCOMPARE(f.history(), QStringList{f.historyRow(folder, backup)});
     QCOMPARE(f.logic.BackupTime, f.clock.now());
     f.logic.FileName.clear();
     f.logic.load();
@@ -848,12 +834,8 @@ void TestMentenance::remoteBackupOntoAFullServerDiskKeepsTheOldOne()
     const QByteArray old = readAll(folder + u"/MORVINT.FBK"_s);
     QVERIFY(old.size() > 0 && old.size() < 256 * 1024);
     // the office's data grows past what the disk holds
-    TQuery q(&f.t.db(), &f.t.tr());
-    q.SQL << u"INSERT INTO M_HOKENSYA (HOKENSYA_NO, HOKENSYA_NAME, HOKENSYA_ADDR1) VALUES (:NO, 'X', :A)"_s;
-    for (int k = 0; k < 12000; ++k)
-        q.bind(u"NO"_s, QString::number(k)).bind(u"A"_s, QString(90, u'A')).execSQL();
-    f.t.tr().commit();
-    goRemote(f, server);
+    f.t.addBulkRows(12000);
+    f.t.reachThrough(server);
 
     f.prompter.log.clear();
     f.prompter.answers = {Prompter::IDYES};
@@ -936,7 +918,7 @@ void TestMentenance::serverFolderOutOfThisMachinesReach()
                           u"mount -t tmpfs -o size=16m tmpfs \"$0\" && exec \"$@\""_s, folder});
     if (!server.start())
         QSKIP("no server with a mount namespace of its own can be started here (needs root)");
-    goRemote(f, server.server());
+    f.t.reachThrough(server.server());
     const QString theirs = u"/proc/%1/root"_s.arg(server.pid()) + folder;
 
     f.logic.FileName = folder;

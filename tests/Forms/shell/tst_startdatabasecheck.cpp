@@ -18,6 +18,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -135,21 +136,9 @@ void TestStartDatabaseCheck::serverKilledDuringARemoteRestore()
 
     // A database with enough rows that each step of the restore takes a while, on the server.
     TestDatabase t;
-    {
-        TQuery q(&t.db(), &t.tr());
-        q.SQL << u"INSERT INTO M_HOKENSYA (HOKENSYA_NO, HOKENSYA_NAME, HOKENSYA_ADDR1) VALUES (:NO, :NAME, :ADDR)"_s;
-        q.bind(u"NO"_s, u"131016"_s).bind(u"NAME"_s, u"千代田区"_s).bind(u"ADDR"_s, QString()).execSQL();
-        for (int k = 0; k < 20000; ++k)
-            q.bind(u"NO"_s, QString::number(k)).bind(u"NAME"_s, u"X"_s).bind(u"ADDR"_s, QString(90, u'A')).execSQL();
-        t.tr().commit();
-    }
-    t.db().close();
-    ConnectionSettings s = t.dm().settings();
-    s.Connect = 2;
-    s.Host = m_server->server();
-    s.User = u"SYSDBA"_s;
-    s.Password = qEnvironmentVariable("MORVINT_TEST_PASSWORD", u"ploverhut"_s);
-    t.dm().applySettings(s);
+    t.exec(u"INSERT INTO M_HOKENSYA (HOKENSYA_NO, HOKENSYA_NAME) VALUES ('131016', '千代田区')"_s);
+    t.addBulkRows(20000);
+    t.reachThrough(m_server->server());
     auto name = [&] {
         TQuery q(&t.db(), &t.tr());
         q.SQL << u"SELECT HOKENSYA_NAME FROM M_HOKENSYA WHERE HOKENSYA_NO = '131016'"_s;
@@ -260,13 +249,8 @@ void TestStartDatabaseCheck::shutDownDatabaseIsNotUsed()
     if (!m_server)
         QSKIP("MORVINT_TEST_SERVER is not set: no Firebird server to run");
     TestDatabase t;
-    t.db().close();
-    ConnectionSettings s = t.dm().settings();
-    s.Connect = 2;
-    s.Host = m_server->server();
-    s.User = u"SYSDBA"_s;
-    s.Password = qEnvironmentVariable("MORVINT_TEST_PASSWORD", u"ploverhut"_s);
-    t.dm().applySettings(s);
+    t.reachThrough(m_server->server());
+    const ConnectionSettings s = t.dm().settings();
     QProcess gfix;
     gfix.start(u"fbsvcmgr"_s, {s.Host + u":service_mgr"_s, u"user"_s, s.User, u"password"_s, s.Password,
                                 u"action_properties"_s, u"dbname"_s, s.Path, u"prp_shutdown_mode"_s, u"prp_sm_multi"_s,

@@ -148,7 +148,8 @@ QString PostalLinesSkippedMessage(const QString &fileName, const QStringList &sk
     return text;
 }
 
-int LoadPostalCodes(TDatabase &db, TTransaction &tr, const QString &fileName, QStringList *skipped)
+int LoadPostalCodes(TDatabase &db, TTransaction &tr, const QString &fileName,
+                    const std::function<void(int percent)> &percent, QStringList *skipped)
 {
     QFile f(fileName);
     if (!f.open(QIODevice::ReadOnly))
@@ -157,6 +158,13 @@ int LoadPostalCodes(TDatabase &db, TTransaction &tr, const QString &fileName, QS
     TQuery ins(&db, &tr);
     ins.SQL << QStringLiteral("INSERT INTO M_POST (POST_CD, ADDRESS) VALUES (:POST_CD, :ADDRESS)");
     int rows = 0;
+    int told = -1;
+    const auto tell = [&](int done) {
+        if (percent && done > told)
+            percent(told = done);
+    };
+    const qint64 size = qMax<qint64>(f.size(), 1);
+    tell(0);
     auto skip = [&](int line, const QString &why) {
         if (skipped)
             skipped->append(skippedLine(line, why));
@@ -164,6 +172,7 @@ int LoadPostalCodes(TDatabase &db, TTransaction &tr, const QString &fileName, QS
     ReadPostalCodes(
         f,
         [&](const PostalCode &code) {
+            tell(int(qMin<qint64>(99, f.pos() * 100 / size)));
             const QString problem = postalAddressProblem(code.address);
             if (!problem.isEmpty()) {
                 skip(code.line, problem);
@@ -194,6 +203,7 @@ int LoadPostalCodes(TDatabase &db, TTransaction &tr, const QString &fileName, QS
         },
         skip);
     guard.commit();
+    tell(100);
     return rows;
 }
 
@@ -206,7 +216,8 @@ QString NewDatabaseQuestion(const QString &path)
 }
 
 DatabaseFileState EnsureLocalDatabase(TDatabase &db, TTransaction &tr, bool remote, const QString &postalFile,
-                                      const ConfirmNewDatabase &confirm, QString *postalWarning)
+                                      const FirstStartProgress &progress, const ConfirmNewDatabase &confirm,
+                                      QString *postalWarning)
 {
     if (remote)
         return DatabaseFileState::Existed;
@@ -238,13 +249,21 @@ DatabaseFileState EnsureLocalDatabase(TDatabase &db, TTransaction &tr, bool remo
     DatabaseFileState state = DatabaseFileState::Created;
     db.DatabaseName = fresh;
     try {
+        if (progress)
+            progress(FirstStartCreatingText, -1);
         CreateBaseDatabase(db, tr);
         StepReached("first-start-schema");
         if (postalFile.isEmpty()) {
             state = DatabaseFileState::CreatedWithoutPostalCodes;
         } else {
             QStringList skipped;
-            LoadPostalCodes(db, tr, postalFile, &skipped);
+            LoadPostalCodes(
+                db, tr, postalFile,
+                [&](int percent) {
+                    if (progress)
+                        progress(FirstStartPostalText, percent);
+                },
+                &skipped);
             if (!skipped.isEmpty() && postalWarning)
                 *postalWarning = PostalLinesSkippedMessage(postalFile, skipped);
         }
@@ -273,7 +292,7 @@ DatabaseFileState EnsureLocalDatabase(TDatabase &db, TTransaction &tr, bool remo
 }
 
 StartDatabase PrepareDatabaseAtStart(TDatabase &db, TTransaction &tr, bool remote, const QString &postalFile,
-                                     const ConfirmNewDatabase &confirm)
+                                     const FirstStartProgress &progress, const ConfirmNewDatabase &confirm)
 {
     StartDatabase result;
     if (!remote) {
@@ -283,6 +302,6 @@ StartDatabase PrepareDatabaseAtStart(TDatabase &db, TTransaction &tr, bool remot
         result.recovery = recovery.message;
         RemoveRestoreLeftovers(db.DatabaseName);
     }
-    result.state = EnsureLocalDatabase(db, tr, remote, postalFile, confirm, &result.postalWarning);
+    result.state = EnsureLocalDatabase(db, tr, remote, postalFile, progress, confirm, &result.postalWarning);
     return result;
 }

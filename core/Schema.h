@@ -20,8 +20,10 @@ void CreateBaseDatabase(TDatabase &db, TTransaction &tr);
 // stored as typed ("100-0001") and as seven bare digits. Returns the number of rows inserted. A
 // code line that the table cannot hold (bytes that are no UTF-8, a character without a Shift-JIS
 // form, an address longer than the column) is passed over and named in Skipped ("12 行目: …"), so
-// that one bad line never stops the loading of the others.
-int LoadPostalCodes(TDatabase &db, TTransaction &tr, const QString &fileName, QStringList *skipped = nullptr);
+// that one bad line never stops the loading of the others. Percent, when given, hears how much of
+// the file is read (0 to 100, each value once, rising).
+int LoadPostalCodes(TDatabase &db, TTransaction &tr, const QString &fileName,
+                    const std::function<void(int percent)> &percent = {}, QStringList *skipped = nullptr);
 
 // The text that tells the user which lines of the postal file were passed over.
 QString PostalLinesSkippedMessage(const QString &fileName, const QStringList &skipped);
@@ -55,6 +57,13 @@ enum class DatabaseFileState {
     NotCreated, // there is none, and the user did not want a new one there
 };
 
+// What the first start tells the user while it makes the database (seconds of work): the step's
+// text, and how far it has come in percent, or -1 where nothing can be counted. Not called when
+// the database exists.
+using FirstStartProgress = std::function<void(const QString &text, int percent)>;
+inline const QString FirstStartCreatingText = QStringLiteral("データベースを作成しています．．．");
+inline const QString FirstStartPostalText = QStringLiteral("郵便番号データを登録しています．．．");
+
 // Asked before a database is created where none is: true to create it. Not given: it is created
 // without asking (the program's own default place on a first start).
 using ConfirmNewDatabase = std::function<bool(const QString &path)>;
@@ -70,7 +79,8 @@ QString NewDatabaseQuestion(const QString &path);
 // Remote databases are left alone. Lines of the postal file that were passed over are told in
 // PostalWarning. Throws FbError with a message naming the database when it cannot be created.
 DatabaseFileState EnsureLocalDatabase(TDatabase &db, TTransaction &tr, bool remote, const QString &postalFile,
-                                      const ConfirmNewDatabase &confirm = {}, QString *postalWarning = nullptr);
+                                      const FirstStartProgress &progress = {}, const ConfirmNewDatabase &confirm = {},
+                                      QString *postalWarning = nullptr);
 
 struct StartDatabase
 {
@@ -84,4 +94,4 @@ struct StartDatabase
 // EnsureLocalDatabase. Throws FbError when the database can be neither found nor created (the
 // message says what the user should do).
 StartDatabase PrepareDatabaseAtStart(TDatabase &db, TTransaction &tr, bool remote, const QString &postalFile,
-                                     const ConfirmNewDatabase &confirm = {});
+                                     const FirstStartProgress &progress = {}, const ConfirmNewDatabase &confirm = {});

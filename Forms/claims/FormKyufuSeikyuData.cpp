@@ -4,6 +4,7 @@
 #include "ClaimReportWindows.h"
 #include "ClaimScreenAdapters.h"
 #include "Clock.h"
+#include "ControlExit.h"
 #include "DataModule1.h"
 #include "FormKyufuSeikyuDataLogic.h"
 #include "JigyousyoLookup.h"
@@ -328,8 +329,6 @@ void TfrmKyufuSeikyuData::buildLayout()
     connect(btnBeforeMonth, &TplButton::clicked, this, &TfrmKyufuSeikyuData::btnBeforeMonthClick);
     connect(btnSeikyuNextMonth, &TplButton::clicked, this, &TfrmKyufuSeikyuData::btnSeikyuNextMonthClick);
     connect(btnSeikyuBeforeMonth, &TplButton::clicked, this, &TfrmKyufuSeikyuData::btnSeikyuBeforeMonthClick);
-    connect(EditMonth, &QLineEdit::editingFinished, this, &TfrmKyufuSeikyuData::EditMonthExit);
-    connect(EditSeikyuMonth, &QLineEdit::editingFinished, this, &TfrmKyufuSeikyuData::EditSeikyuMonthExit);
     for (QWidget *w : std::initializer_list<QWidget *>{EditSeikyuMonth, EditFileName, EditDirectory, EditMonth,
                                                        ComboBoxJigyousyo})
         w->installEventFilter(this);
@@ -345,7 +344,7 @@ void TfrmKyufuSeikyuData::FormCreate()
     }
     ComboBoxJigyousyo->clear();
     for (const QString &item : m_logic->JigyousyoItems)
-        ComboBoxJigyousyo->addItem(GetTextAfterTab(GetTextAfterTab(item)), item);
+        ComboBoxJigyousyo->addItem(KyufuSeikyuDataLogic::JigyousyoItemText(item), item);
     ComboBoxJigyousyo->setCurrentIndex(m_logic->JigyousyoIndex);
 }
 
@@ -377,6 +376,7 @@ void TfrmKyufuSeikyuData::controlsToLogic()
 
 void TfrmKyufuSeikyuData::logicToControls()
 {
+    ComboBoxJigyousyo->setCurrentIndex(m_logic->JigyousyoIndex);
     EditMonth->setText(EraMonthText(m_logic->KyufuMonth));
     EditSeikyuMonth->setText(EraMonthText(m_logic->SeikyuMonth));
     m_fileNameValidator->SetProgramText(m_logic->FileName);
@@ -563,6 +563,10 @@ bool TfrmKyufuSeikyuData::eventFilter(QObject *watched, QEvent *event)
     if (auto *w = qobject_cast<QWidget *>(watched)) {
         if (event->type() == QEvent::FocusIn)
             SetInputEnterColor(w);
+        else if (w == EditMonth && IsControlExit(event))
+            EditMonthExit();
+        else if (w == EditSeikyuMonth && IsControlExit(event))
+            EditSeikyuMonthExit();
         else if (event->type() == QEvent::FocusOut && w != EditMonth && w != EditSeikyuMonth)
             SetInputExitColor(w);
     }

@@ -239,7 +239,7 @@ void MentenanceLogic::load()
         }
         q.close();
     } catch (const std::exception &e) {
-        m_prompter.ShowErrorMessage(errorText(e));
+        m_prompter.ShowErrorMessage(u"前回のバックアップの記録を読み込めませんでした。\n\r"_s + errorText(e));
     }
 }
 
@@ -321,8 +321,7 @@ bool MentenanceLogic::backupTo(const QString &backupFile, const QString &finalFi
             QFile::remove(backupFile);
         const BackupService::Result r = m_service.backup(m_dm.settings().databaseName(), backupFile, login());
         if (!r.ok)
-            throw MorvintError(r.unreachable ? serverNotReached(r.message)
-                                             : installHere ? FileWriteErrorText(backupFile, r.message) : r.message);
+            throw MorvintError(r.unreachable ? serverNotReached(r.message) : r.message);
         if (installHere)
             sum = InstallBackupFile(backupFile, finalFile);
         wait.close();
@@ -331,7 +330,11 @@ bool MentenanceLogic::backupTo(const QString &backupFile, const QString &finalFi
         wait.close();
         if (installHere && backupFile != finalFile)
             QFile::remove(backupFile);
-        m_prompter.ShowErrorMessage(withReason(kBackupFailed, errorText(e)));
+        // The server's words for a folder it cannot write are its own (often English): the cause
+        // that this machine can see, where the folder is this machine's, is said first.
+        const QString cause = installHere ? FileWriteCause(backupFile, 0, errorText(e)) : QString();
+        m_prompter.ShowErrorMessage(
+            withReason(kBackupFailed, cause.isEmpty() ? errorText(e) : cause + u"\n\r"_s + errorText(e)));
         return false;
     }
     m_prompter.ShowInfoMessage(kBackupDone);

@@ -427,7 +427,7 @@ void TestDatabaseFiles::configuredPathWithoutAFileIsAskedAbout()
     Connection c(typo);
     auto &[db, tr] = c;
     QStringList asked;
-    const StartDatabase start = PrepareDatabaseAtStart(db, tr, false, QString(), [&](const QString &path) {
+    const StartDatabase start = PrepareDatabaseAtStart(db, tr, false, QString(), {}, [&](const QString &path) {
         asked << path;
         return create;
     });

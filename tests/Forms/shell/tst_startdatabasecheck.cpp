@@ -23,7 +23,6 @@
 #include <QTest>
 
 #include <atomic>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -40,28 +39,54 @@ namespace {
 
 // Kills the server from a thread of its own once the named step has begun and the server shows
 // that it is at work on it (Ready), as a power cut in the middle of that step would.
+// Installed for the life of the plan; a failed check that leaves early still ends the watcher.
 struct KillPlan
 {
-    const char *step = nullptr;
+    QByteArray step;
     std::function<bool()> ready;
     qint64 pid = 0;
     std::thread watcher;
     std::atomic<bool> killed{false};
+    std::atomic<bool> cancelled{false};
+
+    KillPlan();
+    ~KillPlan();
+    void join()
+    {
+        if (watcher.joinable())
+            watcher.join();
+    }
 };
 KillPlan *g_plan = nullptr;
 
 void killDuringStep(const char *step)
 {
     KillPlan *plan = g_plan;
-    if (!plan || std::strcmp(step, plan->step) != 0 || plan->watcher.joinable())
+    if (!plan || plan->step != step || plan->watcher.joinable())
         return;
     plan->watcher = std::thread([plan] {
         QDeadlineTimer deadline(60000);
-        while (!deadline.hasExpired() && !plan->ready())
+        while (!deadline.hasExpired() && !plan->cancelled && !plan->ready())
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (plan->cancelled || deadline.hasExpired())
+            return;
         ::kill(pid_t(plan->pid), SIGKILL);
         plan->killed = true;
     });
+}
+
+KillPlan::KillPlan()
+{
+    g_plan = this;
+    SetStepHook(killDuringStep);
+}
+
+KillPlan::~KillPlan()
+{
+    SetStepHook(nullptr);
+    g_plan = nullptr;
+    cancelled = true;
+    join();
 }
 
 qint64 sizeOf(const QString &path)
@@ -163,7 +188,7 @@ void TestStartDatabaseCheck::serverKilledDuringARemoteRestore()
     t.exec(u"UPDATE M_HOKENSYA SET HOKENSYA_NAME = '港区' WHERE HOKENSYA_NO = '131016'"_s);
 
     KillPlan plan;
-    plan.step = qstrdup(step.toLatin1().constData());
+    plan.step = step.toLatin1();
     plan.pid = m_server->pid();
     const QString busyFile = t.dir() + u'/' + busyWith;
     if (busyWith == u"MORVINT.FDB"_s) {
@@ -181,17 +206,14 @@ void TestStartDatabaseCheck::serverKilledDuringARemoteRestore()
     } else {
         plan.ready = [=] { return sizeOf(busyFile) > 0; };
     }
-    g_plan = &plan;
-    SetStepHook(killDuringStep);
     prompter.log.clear();
     prompter.answers = {Prompter::IDYES};
-    QVERIFY(!logic.restore());
-    SetStepHook(nullptr);
-    g_plan = nullptr;
-    if (plan.watcher.joinable())
-        plan.watcher.join();
-    delete[] plan.step;
+    const bool restored = logic.restore();
+    // the restore is over only once the server was killed; a watcher still waiting missed its step
+    plan.cancelled = true;
+    plan.join();
     QVERIFY(plan.killed);
+    QVERIFY(!restored);
     // the restore said it did not go through, in Japanese first
     QCOMPARE(prompter.log.size(), 2);
     QVERIFY2(prompter.log[1].kind == u"error"_s

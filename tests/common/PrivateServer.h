@@ -4,6 +4,7 @@
 // under the other tests. Its folder lies under the test's folder and goes when it stops. Starting
 // one takes about two seconds.
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -38,8 +39,12 @@ public:
         command << QStringLiteral("bash") << script() << QStringLiteral("start") << m_folder;
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        // A port of this process's own range: the suite runs several test programs at once, and one
+        // that kills its server and starts it again must find the port still free.
         if (!m_server.isEmpty())
             env.insert(QStringLiteral("MORVINT_TEST_PORT"), m_server.section(QLatin1Char('/'), 1));
+        else
+            env.insert(QStringLiteral("MORVINT_TEST_PORT"), QString::number(10000 + QCoreApplication::applicationPid() % 2000 * 10));
         p.setProcessEnvironment(env);
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p.start(command.takeFirst(), command);

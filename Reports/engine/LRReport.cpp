@@ -1,5 +1,7 @@
 #include "LRReport.h"
 
+#include "LRPainter.h"
+
 using namespace Qt::StringLiterals;
 
 TLRObject::TLRObject(const QString &name, const QRectF &rect, QObject *parent) : QObject(parent), Rect(rect)
@@ -11,6 +13,24 @@ template<class T> T *TLRPanel::adopt(T *o)
 {
     m_children.push_back(o);
     return o;
+}
+
+int TLRItem::RowsToFit(const QString &text, double rowHeight, int maxRows) const
+{
+    LR::Element e;
+    e.text = LR::NormalizeBreaks(text);
+    e.style = Style;
+    for (int rows = 1; rows < maxRows; ++rows) {
+        e.rect = QRectF(Rect.topLeft(), QSizeF(Rect.width(), Rect.height() + (rows - 1) * rowHeight));
+        bool fits = false;
+        if (Style.minSizePx > 0)
+            LR::FitText(e, &fits);
+        else
+            fits = LR::TextFits(e);
+        if (fits)
+            return rows;
+    }
+    return qMax(1, maxRows);
 }
 
 TLRItem *TLRPanel::addText(const QString &name, const QRectF &rect, const QString &text, const LR::TextStyle &style)
@@ -218,5 +238,7 @@ void TLRReport::placeItem(TLRItem *it, const QPointF &origin, LR::PageModel &pag
     e.style = it->Style;
     e.picture = it->Picture;
     e.row = m_row;
+    if (e.kind == LR::Element::Text && e.style.minSizePx > 0 && !e.text.isEmpty() && e.style.spacing == LR::Spacing::Normal)
+        e.style = LR::FitText(e);
     page.elements.push_back(std::move(e));
 }

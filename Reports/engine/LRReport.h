@@ -53,6 +53,11 @@ public:
 
     void setLine(LR::Edge e, LR::LineStyle s) { Style.edges[size_t(e)] = s; }
     void setLines(LR::LineStyle s) { Style.edges = {s, s, s, s}; }
+
+    // For a list whose record may take several grid rows: how many rows of `rowHeight` the item
+    // needs to show `text` whole at its style (shrinking as far as the style lets it), its own
+    // height holding the first row. At most `maxRows`, also when even those do not hold it.
+    int RowsToFit(const QString &text, double rowHeight, int maxRows) const;
 };
 
 class TLRGridPanel;

@@ -193,6 +193,7 @@ void TLRReport::placeGrid(TLRGridPanel *g, const QPointF &origin, LR::PageModel 
         return;
     const QPointF gridOrigin = origin + g->Rect.topLeft();
     const int outerRow = m_row;
+    const double outerRowHeight = m_rowHeight;
     for (int r = 0; r < g->RowCount; ++r) {
         for (int c = 0; c < g->ColCount; ++c) {
             g->m_row = r;
@@ -202,6 +203,7 @@ void TLRReport::placeGrid(TLRGridPanel *g, const QPointF &origin, LR::PageModel 
             if (g->BeforePrintCell)
                 g->BeforePrintCell(r, c);
             const QSizeF cell = g->cellSize();
+            m_rowHeight = cell.height();
             const QPointF cellOrigin = gridOrigin + QPointF(c * cell.width(), r * cell.height());
             if (TLRPanel *t = g->rowTemplate()) {
                 t->Rect.moveTopLeft(QPointF(0, 0));
@@ -222,6 +224,7 @@ void TLRReport::placeGrid(TLRGridPanel *g, const QPointF &origin, LR::PageModel 
     }
     g->m_row = -1;
     m_row = outerRow;
+    m_rowHeight = outerRowHeight;
     if (g->AfterPrint)
         g->AfterPrint();
 }
@@ -234,6 +237,8 @@ void TLRReport::placeItem(TLRItem *it, const QPointF &origin, LR::PageModel &pag
     e.kind = it->Picture.isNull() ? LR::Element::Text : LR::Element::Picture;
     e.name = it->objectName();
     e.rect = it->Rect.translated(origin);
+    if (it->RowSpan > 1 && m_rowHeight > 0)
+        e.rect.setHeight(e.rect.height() + (it->RowSpan - 1) * m_rowHeight);
     e.text = LR::NormalizeBreaks(it->Text);
     e.style = it->Style;
     e.picture = it->Picture;

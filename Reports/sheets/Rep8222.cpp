@@ -306,9 +306,11 @@ QString Trpt8222::kaigodoName(int code) const
     return m_201504 ? GetKaigodoName201404(code) : GetKaigodoName(code);
 }
 
-QString Trpt8222::serviceName(int serviceClass) const
+// A sheet before April 2015 names a class from the older table, or from the April-2015 one when
+// only that one knows the class.
+QString Trpt8222::serviceName(int kyufuMonth, int serviceClass) const
 {
-    return m_201504 ? GetServiceClassName201504(serviceClass) : GetServiceClassName(serviceClass);
+    return m_201504 ? GetServiceClassName201504(serviceClass) : GetServiceClassNameOfMonth(kyufuMonth, serviceClass);
 }
 
 static QString firstString(TQuery &q, const QString &field)
@@ -418,7 +420,7 @@ void Trpt8222::fillServiceRow()
     static const QHash<int, int> kindToKubun{{1, 1}, {2, 2}, {5, 3}, {6, 4}};
     const int kind = CsvInt(CsvFile1, CsvColumn(K::SiteiKubun), row, -1);
     item("itmServiceKubun")->Text = kindToKubun.contains(kind) ? GetJigyousyoKubunName(kindToKubun.value(kind)) : QString();
-    item("itmServiceName")->Text = serviceName(serviceClass);
+    item("itmServiceName")->Text = serviceName(CsvInt(CsvFile1, CsvColumn(K::KyufuMonth), row), serviceClass);
     SetBoxTextLeft(itmServiceCode, classText);
     SetBoxTextRight(itmServiceTani, QString::number(CsvInt(CsvFile1, CsvColumn(K::KyufuTani), row)));
     ++CsvRow;

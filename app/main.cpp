@@ -1,12 +1,12 @@
 #include "MessageBoxPrompter.h"
+#include "MorvintApplication.h"
 #include "ProgramStart.h"
-
-#include <QApplication>
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    MorvintApplication app(argc, argv);
     MessageBoxPrompter prompter;
+    app.setPrompter(&prompter);
     ProgramStart program(prompter);
     return program.run();
 }

@@ -33,13 +33,53 @@ target_compile_definitions(morvint_common INTERFACE
   QT_NO_URL_CAST_FROM_STRING
   QT_USE_QSTRINGBUILDER)
 
+# Build cost. Every compile unit spends most of its time in Qt's headers: each library
+# precompiles the ones its sources use most, and all tests share one precompiled header
+# (morvint_test_pch). -DMORVINT_PCH=OFF checks that every file includes what it uses.
+option(MORVINT_PCH "Precompile the Qt and standard headers" ON)
+set(MORVINT_PCH_CORE <QString> <QStringList> <QList> <QHash> <QVariant> <QByteArray> <QDate>
+  <QDateTime> <QDir> <QFile> <QFileInfo> <QTextStream> <QCoreApplication> <QTemporaryDir>
+  <memory> <functional> <optional> <stdexcept> <vector>)
+set(MORVINT_PCH_WIDGETS ${MORVINT_PCH_CORE} <QApplication> <QWidget> <QLabel> <QLineEdit>
+  <QComboBox> <QPushButton> <QRadioButton> <QCheckBox> <QGroupBox> <QVBoxLayout> <QHBoxLayout>
+  <QGridLayout> <QPainter> <QPointer> <QTimer> <QKeyEvent> <QDialog>)
+
+# morvint_library_build(<target> CORE|WIDGETS): the precompiled headers of one of our libraries.
+function(morvint_library_build target kind)
+  if(MORVINT_PCH)
+    target_precompile_headers(${target} PRIVATE ${MORVINT_PCH_${kind}})
+  endif()
+endfunction()
+
+# The Qt modules every test program links, the same for all so that they can share one
+# precompiled header (its macros, QT_WIDGETS_LIB and the like, must be the same everywhere).
+set(MORVINT_TEST_QT Qt6::Core Qt6::Gui Qt6::Widgets Qt6::PrintSupport Qt6::Network Qt6::Test)
+# Qt Test defines the test's build and source folder for QFINDTESTDATA, which differ from folder to
+# folder and so would keep the tests from sharing the header. Our tests find their data through
+# MORVINT_SOURCE_DIR and never use QFINDTESTDATA.
+set_property(TARGET Qt6::Test PROPERTY INTERFACE_COMPILE_DEFINITIONS QT_TESTLIB_LIB)
+if(MORVINT_PCH)
+  file(WRITE ${CMAKE_BINARY_DIR}/morvint_test_pch.cpp "// The tests' precompiled header is made here.\n")
+  add_library(morvint_test_pch STATIC ${CMAKE_BINARY_DIR}/morvint_test_pch.cpp)
+  target_link_libraries(morvint_test_pch PRIVATE morvint_common ${MORVINT_TEST_QT})
+  target_precompile_headers(morvint_test_pch PRIVATE ${MORVINT_PCH_WIDGETS} <QTest> <QSignalSpy>)
+  set_target_properties(morvint_test_pch PROPERTIES AUTOMOC OFF)
+endif()
+
 # morvint_add_test(<name> SOURCES ... LIBS ...)
 # One Qt Test executable per module; runs headless with a home of its own so that
 # settings, per-user folders and the embedded engine's lock files never touch the developer's.
 function(morvint_add_test name)
   cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE morvint_common Qt6::Test ${T_LIBS})
+  target_link_libraries(${name} PRIVATE morvint_common ${MORVINT_TEST_QT} ${T_LIBS})
+  if(MORVINT_PCH)
+    target_precompile_headers(${name} REUSE_FROM morvint_test_pch)
+    # A test includes its own moc output, which leaves this file empty: loading the header for
+    # it would cost more than compiling it.
+    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
+      PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+  endif()
   add_test(NAME ${name} COMMAND ${name})
   set(home ${CMAKE_CURRENT_BINARY_DIR}/home-${name})
   if(NOT T_TIMEOUT)

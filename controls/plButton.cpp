@@ -2,6 +2,7 @@
 
 #include "BgrColor.h"
 #include "FormPnl.h"
+#include "MorvintApplication.h"
 
 #include <QDialog>
 #include <QKeyEvent>
@@ -170,7 +171,11 @@ void TplButton::Click()
     QWidget *form = ParentForm();
     SetFormModalResult(form, m_modalResult);
     QPointer<TplButton> self(this);
-    emit clicked();
+    try {
+        emit clicked();
+    } catch (...) {
+        ShowEscapedError(std::current_exception());
+    }
     if (!self)
         return;
     update();

@@ -87,10 +87,11 @@ void WriteBackupSums(const QString &sumFile, const QString &backupName, const QL
 BackupSum InstallBackupFile(const QString &newFile, const QString &finalFile)
 {
     if (QFileInfo(newFile).size() <= 0)
-        throw std::runtime_error("the backup file was not written");
+        throw std::runtime_error(
+            QString(u"バックアップファイルが作成されませんでした。\n"_s + FileWriteErrorText(newFile, QString())).toStdString());
     if (!SyncFile(newFile))
         throw std::runtime_error(
-            FileWriteErrorText(newFile, u"the backup file could not be written to the disk"_s).toStdString());
+            QString(u"バックアップファイルをディスクに書き込めません。\n"_s + FileWriteErrorText(newFile, QString())).toStdString());
     const BackupSum sum = ComputeBackupSum(newFile);
     const QString sumFile = BackupSumFileName(finalFile);
     const QString name = QFileInfo(finalFile).fileName();

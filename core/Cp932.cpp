@@ -103,7 +103,40 @@ const QHash<quint16, quint16> &ibmToNecSelected()
     return map;
 }
 
+// Characters that Shift-JIS holds only in their Windows form, in their JIS form as text from other
+// systems carries them: the Windows form and its code.
+struct JisForm
+{
+    char16_t jis;
+    char16_t windows;
+    quint16 code;
+};
+constexpr JisForm jisForms[] = {
+    {0x301C, 0xFF5E, 0x8160}, // 〜 WAVE DASH -> ～
+    {0x2212, 0xFF0D, 0x817C}, // − MINUS SIGN -> －
+    {0x2016, 0x2225, 0x8161}, // ‖ DOUBLE VERTICAL LINE -> ∥
+    {0x00A2, 0xFFE0, 0x8191}, // ¢ -> ￠
+    {0x00A3, 0xFFE1, 0x8192}, // £ -> ￡
+    {0x00AC, 0xFFE2, 0x81CA}, // ¬ -> ￢
+};
+
+const JisForm *jisForm(char16_t c)
+{
+    for (const JisForm &f : jisForms)
+        if (f.jis == c)
+            return &f;
+    return nullptr;
+}
+
 } // namespace
+
+QString windowsForms(QString text)
+{
+    for (QChar &c : text)
+        if (const JisForm *f = jisForm(c.unicode()))
+            c = QChar(f->windows);
+    return text;
+}
 
 EncodeError::EncodeError(QString ch, qsizetype pos)
     : MorvintError(QStringLiteral("「%1」は Shift-JIS で表せない文字です。").arg(ch))
@@ -130,6 +163,12 @@ QByteArray encode(const QString &text, bool *ok, QString *badCharacter)
     while (i < n) {
         if (src[i] < 0x80) {
             out.append(char(src[i]));
+            ++i;
+            continue;
+        }
+        if (const JisForm *f = jisForm(src[i])) {
+            out.append(char(f->code >> 8));
+            out.append(char(f->code & 0xFF));
             ++i;
             continue;
         }

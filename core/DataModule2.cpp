@@ -1,5 +1,6 @@
 #include "DataModule2.h"
 
+#include "Cp932.h"
 #include "MorvintError.h"
 #include "Prompter.h"
 
@@ -12,6 +13,12 @@ TDM2::TDM2()
 
 QString TDM2::LookupAddress(const QString &postCode)
 {
+    // A code with a character that Shift-JIS does not have is in no row of M_POST (and could not
+    // be sent to the database): nothing is found.
+    bool storable = true;
+    Cp932::encode(postCode, &storable, nullptr);
+    if (!storable)
+        return QString();
     IBQueryPostNo.paramByName(QStringLiteral("POST_CD")).setAsString(postCode);
     IBQueryPostNo.open();
     QString address;
@@ -32,7 +39,7 @@ bool TDM2::FillAddress(const QString &postCode, QString &address1, Prompter &pro
         address1 = address;
         return true;
     } catch (const std::exception &e) {
-        prompter.ShowErrorMessage(errorText(e));
+        prompter.ShowErrorMessage(QStringLiteral("郵便番号から住所を探せませんでした。\n\r") + errorText(e));
         return false;
     }
 }

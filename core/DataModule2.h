@@ -10,7 +10,8 @@ public:
     TDM2();
     TQuery IBQueryPostNo; // SELECT ADDRESS FROM M_POST WHERE POST_CD = :POST_CD
 
-    // The address of a postal code as typed, or empty when there is none.
+    // The address of a postal code as typed, or empty when there is none (a code with a character
+    // that Shift-JIS does not have finds none). Throws on a database error.
     QString LookupAddress(const QString &postCode);
     // Leaving a postal-code edit: with the first address line empty and a code typed, a found
     // address fills that line (true). A failed lookup is said and changes nothing.

@@ -107,13 +107,44 @@ QString CommitSaveFile(QSaveFile &file)
     return QString();
 }
 
-QString FileWriteErrorText(const QString &path, const QString &reason, qint64 bytesNeeded)
+namespace {
+
+// Whether this user may write into the folder of Path (and Path itself when it exists). Asked of
+// the system rather than read from the mode bits: a read-only mount and an immutable folder refuse
+// even the administrator, who passes every mode check.
+bool mayWrite(const QString &path)
 {
-    const QStorageInfo storage(QFileInfo(path).absolutePath());
+    const QFileInfo info(path);
+#ifdef _WIN32
+    return QFileInfo(info.absolutePath()).isWritable() && (!info.exists() || info.isWritable());
+#else
+    const auto writable = [](const QString &p) { return ::access(QFile::encodeName(p).constData(), W_OK) == 0; };
+    return writable(info.absolutePath()) && (!info.exists() || writable(info.absoluteFilePath()));
+#endif
+}
+
+} // namespace
+
+QString FileWriteCause(const QString &path, qint64 bytesNeeded, const QString &reason)
+{
+    const QFileInfo info(path);
+    const QStorageInfo storage(info.absolutePath());
     const bool full = storage.isValid() && storage.isReady() && storage.bytesAvailable() < bytesNeeded + 4096;
     if (full || reason.contains(u"No space left"_s, Qt::CaseInsensitive))
-        return u"ディスクの空き容量がありません（disk full）。"_s + (reason.isEmpty() ? QString() : u'\n' + reason);
-    return reason;
+        return u"ディスクの空き容量がありません（disk full）。"_s;
+    if (!QFileInfo(info.absolutePath()).isDir())
+        return u"フォルダが見つかりません。"_s;
+    if (!mayWrite(path))
+        return u"このフォルダに書き込む権限がありません（読み取り専用か、保護されたフォルダです）。"_s;
+    return QString();
+}
+
+QString FileWriteErrorText(const QString &path, const QString &reason, qint64 bytesNeeded)
+{
+    QString why = FileWriteCause(path, bytesNeeded, reason);
+    if (why.isEmpty())
+        why = u"ファイルを書き込めませんでした。"_s;
+    return reason.isEmpty() ? why : why + u'\n' + reason;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -148,14 +179,16 @@ void RestoreSwap::swap()
     const bool hadLive = QFileInfo::exists(m_live);
     if (hadLive && !moveTo(m_live, m_aside)) {
         QFile::remove(journalPath(m_live));
-        throw std::runtime_error("the database could not be moved aside");
+        throw std::runtime_error(
+            QString(u"データベースのファイルを移動できません。\n"_s + FileWriteErrorText(m_aside, QString())).toStdString());
     }
     StepReached("restore-aside");
     if (!moveTo(m_restored, m_live)) {
         if (hadLive)
             moveTo(m_aside, m_live);
         QFile::remove(journalPath(m_live));
-        throw std::runtime_error("the restored database could not take the database's name");
+        throw std::runtime_error(
+            QString(u"復元したデータベースをデータベースの名前にできません。\n"_s + FileWriteErrorText(m_live, QString())).toStdString());
     }
     StepReached("restore-placed");
 }

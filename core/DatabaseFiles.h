@@ -21,9 +21,15 @@ QString CommitSaveFile(QSaveFile &file);
 // Writes what the file holds to the disk; false when the system could not.
 bool SyncFile(const QString &path);
 
-// The text for a failed write of Path: "ディスクの空き容量がありません（disk full）。" when the disk
-// has no room for BytesNeeded more, else Reason (the system's own words).
+// Why a write of Path failed, in the office's words, then Reason (the system's own words) on the
+// next line: "ディスクの空き容量がありません（disk full）。" when the disk has no room for BytesNeeded
+// more, the folder missing, no permission to write there (a read-only or protected folder, which
+// refuses the administrator too), else that the file could not be written.
 QString FileWriteErrorText(const QString &path, const QString &reason, qint64 bytesNeeded = 0);
+// The office's words for a cause of a failed write of Path that the system shows: no room for
+// BytesNeeded more (or Reason says so), the folder missing, no permission to write there. Empty
+// when none of them holds (the failure lies elsewhere).
+QString FileWriteCause(const QString &path, qint64 bytesNeeded = 0, const QString &reason = QString());
 
 // The restore's exchange of the live database for the restored one.
 class RestoreSwap

@@ -29,17 +29,13 @@ bool isConflictCode(ISC_STATUS code)
         || code == isc_lock_timeout;
 }
 
-// What the status vector says beyond the server's own text: a row held by another connection,
-// or an operating-system error that the user can act on (the disk is full).
-struct StatusKinds
+// Why a statement failed, in the office's words, from the codes of the status vector; the server's
+// own text follows on the next lines. The first code that has a reason of its own wins, except
+// that a row held by another connection and a full disk are named whatever came first.
+QString statusReason(const ISC_STATUS *status)
 {
-    bool conflict = false;
-    bool diskFull = false;
-};
-
-StatusKinds statusKinds(const ISC_STATUS *status)
-{
-    StatusKinds k;
+    bool conflict = false, diskFull = false, noPermission = false, fileMissing = false;
+    QList<ISC_STATUS> codes;
     for (const ISC_STATUS *p = status; *p != isc_arg_end;) {
         const ISC_STATUS kind = *p++;
         if (kind == isc_arg_cstring) {
@@ -47,27 +43,71 @@ StatusKinds statusKinds(const ISC_STATUS *status)
             continue;
         }
         const ISC_STATUS value = *p++;
-        if (kind == isc_arg_gds && isConflictCode(value))
-            k.conflict = true;
-        if ((kind == isc_arg_unix && value == ENOSPC)
-            || (kind == isc_arg_win32 && (value == 112 /* ERROR_DISK_FULL */ || value == 39 /* ERROR_HANDLE_DISK_FULL */)))
-            k.diskFull = true;
+        if (kind == isc_arg_gds) {
+            codes << value;
+            conflict = conflict || isConflictCode(value);
+        } else if (kind == isc_arg_unix || kind == isc_arg_win32) {
+            const bool onUnix = kind == isc_arg_unix;
+            diskFull = diskFull || (onUnix ? value == ENOSPC : (value == 112 /* ERROR_DISK_FULL */ || value == 39));
+            noPermission = noPermission
+                || (onUnix ? (value == EACCES || value == EPERM || value == EROFS) : (value == 5 /* ERROR_ACCESS_DENIED */));
+            fileMissing = fileMissing || (onUnix ? value == ENOENT : (value == 2 || value == 3 /* not found */));
+        }
     }
-    return k;
+    if (conflict)
+        return QStringLiteral("他の端末が同じデータを更新中のため、書き込めませんでした（ロック競合）。\n"
+                              "その端末で保存または終了してから、もう一度行ってください。");
+    if (diskFull)
+        return QStringLiteral("ディスクの空き容量がありません（disk full）。");
+    for (const ISC_STATUS code : std::as_const(codes)) {
+        switch (code) {
+        case isc_string_truncation:
+            return QStringLiteral("入力された文字が項目の長さを超えています（文字数が多すぎます）。");
+        case isc_transliteration_failed:
+        case isc_malformed_string:
+            return QStringLiteral("データベースに保存できない文字が含まれています。");
+        case isc_login:
+            return QStringLiteral("ユーザー名またはパスワードが正しくありません。");
+        case isc_no_priv:
+        case isc_read_only_database:
+            return QStringLiteral("データベースへの書き込み権限がありません。");
+        case isc_network_error:
+        case isc_net_connect_err:
+        case isc_net_lookup_err:
+        case isc_net_read_err:
+        case isc_net_write_err:
+        case isc_conn_lost:
+        case isc_lost_db_connection:
+        case isc_net_server_shutdown:
+        case isc_shutdown:
+        case isc_att_shutdown:
+        case isc_unavailable:
+            return QStringLiteral("データベースのサーバーに接続できません。サーバーの電源とネットワークを確認してください。");
+        case isc_unique_key_violation:
+        case isc_no_dup:
+            return QStringLiteral("同じデータがすでに登録されています。");
+        case isc_foreign_key:
+            return QStringLiteral("ほかのデータから使われているため変更できません。");
+        default:
+            break;
+        }
+    }
+    if (noPermission)
+        return QStringLiteral("データベースのファイルにアクセスする権限がありません。");
+    if (fileMissing)
+        return QStringLiteral("データベースのファイルが見つかりません。");
+    for (const ISC_STATUS code : std::as_const(codes))
+        if (code == isc_arith_except)
+            return QStringLiteral("数値が項目の範囲を超えています。");
+    return QStringLiteral("データベースの処理でエラーが発生しました。");
 }
 
+// The message: what failed (when the caller says it), why, then the server's own text.
 [[noreturn]] void raise(const ISC_STATUS *status, const QString &context = {})
 {
-    QString msg = statusMessage(status);
+    QString msg = statusReason(status) + QLatin1Char('\n') + statusMessage(status);
     if (!context.isEmpty())
         msg = context + QLatin1Char('\n') + msg;
-    const StatusKinds kinds = statusKinds(status);
-    if (kinds.conflict)
-        msg = QStringLiteral("他の端末が同じデータを更新中のため、書き込めませんでした（ロック競合）。\n"
-                             "その端末で保存または終了してから、もう一度行ってください。\n")
-            + msg;
-    if (kinds.diskFull)
-        msg = QStringLiteral("ディスクの空き容量がありません（disk full）。\n") + msg;
     throw FbError(msg, isc_sqlcode(status), long(status[1]));
 }
 
@@ -251,6 +291,10 @@ TTransaction::TTransaction(TDatabase *db)
 TTransaction::~TTransaction()
 {
     rollbackQuietly();
+    // A transaction declared after its database goes first: the database must not keep it as its
+    // default, or closing the database would reach into a destroyed object.
+    if (m_db && m_db->DefaultTransaction() == this)
+        m_db->setDefaultTransaction(nullptr);
 }
 
 void TTransaction::startTransaction()
@@ -340,7 +384,7 @@ qint64 TField::asInt64() const
         bool ok = false;
         const qint64 v = m_value.toString().trimmed().toLongLong(&ok);
         if (!ok)
-            throw FbError(QStringLiteral("'%1' is not a valid integer value").arg(m_value.toString()));
+            throw FbError(QStringLiteral("「%1」は整数ではありません。").arg(m_value.toString()));
         return v;
     }
     default:
@@ -452,7 +496,7 @@ TQuery::TQuery(TDatabase *db, TTransaction *tr)
     , m_tr(tr)
 {
     if (!m_db || !m_tr)
-        throw FbError(QStringLiteral("query has no database connection"));
+        throw FbError(QStringLiteral("データベースに接続されていません（接続のないクエリ）。"));
     m_db->registerQuery(this);
 }
 
@@ -528,7 +572,7 @@ void TQuery::prepare()
     try {
         sqlBytes = Cp932::encodeForDatabase(converted);
     } catch (const Cp932::EncodeError &e) {
-        throw FbError(e.message());
+        throw FbError(QStringLiteral("データベースに保存できない文字が含まれています。\n") + e.message());
     }
 
     auto st = std::make_unique<Statement>();
@@ -565,7 +609,7 @@ void TQuery::prepare()
         check(status);
     }
     if (m_stmt->in->sqld != m_paramOrder.size())
-        throw FbError(QStringLiteral("parameter count mismatch in statement:\n%1").arg(m_preparedText));
+        throw FbError(QStringLiteral("SQL のパラメータの数が合いません。\n%1").arg(m_preparedText));
 
     char typeItem[] = {isc_info_sql_stmt_type};
     char res[16] = {};
@@ -599,7 +643,7 @@ void TQuery::bindParams()
         const QString &name = m_paramOrder.at(i);
         const auto it = m_params.constFind(name);
         if (it == m_params.constEnd())
-            throw FbError(QStringLiteral("parameter %1 has no value").arg(name));
+            throw FbError(QStringLiteral("SQL のパラメータ %1 に値がありません。").arg(name));
         auto &buf = m_stmt->inBuffers[size_t(i)];
         short &ind = m_stmt->inNulls[size_t(i)];
         v.sqlind = &ind;
@@ -666,10 +710,10 @@ void TQuery::bindParams()
             try {
                 bytes = Cp932::encodeForDatabase(val.toString());
             } catch (const Cp932::EncodeError &e) {
-                throw FbError(e.message());
+                throw FbError(QStringLiteral("データベースに保存できない文字が含まれています。\n") + e.message());
             }
             if (bytes.size() > 32765)
-                throw FbError(QStringLiteral("parameter %1 is too long").arg(name));
+                throw FbError(QStringLiteral("入力された文字が項目の長さを超えています（文字数が多すぎます）。\nparameter %1 is too long").arg(name));
             buf.assign(size_t(bytes.size()) + 1, 0);
             std::memcpy(buf.data(), bytes.constData(), size_t(bytes.size()));
             v.sqltype = SQL_TEXT | 1;
@@ -803,7 +847,7 @@ void TQuery::open()
         m_active = true;
         m_eof = false;
     } else {
-        throw FbError(QStringLiteral("the statement returns no rows:\n%1").arg(m_preparedText));
+        throw FbError(QStringLiteral("この SQL は行を返しません。\n%1").arg(m_preparedText));
     }
 }
 
@@ -881,6 +925,6 @@ TField TQuery::fieldByName(const QString &name) const
 {
     const auto it = m_fieldIndex.constFind(name.toUpper());
     if (it == m_fieldIndex.constEnd())
-        throw FbError(QStringLiteral("%1: Field not found").arg(name));
+        throw FbError(QStringLiteral("列 %1 がありません。").arg(name));
     return TField(m_row.value(*it));
 }

@@ -95,7 +95,7 @@ int FieldReader::index(const char16_t *name)
             return i;
         }
     }
-    throw FbError(wanted + u": Field not found"_s);
+    throw FbError(u"列 "_s + wanted + u" がありません。"_s);
 }
 
 int FieldReader::integer(const char16_t *name)

@@ -6,6 +6,7 @@
 #include "JigyousyoLookup.h"
 #include "Prompter.h"
 #include "SubmissionFile.h"
+#include "UnitEra.h"
 
 using namespace Qt::StringLiterals;
 using K = KanriField;
@@ -47,6 +48,14 @@ QStringList kanriQuery(bool oneRecipient)
     sql << u"ORDER BY"_s << u"  M_RIYOUSYA.RIYOUSYA_KANA1,"_s << u"  Q.RIYOUSYA_ID,"_s << u"  Q.KYUFU_MONTH,"_s
         << u"  R_KYUFU_MEISAI.RDB$DB_KEY"_s;
     return sql;
+}
+
+// Field 14: the month of the limit period's end. An open end (99999999, as the sheet list's copy
+// and transfer store it from the certification) is no month: it is written as the sheet screen
+// saves an open end, 0.
+int gendoEndMonth(int ymd)
+{
+    return ymd == OpenEndDate ? 0 : ymd / 100;
 }
 
 } // namespace
@@ -140,7 +149,7 @@ TClaimRun CreateKyufuKanriData(const QString &FileName, int RiyousyaId, int Jigy
             rec.num(K::Sex) = r.integer(u"RIYOUSYA_SEX");
             rec.num(K::Kaigodo) = r.integer(u"KAIGODO");
             rec.num(K::GendoStartMonth) = r.integer(u"GENDOGAKU_START_DATE") / 100;
-            rec.num(K::GendoEndMonth) = r.integer(u"GENDOGAKU_END_DATE") / 100;
+            rec.num(K::GendoEndMonth) = gendoEndMonth(r.integer(u"GENDOGAKU_END_DATE"));
             rec.num(K::KeikakuSakusei) = r.integer(u"KEIKAKU_SAKUSEI");
             const JigyousyoLookup::Row service = lookup.find(r.integer(u"JIGYOUSYO_ID"));
             rec.text(K::ServiceJigyousyoNo) = service.code;

@@ -177,6 +177,11 @@ void buildKihonGroup(FieldReader &Main, const QString &code, int unitPrice, TSei
     const int units[3] = {field(Main, u"TANISU"), field(Main, u"SYOKI_KASAN_TANI"), field(Main, u"RENSYOU_KASAN_TANI")};
     const qint32 totalUnits = plus(plus(units[0], units[1]), units[2]);
     const int seikyuGaku = field(Main, u"SEIKYU_GAKU");
+    // A livelihood-protection recipient is claimed from the public expense (公費1), not from the
+    // insurer: the claim's units and amount go into the public-expense columns, the insurance
+    // columns stay 0, as the care-benefit claim puts such a recipient on its public-expense line.
+    const QString futanNo = text(Main, u"KOUHI_FUTAN_NO");
+    const bool seiho = IsSeihoKouhi(text(Main, u"HIHOKENSYA_NO"), futanNo);
 
     TKaigoKihon kihon;
     fillKihonHead(kihon, Main, u"01"_s, code);
@@ -185,8 +190,16 @@ void buildKihonGroup(FieldReader &Main, const QString &code, int unitPrice, TSei
     kihon.num(KihonField::Kaigodo) = field(Main, u"KAIGODO");
     kihon.num(KihonField::NinteiStartDate) = field(Main, u"NINTEI_START_DATE");
     kihon.num(KihonField::NinteiEndDate) = field(Main, u"NINTEI_END_DATE");
-    kihon.num(KihonField::GoukeiTani) = totalUnits;
-    kihon.num(KihonField::SeikyuGaku) = seikyuGaku;
+    if (seiho) {
+        kihon.text(KihonField::KouhiFutanNo) = futanNo;
+        kihon.text(KihonField::KouhiJyukyuNo) = text(Main, u"KOUHI_JYUKYU_NO");
+        kihon.num(KihonField::Kouhi1KyufuRitu) = GetKouhiKyufuritu(SeihoHoubetu);
+        kihon.num(KihonField::Kouhi1Tani) = totalUnits;
+        kihon.num(KihonField::Kouhi1SeikyuGaku) = seikyuGaku;
+    } else {
+        kihon.num(KihonField::GoukeiTani) = totalUnits;
+        kihon.num(KihonField::SeikyuGaku) = seikyuGaku;
+    }
     CheckRecordTexts(kihon, label);
 
     TSeikyuKihonItem *item = Item.Items.item(Item.Items.add());
@@ -204,6 +217,10 @@ void buildKihonGroup(FieldReader &Main, const QString &code, int unitPrice, TSei
         m.num(MeisaiField::Tanisu) = units[n];
         m.num(MeisaiField::Count) = 1;
         m.num(MeisaiField::ServiceTani) = plus(0, qint64(m.num(MeisaiField::Tanisu)) * m.num(MeisaiField::Count));
+        if (seiho) {
+            m.num(MeisaiField::Kouhi1Count) = m.num(MeisaiField::Count);
+            m.num(MeisaiField::Kouhi1Tani) = m.num(MeisaiField::ServiceTani);
+        }
         m.text(MeisaiField::Tekiyou) = tekiyou;
         CheckRecordTexts(m, label);
         item->Meisai(item->AddMeisai())->Data = m;
@@ -212,9 +229,14 @@ void buildKihonGroup(FieldReader &Main, const QString &code, int unitPrice, TSei
     TKaigoKihonSyukei s;
     fillKihonHead(s, Main, u"10"_s, code);
     s.num(KihonSyukeiField::ServiceKind) = (JigyouSienServiceTable[0].ServiceCode >> 16) & 0xFF;
-    s.num(KihonSyukeiField::GoukeiTani) = totalUnits;
     s.num(KihonSyukeiField::Tanka) = unitPrice;
-    s.num(KihonSyukeiField::SeikyuGaku) = seikyuGaku;
+    if (seiho) {
+        s.num(KihonSyukeiField::Kouhi1Tani) = totalUnits;
+        s.num(KihonSyukeiField::Kouhi1SeikyuGaku) = seikyuGaku;
+    } else {
+        s.num(KihonSyukeiField::GoukeiTani) = totalUnits;
+        s.num(KihonSyukeiField::SeikyuGaku) = seikyuGaku;
+    }
     CheckRecordTexts(s, label);
     item->KihonSyukei = s;
 }
@@ -228,7 +250,10 @@ void SummarizeJigyouSeikyu(const TSeikyuItem &Item, const QString &KyufuMonth, c
         // A recipient without a service line is not in the file, so it is no case of the claim.
         if (k->MeisaiCount() == 0)
             continue;
-        int index = Syukei.FindByLaw(0);
+        // The insurance line (kind 1, law 0) or the livelihood-protection line (kind 2, law 12),
+        // each in the order its first recipient was met.
+        const bool seiho = IsSeihoKouhi(k->Kihon.text(KihonField::HihokensyaNo), k->Kihon.text(KihonField::KouhiFutanNo));
+        int index = Syukei.FindByLaw(seiho ? SeihoHoubetu : 0);
         TKaigoSyukei w;
         if (index < 0) {
             index = Syukei.Items.add();
@@ -236,16 +261,22 @@ void SummarizeJigyouSeikyu(const TSeikyuItem &Item, const QString &KyufuMonth, c
         } else {
             w = CopySyukei(Syukei.Items.item(index)->Data);
         }
+        const TKaigoKihonSyukei &totals = k->KihonSyukei;
+        const qint32 units = seiho ? totals.num(KihonSyukeiField::Kouhi1Tani) : totals.num(KihonSyukeiField::GoukeiTani);
+        const qint32 amount = seiho ? totals.num(KihonSyukeiField::Kouhi1SeikyuGaku) : totals.num(KihonSyukeiField::SeikyuGaku);
         w.text(SyukeiField::RecordKind) = u"7113"_s;
         w.text(SyukeiField::KyufuMonth) = KyufuMonth;
         w.text(SyukeiField::JigyousyoNo) = JigyousyoCode;
-        w.num(SyukeiField::HokenKouhi) = 1;
-        w.num(SyukeiField::LawNo) = 0;
-        w.num(SyukeiField::SeikyuJyouhou) = 1;
+        w.num(SyukeiField::HokenKouhi) = seiho ? 2 : 1;
+        w.num(SyukeiField::LawNo) = seiho ? SeihoHoubetu : 0;
+        w.num(SyukeiField::SeikyuJyouhou) = SeikyuJyouhouKubun::CareManagement;
         w.num(SyukeiField::Kensu) = plus(w.num(SyukeiField::Kensu), 1);
-        w.num(SyukeiField::Tanisu) = plus(w.num(SyukeiField::Tanisu), k->KihonSyukei.num(KihonSyukeiField::GoukeiTani));
-        w.num(SyukeiField::HiyouGoukei) = plus(w.num(SyukeiField::HiyouGoukei), k->KihonSyukei.num(KihonSyukeiField::SeikyuGaku));
-        w.num(SyukeiField::HokenSeikyu) = plus(w.num(SyukeiField::HokenSeikyu), k->KihonSyukei.num(KihonSyukeiField::SeikyuGaku));
+        w.num(SyukeiField::Tanisu) = plus(w.num(SyukeiField::Tanisu), units);
+        w.num(SyukeiField::HiyouGoukei) = plus(w.num(SyukeiField::HiyouGoukei), amount);
+        if (seiho)
+            w.num(SyukeiField::KouhiSeikyu) = plus(w.num(SyukeiField::KouhiSeikyu), amount);
+        else
+            w.num(SyukeiField::HokenSeikyu) = plus(w.num(SyukeiField::HokenSeikyu), amount);
         Syukei.Items.item(index)->Data = w;
     }
 }
@@ -271,7 +302,7 @@ void SummarizeKyufuSeikyu(const TKyufuSeikyu &Seikyu, const QString &KyufuMonth,
         w.text(SyukeiField::JigyousyoNo) = JigyousyoCode;
         w.num(SyukeiField::HokenKouhi) = seiho ? 2 : 1;
         w.num(SyukeiField::LawNo) = seiho ? 12 : 0;
-        w.num(SyukeiField::SeikyuJyouhou) = 1;
+        w.num(SyukeiField::SeikyuJyouhou) = SeikyuJyouhouKubun::KyotakuSien;
         const bool counts = !From200904 || line.num(SeikyuField::LineNo) == 99;
         if (counts) {
             const qint32 units = From200904 ? line.num(SeikyuField::GoukeiTani) : line.num(SeikyuField::Tanisu);

@@ -93,7 +93,7 @@ enum class SyukeiField {
     JigyousyoNo = 3,   // 事業所番号 of the claiming office
     HokenKouhi = 4,    // 1 insurance, 2 public expense
     LawNo = 5,         // 法別番号: 0 insurance, 12 livelihood protection
-    SeikyuJyouhou = 6, // claim-information code: 1
+    SeikyuJyouhou = 6, // 請求情報区分コード, two digits (SeikyuJyouhouKubun)
     Kensu = 7,         // cases
     Tanisu = 8,        // units
     HiyouGoukei = 9,   // total cost
@@ -110,23 +110,41 @@ enum class SyukeiField {
     TokuteiHokenSeikyu = 19,
 };
 
-// "8171" "01" recipient base line, 56 fields (TKaigoKihon). Fields 7-12, 16, 19, 20 and 21-32,
-// 35-56 are blank texts or zeros.
+// 請求情報区分コード of the "7111" and "7113" lines (the federation's code list): the class under
+// which the federation files the claim.
+namespace SeikyuJyouhouKubun {
+constexpr int KyotakuSien = 2;    // 02 居宅介護支援・介護予防支援 ("7111": services 43 and 46)
+constexpr int CareManagement = 6; // 06 介護予防ケアマネジメント費 ("7113")
+} // namespace SeikyuJyouhouKubun
+
+// "8171" "01" recipient base line, 56 fields (TKaigoKihon). Fields 9-12 (the second and third
+// public expense), 21-28 and 35-56 (the other totals blocks) are blank, but for the first public
+// expense's totals (39, 40).
 enum class KihonField {
     RecordKind = 1,  // "8171"
     LineKind = 2,    // "01"
     KyufuMonth = 3,
     JigyousyoNo = 4,
-    HokensyaNo = 5,
+    HokensyaNo = 5,     // 証記載保険者番号, written with eight digits
     HihokensyaNo = 6,
+    KouhiFutanNo = 7,   // 公費1 負担者番号 (livelihood protection)
+    KouhiJyukyuNo = 8,  // 公費1 受給者番号
     Birthday = 13,
     Sex = 14,
     Kaigodo = 15,
+    KyuSochi = 16,      // 旧措置入所者特例: not used (empty)
     NinteiStartDate = 17,
     NinteiEndDate = 18,
+    KeikakuSakusei = 19, // 居宅サービス計画作成区分: not used (empty)
     BlankText = 20,
-    GoukeiTani = 33, // TANISU + SYOKI_KASAN_TANI + RENSYOU_KASAN_TANI
-    SeikyuGaku = 34,
+    HokenKyufuRitu = 29,  // 保険給付率: not used (empty)
+    Kouhi1KyufuRitu = 30, // 公費1 給付率, where public expense applies
+    Kouhi2KyufuRitu = 31, // not used (empty)
+    Kouhi3KyufuRitu = 32, // not used (empty)
+    GoukeiTani = 33, // 保険 サービス単位数: TANISU + SYOKI_KASAN_TANI + RENSYOU_KASAN_TANI
+    SeikyuGaku = 34, // 保険 請求額
+    Kouhi1Tani = 39,       // 公費1 サービス単位数, where public expense applies
+    Kouhi1SeikyuGaku = 40, // 公費1 請求額, where public expense applies
 };
 
 // "8171" "02" service line, 18 fields (TKaigoMeisai).
@@ -135,13 +153,15 @@ enum class MeisaiField {
     LineKind = 2,   // "02"
     KyufuMonth = 3,
     JigyousyoNo = 4,
-    HokensyaNo = 5,
+    HokensyaNo = 5, // written with eight digits
     HihokensyaNo = 6,
     ServiceKind = 7, // the service code's first two hexadecimal digits, as a number
     ServiceItem = 8, // its last four hexadecimal digits, read as decimal
     Tanisu = 9,
     Count = 10,
+    Kouhi1Count = 11, // 公費1 対象日数・回数
     ServiceTani = 14, // Tanisu × Count
+    Kouhi1Tani = 15,  // 公費1 対象サービス単位数
     Tekiyou = 18,     // 摘要
 };
 
@@ -151,12 +171,14 @@ enum class KihonSyukeiField {
     LineKind = 2,   // "10"
     KyufuMonth = 3,
     JigyousyoNo = 4,
-    HokensyaNo = 5,
+    HokensyaNo = 5, // written with eight digits
     HihokensyaNo = 6,
     ServiceKind = 7,
-    GoukeiTani = 14,
+    GoukeiTani = 14, // (保険) 単位数合計
     Tanka = 15,
-    SeikyuGaku = 16,
+    SeikyuGaku = 16, // (保険) 請求額
+    Kouhi1Tani = 18,       // (公費1) 単位数合計
+    Kouhi1SeikyuGaku = 19, // (公費1) 請求額
 };
 
 // The 0-based column of a field in its record's line.

@@ -97,7 +97,8 @@ int ReadPostalCodes(QIODevice &in, const std::function<void(const PostalCode &)>
     return codes;
 }
 
-int LoadPostalCodes(TDatabase &db, TTransaction &tr, const QString &fileName)
+int LoadPostalCodes(TDatabase &db, TTransaction &tr, const QString &fileName,
+                    const std::function<void(int percent)> &percent)
 {
     QFile f(fileName);
     if (!f.open(QIODevice::ReadOnly))
@@ -106,6 +107,13 @@ int LoadPostalCodes(TDatabase &db, TTransaction &tr, const QString &fileName)
     TQuery ins(&db, &tr);
     ins.SQL << QStringLiteral("INSERT INTO M_POST (POST_CD, ADDRESS) VALUES (:POST_CD, :ADDRESS)");
     int rows = 0;
+    int told = -1;
+    const auto tell = [&](int done) {
+        if (percent && done > told)
+            percent(told = done);
+    };
+    const qint64 size = qMax<qint64>(f.size(), 1);
+    tell(0);
     ReadPostalCodes(f, [&](const PostalCode &code) {
         for (const QString &key : {code.typed, code.bare}) {
             ins.paramByName(QStringLiteral("POST_CD")).setAsString(key);
@@ -113,12 +121,16 @@ int LoadPostalCodes(TDatabase &db, TTransaction &tr, const QString &fileName)
             ins.execSQL();
             ++rows;
         }
+        // The file is read ahead in blocks: its position runs a little before the rows.
+        tell(int(qMin<qint64>(99, f.pos() * 100 / size)));
     });
     guard.commit();
+    tell(100);
     return rows;
 }
 
-DatabaseFileState EnsureLocalDatabase(TDatabase &db, TTransaction &tr, bool remote, const QString &postalFile)
+DatabaseFileState EnsureLocalDatabase(TDatabase &db, TTransaction &tr, bool remote, const QString &postalFile,
+                                      const FirstStartProgress &progress)
 {
     if (remote)
         return DatabaseFileState::Existed;
@@ -146,12 +158,17 @@ DatabaseFileState EnsureLocalDatabase(TDatabase &db, TTransaction &tr, bool remo
     DatabaseFileState state = DatabaseFileState::Created;
     db.DatabaseName = fresh;
     try {
+        if (progress)
+            progress(FirstStartCreatingText, -1);
         CreateBaseDatabase(db, tr);
         StepReached("first-start-schema");
         if (postalFile.isEmpty())
             state = DatabaseFileState::CreatedWithoutPostalCodes;
         else
-            LoadPostalCodes(db, tr, postalFile);
+            LoadPostalCodes(db, tr, postalFile, [&](int percent) {
+                if (progress)
+                    progress(FirstStartPostalText, percent);
+            });
         StepReached("first-start-postal");
         db.close();
         db.DatabaseName = live;
@@ -176,7 +193,8 @@ DatabaseFileState EnsureLocalDatabase(TDatabase &db, TTransaction &tr, bool remo
     return state;
 }
 
-StartDatabase PrepareDatabaseAtStart(TDatabase &db, TTransaction &tr, bool remote, const QString &postalFile)
+StartDatabase PrepareDatabaseAtStart(TDatabase &db, TTransaction &tr, bool remote, const QString &postalFile,
+                                     const FirstStartProgress &progress)
 {
     StartDatabase result;
     if (!remote) {
@@ -185,6 +203,6 @@ StartDatabase PrepareDatabaseAtStart(TDatabase &db, TTransaction &tr, bool remot
             throw FbError(recovery.message);
         result.recovery = recovery.message;
     }
-    result.state = EnsureLocalDatabase(db, tr, remote, postalFile);
+    result.state = EnsureLocalDatabase(db, tr, remote, postalFile, progress);
     return result;
 }

@@ -18,7 +18,9 @@ void CreateBaseDatabase(TDatabase &db, TTransaction &tr);
 
 // Fills M_POST from a tab-separated UTF-8 file of "postal code<TAB>address" lines; every code is
 // stored as typed ("100-0001") and as seven bare digits. Returns the number of rows inserted.
-int LoadPostalCodes(TDatabase &db, TTransaction &tr, const QString &fileName);
+// Percent, when given, hears how much of the file is read (0 to 100, each value once, rising).
+int LoadPostalCodes(TDatabase &db, TTransaction &tr, const QString &fileName,
+                    const std::function<void(int percent)> &percent = {});
 
 // One postal code of the postal file, in the two forms M_POST keeps.
 struct PostalCode
@@ -41,13 +43,21 @@ QString PostalDataFile();
 
 enum class DatabaseFileState { Existed, Created, CreatedWithoutPostalCodes };
 
+// What the first start tells the user while it makes the database (seconds of work): the step's
+// text, and how far it has come in percent, or -1 where nothing can be counted. Not called when
+// the database exists.
+using FirstStartProgress = std::function<void(const QString &text, int percent)>;
+inline const QString FirstStartCreatingText = QStringLiteral("データベースを作成しています．．．");
+inline const QString FirstStartPostalText = QStringLiteral("郵便番号データを登録しています．．．");
+
 // For a local database: creates the file (folder included) with the base schema and the postal
 // codes when it does not exist (without them, and saying so, when the postal data is missing).
 // The new file is made as "NEW_" + its name and renamed into place only when complete. An
 // existing file is never touched, and none is created while a database that a restore moved
 // aside ("OLD_" + its name) or a restore's journal lies beside it. Remote databases are left
 // alone. Throws FbError with a message naming the database when it cannot be created.
-DatabaseFileState EnsureLocalDatabase(TDatabase &db, TTransaction &tr, bool remote, const QString &postalFile);
+DatabaseFileState EnsureLocalDatabase(TDatabase &db, TTransaction &tr, bool remote, const QString &postalFile,
+                                      const FirstStartProgress &progress = {});
 
 struct StartDatabase
 {
@@ -58,4 +68,5 @@ struct StartDatabase
 // At start, for a local database, before anything opens it: finishes or undoes a restore swap
 // that a crash interrupted, then EnsureLocalDatabase. Throws FbError when the database can be
 // neither found nor created (the message says what the user should do).
-StartDatabase PrepareDatabaseAtStart(TDatabase &db, TTransaction &tr, bool remote, const QString &postalFile);
+StartDatabase PrepareDatabaseAtStart(TDatabase &db, TTransaction &tr, bool remote, const QString &postalFile,
+                                     const FirstStartProgress &progress = {});

@@ -12,6 +12,8 @@
 #include <QSaveFile>
 
 #include <charconv>
+#include <filesystem>
+#include <system_error>
 
 using namespace Qt::StringLiterals;
 
@@ -66,6 +68,26 @@ QString CareManagerNoText(qint64 value)
 }
 
 namespace {
+bool allDigits(const QString &text)
+{
+    for (const QChar c : text)
+        if (c < u'0' || c > u'9')
+            return false;
+    return !text.isEmpty();
+}
+} // namespace
+
+QString InsurerNoField(const QString &stored)
+{
+    return allDigits(stored) && stored.size() < 8 ? stored.rightJustified(8, u'0') : stored;
+}
+
+QString InsurerNoOfField(const QString &field)
+{
+    return field.size() == 8 && field.startsWith(u"00"_s) && allDigits(field) ? field.mid(2) : field;
+}
+
+namespace {
 
 // Appends text as CP932. ASCII maps to itself in code page 932, so only the runs of other
 // characters go through the converter (which names a character it cannot map).
@@ -105,22 +127,22 @@ bool isAscii(const QString &text)
 // One field of a record, appended by Fields without building a string of its own.
 struct Tok
 {
-    enum Kind { Text, Quoted, Empty, Bare, QuotedD2, CareManager, BareHex, QuotedHex } kind;
+    enum Kind { Text, Quoted, Empty, QuotedD2, CareManager, QuotedHex } kind;
     const QString *text = nullptr;
     qint64 value = 0;
     qint64 threshold = 0;
 };
 
+Tok Blank() { return {Tok::Empty}; }
 Tok Q(const QString &text) { return {Tok::Text, &text}; }
 Tok Q(qint64 value) { return {Tok::Quoted, nullptr, value}; }
-Tok QPlus(qint64 value) { return value > 0 ? Q(value) : Tok{Tok::Empty}; }
-Tok Q0(qint64 value) { return value != 0 ? Q(value) : Tok{Tok::Empty}; }
-Tok N(qint64 value) { return {Tok::Bare, nullptr, value}; }
+Tok QPlus(qint64 value) { return value > 0 ? Q(value) : Blank(); }
+Tok Q0(qint64 value) { return value != 0 ? Q(value) : Blank(); }
 Tok D2(qint64 value) { return {Tok::QuotedD2, nullptr, value}; }
-Tok CareManagerNo(qint64 value) { return value > 0 ? Tok{Tok::CareManager, nullptr, value} : Tok{Tok::Empty}; }
-Tok HexFrom(qint64 value, qint64 threshold) { return {Tok::BareHex, nullptr, value, threshold}; }
+Tok CareManagerNo(qint64 value) { return value > 0 ? Tok{Tok::CareManager, nullptr, value} : Blank(); }
+Tok QuotedHexFrom(qint64 value, qint64 threshold) { return {Tok::QuotedHex, nullptr, value, threshold}; }
 // 8222 field 19: the service class, two hexadecimal digits from 100 on; empty when <= 0.
-Tok serviceClassField(qint64 cls) { return cls > 0 ? Tok{Tok::QuotedHex, nullptr, cls, 100} : Tok{Tok::Empty}; }
+Tok serviceClassField(qint64 cls) { return cls > 0 ? Tok{Tok::QuotedHex, nullptr, cls, 100} : Blank(); }
 
 // Joins fields with commas.
 class Fields
@@ -136,7 +158,6 @@ public:
         case Tok::Text: m_text += u'"'; m_text += *t.text; m_text += u'"'; break;
         case Tok::Quoted: m_text += u'"'; number(t.value, 10, 0); m_text += u'"'; break;
         case Tok::Empty: m_text += u"\"\""; break;
-        case Tok::Bare: number(t.value, 10, 0); break;
         case Tok::QuotedD2:
             m_text += u'"';
             if (t.value < 0) {
@@ -148,7 +169,6 @@ public:
             m_text += u'"';
             break;
         case Tok::CareManager: m_text += u'"'; number(t.value, 10, 8); m_text += u'"'; break;
-        case Tok::BareHex: number(t.value, t.value >= t.threshold ? 16 : 10, 0); break;
         case Tok::QuotedHex:
             m_text += u'"';
             number(t.value, t.value >= t.threshold ? 16 : 10, 0);
@@ -182,7 +202,8 @@ QString FormatKanriRecord(const TKaigoKyufuKanri &r)
 {
     using F = KanriField;
     Fields f(27);
-    f << Q(r.text(F::RecordKind)) << Q(r.text(F::KyufuMonth)) << Q(r.text(F::HokensyaNo))
+    const QString hokensyaNo = InsurerNoField(r.text(F::HokensyaNo));
+    f << Q(r.text(F::RecordKind)) << Q(r.text(F::KyufuMonth)) << Q(hokensyaNo)
       << Q(r.text(F::SienJigyousyoNo)) << Q(r.num(F::Sakusei)) << Q(r.text(F::SakuseiDate))
       << Q(r.num(F::SyubetuKubun)) << D2(r.num(F::LineNo)) << Q(r.text(F::HihokensyaNo)) << Q(r.num(F::Birthday))
       << Q(r.num(F::Sex)) << Q(r.num(F::Kaigodo)) << Q(r.num(F::GendoStartMonth)) << Q(r.num(F::GendoEndMonth))
@@ -198,8 +219,9 @@ QString FormatSyukeiRecord(const TKaigoSyukei &r, bool Full)
 {
     using F = SyukeiField;
     Fields f(Full ? 18 : 12);
-    f << Q(r.text(F::RecordKind)) << Q(r.text(F::KyufuMonth)) << Q(r.text(F::JigyousyoNo));
-    for (int n = int(F::HokenKouhi); n <= int(F::RiyousyaFutan); ++n)
+    f << Q(r.text(F::RecordKind)) << Q(r.text(F::KyufuMonth)) << Q(r.text(F::JigyousyoNo))
+      << Q(r.num(F::HokenKouhi)) << Q(r.num(F::LawNo)) << D2(r.num(F::SeikyuJyouhou));
+    for (int n = int(F::Kensu); n <= int(F::RiyousyaFutan); ++n)
         f << Q(r.numAt(n));
     if (Full)
         for (int n = int(F::TokuteiKensu); n <= int(F::TokuteiHokenSeikyu); ++n)
@@ -242,45 +264,74 @@ QString FormatSeikyuRecord200904(const TKaigoKyufuSeikyu &r)
     return f.text();
 }
 
-// "8171" "01": fields 1-20 quoted, 21-28 quoted but empty for 0, 29-32 quoted, the rest bare.
+// The six head fields of "8171" "01", "02" and "10": record kind, line kind, service month,
+// establishment, insurer (eight digits), insured number.
+template <class Record>
+void kihonHead(Fields &f, const Record &r)
+{
+    using F = typename Record::Field;
+    f << Q(r.text(F::RecordKind)) << Q(r.text(F::LineKind)) << Q(r.text(F::KyufuMonth))
+      << Q(r.text(F::JigyousyoNo));
+    const QString hokensyaNo = InsurerNoField(r.text(F::HokensyaNo));
+    f << Q(hokensyaNo) << Q(r.text(F::HihokensyaNo));
+}
+
+// Every field of "8171" is quoted. The fields the layout marks 設定不要 for 介護予防ケアマネジメント
+// are written empty: a 0 there would read as a code 0 or a benefit rate of 0 %.
+
+// "8171" "01": empty are 旧措置入所者特例 (16), 居宅サービス計画作成区分 (19), the benefit rates
+// (29-32; the public-expense rate 30 only where public expense applies) and 35-56 but for the
+// public-expense units and amount (39, 40), which are written where they apply.
 QString FormatKihonRecord(const TKaigoKihon &r)
 {
+    using F = KihonField;
     Fields f(56);
-    for (int n = 1; n <= 20; ++n)
-        f << (TKaigoKihon::isTextSlot(n) ? Q(r.textAt(n)) : Q(r.numAt(n)));
-    for (int n = 21; n <= 28; ++n)
-        f << Q0(r.numAt(n));
-    for (int n = 29; n <= 32; ++n)
-        f << Q(r.numAt(n));
-    for (int n = int(KihonField::GoukeiTani); n <= 56; ++n)
-        f << N(r.numAt(n));
+    kihonHead(f, r);
+    for (int n = 7; n <= 56; ++n) {
+        if (TKaigoKihon::isTextSlot(n)) {
+            f << Q(r.textAt(n));
+        } else if (n == int(F::KyuSochi) || n == int(F::KeikakuSakusei) || n == int(F::HokenKyufuRitu)
+                   || n == int(F::Kouhi2KyufuRitu) || n == int(F::Kouhi3KyufuRitu)) {
+            f << Blank();
+        } else if ((n >= 21 && n <= 28) || n == int(F::Kouhi1KyufuRitu) || n == int(F::Kouhi1Tani)
+                   || n == int(F::Kouhi1SeikyuGaku)) {
+            f << Q0(r.numAt(n)); // dates and codes of other services; public expense where it applies
+        } else if (n > int(F::SeikyuGaku)) {
+            f << Blank();
+        } else {
+            f << Q(r.numAt(n));
+        }
+    }
     return f.text();
 }
 
-// "8171" "02": the six head texts, the service kind, bare numbers, the remark.
+// "8171" "02": empty are the second and third public expense's counts and units (12, 13, 16, 17).
 QString FormatMeisaiRecord(const TKaigoMeisai &r)
 {
     using F = MeisaiField;
     Fields f(18);
-    for (int n = int(F::RecordKind); n <= int(F::HihokensyaNo); ++n)
-        f << Q(r.textAt(n));
-    f << HexFrom(r.num(F::ServiceKind), 160);
-    for (int n = int(F::ServiceItem); n < int(F::Tekiyou); ++n)
-        f << N(r.numAt(n));
+    kihonHead(f, r);
+    f << QuotedHexFrom(r.num(F::ServiceKind), 160);
+    for (int n = int(F::ServiceItem); n < int(F::Tekiyou); ++n) {
+        const bool unused = n == 12 || n == 13 || n == 16 || n == 17;
+        f << (unused ? Blank() : Q(r.numAt(n)));
+    }
     f << Q(r.text(F::Tekiyou));
     return f.text();
 }
 
-// "8171" "10": the six head texts, the service kind, bare numbers.
+// "8171" "10": empty are 8-13 (days, plan units, short stays), the user charge (17) and 20-38.
 QString FormatKihonSyukeiRecord(const TKaigoKihonSyukei &r)
 {
     using F = KihonSyukeiField;
     Fields f(38);
-    for (int n = int(F::RecordKind); n <= int(F::HihokensyaNo); ++n)
-        f << Q(r.textAt(n));
-    f << HexFrom(r.num(F::ServiceKind), 160);
-    for (int n = int(F::ServiceKind) + 1; n <= 38; ++n)
-        f << N(r.numAt(n));
+    kihonHead(f, r);
+    f << QuotedHexFrom(r.num(F::ServiceKind), 160);
+    for (int n = int(F::ServiceKind) + 1; n <= 38; ++n) {
+        const bool used = n == int(F::GoukeiTani) || n == int(F::Tanka) || n == int(F::SeikyuGaku)
+                          || n == int(F::Kouhi1Tani) || n == int(F::Kouhi1SeikyuGaku);
+        f << (used ? Q(r.numAt(n)) : Blank());
+    }
     return f.text();
 }
 
@@ -373,8 +424,9 @@ void CheckRecordTexts(const TKaigoSyukei &r, const QString &who) { checkSlots(r,
 
 // ---- control record and the writers --------------------------------------------------------
 
-QString BuildControlRecord(TQuery &JigyousyoQuery, const QString &FileType, int JigyousyoId, int RecordCount,
-                           int Media, int SeikyuMonth)
+namespace {
+// The claiming establishment's code for column 7; empty when the id has no establishment.
+QString controlJigyousyoCode(TQuery &JigyousyoQuery, int JigyousyoId)
 {
     JigyousyoQuery.close();
     JigyousyoQuery.paramByName(u"JIGYOUSYO_ID"_s).setAsInteger(JigyousyoId);
@@ -384,8 +436,20 @@ QString BuildControlRecord(TQuery &JigyousyoQuery, const QString &FileType, int 
         code = JigyousyoQuery.fieldByName(u"JIGYOUSYO_CODE"_s).asString();
     JigyousyoQuery.close();
     CheckSubmissionText(code, u"請求事業所"_s, u"事業所番号"_s);
+    return code;
+}
+
+QString controlLine(const QString &code, const QString &FileType, int RecordCount, int Media, int SeikyuMonth)
+{
     return u"1,1,0,"_s + QString::number(RecordCount) + u',' + FileType + u",0,0,"_s + code + u",0,"_s
-           + QString::number(Media) + u',' + QString::number(SeikyuMonth) + u",0"_s;
+           + QString::number(MediaCode(Media, SeikyuMonth)) + u',' + QString::number(SeikyuMonth) + u",0"_s;
+}
+} // namespace
+
+QString BuildControlRecord(TQuery &JigyousyoQuery, const QString &FileType, int JigyousyoId, int RecordCount,
+                           int Media, int SeikyuMonth)
+{
+    return controlLine(controlJigyousyoCode(JigyousyoQuery, JigyousyoId), FileType, RecordCount, Media, SeikyuMonth);
 }
 
 namespace {
@@ -432,8 +496,12 @@ WriteResult finish(const QString &FileName, TQuery &JigyousyoQuery, const QStrin
 {
     if (lines.count() == 0)
         return WriteResult::NothingToWrite;
-    const QString control = BuildControlRecord(JigyousyoQuery, FileType, JigyousyoId, lines.count(), Media,
-                                               SeikyuMonth);
+    const QString code = controlJigyousyoCode(JigyousyoQuery, JigyousyoId);
+    // The federation cannot read a file whose control record names no establishment. A work copy
+    // only feeds the printed forms, which print what they can.
+    if (code.isEmpty() && Media != MediaWorkCopy)
+        throw SubmissionTextError(QString::fromUtf16(NoControlJigyousyoText));
+    const QString control = controlLine(code, FileType, lines.count(), Media, SeikyuMonth);
     if (!mayWrite(FileName, SeikyuMonth, Media, prompter))
         return WriteResult::Declined;
     const QByteArray head = Cp932::encode(control) + "\r\n";
@@ -455,8 +523,13 @@ void WriteSubmissionLines(const QString &FileName, std::initializer_list<QByteAr
 {
     const QFileInfo info(FileName);
     const QString folder = info.absolutePath();
-    if (!QDir(folder).exists() && !QDir().mkdir(folder))
-        throw SubmissionError(u"フォルダを作成できません。\n\r"_s + QDir::toNativeSeparators(folder));
+    if (!QDir(folder).exists()) {
+        std::error_code ec;
+        std::filesystem::create_directory(std::filesystem::path(QFile::encodeName(folder).toStdString()), ec);
+        if (ec)
+            throw SubmissionError(u"フォルダを作成できません。\n\r"_s + QDir::toNativeSeparators(folder) + u"\n\r"_s
+                                  + FileWriteErrorText(folder, QString::fromLocal8Bit(ec.message())));
+    }
     QSaveFile file(FileName);
     bool ok = file.open(QIODevice::WriteOnly);
     qint64 size = 0;

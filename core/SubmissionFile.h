@@ -16,10 +16,28 @@
 class Prompter;
 class TQuery;
 
-// Medium codes of the control record.
+// The media the callers choose (column 9 of the control record, see MediaCode).
 constexpr int MediaWorkCopy = 0;     // work copy for printing: no question, no message
 constexpr int MediaTransmission = 1; // 伝送
 constexpr int MediaFloppy = 4;       // フロッピーディスク
+
+// Claims go to the federation over the internet from claim month 201411 (媒体区分 7); before,
+// transmission was the ISDN line (媒体区分 1).
+constexpr int MediaInternet = 7;
+constexpr int InternetClaimsFrom = 201411;
+// The 媒体区分 written for Media in a file of claim month SeikyuMonth.
+constexpr int MediaCode(int Media, int SeikyuMonth)
+{
+    return Media == MediaTransmission && SeikyuMonth >= InternetClaimsFrom ? MediaInternet : Media;
+}
+
+// 証記載保険者番号 as "8222" and "8171" carry it: eight digits, the stored six-digit number with
+// leading zeros ("131001" gives "00131001"). Anything but digits, or eight or more of them, is
+// written as stored. "8125" carries the number as stored.
+QString InsurerNoField(const QString &stored);
+// The stored number back from such a field ("00131001" gives "131001"), for the forms that print
+// it in six boxes and look the insurer up.
+QString InsurerNoOfField(const QString &field);
 
 // A failure with a text for the user (file system, a text the file cannot carry).
 class SubmissionError : public MorvintError
@@ -28,13 +46,17 @@ public:
     using MorvintError::MorvintError;
 };
 
-// A text that would break the file: a quote, comma, CR or LF, or a character without a CP932
-// form. The message names the recipient and the field.
+// A file refused before writing: a text that would break it (a quote, comma, CR or LF, or a
+// character without a CP932 form; the message names the recipient and the field), or a
+// submission whose control record would name no establishment (NoControlJigyousyoText).
 class SubmissionTextError : public SubmissionError
 {
 public:
     using SubmissionError::SubmissionError;
 };
+
+inline const char16_t *const NoControlJigyousyoText =
+    u"請求する事業所の事業所番号がないため、提出ファイルを作成できません。\n\r事業所を選択しなおすか、事業所の登録で事業所番号を設定してください。";
 
 // Field formats. Q: quoted; Q+: quoted, empty when <= 0; Q0: quoted, empty when 0; N: bare;
 // D2: quoted, two digits at least; CM: a care-manager number, quoted, 8 digits with leading zeros
@@ -90,7 +112,10 @@ enum class WriteResult {
 
 // The file writers. A failure to create the folder or write the file throws SubmissionError;
 // an existing file is then left as it was (work copies excepted: see RemoveWorkCopy).
-// With Media != 0 an existing file is only replaced after the user agreed.
+// With Media != 0 an existing file is only replaced after the user agreed, and a file whose
+// establishment has no code (not found, or an empty JIGYOUSYO_CODE) is refused before anything is
+// written (SubmissionTextError with NoControlJigyousyoText); a work copy is written with an empty
+// column 7.
 WriteResult WriteKanriFile(const QString &FileName, TQuery &JigyousyoQuery, int SeikyuMonth, int Media,
                            const TKyufuKanri &Kanri, Prompter &prompter);
 WriteResult WriteSeikyuFile(const QString &FileName, TQuery &JigyousyoQuery, int SeikyuMonth, int Media,

@@ -80,13 +80,14 @@ QString ReadIniString(const QString &section, const QString &ident, const QStrin
 void WriteIniString(const QString &section, const QString &ident, const QString &value)
 {
     if (IniFileName.isEmpty())
-        throw std::runtime_error("no ini file to write to");
+        throw std::runtime_error("設定ファイル（INI）の場所が決まっていません。");
     QDir().mkpath(QFileInfo(IniFileName).absolutePath());
     IniFileText ini;
     {
         QFile f(IniFileName);
         if (f.exists() && !f.open(QIODevice::ReadOnly))
-            throw std::runtime_error("the ini file could not be read");
+            throw std::runtime_error(
+                QString(QStringLiteral("設定ファイル（INI）を読めません。\n") + f.errorString()).toStdString());
         if (f.isOpen())
             ini = readIniFile(f);
     }
@@ -94,8 +95,12 @@ void WriteIniString(const QString &section, const QString &ident, const QString 
     // Cp932::encode throws for a character Shift-JIS does not have, before the file is touched.
     const QByteArray bytes = ini.shiftJis ? Cp932::encode(text) : text.toUtf8();
     QSaveFile out(IniFileName);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !CommitSaveFile(out).isEmpty())
-        throw std::runtime_error("the ini file could not be written");
+    const bool written = out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size();
+    const QString reason = written ? CommitSaveFile(out) : out.errorString();
+    if (!written || !reason.isEmpty())
+        throw std::runtime_error(QString(QStringLiteral("設定ファイル（INI）を書き込めません。\n")
+                                  + FileWriteErrorText(IniFileName, reason, bytes.size()))
+                                     .toStdString());
 }
 
 IniMigration SettleApplicationPaths(const QString &exeBaseName, const QString &exeFolder)

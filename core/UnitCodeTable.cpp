@@ -99,6 +99,14 @@ QString GetKouhiName(int kouhiNo)
     return {};
 }
 
+int GetKouhiKyufuritu(int kouhiNo)
+{
+    for (const auto &row : KouhiTable)
+        if (row.KouhiNo == kouhiNo)
+            return row.Kyufuritu;
+    return 0;
+}
+
 bool IsSeihoKouhi(const QString &hihokensyaNo, const QString &kouhiFutanNo)
 {
     return hihokensyaNo.startsWith(u'H') && kouhiFutanNo.startsWith(u"12"_s);

@@ -123,7 +123,12 @@ inline constexpr std::array<TKouhi, 11> KouhiTable{{
     {88, u"水俣病総合対策・メチル水銀", 100},
 }};
 
+// The law number of livelihood protection (生活保護法).
+constexpr int SeihoHoubetu = 12;
+
 QString GetKouhiName(int kouhiNo);
+// The law's benefit rate in percent; 0 for a law not in the table.
+int GetKouhiKyufuritu(int kouhiNo);
 // True when the insured number starts with "H" and the payer number with "12" (case-sensitive).
 bool IsSeihoKouhi(const QString &hihokensyaNo, const QString &kouhiFutanNo);
 

@@ -10,6 +10,9 @@
 
 class Clock;
 
+// The stored end of a period that has none.
+constexpr int OpenEndDate = 99999999;
+
 struct TEraEntry
 {
     QStringView Name;   // 明治, 大正, …

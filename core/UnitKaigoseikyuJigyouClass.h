@@ -65,10 +65,14 @@ TClaimRun CreateKyufuSeikyuData200904(const QString &FileName, int JigyousyoId, 
 
 // The comprehensive-programme group ("01", "02" lines, "10") of the main query's current row;
 // Jigyousyo stands on the claiming establishment's row. KyufuMonth chooses the unit-price period.
+// A livelihood-protection recipient (IsSeihoKouhi) is claimed in the public-expense columns: the
+// payer and recipient numbers and 公費1 rate, units and amount; its insurance columns stay 0.
 // A text the file cannot carry throws SubmissionTextError naming the recipient.
 void BuildKihonGroup(TQuery &Main, TQuery &Jigyousyo, int KyufuMonth, TSeikyuItem &Item);
 
-// The "7113" summary over the recipients that the file carries (those with a "02" line).
+// The "7113" summary over the recipients that the file carries (those with a "02" line): the
+// insurance line (kind 1, law 0) and the livelihood-protection line (kind 2, law 12), whose
+// recipients BuildKihonGroup claimed from the public expense.
 void SummarizeJigyouSeikyu(const TSeikyuItem &Item, const QString &KyufuMonth, const QString &JigyousyoCode,
                            TSeikyuSyukei &Syukei);
 

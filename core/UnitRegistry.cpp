@@ -1,5 +1,6 @@
 #include "UnitRegistry.h"
 
+#include "DatabaseFiles.h"
 #include "UnitApplication.h"
 
 #include <QDir>
@@ -8,6 +9,8 @@
 
 #include <memory>
 #include <stdexcept>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -50,5 +53,5 @@ void WriteRegistryString(const QString &key, const QString &name, const QString 
     reg->setValue(name, value);
     reg->sync();
     if (reg->status() != QSettings::NoError)
-        throw std::runtime_error("the registry value could not be written");
+        throw std::runtime_error(QString(u"設定を保存できません。\n"_s + FileWriteErrorText(reg->fileName(), QString())).toStdString());
 }

@@ -1,5 +1,6 @@
 // Any bytes as Shift-JIS text, and any text as UTF-8 or UTF-16: the CP932 encoder either refuses
-// with the character it cannot write or gives bytes that read back as the same text; the
+// with the character it cannot write or gives bytes that read back as the same text (six JIS forms
+// read back as their Windows forms); the
 // database's form of the bytes reads back the same too, and decoding never loses text silently.
 #include "Cp932.h"
 
@@ -24,10 +25,12 @@ void encodeAndBack(const QString &text)
     const QByteArray bytes = Cp932::encode(text, &ok, &bad);
     if (ok) {
         CHECK(bad.isEmpty());
-        CHECK(Cp932::decode(bytes) == text);
+        const QString readBack = Cp932::windowsForms(text);
+        CHECK(Cp932::decode(bytes) == readBack);
         CHECK(Cp932::encode(text) == bytes);
+        CHECK(Cp932::encode(readBack) == bytes);
         const QByteArray forDatabase = Cp932::encodeForDatabase(text);
-        CHECK(Cp932::decode(forDatabase) == text);
+        CHECK(Cp932::decode(forDatabase) == readBack);
         // Single bytes stay where they were; only the lead and trail of a pair may change.
         CHECK(forDatabase.size() == bytes.size());
         return;

@@ -1,21 +1,20 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang into build-fuzz and runs each for a while, several at
-# once. Usage: tools/fuzz.sh [seconds per target, default 20] [target ...]. Fails when a target
-# crashes or finds a broken invariant; the input that did it is left in build-fuzz/fuzz/artifacts
-# and the target's output in build-fuzz/fuzz/<target>.log. Seed inputs of a target <name> lie in
-# fuzz/seeds/<name>/; what a run learns is kept in build-fuzz/fuzz/corpus/<name> for the next run.
+# Runs the libFuzzer targets of the instrumented build (build-asan, made by tools/sanitize.sh with
+# clang, AddressSanitizer and UndefinedBehaviorSanitizer) for a while each, several at once.
+# Usage: tools/fuzz.sh [seconds per target, default 20] [target ...]. Builds the targets first
+# when they are missing or out of date. Fails when a target crashes or finds a broken invariant;
+# the input that did it is left in build-asan/fuzz/artifacts and the target's output in
+# build-asan/fuzz/<target>.log. Seed inputs of a target <name> lie in fuzz/seeds/<name>/; what a
+# run learns is kept in build-asan/fuzz/corpus/<name> for the next run.
 # MORVINT_FUZZ_JOBS sets how many targets run at the same time (default 4).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-20}"
 shift || true
-build=build-fuzz
+build=build-asan
 jobs="${MORVINT_FUZZ_JOBS:-4}"
 
-launcher=()
-command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVINT_FUZZ=ON "${launcher[@]}"
-cmake --build "$build" --target morvint_fuzzers -j4
+bash tools/sanitize.sh --build morvint_fuzzers
 
 bin="$build/fuzz/bin"
 artifacts="$build/fuzz/artifacts"

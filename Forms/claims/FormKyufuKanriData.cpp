@@ -3,6 +3,7 @@
 #include "BgrColor.h"
 #include "ClaimScreenAdapters.h"
 #include "Clock.h"
+#include "ControlExit.h"
 #include "DataModule1.h"
 #include "FormKyufuKanriDataLogic.h"
 #include "JigyousyoLookup.h"
@@ -314,8 +315,6 @@ void TfrmKyufuKanriData::buildLayout()
     connect(btnBeforeMonth, &TplButton::clicked, this, &TfrmKyufuKanriData::btnBeforeMonthClick);
     connect(btnSeikyuNextMonth, &TplButton::clicked, this, &TfrmKyufuKanriData::btnSeikyuNextMonthClick);
     connect(btnSeikyuBeforeMonth, &TplButton::clicked, this, &TfrmKyufuKanriData::btnSeikyuBeforeMonthClick);
-    connect(EditMonth, &QLineEdit::editingFinished, this, &TfrmKyufuKanriData::EditMonthExit);
-    connect(EditSeikyuMonth, &QLineEdit::editingFinished, this, &TfrmKyufuKanriData::EditSeikyuMonthExit);
     for (QWidget *w : std::initializer_list<QWidget *>{EditSeikyuMonth, EditFileName, EditDirectory, EditMonth})
         w->installEventFilter(this);
 }
@@ -510,6 +509,10 @@ bool TfrmKyufuKanriData::eventFilter(QObject *watched, QEvent *event)
     if (auto *w = qobject_cast<QWidget *>(watched)) {
         if (event->type() == QEvent::FocusIn)
             SetInputEnterColor(w);
+        else if (w == EditMonth && IsControlExit(event))
+            EditMonthExit();
+        else if (w == EditSeikyuMonth && IsControlExit(event))
+            EditSeikyuMonthExit();
         else if (event->type() == QEvent::FocusOut && w != EditMonth && w != EditSeikyuMonth)
             SetInputExitColor(w);
     }

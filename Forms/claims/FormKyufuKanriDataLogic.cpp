@@ -89,8 +89,9 @@ void KyufuKanriDataLogic::LoadTeikyouList()
     q.SQL << u"SELECT R_KYUFU_MONTH.RIYOUSYA_ID, R_KYUFU_MONTH.HOKENSYA_NO, R_KYUFU_MONTH.HIHOKENSYA_NO,"_s
           << u"  R_KYUFU_MONTH.KAIGODO, R_KYUFU_MONTH.SAKUSEI, M_RIYOUSYA.RIYOUSYA_CODE, M_RIYOUSYA.RIYOUSYA_NAME1,"_s
           << u"  M_RIYOUSYA.RIYOUSYA_NAME2, M_RIYOUSYA.RIYOUSYA_KANA1, M_RIYOUSYA.RIYOUSYA_SEX"_s
+          // No join with M_HOKENSYA: nothing of it is read, and an insurer number stored twice would
+          // list the recipient-month twice.
           << u"FROM R_KYUFU_MONTH LEFT JOIN M_RIYOUSYA ON R_KYUFU_MONTH.RIYOUSYA_ID = M_RIYOUSYA.RIYOUSYA_ID"_s
-          << u"  LEFT JOIN M_HOKENSYA ON R_KYUFU_MONTH.HOKENSYA_NO = M_HOKENSYA.HOKENSYA_NO"_s
           << u"WHERE KYUFU_MONTH = :KYUFU_MONTH ORDER BY M_RIYOUSYA.RIYOUSYA_KANA1"_s;
     q.bind(u"KYUFU_MONTH"_s, KyufuMonth);
     q.open();
@@ -200,6 +201,11 @@ void KyufuKanriDataLogic::btnSakuseiTuikaClick(const QString &kyufuText, const Q
     if (seikyu == 0) {
         bad = MonthField::Seikyu;
         m_prompter.ShowErrorMessage(text(BadSeikyuMonth));
+        return;
+    }
+    if (kyufu >= seikyu) {
+        bad = MonthField::Seikyu;
+        m_prompter.ShowErrorMessage(text(SeikyuBeforeKyufuText));
         return;
     }
     SeikyuMonth = seikyu;
@@ -324,8 +330,25 @@ void KyufuKanriDataLogic::btnSoukatuClick()
         m_reports.Show8211(SeikyuMonth, KyufuMonth);
 }
 
+bool KyufuKanriDataLogic::claimMonthAfterServiceMonths()
+{
+    // The queue may hold rows of an earlier claim month's choice; every one is checked.
+    TQuery q;
+    q.SQL << u"SELECT COUNT(*) AS LATE FROM TEMP_KYUFU_CREATE"_s
+          << u"WHERE SEIKYU_MONTH = :SEIKYU_MONTH AND KYUFU_MONTH >= :SEIKYU_MONTH2"_s;
+    q.bind(u"SEIKYU_MONTH"_s, SeikyuMonth).bind(u"SEIKYU_MONTH2"_s, SeikyuMonth);
+    q.open();
+    const bool ok = q.fieldByName(u"LATE"_s).asInteger() == 0;
+    q.close();
+    if (!ok)
+        m_prompter.ShowErrorMessage(text(SeikyuBeforeKyufuText));
+    return ok;
+}
+
 void KyufuKanriDataLogic::btnDataCreateClick()
 {
+    if (!claimMonthAfterServiceMonths())
+        return;
     if (!CheckSakusei()) {
         m_prompter.ShowErrorMessage(text(BadSakusei));
         return;

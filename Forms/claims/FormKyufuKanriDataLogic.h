@@ -68,7 +68,8 @@ public:
     void ToggleTick(int row);
     void SelectAll(bool ticked);
 
-    // 作成追加 with the two month edits' texts; Bad names the edit that could not be read.
+    // 作成追加 with the two month edits' texts; Bad names the edit that could not be read, or the
+    // claim month when it is not after the service month.
     void btnSakuseiTuikaClick(const QString &kyufuText, const QString &seikyuText, MonthField &bad);
     // １行削除 of 作成一覧's row (0-based); 全削除. Only the claim month shown.
     void btnSakuseiDelClick(int row);
@@ -83,6 +84,8 @@ public:
     int JigyousyoId() const;
 
 private:
+    // Every row queued for the claim month has an earlier service month; else says so.
+    bool claimMonthAfterServiceMonths();
     void showNoData();
     bool writeWorkCopy();
 

@@ -4,6 +4,7 @@
 #include "ClaimReportWindows.h"
 #include "ClaimScreenAdapters.h"
 #include "Clock.h"
+#include "ControlExit.h"
 #include "DataModule1.h"
 #include "FormKyufuSeikyuDataLogic.h"
 #include "JigyousyoLookup.h"
@@ -18,6 +19,7 @@
 #include "UnitGlobal.h"
 #include "UnitGlobalGui.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -335,8 +337,6 @@ void TfrmKyufuSeikyuData::buildLayout()
     connect(btnBeforeMonth, &TplButton::clicked, this, &TfrmKyufuSeikyuData::btnBeforeMonthClick);
     connect(btnSeikyuNextMonth, &TplButton::clicked, this, &TfrmKyufuSeikyuData::btnSeikyuNextMonthClick);
     connect(btnSeikyuBeforeMonth, &TplButton::clicked, this, &TfrmKyufuSeikyuData::btnSeikyuBeforeMonthClick);
-    connect(EditMonth, &QLineEdit::editingFinished, this, &TfrmKyufuSeikyuData::EditMonthExit);
-    connect(EditSeikyuMonth, &QLineEdit::editingFinished, this, &TfrmKyufuSeikyuData::EditSeikyuMonthExit);
     for (QWidget *w : std::initializer_list<QWidget *>{EditSeikyuMonth, EditFileName, EditDirectory, EditMonth,
                                                        ComboBoxJigyousyo})
         w->installEventFilter(this);
@@ -351,8 +351,13 @@ void TfrmKyufuSeikyuData::FormCreate()
         m_adapters->prompter.ShowErrorMessage(errorText(e));
     }
     ComboBoxJigyousyo->clear();
-    for (const QString &item : m_logic->JigyousyoItems)
-        ComboBoxJigyousyo->addItem(GetTextAfterTab(GetTextAfterTab(item)), item);
+    for (const QString &item : m_logic->JigyousyoItems) {
+        const QString text = KyufuSeikyuDataLogic::JigyousyoItemText(item);
+        ComboBoxJigyousyo->addItem(text, item);
+        ComboBoxJigyousyo->setItemData(ComboBoxJigyousyo->count() - 1, text, Qt::ToolTipRole);
+    }
+    // The list opens as wide as its longest entry, so that every name is read whole there.
+    ComboBoxJigyousyo->view()->setMinimumWidth(ComboBoxJigyousyo->view()->sizeHintForColumn(0) + 24);
     ComboBoxJigyousyo->setCurrentIndex(m_logic->JigyousyoIndex);
 }
 
@@ -387,6 +392,7 @@ void TfrmKyufuSeikyuData::controlsToLogic()
 
 void TfrmKyufuSeikyuData::logicToControls()
 {
+    ComboBoxJigyousyo->setCurrentIndex(m_logic->JigyousyoIndex);
     EditMonth->setText(EraMonthText(m_logic->KyufuMonth));
     EditSeikyuMonth->setText(EraMonthText(m_logic->SeikyuMonth));
     m_fileNameValidator->SetProgramText(m_logic->FileName);
@@ -573,6 +579,10 @@ bool TfrmKyufuSeikyuData::eventFilter(QObject *watched, QEvent *event)
     if (auto *w = qobject_cast<QWidget *>(watched)) {
         if (event->type() == QEvent::FocusIn)
             SetInputEnterColor(w);
+        else if (w == EditMonth && IsControlExit(event))
+            EditMonthExit();
+        else if (w == EditSeikyuMonth && IsControlExit(event))
+            EditSeikyuMonthExit();
         else if (event->type() == QEvent::FocusOut && w != EditMonth && w != EditSeikyuMonth)
             SetInputExitColor(w);
     }

@@ -17,6 +17,8 @@
 #include "UnitKaigoseikyuJigyouClass.h"
 #include "UnitRegistry.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 using namespace KyufuSeikyuDataText;
 
@@ -50,7 +52,8 @@ void KyufuSeikyuDataLogic::FillJigyousyoCombo()
           << u"    LEFT JOIN M_JIGYOUSYO_SERVICE ON M_JIGYOUSYO.JIGYOUSYO_ID = M_JIGYOUSYO_SERVICE.JIGYOUSYO_ID"_s
           << u"WHERE"_s
           << u"  (M_JIGYOUSYO_SERVICE.SERVICE_CLASS = :CLASS1 OR M_JIGYOUSYO_SERVICE.SERVICE_CLASS = :CLASS2)"_s
-          << u"  AND M_JIGYOUSYO.TAJIGYOUSYO = 0"_s;
+          << u"  AND M_JIGYOUSYO.TAJIGYOUSYO = 0"_s << u"ORDER BY"_s << u"  M_JIGYOUSYO.JIGYOUSYO_ID,"_s
+          << u"  M_JIGYOUSYO_SERVICE.SERVICE_CLASS"_s;
     q.bind(u"CLASS1"_s, ServiceClassTable[0].ServiceClass).bind(u"CLASS2"_s, ServiceClassTable[1].ServiceClass);
     q.open();
     while (!q.eof()) {
@@ -61,6 +64,34 @@ void KyufuSeikyuDataLogic::FillJigyousyoCombo()
     q.close();
     if (!JigyousyoItems.isEmpty())
         JigyousyoIndex = 0;
+}
+
+QString KyufuSeikyuDataLogic::JigyousyoItemText(const QString &item)
+{
+    const QString name = GetDelimitedField(u"\t"_s, 2, item);
+    const QString className = GetServiceClassName(GetDelimitedField(u"\t"_s, 1, item).toInt());
+    // The class first: a long name is cut at the box's edge, and the class is what tells the two
+    // entries of one office apart.
+    return className.isEmpty() ? name : u"（"_s + className + u"）"_s + name;
+}
+
+bool KyufuSeikyuDataLogic::JigyousyoClaimable(int index) const
+{
+    if (index < 0 || index >= JigyousyoItems.size())
+        return false;
+    const int cls = GetDelimitedField(u"\t"_s, 1, JigyousyoItems[index]).toInt();
+    return TKyufuSeikyuCalc(KyufuMonth, SeikyuMode, 0, cls).HasClaimCode();
+}
+
+void KyufuSeikyuDataLogic::PreselectJigyousyo()
+{
+    if (JigyousyoClaimable(JigyousyoIndex))
+        return;
+    for (int i = 0; i < JigyousyoItems.size(); ++i)
+        if (JigyousyoClaimable(i)) {
+            JigyousyoIndex = i;
+            return;
+        }
 }
 
 void KyufuSeikyuDataLogic::LoadSeikyuData(int kyufuMonth, int mode, int sakuseiCount, int nonServiceCount)
@@ -80,6 +111,7 @@ void KyufuSeikyuDataLogic::LoadSeikyuData(int kyufuMonth, int mode, int sakuseiC
         from = from.addMonths(1);
     SeikyuMonth = from.year() * 100 + from.month();
     FileName = ProposedFileName();
+    PreselectJigyousyo();
     LoadList();
     ShowSeikyuTotals();
 }
@@ -267,6 +299,7 @@ void KyufuSeikyuDataLogic::btnSeikyuSelectClick()
         return;
     SeikyuMode = SeikyuMode == 1 ? 2 : 1;
     SetSeikyuMode();
+    PreselectJigyousyo();
     FileName = ProposedFileName();
     LoadList();
 }
@@ -356,6 +389,12 @@ void KyufuSeikyuDataLogic::btnCalcClick()
 {
     if (!hasDataRows(text(NoDataCalc)) || !hasJigyousyo())
         return;
+    if (!JigyousyoClaimable(JigyousyoIndex)) {
+        // Storing 0 units and 0 yen for every ticked recipient would claim nothing, unseen.
+        m_prompter.ShowErrorMessage(u"支援事業所番号「"_s + JigyousyoItemText(JigyousyoItems[JigyousyoIndex]) + u"」"_s
+                                    + text(NoClaimCode));
+        return;
+    }
     try {
         if (FillSeikyuRiyousya() == 0) {
             m_prompter.ShowErrorMessage(text(SelectToCalc));
@@ -397,29 +436,68 @@ bool KyufuSeikyuDataLogic::createFile(const QString &path, int media)
     return run.written();
 }
 
-bool KyufuSeikyuDataLogic::amountsMatchUnitPrice()
+bool KyufuSeikyuDataLogic::listedInMode(int sakusei, int nonServiceNo) const
 {
-    const TJigyousyoTanka price = ReadJigyousyoTanka(*JigyousyoId(), KyufuMonth);
-    // An establishment without a price is refused by the writer itself, with its reason.
-    if (!price.ok())
+    // The list's own rule (LoadList): before 200904 every sheet; from then mode 2 the sheets of
+    // the comprehensive programme, mode 1 the other sheets to submit.
+    if (KyufuMonth < 200904)
         return true;
+    return SeikyuMode == 2 ? nonServiceNo == 2 : sakusei > 0 && nonServiceNo != 2;
+}
+
+bool KyufuSeikyuDataLogic::calculationsUpToDate(int &calculated)
+{
+    calculated = 0;
+    // Without a price the amounts are not compared: the writer refuses the establishment itself.
+    const TJigyousyoTanka price = ReadJigyousyoTanka(*JigyousyoId(), KyufuMonth);
+    const std::optional<int> tanka = price.ok() ? std::optional<int>(price.Tanka) : std::nullopt;
+    const TKyufuSeikyuCalc calc(KyufuMonth, SeikyuMode, *JigyousyoId(), ServiceClass());
+
+    // The rows the claim writers read: the ticked recipients with their claim and their sheet.
     TQuery q;
-    q.SQL << u"SELECT"_s << u"  R_KYUFU_SEIKYU.TANISU,"_s << u"  R_KYUFU_SEIKYU.SYOKI_KASAN_TANI,"_s
-          << u"  R_KYUFU_SEIKYU.RENSYOU_KASAN_TANI,"_s << u"  R_KYUFU_SEIKYU.SEIKYU_GAKU"_s << u"FROM"_s
-          << u"  P_RIYOUSYA"_s
-          << u"  INNER JOIN R_KYUFU_SEIKYU ON P_RIYOUSYA.RIYOUSYA_ID = R_KYUFU_SEIKYU.RIYOUSYA_ID"_s << u"WHERE"_s
-          << u"  R_KYUFU_SEIKYU.SEIKYU_MONTH = :KYUFU_MONTH"_s;
+    q.SQL << u"SELECT"_s << u"  R_KYUFU_SEIKYU.*,"_s << u"  R_KYUFU_MONTH.HIHOKENSYA_NO,"_s
+          << u"  R_KYUFU_MONTH.KOUHI_FUTAN_NO,"_s << u"  R_KYUFU_MONTH.SAKUSEI,"_s << u"  R_KYUFU_MONTH.NON_SERVICE_NO,"_s
+          << u"  M_RIYOUSYA.RIYOUSYA_NAME1,"_s << u"  M_RIYOUSYA.RIYOUSYA_NAME2"_s << u"FROM"_s << u"  P_RIYOUSYA"_s
+          << u"  INNER JOIN R_KYUFU_SEIKYU ON P_RIYOUSYA.RIYOUSYA_ID = R_KYUFU_SEIKYU.RIYOUSYA_ID"_s
+          << u"  INNER JOIN M_RIYOUSYA ON P_RIYOUSYA.RIYOUSYA_ID = M_RIYOUSYA.RIYOUSYA_ID"_s
+          << u"  INNER JOIN R_KYUFU_MONTH ON (P_RIYOUSYA.RIYOUSYA_ID = R_KYUFU_MONTH.RIYOUSYA_ID)"_s
+          << u"    AND (R_KYUFU_SEIKYU.SEIKYU_MONTH = R_KYUFU_MONTH.KYUFU_MONTH)"_s << u"WHERE"_s
+          << u"  R_KYUFU_SEIKYU.SEIKYU_MONTH = :KYUFU_MONTH"_s << u"ORDER BY"_s << u"  P_RIYOUSYA.PRINT_NO"_s;
     q.bind(u"KYUFU_MONTH"_s, KyufuMonth);
-    q.open();
-    bool match = true;
-    while (!q.eof() && match) {
-        const qint64 units = q.fieldByName(u"TANISU"_s).asInt64() + q.fieldByName(u"SYOKI_KASAN_TANI"_s).asInt64()
-            + q.fieldByName(u"RENSYOU_KASAN_TANI"_s).asInt64();
-        match = SeikyuGakuOf(units, price.Tanka) == q.fieldByName(u"SEIKYU_GAKU"_s).asInt64();
-        q.next();
+    QStringList stale;
+    bool onlyAmounts = true;
+    for (q.open(); !q.eof(); q.next()) {
+        ++calculated;
+        TSeikyuCalcRow row;
+        row.Ticked = true;
+        row.RiyousyaId = q.fieldByName(u"RIYOUSYA_ID"_s).asInteger();
+        row.HihokensyaNo = q.fieldByName(u"HIHOKENSYA_NO"_s).asString();
+        row.KouhiFutanNo = q.fieldByName(u"KOUHI_FUTAN_NO"_s).asString();
+        // The additions as ticked on screen; the public expense from the sheet as it is now.
+        const auto onScreen = std::find_if(Rows.cbegin(), Rows.cend(),
+                                           [&](const ListRow &r) { return r.RiyousyaId == row.RiyousyaId; });
+        TSeikyuCalcDifference difference = TSeikyuCalcDifference::Claim;
+        if (onScreen != Rows.cend()
+            && listedInMode(q.fieldByName(u"SAKUSEI"_s).asInteger(), q.fieldByName(u"NON_SERVICE_NO"_s).asInteger())) {
+            row.Syokai = onScreen->Syokai;
+            row.Rensyou = onScreen->Rensyou;
+            difference = calc.Difference(row, tanka, TKyufuSeikyuCalc::ReadStored(q));
+        }
+        if (difference == TSeikyuCalcDifference::None)
+            continue;
+        onlyAmounts = onlyAmounts && difference == TSeikyuCalcDifference::Amount;
+        stale << q.fieldByName(u"RIYOUSYA_NAME1"_s).asString() + u"　"_s + q.fieldByName(u"RIYOUSYA_NAME2"_s).asString();
     }
     q.close();
-    return match;
+    if (stale.isEmpty())
+        return true;
+    QStringList lines{text(onlyAmounts ? CalcAgain : CalcStale)};
+    for (int i = 0; i < stale.size() && i < StaleNamesShown; ++i)
+        lines << u"・"_s + stale[i];
+    if (stale.size() > StaleNamesShown)
+        lines << u"　"_s + text(StaleOthers).arg(stale.size() - StaleNamesShown);
+    m_prompter.ShowErrorMessage(lines.join(u"\n\r"_s));
+    return false;
 }
 
 void KyufuSeikyuDataLogic::btnDataCreateClick()
@@ -442,8 +520,11 @@ void KyufuSeikyuDataLogic::btnDataCreateClick()
             m_prompter.ShowErrorMessage(text(SelectToCreate));
             return;
         }
-        if (!amountsMatchUnitPrice()) {
-            m_prompter.ShowErrorMessage(text(CalcAgain));
+        int calculated = 0;
+        if (!calculationsUpToDate(calculated))
+            return;
+        if (calculated == 0) {
+            m_prompter.ShowInfoMessage(QString::fromUtf16(NothingToCreateText) + u"\n\r"_s + text(CalcFirst));
             return;
         }
         createFile(path, Densou ? MediaTransmission : MediaFloppy);
@@ -461,6 +542,9 @@ void KyufuSeikyuDataLogic::printForm(const QString &nothingTicked, bool withWait
             m_prompter.ShowErrorMessage(nothingTicked);
             return;
         }
+        int calculated = 0;
+        if (!calculationsUpToDate(calculated))
+            return;
         if (withWait)
             m_wait.showWait(text(Creating));
         const bool written = createFile(WorkDataFolder + WorkFileName(), MediaWorkCopy);
@@ -501,6 +585,9 @@ void KyufuSeikyuDataLogic::btnSeikyuListPrintClick()
             m_prompter.ShowErrorMessage(text(SelectToPrint7));
             return;
         }
+        int calculated = 0;
+        if (!calculationsUpToDate(calculated))
+            return;
         m_reports.ShowSeikyuList(*JigyousyoId(), KyufuMonth, SeikyuMonth);
     } catch (const std::exception &e) {
         showError(e);

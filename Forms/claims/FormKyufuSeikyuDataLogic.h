@@ -5,6 +5,7 @@
 // rows; questions and messages go through the Prompter, the folder picker, the working window and
 // the report windows through small interfaces.
 
+#include "ClaimFolders.h"
 #include "FormMentenanceLogic.h" // FolderChooser, WaitWindow
 
 #include <QString>
@@ -64,8 +65,16 @@ public:
     QVector<ListRow> Rows;
     Totals SeikyuTotals;
 
-    // The establishment combo's items: the own establishments offering class 43 or 46.
+    // The establishment combo's items: the own establishments offering class 43 or 46, one item
+    // per class (an office offering both is listed twice).
     void FillJigyousyoCombo();
+    // What the combo shows of an item: the name and the service class, so that the two items of
+    // one office can be told apart ("（介護予防支援）事業所名").
+    static QString JigyousyoItemText(const QString &item);
+    // Whether 請求計算 can claim for the item's class in this month and mode.
+    bool JigyousyoClaimable(int index) const;
+    // Chooses the first item the calculation can claim, unless the chosen one can.
+    void PreselectJigyousyo();
     // Prepares the screen for the month and mode with the main window's counts.
     void LoadSeikyuData(int kyufuMonth, int mode, int sakuseiCount, int nonServiceCount);
     // The mode's folder (registry, else the default folder) and medium.
@@ -117,7 +126,13 @@ private:
     QVector<TSeikyuCalcRow> calcRows() const;
     // Writes the claim file (or a work copy with MediaWorkCopy); true when it was written.
     bool createFile(const QString &path, int media);
-    bool amountsMatchUnitPrice();
+    // The stored claims of the ticked recipients (P_RIYOUSYA) against what 請求計算 would store
+    // now from their sheets, the mode, the establishment and the ticks on screen. When any
+    // differs it names those recipients and returns false. Calculated: how many ticked
+    // recipients have a claim to write.
+    bool calculationsUpToDate(int &calculated);
+    // Whether a sheet of the month is one of the list's in the screen's mode.
+    bool listedInMode(int sakusei, int nonServiceNo) const;
     void printForm(const QString &nothingTicked, bool withWait, int form);
     void showError(const std::exception &e);
 
@@ -136,7 +151,7 @@ inline const char16_t *const NoDataCalc = u"月分の給付管理データがな
 inline const char16_t *const SelectToCalc = u"計算する利用者を選択してください。";
 inline const char16_t *const AskCalc = u"請求計算を行います。よろしいですか？";
 inline const char16_t *const Calculating = u"計算処理中です．．．\n\rしばらくお待ちください。";
-inline const char16_t *const SeikyuBeforeKyufu = u"提供年月以前の請求年月は設定できません。再度設定をしなおしてください。";
+inline const char16_t *const SeikyuBeforeKyufu = SeikyuBeforeKyufuText;
 inline const char16_t *const SelectToCreate = u"データ作成する利用者を選択してください。";
 inline const char16_t *const SelectToPrint7 = u"給付費明細票を印刷する利用者を選択してください。";
 inline const char16_t *const SelectToPrint1 = u"請求情報を印刷する利用者を選択してください。";
@@ -145,6 +160,15 @@ inline const char16_t *const FolderTitle = u"データの保存先選択";
 inline const char16_t *const SwitchToJigyou = u"総合事業費に切り替えます。よろしいですか？";
 inline const char16_t *const SwitchToKaigo = u"介護給付費に切り替えます。よろしいですか？";
 inline const char16_t *const SelectJigyousyo = u"支援事業所番号を選択してください。";
+// "支援事業所番号「（居宅介護支援）事業所名」" + NoClaimCode
+inline const char16_t *const NoClaimCode =
+    u"のサービス種類には請求できるサービスコードがないため計算できません。\n\r請求するサービス種類の支援事業所番号を選択してください。";
 inline const char16_t *const CalcAgain =
     u"選択された事業所の単位数単価と計算済みの請求額が合わない利用者が含まれています。\n\r請求計算をやり直してください。";
+inline const char16_t *const CalcStale =
+    u"計算済みの請求が給付管理票または画面の選択（事業所・加算）と合わない利用者が含まれています。\n\r請求計算をやり直してください。";
+// How many of the recipients to calculate again the message names; the rest are counted.
+inline constexpr int StaleNamesShown = 10;
+inline const char16_t *const StaleOthers = u"ほか%1名";
+inline const char16_t *const CalcFirst = u"請求計算を行ってからデータ作成してください。";
 } // namespace KyufuSeikyuDataText

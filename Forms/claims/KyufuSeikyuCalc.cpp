@@ -61,6 +61,11 @@ TSeikyuCalcClaim TKyufuSeikyuCalc::Compute(const TSeikyuCalcRow &Row, int Tanka)
     return c;
 }
 
+bool TKyufuSeikyuCalc::HasClaimCode() const
+{
+    return Compute(TSeikyuCalcRow(), 0).ServiceCode != 0;
+}
+
 int TKyufuSeikyuCalc::Store(const QVector<TSeikyuCalcRow> &Rows, int Tanka) const
 {
     TQuery savepoint;
@@ -88,6 +93,42 @@ int TKyufuSeikyuCalc::Store(const QVector<TSeikyuCalcRow> &Rows, int Tanka) cons
     release.SQL << u"RELEASE SAVEPOINT KYUFU_SEIKYU_CALC"_s;
     release.execSQL();
     return written;
+}
+
+TSeikyuCalcClaim TKyufuSeikyuCalc::ReadStored(const TQuery &Query)
+{
+    const auto i = [&Query](const QString &name) { return Query.fieldByName(name).asInteger(); };
+    const auto n = [&Query](const QString &name) { return Query.fieldByName(name).asInt64(); };
+    TSeikyuCalcClaim c;
+    c.ServiceCode = i(u"SERVICE_CODE"_s);
+    c.Tanisu = i(u"TANISU"_s);
+    c.SyokaiKasan = i(u"SYOKAI_KASAN"_s) != 0;
+    c.SyokiKasanCode = i(u"SYOKI_KASAN_CODE"_s);
+    c.SyokiKasanTani = i(u"SYOKI_KASAN_TANI"_s);
+    c.RensyouKasan = i(u"RENSYOU_KASAN"_s) != 0;
+    c.RensyouKasanCode = i(u"RENSYOU_KASAN_CODE"_s);
+    c.RensyouKasanTani = i(u"RENSYOU_KASAN_TANI"_s);
+    c.SeikyuGaku = n(u"SEIKYU_GAKU"_s);
+    c.KouhiTanisu = n(u"KOUHI_TANISU"_s);
+    c.KouhiSeikyuGaku = n(u"KOUHI_SEIKYU_GAKU"_s);
+    return c;
+}
+
+TSeikyuCalcDifference TKyufuSeikyuCalc::Difference(const TSeikyuCalcRow &Row, std::optional<int> Tanka,
+                                                   const TSeikyuCalcClaim &Stored) const
+{
+    const TSeikyuCalcClaim now = Compute(Row, Tanka.value_or(0));
+    bool same = now.ServiceCode == Stored.ServiceCode && now.Tanisu == Stored.Tanisu
+                && now.SyokaiKasan == Stored.SyokaiKasan && now.KouhiTanisu == Stored.KouhiTanisu;
+    if (m_kyufuMonth >= 200904)
+        same = same && now.SyokiKasanCode == Stored.SyokiKasanCode && now.SyokiKasanTani == Stored.SyokiKasanTani
+               && now.RensyouKasan == Stored.RensyouKasan && now.RensyouKasanCode == Stored.RensyouKasanCode
+               && now.RensyouKasanTani == Stored.RensyouKasanTani;
+    if (!same)
+        return TSeikyuCalcDifference::Claim;
+    if (Tanka && (now.SeikyuGaku != Stored.SeikyuGaku || now.KouhiSeikyuGaku != Stored.KouhiSeikyuGaku))
+        return TSeikyuCalcDifference::Amount;
+    return TSeikyuCalcDifference::None;
 }
 
 void TKyufuSeikyuCalc::storeOne(const TSeikyuCalcRow &Row, const TSeikyuCalcClaim &c) const

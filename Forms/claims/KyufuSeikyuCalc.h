@@ -14,6 +14,9 @@
 #include <QString>
 #include <QVector>
 
+#include <optional>
+
+class TQuery;
 struct TJigyousyoTanka;
 
 // One grid row as the calculation reads it.
@@ -44,6 +47,13 @@ struct TSeikyuCalcClaim
     qint64 totalUnits() const { return qint64(Tanisu) + SyokiKasanTani + RensyouKasanTani; }
 };
 
+// How a stored claim differs from what the calculation would store now.
+enum class TSeikyuCalcDifference {
+    None,
+    Amount, // only the amounts: the claim was priced at another unit price
+    Claim,  // the service code, the units, the additions or the public expense
+};
+
 class TKyufuSeikyuCalc
 {
 public:
@@ -58,10 +68,23 @@ public:
     // The claim of one row at unit price Tanka.
     TSeikyuCalcClaim Compute(const TSeikyuCalcRow &Row, int Tanka) const;
 
+    // Whether the establishment's class has a fee to claim in this month and mode (a class 43
+    // item of a care-benefit claim has none: every recipient would be stored with 0 units).
+    bool HasClaimCode() const;
+
     // Computes every ticked row and inserts or updates its R_KYUFU_SEIKYU row, in the shared
     // transaction without committing. The run is one savepoint: an error rolls back every row
     // of the run (and nothing else) and propagates. Returns the number of rows written.
     int Store(const QVector<TSeikyuCalcRow> &Rows, int Tanka) const;
+
+    // The claim stored in the R_KYUFU_SEIKYU row the query stands on (NULL reads 0).
+    static TSeikyuCalcClaim ReadStored(const TQuery &Query);
+
+    // Whether Store would change the stored claim of Row: its code and units, the additions the
+    // row ticks, the public expense of its sheet and, with a Tanka, the amounts. Before 200904
+    // the additions' columns are not the calculation's and are not compared.
+    TSeikyuCalcDifference Difference(const TSeikyuCalcRow &Row, std::optional<int> Tanka,
+                                     const TSeikyuCalcClaim &Stored) const;
 
 private:
     void storeOne(const TSeikyuCalcRow &Row, const TSeikyuCalcClaim &c) const;

@@ -3,6 +3,7 @@
 #include "BgrColor.h"
 #include "BitCheckBox.h"
 #include "Clock.h"
+#include "ControlExit.h"
 #include "DataModule1.h"
 #include "DataModule2.h"
 #include "FormJigyousyoList.h"
@@ -11,6 +12,7 @@
 #include "MessageBoxPrompter.h"
 #include "MorvintError.h"
 #include "StringGridEx.h"
+#include "TextInputs.h"
 #include "UnitGlobalGui.h"
 #include "plButton.h"
 
@@ -192,7 +194,16 @@ void TfrmJigyousyoBase::buildCommon(const TServiceLayout &boxes)
     EditJigyousyoNo->setValidator(new KeyFilter(older ? u"."_s : u".A"_s, !older, EditJigyousyoNo));
     for (QLineEdit *e : {EditPostNo, EditTelNo, EditFaxNo})
         e->setValidator(new KeyFilter(u"-."_s, false, e));
-    connect(EditPostNo, &QLineEdit::editingFinished, this, &TfrmJigyousyoBase::EditPostNoExit);
+    // The columns they are stored in; the screen's own limits stay where they are smaller.
+    for (auto [e, field, column] : {std::tuple{EditJigyousyoNo, u"事業所番号"_s, u"JIGYOUSYO_CODE"},
+                                    {EditJigyousyoName, u"事業所名称"_s, u"JIGYOUSYO_NAME"},
+                                    {EditPostNo, u"郵便番号"_s, u"JIGYOUSYO_POST_NO"},
+                                    {EditAddress_1, u"所在地（1行目）"_s, u"JIGYOUSYO_ADDR_1"},
+                                    {EditAddress_2, u"所在地（2行目）"_s, u"JIGYOUSYO_ADDR_2"},
+                                    {EditTelNo, u"電話番号"_s, u"TEL_NO"},
+                                    {EditFaxNo, u"ＦＡＸ番号"_s, u"FAX_NO"},
+                                    {EditDaihyousya, u"代表者氏名"_s, u"DAIHYOUSYA"}})
+        BindColumnEdit(e, field, u"M_JIGYOUSYO", column, m_adapters->prompter(), e->maxLength());
 
     // 区分
     QWidget *kubunBody = nullptr;
@@ -298,6 +309,10 @@ void TfrmJigyousyoBase::buildCommon(const TServiceLayout &boxes)
     EditTantousyaName->setMaxLength(20);
     EditTantousyaName->installEventFilter(this);
     entry->addWidget(EditTantousyaName, 1, 1);
+    BindColumnEdit(EditTantousyaCode, u"支援専門員番号"_s, u"M_JIGYOUSYO_SIEN_TANTO", u"SIEN_TANTOU_NO",
+                   m_adapters->prompter(), EditTantousyaCode->maxLength());
+    BindColumnEdit(EditTantousyaName, u"担当者名"_s, u"M_JIGYOUSYO_SIEN_TANTO", u"SIEN_TANTOU_NAME",
+                   m_adapters->prompter(), EditTantousyaName->maxLength());
     auto *buttons = new QHBoxLayout;
     tv->addLayout(buttons);
     auto button = [&](const QString &name, const QString &caption) {
@@ -499,7 +514,7 @@ void TfrmJigyousyoBase::LoadJigyousyo(int id)
     try {
         m_logic->LoadJigyousyo(id);
     } catch (const std::exception &e) {
-        m_adapters->prompter().ShowErrorMessage(errorText(e));
+        m_adapters->prompter().ShowErrorMessage(u"事業所情報を読み込めませんでした。\n\r"_s + errorText(e));
     }
     logicToControls();
     // Classes read from the database stand out in bold on the establishment screen.
@@ -530,8 +545,17 @@ void TfrmJigyousyoBase::focusFailed()
         target->setFocus();
 }
 
+bool TfrmJigyousyoBase::checkTexts()
+{
+    return CheckTextInputs({EditJigyousyoNo, EditJigyousyoName, EditPostNo, EditAddress_1, EditAddress_2, EditTelNo,
+                            EditFaxNo, EditDaihyousya},
+                           m_adapters->prompter());
+}
+
 void TfrmJigyousyoBase::btnSaveClick()
 {
+    if (!checkTexts())
+        return;
     controlsToLogic();
     if (!m_logic->Save())
         focusFailed();
@@ -539,6 +563,9 @@ void TfrmJigyousyoBase::btnSaveClick()
 
 void TfrmJigyousyoBase::btnNewClick()
 {
+    // 新規作成 and closing may save what is typed: the same check as 登録 first.
+    if (!checkTexts())
+        return;
     controlsToLogic();
     if (m_logic->NewRecord())
         logicToControls();
@@ -546,6 +573,8 @@ void TfrmJigyousyoBase::btnNewClick()
 
 void TfrmJigyousyoBase::btnTantouAddClick()
 {
+    if (!CheckTextInputs({EditTantousyaCode, EditTantousyaName}, m_adapters->prompter()))
+        return;
     controlsToLogic();
     if (!m_logic->AddTantou()) {
         focusFailed();
@@ -556,6 +585,8 @@ void TfrmJigyousyoBase::btnTantouAddClick()
 
 void TfrmJigyousyoBase::btnTantouEditClick()
 {
+    if (!CheckTextInputs({EditTantousyaCode, EditTantousyaName}, m_adapters->prompter()))
+        return;
     controlsToLogic();
     const int selected = selectedTantou();
     if (selected < 0)
@@ -582,12 +613,14 @@ void TfrmJigyousyoBase::EditPostNoExit()
     controlsToLogic();
     if (m_logic->LookupPostNo()) {
         EditAddress_1->setText(m_logic->Address1);
-        EditAddress_1->setCursorPosition(int(m_logic->Address1.size()));
+        PlaceCursorAfterLookup(EditAddress_1);
     }
 }
 
 bool TfrmJigyousyoBase::FormCloseQuery()
 {
+    if (!checkTexts())
+        return false;
     controlsToLogic();
     const bool mayClose = m_logic->CanClose();
     if (!mayClose)
@@ -613,6 +646,8 @@ bool TfrmJigyousyoBase::eventFilter(QObject *watched, QEvent *event)
     if (auto *edit = qobject_cast<QLineEdit *>(watched)) {
         if (event->type() == QEvent::FocusIn)
             SetInputEnterColor(edit);
+        else if (edit == EditPostNo && IsControlExit(event))
+            EditPostNoExit();
         else if (event->type() == QEvent::FocusOut && edit != EditPostNo)
             SetInputExitColor(edit);
     }

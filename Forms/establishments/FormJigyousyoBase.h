@@ -84,6 +84,8 @@ protected:
 private:
     class Adapters;
     void focusFailed();
+    // The basic edits hold only characters Shift-JIS has (their message shown otherwise).
+    bool checkTexts();
     void fillGrid(int selectRow);
     int selectedTantou() const;
     QList<QRadioButton *> kubunRadios() const;

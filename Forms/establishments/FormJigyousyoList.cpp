@@ -11,6 +11,7 @@
 #include "RepJigyousyoList.h"
 #include "StringGridEx.h"
 #include "TabComboBox.h"
+#include "TextInputs.h"
 #include "UnitGlobalGui.h"
 #include "plButton.h"
 
@@ -123,6 +124,9 @@ TfrmJigyousyoList::TfrmJigyousyoList(Prompter *prompter, QWidget *owner)
     });
     main->addWidget(GridList, 1);
 
+    // The searched text is sent to the database as Shift-JIS.
+    GuardTextEdit(EditJigyousyoNo, u"事業所番号"_s, m_adapters->prompter());
+    GuardTextEdit(EditJigyousyoName, u"事業所名"_s, m_adapters->prompter());
     connect(btnSearch, &TplButton::clicked, this, &TfrmJigyousyoList::btnSearchClick);
     connect(chkList, &QCheckBox::clicked, this, &TfrmJigyousyoList::btnSearchClick);
     connect(btnEdit, &TplButton::clicked, this, &TfrmJigyousyoList::btnEditClick);
@@ -185,7 +189,7 @@ void TfrmJigyousyoList::FillGrid()
         m_logic->Rows.clear();
         showRows();
         unsetCursor();
-        m_adapters->prompter().ShowErrorMessage(errorText(e));
+        m_adapters->prompter().ShowErrorMessage(u"事業所一覧を読み込めませんでした。\n\r"_s + errorText(e));
         return;
     }
     showRows();
@@ -199,6 +203,8 @@ void TfrmJigyousyoList::selectRow(int row)
 
 void TfrmJigyousyoList::btnSearchClick()
 {
+    if (!CheckTextInputs({EditJigyousyoNo, EditJigyousyoName}, m_adapters->prompter()))
+        return;
     m_logic->BuildQuery(JigyousyoListLogic::CategoryOfItem(ComboBoxService->currentText()),
                         EditJigyousyoNo->text(), EditJigyousyoName->text(), chkList->Checked());
     FillGrid();

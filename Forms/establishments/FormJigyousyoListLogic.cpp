@@ -152,7 +152,7 @@ JigyousyoListLogic::DeleteResult JigyousyoListLogic::Delete(int id, const QStrin
             return DeleteResult::Kept;
     } catch (const std::exception &e) {
         // Nothing was deleted; the reason is said rather than dropped.
-        m_prompter.ShowErrorMessage(errorText(e));
+        m_prompter.ShowErrorMessage(u"事業所の削除に失敗しました。\n\r"_s + errorText(e));
         return DeleteResult::Kept;
     }
 
@@ -175,7 +175,7 @@ JigyousyoListLogic::DeleteResult JigyousyoListLogic::Delete(int id, const QStrin
         FillGrid();
     } catch (const std::exception &e) {
         // The establishment is gone; only the list could not be read again.
-        m_prompter.ShowErrorMessage(errorText(e));
+        m_prompter.ShowErrorMessage(u"事業所一覧を読み込めませんでした。\n\r"_s + errorText(e));
         return DeleteResult::RefreshFailed;
     }
     return DeleteResult::Deleted;

@@ -275,7 +275,7 @@ bool JigyousyoLogic::Save()
         }
     } catch (const std::exception &e) {
         tr.rollbackQuietly();
-        m_prompter.ShowErrorMessage(errorText(e));
+        m_prompter.ShowErrorMessage(u"登録に失敗しました。\n\r"_s + errorText(e));
         return false;
     }
     m_snapshot = Snapshot();

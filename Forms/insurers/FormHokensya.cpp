@@ -1,6 +1,7 @@
 #include "FormHokensya.h"
 
 #include "BgrColor.h"
+#include "ControlExit.h"
 #include "DataModule1.h"
 #include "DataModule2.h"
 #include "FormHokensyaList.h"
@@ -8,6 +9,7 @@
 #include "MorvintError.h"
 #include "JigyousyoLookup.h"
 #include "MessageBoxPrompter.h"
+#include "TextInputs.h"
 #include "UnitGlobalGui.h"
 #include "plButton.h"
 
@@ -88,10 +90,17 @@ TfrmHokensya::TfrmHokensya(Prompter *prompter, QWidget *owner)
     EditAddress_1 = edit(u"EditAddress_1"_s, u"所在地"_s, 50, 3, true);
     EditAddress_2 = edit(u"EditAddress_2"_s, QString(), 50, 4, true);
     EditTelNo = edit(u"EditTelNo"_s, u"電話番号"_s, 15, 5, false);
+    // The columns they are stored in; the screen's own limits stay where they are smaller.
+    for (auto [e, field, column] : {std::tuple{EditHokensyaNo, u"保険者番号"_s, u"HOKENSYA_NO"},
+                                    {EditHokensyaName, u"保険者名称"_s, u"HOKENSYA_NAME"},
+                                    {EditPostNo, u"郵便番号"_s, u"HOKENSYA_POSTNO"},
+                                    {EditAddress_1, u"所在地（1行目）"_s, u"HOKENSYA_ADDR1"},
+                                    {EditAddress_2, u"所在地（2行目）"_s, u"HOKENSYA_ADDR2"},
+                                    {EditTelNo, u"電話番号"_s, u"HOKENSYA_TELNO"}})
+        BindColumnEdit(e, field, u"M_HOKENSYA", column, m_adapters->prompter(), e->maxLength());
     EditHokensyaNo->setMaximumWidth(100);
     EditPostNo->setMaximumWidth(100);
     EditTelNo->setMaximumWidth(160);
-    connect(EditPostNo, &QLineEdit::editingFinished, this, &TfrmHokensya::EditPostNoExit);
     main->addWidget(panel);
     main->addStretch();
 
@@ -132,13 +141,15 @@ void TfrmHokensya::LoadHokensya(int id)
     try {
         m_logic->LoadHokensya(id);
     } catch (const std::exception &e) {
-        m_adapters->prompter().ShowErrorMessage(errorText(e));
+        m_adapters->prompter().ShowErrorMessage(u"保険者情報を読み込めませんでした。\n\r"_s + errorText(e));
     }
     logicToControls();
 }
 
 void TfrmHokensya::btnSaveClick()
 {
+    if (!CheckTextInputs(Client, m_adapters->prompter()))
+        return;
     controlsToLogic();
     if (m_logic->Save())
         return;
@@ -154,7 +165,7 @@ void TfrmHokensya::EditPostNoExit()
     controlsToLogic();
     if (m_logic->LookupPostNo()) {
         EditAddress_1->setText(m_logic->Address1);
-        EditAddress_1->setCursorPosition(int(m_logic->Address1.size()));
+        PlaceCursorAfterLookup(EditAddress_1);
     }
 }
 
@@ -176,6 +187,8 @@ bool TfrmHokensya::eventFilter(QObject *watched, QEvent *event)
     if (auto *edit = qobject_cast<QLineEdit *>(watched)) {
         if (event->type() == QEvent::FocusIn)
             SetInputEnterColor(edit);
+        else if (edit == EditPostNo && IsControlExit(event))
+            EditPostNoExit();
         else if (event->type() == QEvent::FocusOut && edit != EditPostNo)
             SetInputExitColor(edit);
     }

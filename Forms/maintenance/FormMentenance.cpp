@@ -8,6 +8,7 @@
 #include "FormMentenanceLogic.h"
 #include "MessageBoxPrompter.h"
 #include "TarnwellBackupService.h"
+#include "TextInputs.h"
 #include "UnitGlobalGui.h"
 #include "plButton.h"
 #include "plFileDialog.h"
@@ -229,6 +230,9 @@ TfrmMentenance::TfrmMentenance(Prompter *prompter, QWidget *owner)
     m_logic = std::make_unique<MentenanceLogic>(*DM1, m_adapters->prompter, m_adapters->folders, m_adapters->wait,
                                                 m_adapters->library, m_adapters->clock);
     m_logic->BackupTimeChanged = [this] { PanelBackupTime->setText(m_logic->backupTimeText()); };
+    // The host goes into the settings file, the folder into the backup history.
+    GuardTextEdit(EditIP, u"ＩＰ"_s, m_adapters->prompter);
+    BindColumnEdit(EditFileName, u"バックアップ先"_s, u"T_BACKUP", u"FILE_NAME", m_adapters->prompter);
     FormCreate();
 }
 
@@ -271,13 +275,20 @@ void TfrmMentenance::btnSansyouClick()
         return;
     const QScopedValueRollback busy(m_busy, true);
     controlsToLogic();
+    const QString before = m_logic->FileName;
     m_logic->chooseBackupFolder();
+    // The edit would cut a longer name, and a cut name is another folder.
+    if (m_logic->FileName.size() > EditFileName->maxLength()) {
+        m_adapters->prompter.ShowErrorMessage(u"選んだフォルダの名前が長すぎます（%1文字まで）。\n\r"_s.arg(EditFileName->maxLength())
+                                              + m_logic->FileName);
+        m_logic->FileName = before;
+    }
     logicToControls();
 }
 
 void TfrmMentenance::btnBackupClick()
 {
-    if (m_busy)
+    if (m_busy || !CheckTextInputs({EditFileName}, m_adapters->prompter))
         return;
     const QScopedValueRollback busy(m_busy, true);
     controlsToLogic();
@@ -287,7 +298,7 @@ void TfrmMentenance::btnBackupClick()
 
 void TfrmMentenance::plButton2Click()
 {
-    if (m_busy)
+    if (m_busy || !CheckTextInputs({EditFileName}, m_adapters->prompter))
         return;
     const QScopedValueRollback busy(m_busy, true);
     controlsToLogic();
@@ -299,7 +310,7 @@ bool TfrmMentenance::FormCloseQuery()
 {
     // The waiting message lets pending events through while it paints: a click that arrives
     // then must not start a second flow inside the first, nor close the screen under it.
-    if (m_busy)
+    if (m_busy || !CheckTextInputs({EditIP}, m_adapters->prompter))
         return false;
     const QScopedValueRollback busy(m_busy, true);
     controlsToLogic();

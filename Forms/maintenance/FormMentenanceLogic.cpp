@@ -201,7 +201,7 @@ void MentenanceLogic::load()
         }
         q.close();
     } catch (const std::exception &e) {
-        m_prompter.ShowErrorMessage(errorText(e));
+        m_prompter.ShowErrorMessage(u"前回のバックアップの記録を読み込めませんでした。\n\r"_s + errorText(e));
     }
 }
 
@@ -278,7 +278,11 @@ bool MentenanceLogic::backupTo(const QString &backupFile, const QString &finalFi
         wait.close();
         if (!remote && backupFile != finalFile)
             QFile::remove(backupFile);
-        m_prompter.ShowErrorMessage(withReason(kBackupFailed, errorText(e)));
+        // The server's words for a folder it cannot write are its own (often English): the cause
+        // that this machine can see is said first.
+        const QString cause = remote ? QString() : FileWriteCause(backupFile, 0, errorText(e));
+        m_prompter.ShowErrorMessage(
+            withReason(kBackupFailed, cause.isEmpty() ? errorText(e) : cause + u"\n\r"_s + errorText(e)));
         return false;
     }
     m_prompter.ShowInfoMessage(kBackupDone);

@@ -3,6 +3,7 @@
 #include "BgrColor.h"
 #include "BitCheckBox.h"
 #include "Clock.h"
+#include "ControlExit.h"
 #include "DataModule1.h"
 #include "DataModule2.h"
 #include "FormCarender.h"
@@ -14,6 +15,7 @@
 #include "RiyousyaWidgets.h"
 #include "SaNumEdit.h"
 #include "ShineSpdBtn.h"
+#include "TextInputs.h"
 #include "UnitEra.h"
 #include "UnitGlobalGui.h"
 #include "plButton.h"
@@ -70,6 +72,7 @@ TfrmRiyousya::TfrmRiyousya(Prompter *prompter, QWidget *owner, const Clock *cloc
         m_ownDm2 = std::make_unique<TDM2>();
         dm2 = m_ownDm2.get();
     }
+    m_prompter = prompter;
     m_warning = std::make_unique<Warning>(this);
     m_logic = std::make_unique<RiyousyaLogic>(*DM1, *dm2, *prompter, *clock, *m_warning);
 
@@ -136,6 +139,7 @@ TfrmRiyousya::TfrmRiyousya(Prompter *prompter, QWidget *owner, const Clock *cloc
     wireKaigodo();
     wireService();
     wireKouhi();
+    guardTexts();
     // Without an establishment screen in the program the button has nothing to open.
     btnJigyousyo->setEnabled(bool(OpenNewJigyousyoScreen));
 
@@ -252,6 +256,53 @@ void TfrmRiyousya::buildBasic(QWidget *panel)
     });
 }
 
+void TfrmRiyousya::guardTexts()
+{
+    Prompter &p = *m_prompter;
+    // The screen's own limits stay where they are smaller than the column.
+    const auto column = [&p](QLineEdit *e, const QString &field, QStringView table, QStringView name) {
+        BindColumnEdit(e, field, table, name, p, e->maxLength());
+    };
+    column(EditName_1, u"氏名（姓）"_s, u"M_RIYOUSYA", u"RIYOUSYA_NAME1");
+    column(EditName_2, u"氏名（名）"_s, u"M_RIYOUSYA", u"RIYOUSYA_NAME2");
+    column(EditKana, u"ﾌﾘｶﾞﾅ"_s, u"M_RIYOUSYA", u"RIYOUSYA_KANA1");
+    column(EditTelNo, u"電話番号"_s, u"M_RIYOUSYA", u"RIYOUSYA_TELNO");
+    column(EditPostNo, u"郵便番号"_s, u"M_RIYOUSYA", u"RIYOUSYA_POSTNO");
+    column(EditAddress_1, u"住所（1行目）"_s, u"M_RIYOUSYA", u"RIYOUSTA_ADDR1");
+    column(EditAddress_2, u"住所（2行目）"_s, u"M_RIYOUSYA", u"RIYOUSTA_ADDR2");
+    column(EditHokensyaNo, u"保険者番号"_s, u"M_RIYOUSYA_KAIGODO", u"HOKENSYA_NO");
+    column(EditHiHokensyaNo, u"被保険者番号"_s, u"M_RIYOUSYA_KAIGODO", u"HIHOKENSYA_NO");
+    column(EditShisetsuSyozaiHokensyaNo, u"施設所在保険者番号"_s, u"M_RIYOUSYA_KAIGODO", u"SHISETSU_HOKENSYA_NO");
+    column(EditKouhiJyukyuNo, u"受給者番号"_s, u"M_RIYOUSYA_KOUHI", u"KOUHI_JYUKYU_NO");
+    // Numbers and dates kept as numbers: their text is read, never stored, but a lookup may send it.
+    for (auto [e, field] : {std::pair{EditBirthDay, u"生年月日"_s}, {EditKyotakuTantouCode, u"担当者番号"_s},
+                            {EditItajiTantouCode, u"委託先の担当者番号"_s}, {EditSakuseiIraiBi, u"作成依頼届出日"_s},
+                            {EditSupplyStart, u"有効期限（開始）"_s}, {EditSupplyEnd, u"有効期限（終了）"_s},
+                            {EditSinseiDate, u"申請日"_s}, {EditNinteiDate, u"認定日"_s},
+                            {EditServiceDate, u"日付"_s}, {EditKouhiStartDate, u"公費の有効期間（開始）"_s},
+                            {EditKouhiEndDate, u"公費の有効期間（終了）"_s},
+                            {EditKeigenStartDate, u"社福軽減の有効期間（開始）"_s},
+                            {EditKeigenEndDate, u"社福軽減の有効期間（終了）"_s}})
+        GuardTextEdit(e, field, p);
+}
+
+QList<QLineEdit *> TfrmRiyousya::basicEdits() const
+{
+    return {EditName_1, EditName_2, EditKana, EditBirthDay, EditTelNo, EditPostNo, EditAddress_1, EditAddress_2};
+}
+
+QList<QLineEdit *> TfrmRiyousya::kaigoEdits() const
+{
+    return {EditHokensyaNo,  EditHiHokensyaNo, EditKyotakuTantouCode, EditSakuseiIraiBi, EditSupplyStart,
+            EditSupplyEnd,   EditSinseiDate,   EditNinteiDate,        EditItajiTantouCode,
+            EditShisetsuSyozaiHokensyaNo};
+}
+
+QList<QLineEdit *> TfrmRiyousya::kouhiEdits() const
+{
+    return {EditKouhiJyukyuNo, EditKouhiStartDate, EditKouhiEndDate};
+}
+
 bool *TfrmRiyousya::flag(Flag f)
 {
     switch (f) {
@@ -317,9 +368,11 @@ void TfrmRiyousya::bindCombo(StateCombo *combo, ComboState *state, Flag f, std::
     });
 }
 
-void TfrmRiyousya::bindButton(TplButton *button, std::function<void()> action)
+void TfrmRiyousya::bindButton(TplButton *button, std::function<void()> action, const QList<QLineEdit *> &checked)
 {
-    connect(button, &TplButton::clicked, this, [this, action] {
+    connect(button, &TplButton::clicked, this, [this, action, checked] {
+        if (!CheckTextInputs(checked, *m_prompter))
+            return;
         action();
         showLogic();
         applyFocus();
@@ -394,7 +447,7 @@ bool TfrmRiyousya::eventFilter(QObject *watched, QEvent *event)
             const bool filled = EditAddress_1->text() != m_logic->Address1;
             showLogic();
             if (filled)
-                EditAddress_1->setCursorPosition(EditAddress_1->text().size());
+                PlaceCursorAfterLookup(EditAddress_1);
         } else if (edit && m_dates.contains(edit)) {
             dateExit(edit, m_dates.value(edit));
         } else if (watched == EditKeigenKyufuRitu) {
@@ -479,7 +532,7 @@ void TfrmRiyousya::LoadRiyousya(int riyousyaId)
     try {
         m_logic->LoadRiyousya(riyousyaId);
     } catch (const std::exception &e) {
-        ShowErrorMessage(errorText(e));
+        m_prompter->ShowErrorMessage(u"利用者情報を読み込めませんでした。\n\r"_s + errorText(e));
     }
     showLogic();
 }
@@ -510,7 +563,7 @@ void TfrmRiyousya::fillJigyousyoList()
     try {
         m_logic->Service.fillJigyousyoCombo();
     } catch (const std::exception &e) {
-        ShowErrorMessage(errorText(e));
+        m_prompter->ShowErrorMessage(u"事業所の一覧を読み込めませんでした。\n\r"_s + errorText(e));
     }
     showLogic();
 }
@@ -545,6 +598,8 @@ void TfrmRiyousya::sbKouhiClick()
 
 void TfrmRiyousya::btnSaveClick()
 {
+    if (!CheckTextInputs(basicEdits(), *m_prompter))
+        return;
     m_logic->save();
     showLogic();
     applyFocus();
@@ -552,6 +607,9 @@ void TfrmRiyousya::btnSaveClick()
 
 void TfrmRiyousya::btnNewClick()
 {
+    // 新規作成 and closing may save what is typed: the same check as 登録 first.
+    if (!CheckTextInputs(basicEdits(), *m_prompter))
+        return;
     if (m_logic->newRecipient())
         EditName_1->setFocus();
     showLogic();
@@ -565,6 +623,8 @@ void TfrmRiyousya::btnEndClick()
 
 bool TfrmRiyousya::FormCloseQuery()
 {
+    if (!CheckTextInputs(basicEdits(), *m_prompter))
+        return false;
     const bool ok = m_logic->closeQuery();
     if (!ok) {
         showLogic();

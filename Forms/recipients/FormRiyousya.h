@@ -122,7 +122,13 @@ private:
     void bindText(QLineEdit *edit, QString *field, Flag flag);
     void bindNum(TSaNumEdit *edit, QString *field, Flag flag);
     void bindCombo(StateCombo *combo, ComboState *state, Flag flag, std::function<void()> chosen = {});
-    void bindButton(TplButton *button, std::function<void()> action);
+    // A section's button: its edits are checked for characters Shift-JIS cannot hold first.
+    void bindButton(TplButton *button, std::function<void()> action, const QList<QLineEdit *> &checked = {});
+    // The maximum lengths and the refusal of characters without a Shift-JIS form, for every edit.
+    void guardTexts();
+    QList<QLineEdit *> basicEdits() const;
+    QList<QLineEdit *> kaigoEdits() const;
+    QList<QLineEdit *> kouhiEdits() const;
     // A date edit: normalised when left, error colour when it is no date.
     void dateExit(QLineEdit *edit, QString *field);
     bool *flag(Flag f);
@@ -137,6 +143,7 @@ private:
     void fillJigyousyoList();
 
     std::unique_ptr<Prompter> m_ownPrompter;
+    Prompter *m_prompter = nullptr;
     std::unique_ptr<Clock> m_ownClock;
     std::unique_ptr<TDM2> m_ownDm2;
     std::unique_ptr<Warning> m_warning;

@@ -316,8 +316,8 @@ void TfrmRiyousya::wireKaigodo()
     });
 
     bindButton(btnKaigoClear, [&k] { k.clear(); });
-    bindButton(btnKaigoAdd, [this] { m_logic->kaigoAdd(); });
-    bindButton(btnKaigoEdit, [this] { m_logic->kaigoEdit(); });
+    bindButton(btnKaigoAdd, [this] { m_logic->kaigoAdd(); }, kaigoEdits());
+    bindButton(btnKaigoEdit, [this] { m_logic->kaigoEdit(); }, kaigoEdits());
     bindButton(btnKaigoDel, [this] { m_logic->kaigoDelete(); });
     connect(GridKaigoHoken, &TStringGridEx::cellSelected, this, [this, &k](int, int row) {
         if (m_syncing || row - 2 == k.Grid.Selected)

@@ -196,7 +196,7 @@ void TfrmRiyousyaList::FillGrid()
         m_logic->FillGrid();
     } catch (const std::exception &e) {
         m_logic->Rows.clear();
-        m_prompter->ShowErrorMessage(errorText(e));
+        m_prompter->ShowErrorMessage(u"利用者一覧を読み込めませんでした。\n\r"_s + errorText(e));
     }
     showRows();
 }

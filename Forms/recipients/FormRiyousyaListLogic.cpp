@@ -160,7 +160,7 @@ bool RiyousyaListLogic::deleteRecipient(int row)
         guard.commit();
     } catch (const std::exception &e) {
         tr.rollbackQuietly();
-        m_prompter.ShowErrorMessage(errorText(e));
+        m_prompter.ShowErrorMessage(u"利用者の削除に失敗しました。\n\r"_s + errorText(e));
         return false;
     }
     Rows.removeAt(row);

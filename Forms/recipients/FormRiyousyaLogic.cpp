@@ -143,12 +143,8 @@ bool RiyousyaLogic::birthDayExit()
 
 void RiyousyaLogic::postNoExit()
 {
-    // A first address line already typed is never replaced.
-    if (!Address1.isEmpty())
-        return;
-    const QString address = m_dm2.LookupAddress(PostNo);
-    if (!address.isEmpty())
-        Address1 = address;
+    // A first address line already typed is never replaced; a failed lookup is said here.
+    m_dm2.FillAddress(PostNo, Address1, m_prompter);
 }
 
 bool RiyousyaLogic::sectionPending() const
@@ -286,7 +282,7 @@ RiyousyaLogic::SaveResult RiyousyaLogic::save()
         // Nothing of a failed first save exists: the screen stays a new recipient.
         RiyousyaId = idBefore;
         Added = addedBefore;
-        m_prompter.ShowErrorMessage(errorText(e));
+        m_prompter.ShowErrorMessage(u"登録に失敗しました。\n\r"_s + errorText(e));
         return SaveResult::Failed;
     }
     clearFlags();

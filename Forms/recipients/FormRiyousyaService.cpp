@@ -243,8 +243,8 @@ void TfrmRiyousya::wireService()
     bindCombo(ComboBoxIdouJiyu, &s.IdouJiyu, FlagService, [&s] { s.idouJiyuChosen(); });
     bindCombo(ComboBoxServiceChuusi, &s.ServiceChuusi, FlagService);
     bindButton(btnServiceClear, [&s] { s.clear(); });
-    bindButton(btnServiceAdd, [this] { m_logic->serviceAdd(); });
-    bindButton(btnServiceEdit, [this] { m_logic->serviceEdit(); });
+    bindButton(btnServiceAdd, [this] { m_logic->serviceAdd(); }, {EditServiceDate});
+    bindButton(btnServiceEdit, [this] { m_logic->serviceEdit(); }, {EditServiceDate});
     bindButton(btnServiceDel, [this] { m_logic->serviceDelete(); });
     connect(btnJigyousyo, &TplButton::clicked, this, &TfrmRiyousya::btnJigyousyoClick);
     connect(GridService, &TStringGridEx::cellSelected, this, [this, &s](int, int row) {
@@ -268,8 +268,8 @@ void TfrmRiyousya::wireKouhi()
         m_dates.insert(e, field);
     }
     bindButton(btnKouhiClear, [&k] { k.clear(); });
-    bindButton(btnKouhiAdd, [this] { m_logic->kouhiAdd(); });
-    bindButton(btnKouhiEdit, [this] { m_logic->kouhiEdit(); });
+    bindButton(btnKouhiAdd, [this] { m_logic->kouhiAdd(); }, kouhiEdits());
+    bindButton(btnKouhiEdit, [this] { m_logic->kouhiEdit(); }, kouhiEdits());
     bindButton(btnKouhiDel, [this] { m_logic->kouhiDelete(); });
     connect(GridKouhi, &TStringGridEx::cellSelected, this, [this, &k](int, int row) {
         if (m_syncing || row - 2 == k.Grid.Selected)
@@ -285,8 +285,8 @@ void TfrmRiyousya::wireKouhi()
         m_dates.insert(e, field);
     }
     bindButton(btnKeigenClear, [&g] { g.clear(); });
-    bindButton(btnKeigenAdd, [this] { m_logic->keigenAdd(); });
-    bindButton(btnKeigenEdit, [this] { m_logic->keigenEdit(); });
+    bindButton(btnKeigenAdd, [this] { m_logic->keigenAdd(); }, {EditKeigenStartDate, EditKeigenEndDate});
+    bindButton(btnKeigenEdit, [this] { m_logic->keigenEdit(); }, {EditKeigenStartDate, EditKeigenEndDate});
     bindButton(btnKeigenDel, [this] { m_logic->keigenDelete(); });
     connect(GridKeigen, &TStringGridEx::cellSelected, this, [this, &g](int, int row) {
         if (m_syncing || row - 2 == g.Grid.Selected)

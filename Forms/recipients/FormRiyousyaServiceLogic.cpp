@@ -45,7 +45,8 @@ void RiyousyaServiceLogic::fillJigyousyoCombo()
     q.SQL = QStringList{u"SELECT"_s,
                         u"  M_JIGYOUSYO.JIGYOUSYO_ID,"_s,
                         u"  M_JIGYOUSYO.JIGYOUSYO_CODE,"_s,
-                        u"  M_JIGYOUSYO.JIGYOUSYO_NAME"_s,
+                        u"  M_JIGYOUSYO.JIGYOUSYO_NAME,"_s,
+                        u"  M_JIGYOUSYO_SERVICE.SERVICE_CLASS"_s,
                         u"FROM"_s,
                         u"  M_JIGYOUSYO INNER JOIN M_JIGYOUSYO_SERVICE ON"_s,
                         u"    M_JIGYOUSYO.JIGYOUSYO_ID = M_JIGYOUSYO_SERVICE.JIGYOUSYO_ID"_s};
@@ -53,10 +54,13 @@ void RiyousyaServiceLogic::fillJigyousyoCombo()
     for (const QString &line : BuildServiceClassWhere(NumberOr(Service.code(), -1)).split(u"\r\n"_s, Qt::SkipEmptyParts))
         q.SQL << line;
     q.SQL << u"ORDER BY"_s << u"  M_JIGYOUSYO.JIGYOUSYO_CODE,"_s << u"  M_JIGYOUSYO_SERVICE.SERVICE_CLASS"_s;
+    // One item per class: an establishment offering two classes of the kind is listed twice, and
+    // the class (field 3) tells the two apart.
     for (q.open(); !q.eof(); q.next())
         Jigyousyo.Items << QString::number(q.fieldByName(u"JIGYOUSYO_ID"_s).asInteger()) + u'\t'
                                + q.fieldByName(u"JIGYOUSYO_CODE"_s).asString() + u'\t'
-                               + q.fieldByName(u"JIGYOUSYO_NAME"_s).asString();
+                               + q.fieldByName(u"JIGYOUSYO_NAME"_s).asString() + u'\t'
+                               + QString::number(q.fieldByName(u"SERVICE_CLASS"_s).asInteger());
     q.close();
 }
 
@@ -116,7 +120,10 @@ void RiyousyaServiceLogic::selectRow(int index)
     const QStringList &row = Grid.Rows.at(index);
     Service.selectCode(row[ColService]);
     fillJigyousyoCombo();
-    Jigyousyo.selectCode(GetTextBeforeTab(row[ColJigyousyo]));
+    // A row written from an item names its class; a row loaded from the database only the id.
+    Jigyousyo.ItemIndex = int(Jigyousyo.Items.indexOf(row[ColJigyousyo]));
+    if (!Jigyousyo.selected())
+        Jigyousyo.selectCode(GetTextBeforeTab(row[ColJigyousyo]));
     IdouJiyu.selectCode(row[ColIdouJiyu]);
     ServiceDate = row[ColDate];
     ServiceChuusi.selectCode(row[ColChuusi]);

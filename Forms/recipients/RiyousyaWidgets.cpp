@@ -1,5 +1,6 @@
 #include "RiyousyaWidgets.h"
 
+#include "UnitCodeTable.h"
 #include "UnitGlobal.h"
 
 #include <QLabel>
@@ -31,7 +32,11 @@ void StateCombo::showState(const ComboState &state)
 
 QString CodeBarName(const QString &item)
 {
-    return GetDelimitedField(u"\t"_s, 1, item) + u"|"_s + GetDelimitedField(u"\t"_s, 2, item);
+    const QString text = GetDelimitedField(u"\t"_s, 1, item) + u"|"_s + GetDelimitedField(u"\t"_s, 2, item);
+    const QString serviceClass = GetDelimitedField(u"\t"_s, 3, item);
+    if (serviceClass.isEmpty())
+        return text;
+    return text + u"|"_s + GetServiceClassName201504(serviceClass.toInt());
 }
 
 HistoryGrid::HistoryGrid(const QVector<Column> &columns, QWidget *parent) : TStringGridEx(parent)

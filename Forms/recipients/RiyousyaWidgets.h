@@ -27,7 +27,8 @@ private:
     QStringList m_items;
 };
 
-// "code|name" of an establishment item (id, code, name).
+// "code|name" of an establishment item (id, code, name), "code|name|class name" when the item
+// carries a service class as its field 3.
 QString CodeBarName(const QString &item);
 
 // A history grid: row 0 the titles, row 1 the hidden spare row, the data from row 2.

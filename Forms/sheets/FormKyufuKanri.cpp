@@ -259,6 +259,7 @@ QWidget *TfrmKyufuKanri::buildRiyousya(QWidget *parent)
     PanelHokensyaNo = readOnlyPanel(p, u"PanelHokensyaNo"_s);
     PanelHokensyaNo->hide();
     ComboBoxKaigodo = combo(p, u"ComboBoxKaigodo"_s, 110);
+    connect(ComboBoxKaigodo, &QComboBox::activated, this, &TfrmKyufuKanri::ComboBoxKaigodoChange);
     EditGendogakuStartDate = new QLineEdit(p);
     EditGendogakuStartDate->setObjectName(u"EditGendogakuStartDate"_s);
     EditGendogakuEndDate = new QLineEdit(p);
@@ -555,6 +556,15 @@ void TfrmKyufuKanri::ComboBoxItakuJigyousyoChange(int index)
         m_prompter.ShowErrorMessage(QString::fromUtf8(e.what()));
     }
     fillCombo(ComboBoxItakuTantou, m_logic->ItakuTantouItems, afterTab, -1);
+}
+
+void TfrmKyufuKanri::ComboBoxKaigodoChange(int)
+{
+    // What the clerk typed stays when the same level is chosen again.
+    m_logic->SikyuGendo = EditSikyuGendo->Text();
+    m_logic->KaigodoChanged(codeOf(ComboBoxKaigodo));
+    EditSikyuGendo->SetText(m_logic->SikyuGendo);
+    showTotal();
 }
 
 // ---- service lines ----------------------------------------------------------------------------

@@ -72,6 +72,7 @@ public slots:
     void GridJigyousyoDblClick();
     void GridServiceDblClick();
     void ComboBoxItakuJigyousyoChange(int index);
+    void ComboBoxKaigodoChange(int index);
 
 protected:
     bool FormCloseQuery() override;

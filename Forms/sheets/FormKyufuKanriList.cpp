@@ -210,6 +210,8 @@ void TfrmKyufuKanriList::buildLayout()
     btnBeforeMonth = panelButton(GroupMonth, u"btnBeforeMonth"_s, u"前月"_s, 70);
     chkTeikyouMonth = new TBitCheckBox(u"すべての利用者を表示する"_s, GroupMonth);
     chkTeikyouMonth->setObjectName(u"chkTeikyouMonth"_s);
+    // Every reload reads it (a kana button after リセット, the copy), not only 設定.
+    connect(chkTeikyouMonth, &TBitCheckBox::toggled, this, [this](bool on) { m_logic->ShowAll = on; });
     connect(btnSet, &TplButton::clicked, this, &TfrmKyufuKanriList::btnSetClick);
     connect(btnReset, &TplButton::clicked, this, &TfrmKyufuKanriList::btnResetClick);
     connect(btnNextMonth, &TplButton::clicked, this, &TfrmKyufuKanriList::btnNextMonthClick);
@@ -363,7 +365,6 @@ void TfrmKyufuKanriList::setMonthControlsEnabled(bool on)
 
 void TfrmKyufuKanriList::btnSetClick()
 {
-    m_logic->ShowAll = chkTeikyouMonth->Checked();
     WaitCursor wait;
     if (!m_logic->setMonth(EditMonth->text())) {
         EditMonth->setFocus();

@@ -69,6 +69,13 @@ QString periodText(int ymd)
     return DateOfYmd(ymd).isValid() ? EraMonthText(ymd / 100) : QString();
 }
 
+// The stored value of a date the screen shows as periodText shows it: a real date as it is, 0 for
+// whatever shows empty.
+int shownDate(int ymd)
+{
+    return DateOfYmd(ymd).isValid() ? ymd : 0;
+}
+
 } // namespace
 
 QString CareManagerCode(const QString &text)
@@ -112,6 +119,7 @@ void KyufuKanriLogic::LoadKyufuKanri(const TKyufuKanriRecord &record, int kyufuM
     LoadRiyousyaJigyousyo();
     LoadServiceLines();
     LoadNonServiceNo();
+    m_savedHeader = header();
     AddEnabled = true;
     EditEnabled = false;
     DelEnabled = true;
@@ -174,6 +182,19 @@ void KyufuKanriLogic::ShowKyufuKanri()
     }
     q.close();
     KouhiFutanNo = Record.KouhiFutanNo;
+}
+
+void KyufuKanriLogic::KaigodoChanged(const QString &code)
+{
+    // The same level chosen again keeps a limit the clerk typed.
+    if (code == KaigodoCode)
+        return;
+    KaigodoCode = code;
+    const int kaigodo = intOr(code, 0);
+    const int limit = KyufuMonth < 201404 ? GetGendogaku(kaigodo) : GetGendogaku201404(kaigodo);
+    SikyuGendo = QString::number(limit);
+    // The warning compares the limit of the chosen care level.
+    Record.Gendogaku = limit;
 }
 
 void KyufuKanriLogic::ItakuJigyousyoChanged(int index)
@@ -476,35 +497,25 @@ void KyufuKanriLogic::saveRows()
                             u"VALUES (:"_s + all.join(u", :"_s) + u")"_s};
     }
 
-    const int kaigodo = intOr(KaigodoCode, 0);
-    const int sakusei = (KyufuMonth < 201504 || !Lines.empty()) ? intOr(SakuseiCode, 0) : 0;
-    const int nonService = Rb72 ? 1 : Rb73 ? 2 : 0;
-    const int gendoStart = GendoStartEdited ? EraDateTextToYmd(GendoStartText, 0) : Record.GendogakuStartDate;
-    const int gendoEnd = GendoEndEdited ? EraDateTextToYmd(GendoEndText, 0) : Record.GendogakuEndDate;
-
+    const Header h = header();
     q.bind(u"KYUFU_MONTH"_s, KyufuMonth).bind(u"RIYOUSYA_ID"_s, Record.RiyousyaId);
-    q.bind(u"HOKENSYA_NO"_s, HokensyaNo).bind(u"HIHOKENSYA_NO"_s, HihokensyaNo);
+    q.bind(u"HOKENSYA_NO"_s, h.HokensyaNo).bind(u"HIHOKENSYA_NO"_s, h.HihokensyaNo);
     q.bind(u"KYUFURITU"_s, Record.Kyufuritu).bind(u"KEIKAKU_SAKUSEI"_s, Record.KeikakuSakusei);
     q.bind(u"KEIKAKU_JIGYOUSYO_ID"_s, Record.KeikakuJigyousyoId).bind(u"KEIKAKU_DATE"_s, Record.KeikakuDate);
-    q.bind(u"KEIKAKU_TANTOUSYA_NO"_s, intOr(KyotakuTantouCode, -1));
-    q.bind(u"KAIGODO"_s, kaigodo);
+    q.bind(u"KEIKAKU_TANTOUSYA_NO"_s, h.KeikakuTantousyaNo);
+    q.bind(u"KAIGODO"_s, h.Kaigodo);
     q.bind(u"NINTEI_START_DATE"_s, Record.SupplyStartDate).bind(u"NINTEI_END_DATE"_s, Record.SupplyEndDate);
     q.bind(u"SINSEI_KUBUN"_s, Record.SinseiKubun);
-    if (ItakuIndex < 1) {
-        q.bind(u"ITAKU_SIEN"_s, 0).bind(u"ITAKU_JIGYOUSYO_ID"_s, -1).bind(u"ITAKU_TANTOUSYA_NO"_s, -1);
-    } else {
-        q.bind(u"ITAKU_SIEN"_s, Record.ItakuSien);
-        q.bind(u"ITAKU_JIGYOUSYO_ID"_s, intOr(GetTextBeforeTab(ItakuJigyousyoItems.value(ItakuIndex)), -1));
-        if (ItakuTantouIndex >= 0 && ItakuTantouIndex < ItakuTantouItems.size())
-            q.bind(u"ITAKU_TANTOUSYA_NO"_s, intOr(GetTextBeforeTab(ItakuTantouItems[ItakuTantouIndex]), -1));
-        else
-            q.paramByName(u"ITAKU_TANTOUSYA_NO"_s).clear();
-    }
-    q.bind(u"GENDOGAKU"_s, intOr(SikyuGendo, 0));
-    q.bind(u"GENDOGAKU_START_DATE"_s, gendoStart).bind(u"GENDOGAKU_END_DATE"_s, gendoEnd);
-    q.bind(u"SAKUSEI"_s, sakusei);
+    q.bind(u"ITAKU_SIEN"_s, h.ItakuSien).bind(u"ITAKU_JIGYOUSYO_ID"_s, h.ItakuJigyousyoId);
+    if (h.ItakuTantousyaNo)
+        q.bind(u"ITAKU_TANTOUSYA_NO"_s, *h.ItakuTantousyaNo);
+    else
+        q.paramByName(u"ITAKU_TANTOUSYA_NO"_s).clear();
+    q.bind(u"GENDOGAKU"_s, h.Gendogaku);
+    q.bind(u"GENDOGAKU_START_DATE"_s, h.GendogakuStartDate).bind(u"GENDOGAKU_END_DATE"_s, h.GendogakuEndDate);
+    q.bind(u"SAKUSEI"_s, h.Sakusei);
     q.bind(u"KOUHI_FUTAN_NO"_s, Record.KouhiFutanNo).bind(u"KOUHI_JYUKYU_NO"_s, Record.KouhiJyukyuNo);
-    q.bind(u"NON_SERVICE_NO"_s, nonService);
+    q.bind(u"NON_SERVICE_NO"_s, h.NonServiceNo);
     q.execSQL();
 
     TQuery ins(&m_dm.DB_MORVINT, &tr);
@@ -522,10 +533,42 @@ void KyufuKanriLogic::saveRows()
         ins.execSQL();
     }
 
-    Record.Kaigodo = kaigodo;
-    Record.GendogakuStartDate = gendoStart;
-    Record.GendogakuEndDate = gendoEnd;
-    Record.Sakusei = sakusei;
+    Record.Kaigodo = h.Kaigodo;
+    Record.GendogakuStartDate = h.GendogakuStartDate;
+    Record.GendogakuEndDate = h.GendogakuEndDate;
+    Record.Sakusei = h.Sakusei;
+}
+
+KyufuKanriLogic::Header KyufuKanriLogic::header() const
+{
+    Header h;
+    h.HokensyaNo = HokensyaNo;
+    h.HihokensyaNo = HihokensyaNo;
+    h.KeikakuTantousyaNo = intOr(KyotakuTantouCode, -1);
+    h.Kaigodo = intOr(KaigodoCode, 0);
+    if (ItakuIndex >= 1) {
+        h.ItakuSien = Record.ItakuSien;
+        h.ItakuJigyousyoId = intOr(GetTextBeforeTab(ItakuJigyousyoItems.value(ItakuIndex)), -1);
+        h.ItakuTantousyaNo = ItakuTantouIndex >= 0 && ItakuTantouIndex < ItakuTantouItems.size()
+                                 ? std::optional<int>(intOr(GetTextBeforeTab(ItakuTantouItems[ItakuTantouIndex]), -1))
+                                 : std::nullopt;
+    } else {
+        // Nothing or 設定なし.
+        h.ItakuTantousyaNo = -1;
+    }
+    h.Gendogaku = intOr(SikyuGendo, 0);
+    // An untouched field keeps its day (the screen shows the month only); one that shows empty
+    // (0, or the open end 99999999) is saved as 0, as an emptied field is.
+    h.GendogakuStartDate = GendoStartEdited ? EraDateTextToYmd(GendoStartText, 0) : shownDate(Record.GendogakuStartDate);
+    h.GendogakuEndDate = GendoEndEdited ? EraDateTextToYmd(GendoEndText, 0) : shownDate(Record.GendogakuEndDate);
+    h.Sakusei = (KyufuMonth < 201504 || !Lines.empty()) ? intOr(SakuseiCode, 0) : 0;
+    h.NonServiceNo = Rb72 ? 1 : Rb73 ? 2 : 0;
+    return h;
+}
+
+bool KyufuKanriLogic::hasChanges() const
+{
+    return Modified || header() != m_savedHeader;
 }
 
 bool KyufuKanriLogic::SaveKyufuKanri(bool silent)
@@ -559,6 +602,7 @@ bool KyufuKanriLogic::SaveKyufuKanri(bool silent)
         ListStatusChanged(Record.Sakusei, Rb72 ? 1 : Rb73 ? 2 : 0);
     Modified = false;
     GendoStartEdited = GendoEndEdited = false;
+    m_savedHeader = header();
     return true;
 }
 
@@ -583,7 +627,7 @@ bool KyufuKanriLogic::btnSaveClick()
 
 bool KyufuKanriLogic::closeQuery()
 {
-    if (!Modified)
+    if (!hasChanges())
         return true;
     if (m_prompter.ShowYesNoMessage(u"データは修正されています。登録して閉じますか？"_s, 0) != Prompter::IDYES)
         return true;
@@ -598,7 +642,7 @@ bool KyufuKanriLogic::preparePrint(const QString &fileName, const Clock &clock)
         m_prompter.ShowErrorMessage(u"サービス情報が登録されていないため印刷することが出来ません。"_s);
         return false;
     }
-    if (Modified) {
+    if (hasChanges()) {
         // What is printed is what is stored: a sheet that cannot be saved is not printed.
         if (!CheckBeforeSave())
             return false;

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class Clock;
@@ -95,6 +96,9 @@ public:
     void LoadKyufuKanri(const TKyufuKanriRecord &record, int kyufuMonth);
     // Shows the record's header (also after coming back from the recipient screen).
     void ShowKyufuKanri();
+    // Another care level chosen: the limit becomes that level's in the table of the sheet's
+    // period (the clerk may still type another).
+    void KaigodoChanged(const QString &code);
     void LoadRiyousyaJigyousyo();
     void LoadServiceLines();
     void LoadNonServiceNo();
@@ -128,8 +132,12 @@ public:
     QString LastError;
     // 登録: the checks, the save and the month in KYUFU_MAXMONTH.
     bool btnSaveClick();
-    // 閉じる: whether the screen may close (asks when lines changed; a save runs the checks).
+    // 閉じる: whether the screen may close (asks when anything 登録 saves changed; a save runs
+    // the checks).
     bool closeQuery();
+    // Whether the screen holds what is not saved: changed lines or a header field that 登録
+    // would store differently from what was loaded or last saved.
+    bool hasChanges() const;
 
     // ---- printing ----
     // Writes the work file of this recipient-month for the sheet report (saving first when the
@@ -142,6 +150,23 @@ public:
     static int serviceClassOf(const QString &text);
 
 private:
+    // The sheet's own fields as 登録 stores them (everything but the lines and what the record
+    // carries unchanged).
+    struct Header
+    {
+        QString HokensyaNo, HihokensyaNo;
+        int KeikakuTantousyaNo = -1;
+        int Kaigodo = 0;
+        int ItakuSien = 0, ItakuJigyousyoId = -1;
+        std::optional<int> ItakuTantousyaNo; // none: stored as NULL
+        int Gendogaku = 0, GendogakuStartDate = 0, GendogakuEndDate = 0;
+        int Sakusei = 0;
+        int NonServiceNo = 0;
+        bool operator==(const Header &) const = default;
+    };
+    Header header() const;
+    Header m_savedHeader; // as loaded or last saved
+
     QStringList tantouItems(int jigyousyoId, bool ordered);
     void lineFromInputs(KyufuServiceLine &line) const;
     void saveRows();

@@ -4,6 +4,7 @@
 #include "DataModule2.h"
 #include "FbDatabase.h"
 #include "FormBase.h"
+#include "FormKeisanMsg.h"
 #include "FormMain.h"
 #include "FormPnl.h"
 #include "Form_Message.h"
@@ -21,9 +22,49 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProgressBar>
 #include <QScreen>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// Making the database on the first start takes seconds (the postal codes most of them): the
+// program's working window says what it does, and how far the postal codes have come.
+class FirstStartNotice
+{
+public:
+    FirstStartNotice() = default;
+    FirstStartNotice(const FirstStartNotice &) = delete;
+    FirstStartNotice &operator=(const FirstStartNotice &) = delete;
+    ~FirstStartNotice() { close(); }
+
+    void operator()(const QString &text, int percent)
+    {
+        if (!m_window) {
+            frmKeisanMsg = new TfrmKeisanMsg();
+            m_window = frmKeisanMsg;
+        }
+        m_window->ProgressBar1->setValue(qMax(percent, 0));
+        if (m_window->LabelMessage->text() != text || !m_window->isVisible()) {
+            m_window->ShowMessageText(text);
+            return;
+        }
+        m_window->ProgressBar1->repaint();
+        QCoreApplication::processEvents();
+    }
+
+    void close()
+    {
+        // Gone at once: the screens that follow make a working window of their own.
+        delete m_window.data();
+    }
+
+private:
+    QPointer<TfrmKeisanMsg> m_window;
+};
+
+} // namespace
 
 ProgramStart::ProgramStart(Prompter &prompter)
     : m_prompter(prompter)
@@ -99,10 +140,13 @@ ProgramStart::Stage ProgramStart::start()
     DM1 = m_dm1.get();
     bool databaseReady = true;
     try {
+        FirstStartNotice notice;
         // A restore that a crash cut short is finished or undone before anything opens or
         // creates the database.
         const StartDatabase prepared = PrepareDatabaseAtStart(DM1->DB_MORVINT, DM1->IBTransaction1,
-                                                              DM1->settings().isRemote(), PostalDataFile());
+                                                              DM1->settings().isRemote(), PostalDataFile(),
+                                                              std::ref(notice));
+        notice.close();
         if (!prepared.recovery.isEmpty())
             showWarning(prepared.recovery);
         if (prepared.state == DatabaseFileState::CreatedWithoutPostalCodes)

@@ -4,6 +4,7 @@
 #include "RecordFields.h"
 #include "ReportStyles.h"
 #include "UnitApplication.h"
+#include "UnitCodeTable.h"
 #include "UnitKaigoSeikyuClass.h"
 #include "UnitReport.h"
 
@@ -172,7 +173,7 @@ void Trpt7113_201504::buildLayout()
     jigyouPanels[1]->BeforePrint = [this] { fillJigyouRow(u"itmJigyouHokenCare"_s, 1); };
     jigyouPanels[2]->BeforePrint = [this] { fillJigyouRow(u"itmJigyouGoukei"_s, -1); };
 
-    // 4. 公費請求: labels only.
+    // 4. 公費請求: the public-expense summaries, one row per law (and for 生保 per class).
     y += 50;
     p19->addText(u"LRItemKouhiSeikyu"_s, QRectF(X, y - 30, 200, 26), u"　公費請求"_s, plain(16));
     head(p19, y, 4, {u"件数"_s, u"単位数"_s, u"費用合計"_s, u"公費請求額"_s});
@@ -204,10 +205,7 @@ void Trpt7113_201504::buildLayout()
             row->addText(QString::fromUtf16(d.prefix) + KouhiSuffixes[i], QRectF(kw + i * vw, 0, vw, d.height), QString(),
                          valueStyle());
         const QString prefix = QString::fromUtf16(d.prefix);
-        row->BeforePrint = [this, prefix] {
-            for (const QString &s : KouhiSuffixes)
-                LightRep1->findItem(prefix + s)->Text.clear();
-        };
+        row->BeforePrint = [this, prefix, k] { fillKouhiRow(prefix, k); };
         if (k == 5) {
             row->OnDraw = [this](TLRCanvas &c) {
                 for (const char *n : {"itmKouhiGoukeiCount", "itmKouhiGoukeiTani", "itmKouhiGoukeiHiyou"})
@@ -236,7 +234,6 @@ void Trpt7113_201504::ShowReportFile(const QString &fileName)
         FillPrintJigyousyo(CsvFile1, u"71R"_s);
         SeikyuMonth = ControlSeikyuMonth(CsvFile1);
         const int rows = CsvFile1.GetRowCount();
-        const QList<int> kouhiLaws{12, 81, 58, 25};
         for (int r = 0; r < rows; ++r) {
             if (CsvInt(CsvFile1, SubmissionColumn::RecordClass, r) != SubmissionRecordClass::Data
                 || CsvText(CsvFile1, CsvColumn(SyukeiField::RecordKind), r) != u"7113"_s)
@@ -245,10 +242,13 @@ void Trpt7113_201504::ShowReportFile(const QString &fileName)
                 TeikyouMonth = CsvInt(CsvFile1, CsvColumn(SyukeiField::KyufuMonth), r);
             const int law = CsvInt(CsvFile1, CsvColumn(SyukeiField::LawNo), r, -1);
             const int kind = CsvInt(CsvFile1, CsvColumn(SyukeiField::HokenKouhi), r, -1);
-            if (law == 0 && kind == 1)
+            if (law == 0 && kind == 1) {
                 HokenSyukei[1] = SyukeiFromRow(CsvFile1, r);
-            else if (kind == 2 && kouhiLaws.contains(law))
-                KouhiSyukei[size_t(kouhiLaws.indexOf(law))] = SyukeiFromRow(CsvFile1, r);
+            } else if (kind == 2) {
+                const int row = KouhiRowOf(law, CsvInt(CsvFile1, CsvColumn(SyukeiField::SeikyuJyouhou), r, -1));
+                if (row >= 0)
+                    KouhiSyukei[size_t(row)] = SyukeiFromRow(CsvFile1, r);
+            }
         }
         m_offices = ReadPrintOffices();
         QStringList keys;
@@ -286,6 +286,34 @@ void Trpt7113_201504::fillOffice()
     SetBoxTextLeft(PostNoItems, PostDigits(o.postNo));
     item("itmJigyousyoAddr")->Text = o.addr1;
     item("itmJigyousyo_TelNo")->Text = o.tel;
+}
+
+int Trpt7113_201504::KouhiRowOf(int law, int seikyuJyouhou)
+{
+    switch (law) {
+    case SeihoHoubetu: return seikyuJyouhou == SeikyuJyouhouKubun::CareManagement ? 1 : 0;
+    case 81: return 2;
+    case 58: return 3;
+    case 25: return 4;
+    default: return -1;
+    }
+}
+
+// A row of the public-expense block: 件数, 単位数, 費用合計 and 公費請求額 of its summary; the
+// total row (record 5) prints the sum of the public-expense claims only, its other cells crossed out.
+void Trpt7113_201504::fillKouhiRow(const QString &prefix, int record)
+{
+    using F = SyukeiField;
+    const F fields[4] = {F::Kensu, F::Tanisu, F::HiyouGoukei, F::KouhiSeikyu};
+    for (int i = 0; i < 4; ++i) {
+        qint64 v = 0;
+        if (record < 5)
+            v = KouhiSyukei[size_t(record)].num(fields[i]);
+        else if (fields[i] == F::KouhiSeikyu)
+            for (const TKaigoSyukei &s : KouhiSyukei)
+                v += s.num(fields[i]);
+        LightRep1->findItem(prefix + KouhiSuffixes[i])->Text = valueText(v);
+    }
 }
 
 void Trpt7113_201504::fillJigyouRow(const QString &prefix, int record)

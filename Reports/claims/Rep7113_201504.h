@@ -1,7 +1,8 @@
 #pragma once
 // 介護予防・日常生活支援総合事業費請求書: the claiming office and the totals of the "7113"
-// summary of the comprehensive-programme work file "tmpYobocareSeikyu.csv" in the 事業費請求
-// block, above the 公費請求 block, which prints its labels only. One page per office of
+// summaries of the comprehensive-programme work file "tmpYobocareSeikyu.csv": the insurance line
+// in the 事業費請求 block, the public-expense lines in the 公費請求 block (a livelihood-protection
+// line of class 06 in the row 生保 介護予防ケアマネージメント費). One page per office of
 // P_JIGYOUSYO.
 
 #include "BaseLRepU.h"
@@ -27,14 +28,18 @@ public:
     int TeikyouMonth = 0;
     int SeikyuMonth = 0;
     std::array<TKaigoSyukei, 2> HokenSyukei{};
-    // The public-expense summaries (laws 12, 81, 58, 25): read, not printed.
+    // The public-expense summaries by row of the 公費請求 block: 0 生保 訪問型・通所型・その他,
+    // 1 生保 介護予防ケアマネージメント費, 2 law 81, 3 law 58, 4 law 25.
     std::array<TKaigoSyukei, 5> KouhiSyukei{};
+    // The row of a public-expense summary of that law and 請求情報区分コード; -1 for none.
+    static int KouhiRowOf(int law, int seikyuJyouhou);
 
 private:
     void buildLayout();
     void fillMonth();
     void fillOffice();
     void fillJigyouRow(const QString &prefix, int record);
+    void fillKouhiRow(const QString &prefix, int record);
     TLRItem *item(const char *name) const;
 
     TCsvFile CsvFile1;

@@ -6,6 +6,7 @@
 #include "RecordFields.h"
 #include "ReportStyles.h"
 #include "StatementLayout.h"
+#include "SubmissionFile.h"
 #include "UnitApplication.h"
 #include "UnitCodeTable.h"
 #include "UnitKaigoSeikyuClass.h"
@@ -362,7 +363,8 @@ void Trpt8171_201504::fillHeader()
     const int month = CsvInt(CsvFile1, CsvColumn(KihonField::KyufuMonth), CsvRow);
     SetBoxTextLeft(boxes("itmMonth", 4), EraMonthDigits(month));
     item("itmMonthEra")->Text = EraNameOfMonth(month);
-    SetBoxTextLeft(boxes("itmHokensyaNo", 6), CsvText(CsvFile1, CsvColumn(KihonField::HokensyaNo), CsvRow));
+    SetBoxTextLeft(boxes("itmHokensyaNo", 6),
+                   InsurerNoOfField(CsvText(CsvFile1, CsvColumn(KihonField::HokensyaNo), CsvRow)));
 }
 
 void Trpt8171_201504::fillKihon()

@@ -23,7 +23,7 @@ int TLRPageStore::append(const LR::PageModel &page)
     if (!m_file) {
         m_file = std::make_unique<QTemporaryFile>(QDir::tempPath() + u"/morvint-pages-XXXXXX"_s);
         if (!m_file->open())
-            throw std::runtime_error("The page cache file cannot be created in the temporary folder.");
+            throw std::runtime_error("印刷用の一時ファイルを一時フォルダに作成できません。");
     }
     m_file->seek(m_file->size());
     const qint64 at = m_file->pos();
@@ -31,7 +31,7 @@ int TLRPageStore::append(const LR::PageModel &page)
     s.setVersion(QDataStream::Qt_6_4);
     s << page;
     if (s.status() != QDataStream::Ok)
-        throw std::runtime_error("The page cache file cannot be written (is the disk full?).");
+        throw std::runtime_error("印刷用の一時ファイルに書き込めません（ディスクの空き容量を確認してください）。");
     m_offsets.push_back(at);
     const int index = int(m_offsets.size()) - 1;
     remember(index, page);
@@ -55,7 +55,7 @@ LR::PageModel TLRPageStore::page(int index) const
     LR::PageModel p;
     s >> p;
     if (s.status() != QDataStream::Ok)
-        throw std::runtime_error("The page cache file cannot be read.");
+        throw std::runtime_error("印刷用の一時ファイルを読めません。");
     remember(index, p);
     return p;
 }

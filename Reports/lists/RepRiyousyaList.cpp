@@ -1,8 +1,8 @@
 #include "RepRiyousyaList.h"
 
+#include "CareManagerNames.h"
 #include "Clock.h"
 #include "FbDatabase.h"
-#include "SubmissionFile.h"
 #include "UnitCodeTable.h"
 #include "UnitEra.h"
 
@@ -194,15 +194,8 @@ void TrptRiyousyaList::loadRows(const QString &where)
     for (q.open(); !q.eof(); q.next())
         offices.insert(q.fieldByName(u"JIGYOUSYO_ID"_s).asInteger(), q.fieldByName(u"JIGYOUSYO_NAME"_s).asString());
     q.close();
-    // Care managers by office and the eight digits of their number.
-    QHash<QPair<int, QString>, QString> managers;
-    q.SQL = QStringList{u"SELECT JIGYOUSYO_ID, SIEN_TANTOU_NO, SIEN_TANTOU_NAME FROM M_JIGYOUSYO_SIEN_TANTO"_s};
-    for (q.open(); !q.eof(); q.next()) {
-        const QPair key{q.fieldByName(u"JIGYOUSYO_ID"_s).asInteger(), q.fieldByName(u"SIEN_TANTOU_NO"_s).asString()};
-        if (!managers.contains(key))
-            managers.insert(key, q.fieldByName(u"SIEN_TANTOU_NAME"_s).asString());
-    }
-    q.close();
+    TCareManagerNames managers;
+    managers.load();
     QHash<int, QVector<Kaigodo>> periods;
     q.SQL = QStringList{u"SELECT RIYOUSYA_ID, HIHOKENSYA_NO, KAIGODO, SUPPLY_START_DATE, SUPPLY_END_DATE, ITAKU_SIEN,"_s,
                         u"  ITAKU_JIGYOUSYO_ID, ITAKU_TANTOUSYA_NO, KEIKAKU_JIGYOUSYO_ID, KEIKAKU_TANTOUSYA_NO"_s,
@@ -255,9 +248,8 @@ void TrptRiyousyaList::loadRows(const QString &where)
                 r.KaigodoName = GetKaigodoName201404(k->KaigodoCode);
             r.YuukouKikan = EndDateText(k->End);
             r.Kyotaku = offices.value(k->JigyousyoId);
-            const QPair key{k->JigyousyoId, CareManagerNoText(k->TantouNo)};
-            if (!r.Kyotaku.isEmpty() && managers.contains(key))
-                r.Kyotaku += u"\n\r"_s + managers.value(key);
+            if (const auto manager = managers.find(k->JigyousyoId, k->TantouNo); manager && !r.Kyotaku.isEmpty())
+                r.Kyotaku += u"\n\r"_s + *manager;
         }
         Rows << r;
     }

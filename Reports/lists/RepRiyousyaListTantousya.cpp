@@ -1,13 +1,12 @@
 #include "RepRiyousyaListTantousya.h"
 
+#include "CareManagerNames.h"
 #include "Clock.h"
 #include "FbDatabase.h"
 #include "RepRiyousyaList.h"
 #include "SubmissionFile.h"
 #include "UnitCodeTable.h"
 #include "UnitEra.h"
-
-#include <QHash>
 
 using namespace Qt::StringLiterals;
 using LR::LineStyle;
@@ -210,14 +209,8 @@ void TrptRiyousyaListTantousya::loadRows()
     Rows.clear();
     const int today = YmdOfDate(m_clock->today());
     TQuery q;
-    QHash<QPair<int, QString>, QString> managers;
-    q.SQL = QStringList{u"SELECT JIGYOUSYO_ID, SIEN_TANTOU_NO, SIEN_TANTOU_NAME FROM M_JIGYOUSYO_SIEN_TANTO"_s};
-    for (q.open(); !q.eof(); q.next()) {
-        const QPair key{q.fieldByName(u"JIGYOUSYO_ID"_s).asInteger(), q.fieldByName(u"SIEN_TANTOU_NO"_s).asString()};
-        if (!managers.contains(key))
-            managers.insert(key, q.fieldByName(u"SIEN_TANTOU_NAME"_s).asString());
-    }
-    q.close();
+    TCareManagerNames managers;
+    managers.load();
     q.SQL = QStringList{
         u"SELECT DISTINCT"_s,
         u"  M_RIYOUSYA_KAIGODO.RIYOUSYA_ID, M_RIYOUSYA_KAIGODO.HIHOKENSYA_NO, M_RIYOUSYA_KAIGODO.KEIKAKU_JIGYOUSYO_ID,"_s,
@@ -236,9 +229,8 @@ void TrptRiyousyaListTantousya::loadRows()
     for (q.open(); !q.eof(); q.next()) {
         Row r;
         const qint64 no = q.fieldByName(u"KEIKAKU_TANTOUSYA_NO"_s).asInt64();
-        // The care manager is found by the eight digits of the number, leading zeros included.
         r.TantouNo = CareManagerNoText(no);
-        r.TantouName = managers.value({q.fieldByName(u"KEIKAKU_JIGYOUSYO_ID"_s).asInteger(), r.TantouNo});
+        r.TantouName = managers.find(q.fieldByName(u"KEIKAKU_JIGYOUSYO_ID"_s).asInteger(), no).value_or(QString());
         r.HihokensyaNo = q.fieldByName(u"HIHOKENSYA_NO"_s).asString();
         r.Name = q.fieldByName(u"RIYOUSYA_NAME1"_s).asString() + u"　"_s + q.fieldByName(u"RIYOUSYA_NAME2"_s).asString();
         const int sex = q.fieldByName(u"RIYOUSYA_SEX"_s).asInteger();

@@ -3,6 +3,7 @@
 #include "PrintWorkTables.h"
 #include "RecordFields.h"
 #include "ReportStyles.h"
+#include "SubmissionFile.h"
 #include "UnitApplication.h"
 #include "UnitCodeTable.h"
 #include "UnitEra.h"
@@ -219,8 +220,9 @@ void Trpt8211::fillOffice()
                               + CsvText(CsvFile1, CsvColumn(K::HihokensyaNo), CsvRow);
         auto found = sheets.constFind(sheet);
         if (found == sheets.cend()) {
-            found = sheets.insert(sheet, CountIndex(CsvText(CsvFile1, CsvColumn(K::HokensyaNo), CsvRow),
-                                                    officePrefecture, CsvInt(CsvFile1, CsvColumn(K::Sakusei), CsvRow)));
+            const QString hokenNo = InsurerNoOfField(CsvText(CsvFile1, CsvColumn(K::HokensyaNo), CsvRow));
+            found = sheets.insert(sheet, CountIndex(hokenNo, officePrefecture,
+                                                    CsvInt(CsvFile1, CsvColumn(K::Sakusei), CsvRow)));
             if (*found >= 0)
                 ++Counters[size_t(*found)];
         }

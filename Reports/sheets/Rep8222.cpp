@@ -3,6 +3,7 @@
 #include "PrintWorkTables.h"
 #include "RecordFields.h"
 #include "ReportStyles.h"
+#include "SubmissionFile.h"
 #include "UnitApplication.h"
 #include "UnitCodeTable.h"
 #include "UnitEra.h"
@@ -327,7 +328,7 @@ void Trpt8222::fillHeader()
     const QString hihokensyaNo = CsvText(CsvFile1, CsvColumn(K::HihokensyaNo), row);
     const int goukeiRow = FindGoukeiRow(CsvFile1, hihokensyaNo, row);
 
-    const QString hokenNo = CsvText(CsvFile1, CsvColumn(K::HokensyaNo), row);
+    const QString hokenNo = InsurerNoOfField(CsvText(CsvFile1, CsvColumn(K::HokensyaNo), row));
     SetBoxTextLeft(itmHokenNo, hokenNo);
     {
         TQuery q;

@@ -1,7 +1,6 @@
 #include "RepKyufuJisseKiList.h"
 
 #include "FbDatabase.h"
-#include "SubmissionFile.h"
 #include "UnitCodeTable.h"
 #include "UnitEra.h"
 #include "UnitKaigoSeikyuClass.h"
@@ -20,20 +19,6 @@ TrptKyufuJisseKiList *rptKyufuJisseKiList = nullptr;
 namespace {
 const double W = 1051;
 const double RowH = 582.0 / TrptKyufuJisseKiList::GridRows;
-
-QString tantouKey(int officeId, const QString &number)
-{
-    return QString::number(officeId) + u'/' + number;
-}
-
-// Care-manager numbers are integers in the sheets and text in the office's list; both compare as
-// the eight-digit code.
-QString tantouNumber(const QString &stored)
-{
-    bool digits = false;
-    const qint64 n = stored.trimmed().toLongLong(&digits);
-    return digits ? CareManagerNoText(n) : stored.trimmed();
-}
 } // namespace
 
 TrptKyufuJisseKiList::TrptKyufuJisseKiList(Prompter &prompter, TReportNotice *notice, QWidget *owner)
@@ -181,7 +166,6 @@ void TrptKyufuJisseKiList::load(int kyufuMonth, int keikakuJigyousyoId)
     m_master.close();
     m_establishments.clear();
     m_offices.clear();
-    m_tantou.clear();
 
     {
         TQuery q;
@@ -191,16 +175,7 @@ void TrptKyufuJisseKiList::load(int kyufuMonth, int keikakuJigyousyoId)
                              Office{q.fieldByName(u"JIGYOUSYO_CODE"_s).asString(), q.fieldByName(u"JIGYOUSYO_NAME"_s).asString(),
                                     q.fieldByName(u"TEL_NO"_s).asString(), q.fieldByName(u"FAX_NO"_s).asString()});
     }
-    {
-        TQuery q;
-        q.SQL = QStringList{u"SELECT JIGYOUSYO_ID, SIEN_TANTOU_NO, SIEN_TANTOU_NAME FROM M_JIGYOUSYO_SIEN_TANTO"_s};
-        for (q.open(); !q.eof(); q.next()) {
-            const QString key = tantouKey(q.fieldByName(u"JIGYOUSYO_ID"_s).asInteger(),
-                                          tantouNumber(q.fieldByName(u"SIEN_TANTOU_NO"_s).asString()));
-            if (!m_tantou.contains(key))
-                m_tantou.insert(key, q.fieldByName(u"SIEN_TANTOU_NAME"_s).asString());
-        }
-    }
+    m_tantou.load();
     QHash<int, size_t> byEstablishment;
     {
         TQuery q;
@@ -359,8 +334,8 @@ void TrptKyufuJisseKiList::officeBlock(int officeId, int tantouNo, TLRItem *code
         contact = u"TEL : "_s + office->tel + QString(8, u' ');
     if (!office->fax.isEmpty())
         contact += u"FAX : "_s + office->fax;
-    const auto person = m_tantou.constFind(tantouKey(officeId, CareManagerNoText(tantouNo)));
-    tantou->Text = (person != m_tantou.constEnd() ? u"担当者 ： "_s + *person + u"\n\r"_s : QString()) + contact;
+    const auto person = m_tantou.find(officeId, tantouNo);
+    tantou->Text = (person ? u"担当者 ： "_s + *person + u"\n\r"_s : QString()) + contact;
 }
 
 void TrptKyufuJisseKiList::printHeader()

@@ -9,6 +9,7 @@
 // the page. A recipient with more than four lines at an establishment goes on in a further row.
 
 #include "BaseLRepU.h"
+#include "CareManagerNames.h"
 #include "Clock.h"
 #include "ReportMaster.h"
 
@@ -91,7 +92,7 @@ private:
     std::vector<Establishment> m_establishments;
     std::vector<Page> m_pages;
     QHash<int, Office> m_offices;
-    QHash<QString, QString> m_tantou; // "office id/8-digit number" -> care manager's name
+    TCareManagerNames m_tantou;
     int m_row = -1;                   // the recipient row being printed
 };
 

@@ -1,12 +1,14 @@
 #include "DataModule1.h"
 #include "FbDatabase.h"
 #include "FormBase.h"
+#include "FormKeisanMsg.h"
 #include "FormJigyousyo.h"
 #include "FormLogin.h"
 #include "FormMain.h"
 #include "FormPnl.h"
 #include "LargeOffscreen.h"
 #include "ProgramStart.h"
+#include "Schema.h"
 #include "ScriptedPrompter.h"
 #include "SingleInstance.h"
 #include "UnitApplication.h"
@@ -14,7 +16,9 @@
 #include "plButton.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QRadioButton>
 #include <QDir>
 #include <QFileInfo>
@@ -23,14 +27,17 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 // A first start on a machine with no settings and no database: the program creates the
 // database, offers to register the first establishment and reaches the main window; the next
-// start, with that one own establishment registered, goes to the main window directly. The start
-// dialog and the main window are saved as first-start-start-dialog.png and
-// first-start-main-window.png (in MORVINT_SCREENSHOT_DIR when set, else in the build folder) for
-// people to look at; tests/app/screenshot-first-start.sh runs this under Xvfb.
+// start, with that one own establishment registered, goes to the main window directly. The working
+// window while the database is made, the start dialog and the main window are saved as
+// first-start-notice.png, first-start-start-dialog.png and first-start-main-window.png (in
+// MORVINT_SCREENSHOT_DIR when set, else in the build folder) for people to look at;
+// tests/app/screenshot-first-start.sh runs this under Xvfb.
 namespace {
 QString screenshotDir()
 {
@@ -78,18 +85,45 @@ void TestFirstStart::firstStartReachesTheMainWindow()
     {
         ProgramStart program(prompter);
         program.showWarning = [&](const QString &text) { warnings << text; };
-        QTimer::singleShot(0, [&] {
-            QTRY_VERIFY_WITH_TIMEOUT(frmLogin && frmLogin->isVisible(), 480000);
-            shownPanel = frmLogin->PanelJigyousyo->isVisible() ? u"registration"_s : u"login"_s;
-            QTest::qWait(100);
-            const QPixmap dialog = frmLogin->grab();
-            qInfo("start dialog %dx%d", dialog.width(), dialog.height());
-            if (!dialog.save(QDir(screenshotDir()).filePath(u"first-start-start-dialog.png"_s)))
-                qWarning("the start dialog could not be saved");
-            QTest::mouseClick(frmLogin->btnJigyousyo, Qt::LeftButton, {}, QPoint(5, 5));
+        // The program's working window says what the seconds of making the database go to; it
+        // lets events through as it goes, so this watch sees it (and saves a picture of it), and
+        // then answers the start dialog.
+        QStringList notices;
+        QList<int> postalPercents;
+        bool dialogAnswered = false;
+        QTimer watch;
+        watch.setInterval(0);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (frmKeisanMsg && frmKeisanMsg->isVisible()) {
+                const QString text = frmKeisanMsg->LabelMessage->text();
+                if (notices.isEmpty() || notices.last() != text)
+                    notices << text;
+                if (text == FirstStartPostalText) {
+                    const int percent = frmKeisanMsg->ProgressBar1->value();
+                    if (percent >= 50 && (postalPercents.isEmpty() || postalPercents.last() < 50))
+                        frmKeisanMsg->grab().save(QDir(screenshotDir()).filePath(u"first-start-notice.png"_s));
+                    postalPercents << percent;
+                }
+            }
+            if (!dialogAnswered && frmLogin && frmLogin->isVisible()) {
+                dialogAnswered = true;
+                shownPanel = frmLogin->PanelJigyousyo->isVisible() ? u"registration"_s : u"login"_s;
+                QTest::qWait(100);
+                const QPixmap dialog = frmLogin->grab();
+                qInfo("start dialog %dx%d", dialog.width(), dialog.height());
+                if (!dialog.save(QDir(screenshotDir()).filePath(u"first-start-start-dialog.png"_s)))
+                    qWarning("the start dialog could not be saved");
+                QTest::mouseClick(frmLogin->btnJigyousyo, Qt::LeftButton, {}, QPoint(5, 5));
+            }
         });
+        watch.start();
         QCOMPARE(program.start(), ProgramStart::Stage::Running);
+        watch.stop();
         QCOMPARE(shownPanel, u"registration"_s);
+        QCOMPARE(notices, (QStringList{FirstStartCreatingText, FirstStartPostalText}));
+        QVERIFY(postalPercents.size() > 2);
+        QVERIFY(std::is_sorted(postalPercents.cbegin(), postalPercents.cend()));
+        QVERIFY(!frmKeisanMsg); // gone before the start dialog
         // Window systems append a display name that the program sets to every title not ending
         // with it ("予防支援給付管理 - ログイン — 予防支援給付管理"): the titles stay as written.
         QCOMPARE(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
@@ -120,8 +154,11 @@ void TestFirstStart::firstStartReachesTheMainWindow()
         TfrmJigyousyo *screen = frmJigyousyo;
         screen->EditJigyousyoNo->setText(u"1370000001"_s);
         screen->EditJigyousyoName->setText(u"さくらケアプランセンター"_s);
-        screen->EditPostNo->setText(u"100-0001"_s);
-        emit screen->EditPostNo->editingFinished();
+        frmMain->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(frmMain));
+        screen->EditPostNo->setFocus();
+        QTest::keyClicks(screen->EditPostNo, u"100-0001"_s);
+        QTest::keyClick(screen->EditPostNo, Qt::Key_Tab);
         QCOMPARE(screen->EditAddress_1->text(), u"東京都千代田区千代田"_s);
         screen->rbJiJigyousyo->click();
         screen->rbSitei->click();
@@ -225,14 +262,21 @@ void TestFirstStart::firstStartReachesTheMainWindow()
 void TestFirstStart::systemEndInTheStartDialogEndsAtOnce()
 {
     // Each case loads the postal codes into a new database first, which takes minutes on a busy
-    // machine: the waits for the dialog are generous so that a slow load is not taken for a hang.
+    // machine.
     ScriptedPrompter prompter;
     {
         ProgramStart program(prompter);
-        QTimer::singleShot(0, [&] {
-            QTRY_VERIFY_WITH_TIMEOUT(frmLogin && frmLogin->isVisible(), 480000);
-            QTest::mouseClick(frmLogin->btnEnd_1, Qt::LeftButton, {}, QPoint(5, 5));
+        // Watched, not waited for: the working window lets events through while the database
+        // is made, long before the dialog comes.
+        QTimer watch;
+        watch.setInterval(0);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (frmLogin && frmLogin->isVisible()) {
+                watch.stop();
+                QTest::mouseClick(frmLogin->btnEnd_1, Qt::LeftButton, {}, QPoint(5, 5));
+            }
         });
+        watch.start();
         QCOMPARE(program.start(), ProgramStart::Stage::Ended);
         QVERIFY(frmMain && !frmMain->isVisible());
         // Nothing was upgraded: the new database is still at its base version.

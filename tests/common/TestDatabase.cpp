@@ -3,22 +3,57 @@
 #include "Schema.h"
 #include "UnitDataVersionUp.h"
 
+#include <QFile>
 #include <QTest>
+
+namespace {
+
+// Making a database (schema, then the upgrade) takes seconds; copying a finished one takes
+// milliseconds. Each version is made once per test program, by the program's own schema code,
+// and every test case gets a copy of it.
+QString templateFile(TestDatabase::Version v)
+{
+    static QTemporaryDir dir;
+    static QString made[2];
+    QString &path = made[v];
+    if (!path.isEmpty())
+        return path;
+    if (!dir.isValid())
+        qFatal("no folder for the template database");
+    const QString file = dir.filePath(v == TestDatabase::Current ? QStringLiteral("CURRENT.FDB")
+                                                                 : QStringLiteral("BASE.FDB"));
+    TDM1 maker;
+    ConnectionSettings s = ConnectionSettings::fromIni();
+    s.Connect = 1;
+    s.Path = file;
+    maker.applySettings(s);
+    CreateBaseDatabase(maker.DB_MORVINT, maker.IBTransaction1);
+    if (v == TestDatabase::Current) {
+        const UpgradeResult r = UpgradeDataVersion(&maker.DB_MORVINT, &maker.IBTransaction1);
+        if (!r.ok)
+            qFatal("test database upgrade failed: %s", qPrintable(r.message()));
+    }
+    maker.DB_MORVINT.close();
+    path = file;
+    return path;
+}
+
+} // namespace
 
 TestDatabase::TestDatabase(Version v)
 {
+    // The template is made before this case's connection exists, so that making it cannot
+    // disturb which database the program's queries use.
+    const QString source = templateFile(v);
     m_path = m_dir.filePath(QStringLiteral("MORVINT.FDB"));
+    if (!QFile::copy(source, m_path))
+        qFatal("cannot copy the template database to %s", qPrintable(m_path));
     m_dm = std::make_unique<TDM1>();
     ConnectionSettings s = ConnectionSettings::fromIni();
     s.Connect = 1;
     s.Path = m_path;
     m_dm->applySettings(s);
-    CreateBaseDatabase(m_dm->DB_MORVINT, m_dm->IBTransaction1);
-    if (v == Current) {
-        const UpgradeResult r = UpgradeDataVersion(&m_dm->DB_MORVINT, &m_dm->IBTransaction1);
-        if (!r.ok)
-            qFatal("test database upgrade failed: %s", qPrintable(r.message()));
-    }
+    m_dm->DB_MORVINT.open();
     m_previous = DM1;
     DM1 = m_dm.get();
 }

@@ -1,8 +1,12 @@
 #include "BgrColor.h"
+#include "FbDatabase.h"
 #include "FormPnl.h"
+#include "MorvintApplication.h"
+#include "ScriptedPrompter.h"
 #include "plButton.h"
 
 #include <QDialog>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -26,6 +30,7 @@ private slots:
     void dragOutAndReleaseDoesNotClick();
     void roundStyleKeepsARegionOfItsSize();
     void setCaptionRepaintsOnlyOnChange();
+    void handlersErrorIsShownAndTheButtonGoesOn();
 };
 
 void TestPlButton::gradientRowsRunFromBeginToEnd_data()
@@ -218,5 +223,42 @@ void TestPlButton::setCaptionRepaintsOnlyOnChange()
     QCOMPARE(c.CaptionA().Alignment(), TplBtnCaption::taCenter);
 }
 
-QTEST_MAIN(TestPlButton)
+// A click whose handler lets an error through: the application's guard shows it from the button,
+// which is not left pressed and clicks again as usual, by mouse or by Enter.
+void TestPlButton::handlersErrorIsShownAndTheButtonGoesOn()
+{
+    ScriptedPrompter prompter;
+    auto *app = static_cast<MorvintApplication *>(qApp);
+    app->setPrompter(&prompter);
+    const auto noPrompter = qScopeGuard([app] { app->setPrompter(nullptr); });
+    QWidget w;
+    auto *b = new TplButton(&w);
+    b->resize(90, 28);
+    int runs = 0;
+    connect(b, &TplButton::clicked, this, [&] {
+        if (++runs < 3)
+            throw FbError(u"登録に失敗しました。"_s);
+    });
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(runs, 1);
+    QCOMPARE(prompter.texts(), QStringList{MorvintApplication::stoppedText() + u"\n\r登録に失敗しました。"_s});
+    QVERIFY(!b->Pressed());
+    b->setFocus();
+    QTest::keyClick(b, Qt::Key_Return);
+    QCOMPARE(runs, 2);
+    QCOMPARE(prompter.log.size(), 2);
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(runs, 3);
+    QCOMPARE(prompter.log.size(), 2);
+    QVERIFY(w.isVisible());
+}
+
+int main(int argc, char *argv[])
+{
+    MorvintApplication app(argc, argv);
+    TestPlButton test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_plbutton.moc"

@@ -78,6 +78,13 @@ inline void printList(const QList<int> &riyousyaIds)
         insert(u"P_RIYOUSYA"_s, {{u"RIYOUSYA_ID"_s, id}, {u"PRINT_NO"_s, ++n}});
 }
 
+// A file that was there before the run (last month's file, one already submitted).
+inline bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
 inline QByteArray readFile(const QString &path)
 {
     QFile f(path);

@@ -11,6 +11,8 @@ class TestCp932 : public QObject
 private slots:
     void written_data();
     void written();
+    void jisFormsAsWindowsForms_data();
+    void jisFormsAsWindowsForms();
     void refused_data();
     void refused();
     void malformedBytes_data();
@@ -39,12 +41,40 @@ void TestCp932::written()
     QCOMPARE(Cp932::decode(bytes), text);
 }
 
+// Text copied from web pages and mail carries these in their JIS forms; Windows writes them as the
+// bytes of their Windows forms, which read back as those forms.
+void TestCp932::jisFormsAsWindowsForms_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("readBack");
+    QTest::newRow("wave dash") << u"9時〜17時"_s << QByteArray("9\x8e\x9e\x81\x60" "17\x8e\x9e") << u"9時～17時"_s;
+    QTest::newRow("minus sign") << u"1−2"_s << QByteArray("1\x81\x7c" "2") << u"1－2"_s;
+    QTest::newRow("double vertical line") << u"‖"_s << QByteArray("\x81\x61") << u"∥"_s;
+    QTest::newRow("cent, pound, not") << u"¢£¬"_s << QByteArray("\x81\x91\x81\x92\x81\xca") << u"￠￡￢"_s;
+}
+
+void TestCp932::jisFormsAsWindowsForms()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, readBack);
+    QCOMPARE(Cp932::encode(text), bytes);
+    QCOMPARE(Cp932::encodeForDatabase(text), bytes);
+    QCOMPARE(Cp932::decode(bytes), readBack);
+    QCOMPARE(Cp932::windowsForms(text), readBack);
+    // the Windows forms themselves are written the same
+    QCOMPARE(Cp932::encode(readBack), bytes);
+}
+
 void TestCp932::refused_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("character");
     QTest::newRow("outside the BMP") << u"a𠮷b"_s << u"𠮷"_s;
     QTest::newRow("lone surrogate") << QString(QChar(0xD800)) << QString(QChar(0xD800));
+    QTest::newRow("accented letter") << u"Café"_s << u"é"_s;
+    QTest::newRow("emoji") << u"はい🙂"_s << u"🙂"_s;
     // A private-use character that the converter's fallback wrote as "№" (0x8782): the file
     // would have said something else than the text.
     QTest::newRow("private use with a fallback") << u"No\uf86f1"_s << u"\uf86f"_s;

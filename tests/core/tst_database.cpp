@@ -5,6 +5,7 @@
 #include "UnitDataVersionUp.h"
 
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QTest>
 
 #ifndef Q_OS_WIN
@@ -21,6 +22,9 @@ private slots:
     void textRoundTrip_data();
     void textRoundTrip();
     void characterWithoutCp932FormIsRefused();
+    void jisFormsAreStoredAsTheirWindowsForms();
+    void failureSaysWhyInJapanese_data();
+    void failureSaysWhyInJapanese();
     void insertReturningGivesTheNewId();
     void dialectOneAcceptsAmbiguousJoinColumn();
     void closingCommitsTheOpenTransaction();
@@ -118,6 +122,74 @@ void TestDatabaseLayer::characterWithoutCp932FormIsRefused()
     QCOMPARE(Cp932::encode(u"髙"_s), QByteArray("\xFB\xFC"));
     QCOMPARE(Cp932::encodeForDatabase(u"髙"_s), QByteArray("\xEE\xE0"));
     QCOMPARE(Cp932::decode(QByteArray("\xEE\xE0")), u"髙"_s);
+}
+
+// Text copied from web pages carries the JIS wave dash, minus sign and four more: they are stored as
+// the bytes of their Windows forms, read back as those, and found by either form.
+void TestDatabaseLayer::jisFormsAreStoredAsTheirWindowsForms()
+{
+    TestDatabase t;
+    TQuery q;
+    q.SQL << u"INSERT INTO M_RIYOUSYA (RIYOUSYA_NAME1) VALUES (:N) RETURNING RIYOUSYA_ID"_s;
+    q.bind(u"N"_s, u"〜−‖¢£¬"_s);
+    q.execSQL();
+    const int id = q.fieldByName(u"RIYOUSYA_ID"_s).asInteger();
+    t.tr().commit();
+    TQuery s;
+    s.SQL << u"SELECT RIYOUSYA_NAME1, OCTET_LENGTH(RIYOUSYA_NAME1) AS BYTES FROM M_RIYOUSYA WHERE RIYOUSYA_ID = :ID"_s;
+    s.bind(u"ID"_s, id);
+    s.open();
+    QCOMPARE(s.fieldByName(u"RIYOUSYA_NAME1"_s).asString(), u"～－∥￠￡￢"_s);
+    QCOMPARE(s.fieldByName(u"BYTES"_s).asInteger(), 12);
+    for (const QString &form : {u"〜−‖¢£¬"_s, u"～－∥￠￡￢"_s})
+        QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM M_RIYOUSYA WHERE RIYOUSYA_NAME1 = '"_s + form + u"'"_s), 1);
+}
+
+// What failed comes in the office's words first, the server's own text after it.
+void TestDatabaseLayer::failureSaysWhyInJapanese_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("why");
+    QTest::addColumn<QString>("server");
+    QTest::newRow("text too long") << u"long"_s << u"入力された文字が項目の長さを超えています（文字数が多すぎます）。"_s
+                                   << u"string right truncation"_s;
+    QTest::newRow("server not reached") << u"server"_s
+                                        << u"データベースのサーバーに接続できません。サーバーの電源とネットワークを確認してください。"_s
+                                        << u"Unable to complete network request"_s;
+    QTest::newRow("database file missing") << u"missing"_s << u"データベースのファイルが見つかりません。"_s
+                                           << u"No such file or directory"_s;
+}
+
+void TestDatabaseLayer::failureSaysWhyInJapanese()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, why);
+    QFETCH(QString, server);
+    QTemporaryDir dir;
+    std::unique_ptr<TestDatabase> t;
+    TDatabase other;
+    other.UserName = u"SYSDBA"_s;
+    other.Password = u"masterkey"_s;
+    try {
+        if (how == u"long"_s) {
+            t = std::make_unique<TestDatabase>();
+            TQuery q;
+            q.SQL << u"INSERT INTO M_RIYOUSYA (RIYOUSYA_NAME1) VALUES (:N)"_s;
+            q.bind(u"N"_s, QString(41, u'漢')); // VARCHAR(40)
+            q.execSQL();
+        } else {
+            other.DatabaseName = how == u"server"_s ? u"127.0.0.1/1:"_s + dir.filePath(u"X.FDB"_s) // nothing listens on port 1
+                                                    : dir.filePath(u"NONE.FDB"_s);
+            other.open();
+        }
+        QFAIL("expected a database error");
+    } catch (const FbError &e) {
+        QStringList lines = e.message().split(u'\n');
+        if (how != u"long"_s)
+            lines.removeFirst(); // "データベース … に接続できません。": what failed
+        QCOMPARE(lines.value(0), why);
+        QVERIFY2(lines.mid(1).join(u'\n').contains(server, Qt::CaseInsensitive), qPrintable(e.message()));
+    }
 }
 
 void TestDatabaseLayer::insertReturningGivesTheNewId()
@@ -244,6 +316,8 @@ void TestDatabaseLayer::lockWaitEndsInAMessageNamingTheConflict()
         QVERIFY(e.isLockConflict());
         QVERIFY2(e.message().startsWith(u"他の端末が同じデータを更新中のため、書き込めませんでした（ロック競合）。"_s),
                  qPrintable(e.message()));
+        // the server's own words after the office's two lines
+        QVERIFY2(e.message().split(u'\n').size() >= 3, qPrintable(e.message()));
     }
     otherTr.rollback();
     // the first connection's change is untouched and commits

@@ -243,20 +243,33 @@ void TestKanriWriter::textThatBreaksTheFileIsRefused()
                                     + u"）の被保険者番号に、提出ファイルに書けない文字「,」があります。"_s});
 }
 
+// The claiming office's code only reaches the control record: a code the file cannot carry is
+// refused whatever the medium; a file for the federation without any code (no such office, or an
+// office without a code) is refused too, since the federation could not read it.
 void TestKanriWriter::officeCodeThatBreaksTheFileIsRefused_data()
 {
     QTest::addColumn<int>("media");
-    QTest::newRow("work copy") << int(MediaWorkCopy);
-    QTest::newRow("transmission") << int(MediaTransmission);
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("said");
+    const QString comma = u"請求事業所の事業所番号に、提出ファイルに書けない文字「,」があります。"_s;
+    const QString none = u"請求する事業所の事業所番号がないため、提出ファイルを作成できません。\n\r"
+                         u"事業所を選択しなおすか、事業所の登録で事業所番号を設定してください。"_s;
+    QTest::newRow("work copy") << int(MediaWorkCopy) << true << u"12345,7890"_s << comma;
+    QTest::newRow("transmission") << int(MediaTransmission) << true << u"12345,7890"_s << comma;
+    QTest::newRow("transmission, no such office") << int(MediaTransmission) << false << QString() << none;
+    QTest::newRow("floppy, office without a code") << int(MediaFloppy) << true << QString() << none;
 }
 
 void TestKanriWriter::officeCodeThatBreaksTheFileIsRefused()
 {
     QFETCH(int, media);
+    QFETCH(bool, exists);
+    QFETCH(QString, code);
+    QFETCH(QString, said);
     TestDatabase t;
     fixture();
-    // the claiming office's code only reaches the control record
-    const int office = jigyousyo(u"12345,7890"_s, 0, 2, 1, 0, 46);
+    const int office = exists ? jigyousyo(code, 0, 2, 1, 0, 46) : 0;
     DM1->IBTransaction1.commit();
     const QString path = t.dir() + (media == MediaWorkCopy ? u"/tmpKyufu.csv"_s : u"/KYUFU.CSV"_s);
     if (media == MediaWorkCopy) {
@@ -268,7 +281,6 @@ void TestKanriWriter::officeCodeThatBreaksTheFileIsRefused()
     const TClaimRun run = CreateKyufuKanriData(path, 0, office, 0, 201505, media, p, m_clock);
     QCOMPARE(run.Outcome, ClaimRunOutcome::Refused);
     QVERIFY(!QFile::exists(path));
-    const QString said = u"請求事業所の事業所番号に、提出ファイルに書けない文字「,」があります。"_s;
     QCOMPARE(p.texts(), QStringList{said});
     QCOMPARE(run.Message, said);
 }

@@ -19,6 +19,8 @@ private slots:
     void golden711Before200904();
     void golden711From200904();
     void golden71R();
+    void claimClassCode_data();
+    void claimClassCode();
     void workCopyAsksAndSaysNothing();
     void unitPriceByPeriod_data();
     void unitPriceByPeriod();
@@ -29,6 +31,7 @@ private slots:
     void regionalGradeMustBeSetFrom201204();
     void summaryOverflowFailsTheRun();
     void textThatBreaksTheFileIsRefused();
+    void waveDashAndMinusReachTheFileAsWindowsBytes();
     void noComprehensiveRecipient();
     void twoComprehensiveRunsStartEmpty();
     void oneAdditionAndTheLivelihoodTest();
@@ -40,6 +43,9 @@ private:
     };
     // Three recipients with sheets for the month; r2 is a livelihood-protection case.
     static Ids fixture(int kyufuMonth, int kaitei2012 = 1);
+    // The work copy of the claim for claim month kyufuMonth + 1: kind 0 before April 2009, else
+    // the Kind of CreateKyufuSeikyuData200904.
+    static TClaimRun writeWorkCopy(const QString &path, int jigyousyoId, int kyufuMonth, int kind, Prompter &p);
 };
 
 TestSeikyuWriter::Ids TestSeikyuWriter::fixture(int m, int kaitei2012)
@@ -65,6 +71,12 @@ TestSeikyuWriter::Ids TestSeikyuWriter::fixture(int m, int kaitei2012)
            {u"NINTEI_START_DATE"_s, 20150401}, {u"NINTEI_END_DATE"_s, 20160331}});
     DM1->IBTransaction1.commit();
     return ids;
+}
+
+TClaimRun TestSeikyuWriter::writeWorkCopy(const QString &path, int jigyousyoId, int kyufuMonth, int kind, Prompter &p)
+{
+    return kind == 0 ? CreateKyufuSeikyuData(path, jigyousyoId, kyufuMonth, kyufuMonth + 1, MediaWorkCopy, p)
+                     : CreateKyufuSeikyuData200904(path, jigyousyoId, kyufuMonth, kyufuMonth + 1, MediaWorkCopy, kind, p);
 }
 
 static int countLog()
@@ -141,6 +153,46 @@ void TestSeikyuWriter::golden71R()
     QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM TEMP_KYUFU_SEIKYU WHERE RIYOUSYA_ID = "_s + QString::number(ids.r3)), 0);
 }
 
+// 請求情報区分コード (column 7 of "7111" and "7113") from the federation's code list: "02"
+// 居宅介護支援・介護予防支援 on both lines of a care-benefit claim, insurance and livelihood
+// protection, in every period; "06" 介護予防ケアマネジメント費 on the comprehensive-programme claim.
+void TestSeikyuWriter::claimClassCode_data()
+{
+    QTest::addColumn<int>("kyufuMonth");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QStringList>("lines"); // per summary line: record kind, 保険/公費, law, class
+    const QStringList care{u"7111,1,0,02"_s, u"7111,2,12,02"_s};
+    QTest::newRow("711 before April 2009") << 200903 << 0 << care;
+    QTest::newRow("711 April 2015") << 201504 << 1 << care;
+    QTest::newRow("71R April 2015") << 201504 << 2 << QStringList{u"7113,1,0,06"_s, u"7113,2,12,06"_s};
+}
+
+void TestSeikyuWriter::claimClassCode()
+{
+    QFETCH(int, kyufuMonth);
+    QFETCH(int, kind);
+    QFETCH(QStringList, lines);
+    TestDatabase t;
+    const Ids ids = fixture(kyufuMonth);
+    const int code = kind == 2 ? 11477265 : 462111;
+    seikyu(ids.r1, kyufuMonth, code, 430, 4902);
+    seikyu(ids.r2, kyufuMonth, code, 430, 4902); // livelihood protection
+    printList({ids.r1, ids.r2});
+    DM1->IBTransaction1.commit();
+    const QString work = t.dir() + u"/tmp.csv"_s;
+    ScriptedPrompter p;
+    const TClaimRun run = writeWorkCopy(work, ids.j1, kyufuMonth, kind, p);
+    QVERIFY2(run.written(), qPrintable(run.Message));
+    const QList<QByteArray> file = readFile(work).split('\n');
+    QStringList summaries;
+    for (const QByteArray &line : file) {
+        const QList<QByteArray> cells = line.split(',');
+        if (cells.size() > 7 && (cells[2] == "\"7111\"" || cells[2] == "\"7113\""))
+            summaries << QString::fromLatin1(cells[2] + ',' + cells[5] + ',' + cells[6] + ',' + cells[7]).remove(u'"');
+    }
+    QCOMPARE(summaries, lines);
+}
+
 void TestSeikyuWriter::workCopyAsksAndSaysNothing()
 {
     TestDatabase t;
@@ -193,9 +245,7 @@ void TestSeikyuWriter::unitPriceByPeriod()
     DM1->IBTransaction1.commit();
     const QString work = t.dir() + u"/tmp.csv"_s;
     ScriptedPrompter p;
-    const TClaimRun run = kind == 0 ? CreateKyufuSeikyuData(work, ids.j1, kyufuMonth, kyufuMonth + 1, MediaWorkCopy, p)
-                                    : CreateKyufuSeikyuData200904(work, ids.j1, kyufuMonth, kyufuMonth + 1,
-                                                                  MediaWorkCopy, kind, p);
+    const TClaimRun run = writeWorkCopy(work, ids.j1, kyufuMonth, kind, p);
     QVERIFY2(run.written(), qPrintable(run.Message));
     TCsvFile csv;
     csv.LoadFromFile(work);
@@ -347,6 +397,26 @@ void TestSeikyuWriter::textThatBreaksTheFileIsRefused()
                                         + u"）の摘要に、提出ファイルに書けない文字「改行」があります。"_s});
         QCOMPARE(committedLog(), 0);
     }
+}
+
+// A remark copied from a web page carries the JIS wave dash and minus sign: stored as the Windows
+// forms' bytes, they reach the file as 0x8160 and 0x817C.
+void TestSeikyuWriter::waveDashAndMinusReachTheFileAsWindowsBytes()
+{
+    TestDatabase t;
+    const Ids ids = fixture(201504);
+    TQuery u;
+    u.SQL << u"UPDATE R_KYUFU_MONTH SET TEKIYOU = :TEKIYOU WHERE RIYOUSYA_ID = :RIYOUSYA_ID"_s;
+    u.bind(u"TEKIYOU"_s, u"9時〜17時−"_s).bind(u"RIYOUSYA_ID"_s, ids.r1);
+    u.execSQL();
+    seikyu(ids.r1, 201504, 462111, 430, 4902);
+    printList({ids.r1});
+    DM1->IBTransaction1.commit();
+    const QString path = t.dir() + u"/SEIKYU.CSV"_s;
+    ScriptedPrompter p;
+    QVERIFY(CreateKyufuSeikyuData200904(path, ids.j1, 201504, 201505, MediaTransmission, 1, p).written());
+    const QByteArray bytes = readFile(path);
+    QVERIFY2(bytes.contains("\"9\x8e\x9e\x81\x60" "17\x8e\x9e\x81\x7c\""), bytes.constData());
 }
 
 void TestSeikyuWriter::noComprehensiveRecipient()

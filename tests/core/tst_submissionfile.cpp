@@ -14,7 +14,11 @@ private slots:
     void fieldFormats();
     void fieldCounts();
     void kanriServiceClassAndEmptyDetail();
-    void kihonQuotingBlocks();
+    void comprehensiveFields_data();
+    void comprehensiveFields();
+    void kihonPublicExpense();
+    void insurerNumbers_data();
+    void insurerNumbers();
     void meisaiServiceKind();
     void syukeiSlot13NeverWritten();
     void refusedTexts_data();
@@ -93,17 +97,122 @@ void TestSubmissionFile::kanriServiceClassAndEmptyDetail()
         QCOMPARE(f.at(n - 1), u"\"\""_s);
 }
 
-void TestSubmissionFile::kihonQuotingBlocks()
+// "8171": every field quoted; the fields the layout marks 設定不要 for 介護予防ケアマネジメント
+// empty even when the record holds a value there; the fields the claim uses keep a 0.
+void TestSubmissionFile::comprehensiveFields_data()
+{
+    QTest::addColumn<int>("kind"); // 1 "01", 2 "02", 10 "10"
+    QTest::addColumn<QList<int>>("empty");
+    QTest::addColumn<QList<int>>("zero");
+    QList<int> kihonEmpty{16, 19, 29, 30, 31, 32};
+    for (int n = 35; n <= 56; ++n)
+        kihonEmpty << n; // 39 and 40 too while no public expense applies
+    QList<int> kihonZero{13, 14, 15, 17, 18, 33, 34};
+    QTest::newRow("01") << 1 << kihonEmpty << kihonZero;
+    QTest::newRow("02") << 2 << QList<int>{12, 13, 16, 17} << QList<int>{7, 8, 9, 10, 11, 14, 15};
+    QList<int> totalsEmpty{8, 9, 10, 11, 12, 13, 17};
+    for (int n = 20; n <= 38; ++n)
+        totalsEmpty << n;
+    QTest::newRow("10") << 10 << totalsEmpty << QList<int>{7, 14, 15, 16, 18, 19};
+}
+
+void TestSubmissionFile::comprehensiveFields()
+{
+    QFETCH(int, kind);
+    QFETCH(QList<int>, empty);
+    QFETCH(QList<int>, zero);
+    // A cleared record with 5 in every integer slot that should be empty.
+    QStringList cleared, filled;
+    if (kind == 1) {
+        TKaigoKihon b;
+        b.clear();
+        cleared = FormatKihonRecord(b).split(u',');
+        for (int n : empty)
+            b.numAt(n) = n == 30 || n == 39 || n == 40 ? 0 : 5;
+        filled = FormatKihonRecord(b).split(u',');
+    } else if (kind == 2) {
+        TKaigoMeisai m;
+        m.clear();
+        cleared = FormatMeisaiRecord(m).split(u',');
+        for (int n : empty)
+            m.numAt(n) = 5;
+        filled = FormatMeisaiRecord(m).split(u',');
+    } else {
+        TKaigoKihonSyukei t;
+        t.clear();
+        cleared = FormatKihonSyukeiRecord(t).split(u',');
+        for (int n : empty)
+            t.numAt(n) = 5;
+        filled = FormatKihonSyukeiRecord(t).split(u',');
+    }
+    for (const QString &field : std::as_const(cleared))
+        QVERIFY2(field.startsWith(u'"') && field.endsWith(u'"') && field.size() >= 2, qPrintable(field));
+    for (int n : empty) {
+        QCOMPARE(cleared.at(n - 1), u"\"\""_s);
+        QCOMPARE(filled.at(n - 1), u"\"\""_s);
+    }
+    for (int n : zero)
+        QCOMPARE(cleared.at(n - 1), u"\"0\""_s);
+}
+
+// The public-expense columns of "01" are written where they apply, that is when they hold a value.
+void TestSubmissionFile::kihonPublicExpense()
 {
     TKaigoKihon b;
     b.clear();
+    b.text(KihonField::KouhiFutanNo) = u"12131015"_s;
+    b.text(KihonField::KouhiJyukyuNo) = u"7654321"_s;
+    b.num(KihonField::Kouhi1KyufuRitu) = 100;
+    b.num(KihonField::Kouhi1Tani) = 430;
+    b.num(KihonField::Kouhi1SeikyuGaku) = 4661;
     const QStringList f = FormatKihonRecord(b).split(u',');
-    for (int n = 21; n <= 28; ++n)
-        QCOMPARE(f.at(n - 1), u"\"\""_s);
-    for (int n = 29; n <= 32; ++n)
-        QCOMPARE(f.at(n - 1), u"\"0\""_s);
-    for (int n = 33; n <= 56; ++n)
-        QCOMPARE(f.at(n - 1), u"0"_s);
+    QCOMPARE(f.at(6), u"\"12131015\""_s);
+    QCOMPARE(f.at(7), u"\"7654321\""_s);
+    QCOMPARE(f.at(29), u"\"100\""_s);
+    QCOMPARE(f.at(38), u"\"430\""_s);
+    QCOMPARE(f.at(39), u"\"4661\""_s);
+    QCOMPARE(f.at(40), u"\"\""_s); // 本人負担額
+}
+
+// 証記載保険者番号: eight digits in "8222" and "8171", as stored in "8125".
+void TestSubmissionFile::insurerNumbers_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("six digits") << u"131001"_s << u"00131001"_s;
+    QTest::newRow("eight digits") << u"00131001"_s << u"00131001"_s;
+    QTest::newRow("empty") << QString() << QString();
+    QTest::newRow("not digits") << u"13A001"_s << u"13A001"_s;
+}
+
+void TestSubmissionFile::insurerNumbers()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, field);
+    QCOMPARE(InsurerNoField(stored), field);
+    QCOMPARE(InsurerNoOfField(field), stored == u"00131001"_s ? u"131001"_s : stored);
+
+    const QString quoted = u'"' + field + u'"';
+    TKaigoKyufuKanri k;
+    k.clear();
+    k.text(KanriField::HokensyaNo) = stored;
+    QCOMPARE(FormatKanriRecord(k).split(u',').at(CsvColumn(KanriField::HokensyaNo) - 2), quoted);
+    TKaigoKihon b;
+    b.clear();
+    b.text(KihonField::HokensyaNo) = stored;
+    QCOMPARE(FormatKihonRecord(b).split(u',').at(CsvColumn(KihonField::HokensyaNo) - 2), quoted);
+    TKaigoMeisai m;
+    m.clear();
+    m.text(MeisaiField::HokensyaNo) = stored;
+    QCOMPARE(FormatMeisaiRecord(m).split(u',').at(CsvColumn(MeisaiField::HokensyaNo) - 2), quoted);
+    TKaigoKihonSyukei t;
+    t.clear();
+    t.text(KihonSyukeiField::HokensyaNo) = stored;
+    QCOMPARE(FormatKihonSyukeiRecord(t).split(u',').at(CsvColumn(KihonSyukeiField::HokensyaNo) - 2), quoted);
+    TKaigoKyufuSeikyu c;
+    c.clear();
+    c.text(SeikyuField::HokensyaNo) = stored;
+    QCOMPARE(FormatSeikyuRecord200904(c).split(u',').at(CsvColumn(SeikyuField::HokensyaNo) - 2), u'"' + stored + u'"');
 }
 
 void TestSubmissionFile::meisaiServiceKind()
@@ -114,8 +223,8 @@ void TestSubmissionFile::meisaiServiceKind()
     m.num(MeisaiField::ServiceKind) = (code >> 16) & 0xFF;
     m.num(MeisaiField::ServiceItem) = QString::number(code & 0xFFFF, 16).toInt();
     const QStringList f = FormatMeisaiRecord(m).split(u',');
-    QCOMPARE(f.at(6), u"AF"_s);
-    QCOMPARE(f.at(7), u"4001"_s);
+    QCOMPARE(f.at(6), u"\"AF\""_s);
+    QCOMPARE(f.at(7), u"\"4001\""_s);
 }
 
 void TestSubmissionFile::syukeiSlot13NeverWritten()
@@ -260,8 +369,8 @@ void TestSubmissionFile::namedColumns_data()
     b.num(KihonField::SeikyuGaku) = 4610;
     const QString kihon = line(FormatKihonRecord(b));
     QTest::newRow("01 certification end") << kihon << CsvColumn(KihonField::NinteiEndDate) << u"\"20160331\""_s;
-    QTest::newRow("01 units") << kihon << CsvColumn(KihonField::GoukeiTani) << u"430"_s;
-    QTest::newRow("01 amount") << kihon << CsvColumn(KihonField::SeikyuGaku) << u"4610"_s;
+    QTest::newRow("01 units") << kihon << CsvColumn(KihonField::GoukeiTani) << u"\"430\""_s;
+    QTest::newRow("01 amount") << kihon << CsvColumn(KihonField::SeikyuGaku) << u"\"4610\""_s;
 
     TKaigoMeisai m;
     m.clear();
@@ -269,8 +378,8 @@ void TestSubmissionFile::namedColumns_data()
     m.num(MeisaiField::ServiceTani) = 301;
     m.text(MeisaiField::Tekiyou) = u"M"_s;
     const QString meisai = line(FormatMeisaiRecord(m));
-    QTest::newRow("02 units") << meisai << CsvColumn(MeisaiField::Tanisu) << u"300"_s;
-    QTest::newRow("02 service units") << meisai << CsvColumn(MeisaiField::ServiceTani) << u"301"_s;
+    QTest::newRow("02 units") << meisai << CsvColumn(MeisaiField::Tanisu) << u"\"300\""_s;
+    QTest::newRow("02 service units") << meisai << CsvColumn(MeisaiField::ServiceTani) << u"\"301\""_s;
     QTest::newRow("02 remark") << meisai << CsvColumn(MeisaiField::Tekiyou) << u"\"M\""_s;
 
     TKaigoKihonSyukei t;
@@ -279,9 +388,9 @@ void TestSubmissionFile::namedColumns_data()
     t.num(KihonSyukeiField::Tanka) = 1072;
     t.num(KihonSyukeiField::SeikyuGaku) = 4610;
     const QString totals = line(FormatKihonSyukeiRecord(t));
-    QTest::newRow("10 units") << totals << CsvColumn(KihonSyukeiField::GoukeiTani) << u"430"_s;
-    QTest::newRow("10 unit price") << totals << CsvColumn(KihonSyukeiField::Tanka) << u"1072"_s;
-    QTest::newRow("10 amount") << totals << CsvColumn(KihonSyukeiField::SeikyuGaku) << u"4610"_s;
+    QTest::newRow("10 units") << totals << CsvColumn(KihonSyukeiField::GoukeiTani) << u"\"430\""_s;
+    QTest::newRow("10 unit price") << totals << CsvColumn(KihonSyukeiField::Tanka) << u"\"1072\""_s;
+    QTest::newRow("10 amount") << totals << CsvColumn(KihonSyukeiField::SeikyuGaku) << u"\"4610\""_s;
 }
 
 void TestSubmissionFile::namedColumns()

@@ -19,6 +19,8 @@ class TestSubmissionWriter : public QObject
 private slots:
     void oneDataRecord_data();
     void oneDataRecord();
+    void noControlEstablishment_data();
+    void noControlEstablishment();
     void claimRecordOrder();
     void comprehensiveClaim();
     void comprehensiveClaimWithoutSummaryWritesNothing();
@@ -55,18 +57,33 @@ void TestSubmissionWriter::oneKanriLine(TKyufuKanri &kanri, int jigyousyoId)
     r.num(KanriField::LineNo) = 1;
 }
 
+// The control record's 媒体区分 (column 9): transmission is 1 (the ISDN line) for claim months
+// before 201411 and 7 (the internet) from then on; the disk stays 4, the work copy 0.
 void TestSubmissionWriter::oneDataRecord_data()
 {
     QTest::addColumn<bool>("known");
+    QTest::addColumn<int>("media");
+    QTest::addColumn<int>("seikyuMonth");
     QTest::addColumn<QByteArray>("control");
-    QTest::newRow("establishment found") << true << "1,1,0,1,821,0,0,1234567890,0,1,201505,0\r\n"_ba;
-    // An id without an establishment leaves column 7 empty; the file is still written.
-    QTest::newRow("establishment not found") << false << "1,1,0,1,821,0,0,,0,1,201505,0\r\n"_ba;
+    QTest::newRow("transmission 201505") << true << MediaTransmission << 201505
+                                         << "1,1,0,1,821,0,0,1234567890,0,7,201505,0\r\n"_ba;
+    QTest::newRow("transmission 201411") << true << MediaTransmission << 201411
+                                         << "1,1,0,1,821,0,0,1234567890,0,7,201411,0\r\n"_ba;
+    QTest::newRow("transmission 201410") << true << MediaTransmission << 201410
+                                         << "1,1,0,1,821,0,0,1234567890,0,1,201410,0\r\n"_ba;
+    QTest::newRow("floppy 201505") << true << MediaFloppy << 201505
+                                   << "1,1,0,1,821,0,0,1234567890,0,4,201505,0\r\n"_ba;
+    // A work copy of an id without an establishment leaves column 7 empty: the forms print what
+    // they can. A file for the federation is refused (noControlEstablishment).
+    QTest::newRow("work copy, establishment not found") << false << MediaWorkCopy << 201505
+                                                        << "1,1,0,1,821,0,0,,0,0,201505,0\r\n"_ba;
 }
 
 void TestSubmissionWriter::oneDataRecord()
 {
     QFETCH(bool, known);
+    QFETCH(int, media);
+    QFETCH(int, seikyuMonth);
     QFETCH(QByteArray, control);
     TestDatabase t;
     const int j = jigyousyo(u"1234567890"_s, 0, 2, 1, 0, 46);
@@ -77,12 +94,49 @@ void TestSubmissionWriter::oneDataRecord()
     ScriptedPrompter p;
     TKyufuKanri kanri;
     oneKanriLine(kanri, known ? j : j + 100);
-    QCOMPARE(WriteKanriFile(path, query, 201505, MediaTransmission, kanri, p), WriteResult::Written);
+    QCOMPARE(WriteKanriFile(path, query, seikyuMonth, media, kanri, p), WriteResult::Written);
     QVERIFY(p.log.isEmpty());
     QCOMPARE(readFile(path), control
                                  + "2,2,\"8222\",\"201504\",\"\",\"\",\"0\",\"\",\"0\",\"01\",\"0000012345\",\"0\",\"0\","
                                    "\"0\",\"0\",\"0\",\"\",\"0\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"
                                    "3,3\r\n"_ba);
+}
+
+// A file for the federation whose control record would name no establishment is refused before
+// anything is written, whether the id has no establishment or the establishment no code; an
+// existing file stays as it was.
+void TestSubmissionWriter::noControlEstablishment_data()
+{
+    QTest::addColumn<bool>("known");
+    QTest::addColumn<int>("media");
+    QTest::newRow("not found, transmission") << false << MediaTransmission;
+    QTest::newRow("not found, floppy") << false << MediaFloppy;
+    QTest::newRow("no code, transmission") << true << MediaTransmission;
+}
+
+void TestSubmissionWriter::noControlEstablishment()
+{
+    QFETCH(bool, known);
+    QFETCH(int, media);
+    TestDatabase t;
+    const int j = jigyousyo(QString(), 0, 2, 1, 0, 46); // an office without a code
+    DM1->IBTransaction1.commit();
+    const QString path = t.dir() + u"/KYUFU.CSV"_s;
+    TQuery query;
+    query.SQL = establishmentSql();
+    QVERIFY(writeFile(path, "sent last month\r\n"));
+    ScriptedPrompter p;
+    TKyufuKanri kanri;
+    oneKanriLine(kanri, known ? j : j + 100);
+    try {
+        WriteKanriFile(path, query, 201505, media, kanri, p);
+        QFAIL("expected a refusal");
+    } catch (const SubmissionTextError &e) {
+        QCOMPARE(e.message(), u"請求する事業所の事業所番号がないため、提出ファイルを作成できません。\n\r"
+                              u"事業所を選択しなおすか、事業所の登録で事業所番号を設定してください。"_s);
+    }
+    QVERIFY(p.log.isEmpty()); // refused before the overwrite question
+    QCOMPARE(readFile(path), "sent last month\r\n"_ba);
 }
 
 // "7111" lines first, then the detail lines, numbered on from them; the 8123 and 8125 layouts
@@ -109,10 +163,11 @@ void TestSubmissionWriter::claimRecordOrder()
         s.clear();
         s.text(SyukeiField::RecordKind) = u"7111"_s;
         s.num(SyukeiField::LawNo) = i == 0 ? 0 : 12;
+        s.num(SyukeiField::SeikyuJyouhou) = SeikyuJyouhouKubun::KyotakuSien;
         s.num(SyukeiField::NotCarried) = 4711; // carried by no file
     }
-    const QByteArray syukeiLines = "2,2,\"7111\",\"\",\"\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"
-                                   "2,3,\"7111\",\"\",\"\",\"0\",\"12\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"_ba;
+    const QByteArray syukeiLines = "2,2,\"7111\",\"\",\"\",\"0\",\"0\",\"02\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"
+                                   "2,3,\"7111\",\"\",\"\",\"0\",\"12\",\"02\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"_ba;
     const QByteArray head = "\"8125\",\"\",\"0\",\"\",\"\",\"0\",\"\",\"\",\"\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\","_ba;
     const QByteArray tekiyou = Cp932::encode(u"摘要"_s);
     ScriptedPrompter p;
@@ -173,11 +228,11 @@ void TestSubmissionWriter::comprehensiveClaim()
     QCOMPARE(WriteJigyouSeikyuFile(path, query, 201505, MediaTransmission, item, syukei, p), WriteResult::Written);
     const QList<QByteArray> lines = readFile(path).split('\n');
     QCOMPARE(lines.size(), 11); // 10 lines, the last one ended too, and nothing after it
-    QCOMPARE(lines.at(0), "1,1,0,8,71R,0,0,1234567890,0,1,201505,0\r"_ba);
+    QCOMPARE(lines.at(0), "1,1,0,8,71R,0,0,1234567890,0,7,201505,0\r"_ba);
     QVERIFY(lines.at(1).startsWith("2,2,\"7113\","));
     const char *expected[] = {"2,3,\"8171\",\"01\",\"\",\"\",\"\",\"R0\",",
                               "2,4,\"\",\"02\",",
-                              "2,5,\"\",\"10\",\"\",\"\",\"\",\"\",AF,0,",
+                              "2,5,\"\",\"10\",\"\",\"\",\"\",\"\",\"AF\",\"\",",
                               "2,6,\"8171\",\"01\",\"\",\"\",\"\",\"R2\",",
                               "2,7,\"\",\"02\",",
                               "2,8,\"\",\"02\",",
@@ -231,10 +286,7 @@ void TestSubmissionWriter::failingQuestionCountsAsYes()
     TQuery query;
     query.SQL = establishmentSql();
     const QString path = t.dir() + u"/KYUFU.CSV"_s;
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("submitted before\r\n");
-    f.close();
+    QVERIFY(writeFile(path, "submitted before\r\n"));
     ThrowingPrompter p;
     TKyufuKanri kanri;
     oneKanriLine(kanri, j);

@@ -1,3 +1,4 @@
+#include "ColumnSizes.h"
 #include "DataModule1.h"
 #include "DataModule2.h"
 #include "FbDatabase.h"
@@ -10,6 +11,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -78,6 +81,7 @@ private slots:
     void realFailureIsNotRecorded();
     void newerDataVersionIsRefusedUntouched();
     void backupSumColumnsAreAddedWithoutANewVersion();
+    void textColumnSizesAreTheSchemas();
     void firstStartCreatesTheDatabase();
     void existingFileIsNeverOverwritten();
     void fileThatIsNoDatabaseGivesAClearError();
@@ -182,7 +186,21 @@ void TestUpgrade::firstStartCreatesTheDatabase()
     s.Connect = 0;
     s.Path = dir.filePath(u"new/FBDATA/MORVINT.FDB"_s);
     dm.applySettings(s);
-    QCOMPARE(EnsureLocalDatabase(dm.DB_MORVINT, dm.IBTransaction1, false, postal.fileName()), DatabaseFileState::Created);
+    // What it does is told as it goes: the database, then the postal codes in rising percents.
+    QStringList steps;
+    QList<int> percents;
+    const FirstStartProgress progress = [&](const QString &text, int percent) {
+        if (steps.isEmpty() || steps.last() != text)
+            steps << text;
+        if (text == FirstStartPostalText)
+            percents << percent;
+    };
+    QCOMPARE(EnsureLocalDatabase(dm.DB_MORVINT, dm.IBTransaction1, false, postal.fileName(), progress),
+             DatabaseFileState::Created);
+    QCOMPARE(steps, (QStringList{FirstStartCreatingText, FirstStartPostalText}));
+    QCOMPARE(percents.first(), 0);
+    QCOMPARE(percents.last(), 100);
+    QVERIFY(std::is_sorted(percents.cbegin(), percents.cend()));
     QVERIFY(QFile::exists(s.Path));
     QVERIFY(UpgradeDataVersion(&dm.DB_MORVINT, &dm.IBTransaction1).ok);
 
@@ -198,8 +216,10 @@ void TestUpgrade::firstStartCreatesTheDatabase()
     TDM1 bare;
     s.Path = dir.filePath(u"bare/MORVINT.FDB"_s);
     bare.applySettings(s);
-    QCOMPARE(EnsureLocalDatabase(bare.DB_MORVINT, bare.IBTransaction1, false, QString()),
+    steps.clear();
+    QCOMPARE(EnsureLocalDatabase(bare.DB_MORVINT, bare.IBTransaction1, false, QString(), progress),
              DatabaseFileState::CreatedWithoutPostalCodes);
+    QCOMPARE(steps, QStringList{FirstStartCreatingText});
     QVERIFY(QFile::exists(s.Path));
 }
 
@@ -209,7 +229,10 @@ void TestUpgrade::existingFileIsNeverOverwritten()
     t.exec(u"INSERT INTO KYUFU_MAXMONTH (KYUFU_MONTH) VALUES (201504)"_s);
     t.db().close();
     const QByteArray before = fileHash(t.path());
-    QCOMPARE(EnsureLocalDatabase(t.db(), t.tr(), false, QString()), DatabaseFileState::Existed);
+    bool told = false;
+    QCOMPARE(EnsureLocalDatabase(t.db(), t.tr(), false, QString(), [&](const QString &, int) { told = true; }),
+             DatabaseFileState::Existed);
+    QVERIFY(!told); // nothing to wait for
     QCOMPARE(fileHash(t.path()), before);
     QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM KYUFU_MAXMONTH"_s), 1);
 }
@@ -338,6 +361,33 @@ void TestUpgrade::backupSumColumnsAreAddedWithoutANewVersion()
     QCOMPARE(t.scalar(count), 2);
     QCOMPARE(t.scalar(u"SELECT MAX(VERSION_NO) FROM DATAVERSION"_s), 14);
     QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM T_BACKUP WHERE SHA256 IS NULL"_s), 1);
+}
+
+// The screens take their edits' maximum lengths from ColumnSizes: it must know every text column of
+// an upgraded database with the size the database gives it, and nothing else.
+void TestUpgrade::textColumnSizesAreTheSchemas()
+{
+    TestDatabase t;
+    TQuery q(&t.db(), &t.tr());
+    q.SQL << u"SELECT TRIM(R.RDB$RELATION_NAME) AS TABLE_NAME, TRIM(R.RDB$FIELD_NAME) AS COLUMN_NAME,"_s
+          << u"  F.RDB$CHARACTER_LENGTH AS CHARS"_s
+          << u"FROM RDB$RELATION_FIELDS R JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE"_s
+          << u"JOIN RDB$RELATIONS T ON T.RDB$RELATION_NAME = R.RDB$RELATION_NAME"_s
+          << u"WHERE COALESCE(T.RDB$SYSTEM_FLAG, 0) = 0 AND F.RDB$FIELD_TYPE IN (14, 37)"_s;
+    QStringList inDatabase;
+    for (q.open(); !q.eof(); q.next()) {
+        const QString table = q.fieldByName(u"TABLE_NAME"_s).asString();
+        const QString column = q.fieldByName(u"COLUMN_NAME"_s).asString();
+        inDatabase << table + u'.' + column;
+        QCOMPARE(ColumnSize(table, column), q.fieldByName(u"CHARS"_s).asInteger());
+    }
+    QStringList known;
+    for (const TextColumnSize &c : TextColumnSizes())
+        known << c.table.toString() + u'.' + c.column.toString();
+    inDatabase.sort();
+    known.sort();
+    QCOMPARE(known, inDatabase);
+    QVERIFY_THROWS_EXCEPTION(MorvintError, ColumnSize(u"M_RIYOUSYA", u"RIYOUSYA_ID"));
 }
 
 QTEST_GUILESS_MAIN(TestUpgrade)

@@ -1,12 +1,16 @@
 #pragma once
 // Database fixtures for the submission screens' tests: own establishments, recipients with their
-// month's sheets, written on the shared connection (see tests/core/ClaimFixture.h for the writers').
+// month's sheets, written on the shared connection (see tests/core/ClaimFixture.h for the writers'),
+// and a step of the screens' tests.
 
 #include "FbDatabase.h"
 #include "InsertRow.h"
 
+#include <QColor>
+#include <QLineEdit>
 #include <QList>
 #include <QPair>
+#include <QTest>
 #include <QVariant>
 
 using namespace Qt::StringLiterals;
@@ -60,6 +64,14 @@ inline qint64 scalar(const QString &sql)
     const qint64 v = q.eof() ? 0 : q.field(0).asInt64();
     q.close();
     return v;
+}
+
+// Enters Edit and leaves it by Tab, unchanged; its colour afterwards.
+inline QColor colourAfterLeaving(QLineEdit *edit)
+{
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Tab);
+    return edit->palette().color(QPalette::Base);
 }
 
 } // namespace ClaimScreenFixture

@@ -1,6 +1,6 @@
 // The benefit-management data screen as a widget: its lists drawn from the database, ticks and
-// 作成追加 through its own handlers, the colour of a month it cannot read, the file-name limit, and
-// a picture of the screen with data.
+// 作成追加 through its own handlers, the colour of a month it cannot read, a claim month not after
+// the service month refused, the file-name limit, and a picture of the screen with data.
 #include "ClaimScreenFixture.h"
 #include "FormKyufuKanriData.h"
 #include "FormKyufuKanriDataLogic.h"
@@ -82,6 +82,20 @@ void TestKyufuKanriDataScreen::queueThroughTheScreen()
     QCOMPARE(s->LabelTeikyouCount->text(), u"表示【4件】"_s);
     QCOMPARE(s->LabelSakuseiCount->text(), u"表示【0件】"_s);
 
+    // Each month edit is read whenever it is left, changed or not (not only after a change, as
+    // Qt's editingFinished would have it): a sheet deleted meanwhile goes from 提供一覧, and the
+    // edit loses its entry colour.
+    s->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(s));
+    const QColor normal = QApplication::palette(s->EditMonth).color(QPalette::Base);
+    QCOMPARE(colourAfterLeaving(s->EditMonth), normal);
+    t.exec(u"DELETE FROM R_KYUFU_MONTH WHERE HIHOKENSYA_NO = '0000011113'"_s);
+    for (int i = 0; i < 2; ++i) {
+        QCOMPARE(colourAfterLeaving(s->EditMonth), normal);
+        QCOMPARE(colourAfterLeaving(s->EditSeikyuMonth), normal);
+    }
+    QCOMPARE(s->LabelTeikyouCount->text(), u"表示【3件】"_s);
+
     // tick two sheets in the 選択 column, add them for the claim month typed
     for (int row : {2, 4})
         QTest::mouseClick(s->GridList->viewport(), Qt::LeftButton, {}, s->GridList->CellRect(1, row).center());
@@ -115,6 +129,30 @@ void TestKyufuKanriDataScreen::queueThroughTheScreen()
     // 様式11印刷 from the queue
     click(s->btnPrint);
     QCOMPARE(reports.shown, QStringList{u"8222_201504 201504"_s});
+
+    // A claim month before the service month is refused as on the claim-data screen: nothing
+    // is queued, and the claim month turns red.
+    const QString notAfter = u"提供年月以前の請求年月は設定できません。再度設定をしなおしてください。"_s;
+    prompter.log.clear();
+    s->EditSeikyuMonth->setText(u"平成27年03月"_s);
+    click(s->btnSakuseiTuika);
+    QCOMPARE(prompter.texts(), QStringList{notAfter});
+    QCOMPARE(s->EditSeikyuMonth->palette().color(QPalette::Base), InputErrorColor());
+    QCOMPARE(scalar(u"SELECT COUNT(*) FROM TEMP_KYUFU_CREATE WHERE SEIKYU_MONTH <> 201506"_s), 0);
+    // A row queued earlier for a claim month no later than its service month: データ作成 says
+    // the same and writes nothing.
+    insert(u"TEMP_KYUFU_CREATE"_s, {{u"RIYOUSYA_ID"_s, s->GridList->Cells(3, 3).toInt()}, {u"KYUFU_MONTH"_s, 201504},
+                                    {u"SEIKYU_MONTH"_s, 201504}});
+    s->EditSeikyuMonth->setText(u"平成27年04月"_s);
+    s->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(s));
+    colourAfterLeaving(s->EditSeikyuMonth);
+    QCOMPARE(s->GridSakusei->RowCount(), 2 + 1);
+    s->EditDirectory->setText(t.dir());
+    prompter.log.clear();
+    click(s->btnDataCreate);
+    QCOMPARE(prompter.texts(), QStringList{notAfter});
+    QVERIFY(QDir(t.dir()).entryList({u"*.CSV"_s}).isEmpty());
 
     const QString png = QDir(QCoreApplication::applicationDirPath()).filePath(u"kyufukanridata-screen.png"_s);
     QVERIFY(s->grab().save(png));

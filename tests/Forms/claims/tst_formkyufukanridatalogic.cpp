@@ -162,6 +162,9 @@ void TestKyufuKanriDataLogic::folderAndMedium()
 void TestKyufuKanriDataLogic::listsAndQueue()
 {
     const Ids ids = fixture();
+    // The sheets' insurer number stored twice (nothing forbids it) lists each sheet once.
+    for (const QString &name : {u"千代田区"_s, u"千代田区（旧）"_s})
+        insert(u"M_HOKENSYA"_s, {{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HOKENSYA_NAME"_s, name}});
     logic().FormCreate();
     // 作成区分 0 is not offered
     QCOMPARE(logic().Teikyou.size(), 2);
@@ -310,7 +313,7 @@ void TestKyufuKanriDataLogic::printsAndFile()
     QVERIFY2(m_prompter.log[0].text.endsWith(path), qPrintable(m_prompter.log[0].text));
     csv.LoadFromFile(path);
     QCOMPARE(csv.GetCellText(7, 0), u"1310100011"_s);
-    QCOMPARE(csv.GetCellText(9, 0), u"1"_s);
+    QCOMPARE(csv.GetCellText(9, 0), u"7"_s); // 伝送, over the internet from claim month 201411
     QCOMPARE(csv.GetCellText(10, 0), u"201505"_s);
 
     // a work copy that cannot be written is said, and nothing prints

@@ -2,8 +2,9 @@
 // ticks and additions clicked in the grid, 請求計算, the folder from the picker, データ作成, the
 // "711" and "71R" files compared as bytes with files written out by hand from the file layouts,
 // and the forms its print buttons open, read as page models and held against the figures of the
-// file just written. Also the file-name edit's typing limit, pictures of the screen with data and
-// sample PDFs of the printed forms.
+// file just written. A calculation that no longer matches the sheet or the ticks on screen is
+// neither filed nor printed. Also the file-name edit's typing limit, pictures of the screen with
+// data and sample PDFs of the printed forms.
 #include "ClaimScreenFixture.h"
 #include "FormKyufuSeikyuData.h"
 #include "FormKyufuSeikyuDataLogic.h"
@@ -22,7 +23,9 @@
 #include "ScriptedPrompter.h"
 #include "StringGridEx.h"
 #include "TestDatabase.h"
+#include "UnitGlobalGui.h"
 #include "UnitApplication.h"
+#include "UnitGlobalGui.h"
 #include "UnitRegistry.h"
 #include "plButton.h"
 #include "plFileDialog.h"
@@ -130,9 +133,14 @@ private slots:
     void cleanup();
     void careBenefitClaimEndToEnd();
     void comprehensiveProgrammeClaimEndToEnd();
+    void livelihoodProtectionInTheProgrammeClaim();
     void claimBeforeApril2009EndToEnd();
     void fullDiskKeepsTheOldFile();
+    void protectedFolderIsSaid();
     void fileNameTypingLimit();
+    void additionTickedAfterTheCalculation();
+    void sheetSwitchedAfterTheCalculation();
+    void monthsAreReadOnEveryExit();
 
 private:
     // The month 201504 of one office (４級地: 10.84 yen): a and b to claim in mode 1 (b a
@@ -146,6 +154,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_out;
     QString m_outPath; // where データ作成 writes: m_out, or a small disk mounted into it
     QString m_mounted;
+    QString m_immutable; // a folder made immutable, made writable again at cleanup
     ScriptedPrompter m_prompter;
 };
 
@@ -168,6 +177,9 @@ void TestKyufuSeikyuDataScreen::cleanup()
     if (!m_mounted.isEmpty())
         QProcess::execute(u"umount"_s, {m_mounted});
     m_mounted.clear();
+    if (!m_immutable.isEmpty())
+        QProcess::execute(u"chattr"_s, {u"-i"_s, m_immutable});
+    m_immutable.clear();
     QVERIFY(!rpt7111 && !rpt7111_201504 && !rpt8122_8123 && !rpt8124_8125 && !rpt7113_201504 && !rpt8171_201504
             && !rptKyufuSeikyuList);
     m_db.reset();
@@ -252,13 +264,19 @@ void TestKyufuSeikyuDataScreen::calculateAndCreate(TfrmKyufuSeikyuData *s, const
 void TestKyufuSeikyuDataScreen::careBenefitClaimEndToEnd()
 {
     fixture();
+    // The office also offers 居宅介護支援: listed twice, told apart by the class, and the entry
+    // the calculation can claim is the one chosen.
+    m_db->exec(u"INSERT INTO M_JIGYOUSYO_SERVICE (JIGYOUSYO_ID, SERVICE_CLASS) SELECT JIGYOUSYO_ID, 43 FROM M_JIGYOUSYO"_s);
     TfrmKyufuSeikyuData *s = openScreen(1);
     QVERIFY(s);
     QCOMPARE(s->LabelTitle->text(), u" 介護給付費請求データ "_s);
     QCOMPARE(s->EditMonth->text(), u"平成27年04月"_s);
     QCOMPARE(s->EditSeikyuMonth->text(), u"平成27年05月"_s);
     QCOMPARE(s->EditFileName->text(), u"SE2015041"_s);
-    QCOMPARE(s->ComboBoxJigyousyo->currentText(), OfficeName);
+    QCOMPARE(s->ComboBoxJigyousyo->count(), 2);
+    QCOMPARE(s->ComboBoxJigyousyo->itemText(0), u"（居宅介護支援）"_s + OfficeName);
+    QCOMPARE(s->ComboBoxJigyousyo->itemText(1), u"（介護予防支援）"_s + OfficeName);
+    QCOMPARE(s->ComboBoxJigyousyo->currentIndex(), 1);
     QCOMPARE(s->GridList->RowCount(), 2 + 3);
     QCOMPARE(s->GridList->Cells(5, 2), u"青木　一子"_s);
     QVERIFY(!s->btnSeikyuSelect->isVisible());
@@ -461,7 +479,9 @@ void TestKyufuSeikyuDataScreen::comprehensiveProgrammeClaimEndToEnd()
     QCOMPARE(form7.size(), 1);
     const LR::PageModel &etou = form7[0];
     QCOMPARE(etou.text(u"itmName"_s), u"江藤　四子"_s);
-    QCOMPARE(etou.boxes(u"itmHokensyaNo"_s, 6), wide(cell(totals[0], KihonSyukeiField::HokensyaNo)));
+    // the file's eight-digit insurer number prints as the six digits it stands for
+    QCOMPARE(cell(totals[0], KihonSyukeiField::HokensyaNo), u"00131011"_s);
+    QCOMPARE(etou.boxes(u"itmHokensyaNo"_s, 6), wide(u"131011"_s));
     QCOMPARE(etou.boxes(u"itmHiHokenNo"_s, 10), wide(cell(totals[0], KihonSyukeiField::HihokensyaNo)));
     QCOMPARE(etou.boxes(u"itmJigyouNo"_s, 10), wide(OfficeCode));
     QCOMPARE(etou.boxes(u"itmMonth"_s, 4), wide(u"27 4"_s));
@@ -485,6 +505,117 @@ void TestKyufuSeikyuDataScreen::comprehensiveProgrammeClaimEndToEnd()
     QCOMPARE(list[0].text(u"itmHokenKensu"_s), cell(sum, SyukeiField::Kensu));
     QCOMPARE(list[0].text(u"itmHokenSeikyuGaku"_s), s->EditHokenHiyou->DisplayText());
     writeSample(rptKyufuSeikyuList, u"list-201504-mode2"_s);
+}
+
+// A livelihood-protection recipient of the comprehensive programme is claimed from the public
+// expense, as the care-benefit claim claims b: a "7113" line of kind 2, law 12, class 06 beside the
+// insurance line, the payer and recipient numbers and the public-expense columns of its "8171"
+// records, its insurance columns 0; the claim form prints the line in its 公費請求 block and the
+// statement its 公費分.
+void TestKyufuSeikyuDataScreen::livelihoodProtectionInTheProgrammeClaim()
+{
+    fixture();
+    const int e = person(u"岡田"_s, u"五郎"_s, u"ｵｶﾀﾞ"_s, 19310505, 1);
+    sheet(e, 201504, {{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HIHOKENSYA_NO"_s, u"H000055555"_s}, {u"KAIGODO"_s, 12},
+                      {u"KOUHI_FUTAN_NO"_s, u"12131015"_s}, {u"KOUHI_JYUKYU_NO"_s, u"7654321"_s},
+                      {u"NINTEI_START_DATE"_s, 20150401}, {u"NINTEI_END_DATE"_s, 20160331}, {u"TEKIYOU"_s, u""_s},
+                      {u"SAKUSEI"_s, 1}, {u"NON_SERVICE_NO"_s, 2}});
+    insured(e, u"131011"_s, u"H000055555"_s);
+    DM1->IBTransaction1.commit();
+    TfrmKyufuSeikyuData *s = openScreen(2);
+    QVERIFY(s);
+    QCOMPARE(s->GridList->RowCount(), 2 + 2);
+    QCOMPARE(s->GridList->Cells(5, 3), u"岡田　五郎"_s);
+    // d with 初期加算, e with the base fee
+    calculateAndCreate(s, {{0, 1, 9}, {1, 1}});
+    QCOMPARE(s->EditKouhiKensu->DisplayText(), u"1"_s);
+    const QString path = QDir(m_out->path()).filePath(u"CM2015041.CSV"_s);
+    const QByteArray file = readFile(path);
+    QCOMPARE(file, readFile(QStringLiteral(GOLDEN_DIR "/jigyou_71R_201504_seiho.csv")));
+
+    // "7113": the insurance line of d, the public-expense line of e (430 units at 10.84 yen).
+    const QList<QStringList> summaries = records(file, u"7113"_s);
+    QCOMPARE(summaries.size(), 2);
+    auto line = [&](const QStringList &r) {
+        QStringList out;
+        for (SyukeiField f : {SyukeiField::HokenKouhi, SyukeiField::LawNo, SyukeiField::SeikyuJyouhou, SyukeiField::Kensu,
+                              SyukeiField::Tanisu, SyukeiField::HiyouGoukei, SyukeiField::HokenSeikyu,
+                              SyukeiField::KouhiSeikyu, SyukeiField::RiyousyaFutan})
+            out << cell(r, f);
+        return out.join(u',');
+    };
+    QCOMPARE(line(summaries[0]), u"1,0,06,1,730,7913,7913,0,0"_s);
+    QCOMPARE(line(summaries[1]), u"2,12,06,1,430,4661,0,4661,0"_s);
+
+    // "8171" of e: the public expense filled, the insurance columns 0.
+    QList<QStringList> kihon, meisai, totals;
+    for (const QStringList &r : records(file, u"8171"_s))
+        if (cell(r, KihonField::HihokensyaNo) == u"H000055555"_s)
+            (r[3] == u"01"_s ? kihon : r[3] == u"02"_s ? meisai : totals) << r;
+    QCOMPARE(kihon.size(), 1);
+    QCOMPARE(meisai.size(), 1);
+    QCOMPARE(totals.size(), 1);
+    QCOMPARE(cell(kihon[0], KihonField::KouhiFutanNo), u"12131015"_s);
+    QCOMPARE(cell(kihon[0], KihonField::KouhiJyukyuNo), u"7654321"_s);
+    QCOMPARE(cell(kihon[0], KihonField::Kouhi1KyufuRitu), u"100"_s);
+    QCOMPARE(cell(kihon[0], KihonField::Kouhi1Tani), u"430"_s);
+    QCOMPARE(cell(kihon[0], KihonField::Kouhi1SeikyuGaku), u"4661"_s);
+    QCOMPARE(cell(kihon[0], KihonField::GoukeiTani), u"0"_s);
+    QCOMPARE(cell(kihon[0], KihonField::SeikyuGaku), u"0"_s);
+    QCOMPARE(cell(meisai[0], MeisaiField::Kouhi1Count), u"1"_s);
+    QCOMPARE(cell(meisai[0], MeisaiField::Kouhi1Tani), u"430"_s);
+    QCOMPARE(cell(meisai[0], MeisaiField::ServiceTani), u"430"_s);
+    QCOMPARE(cell(totals[0], KihonSyukeiField::Kouhi1Tani), u"430"_s);
+    QCOMPARE(cell(totals[0], KihonSyukeiField::Kouhi1SeikyuGaku), u"4661"_s);
+    QCOMPARE(cell(totals[0], KihonSyukeiField::GoukeiTani), u"0"_s);
+    QCOMPARE(cell(totals[0], KihonSyukeiField::Tanka), u"1084"_s);
+    QCOMPARE(cell(totals[0], KihonSyukeiField::SeikyuGaku), u"0"_s);
+
+    m_prompter.log.clear();
+    click(s->btnYousiki1Print);
+    click(s->btnYousiki7Print);
+    QCOMPARE(m_prompter.texts(), QStringList());
+    QVERIFY(rpt7113_201504 && rpt8171_201504);
+
+    // 総合事業費請求書: d in the 事業費請求 block, e in the 公費請求 block's row 生保 介護予防
+    // ケアマネージメント費 and its total.
+    const auto form1 = allPages(rpt7113_201504);
+    QCOMPARE(form1.size(), 1);
+    const LR::PageModel &f1 = form1[0];
+    const QStringList suffixes{u"Count"_s, u"Tani"_s, u"Hiyou"_s};
+    const QList<SyukeiField> fields{SyukeiField::Kensu, SyukeiField::Tanisu, SyukeiField::HiyouGoukei};
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(f1.text(u"itmJigyouHokenCare"_s + suffixes[i]), cell(summaries[0], fields[i]));
+        QCOMPARE(f1.text(u"itmKouhi12Care"_s + suffixes[i]), cell(summaries[1], fields[i]));
+        QCOMPARE(f1.text(u"itmKouhi12Service"_s + suffixes[i]), QString());
+        QCOMPARE(f1.text(u"itmKouhiGoukei"_s + suffixes[i]), QString()); // struck out
+    }
+    QCOMPARE(f1.text(u"itmJigyouGoukeiJigyouSeikyu"_s), u"7913"_s);
+    QCOMPARE(f1.text(u"itmKouhi12CareSeikyu"_s), u"4661"_s);
+    QCOMPARE(f1.text(u"itmKouhiGoukeiSeikyu"_s), u"4661"_s);
+    writeSample(rpt7113_201504, u"7113-201504-seiho"_s);
+
+    // 様式第七の三 of e (after d: the statements go by payer number): the numbers, the line's
+    // public-expense count and units, the 公費分 totals; the 事業分 left empty.
+    const auto form7 = allPages(rpt8171_201504);
+    QCOMPARE(form7.size(), 2);
+    const LR::PageModel &okada = form7[1];
+    QCOMPARE(okada.text(u"itmName"_s), u"岡田　五郎"_s);
+    QCOMPARE(okada.boxes(u"itmKouhiFutanNo"_s, 8), wide(u"12131015"_s));
+    QCOMPARE(okada.boxes(u"itmKouhiJukyuNo"_s, 7), wide(u"7654321"_s));
+    QCOMPARE(okada.boxes(u"itmKouhiKaisu"_s, 2, 0), wide(u" 1"_s));
+    QCOMPARE(okada.boxes(u"itmKouhiTani"_s, 6, 0), wide(u"   430"_s));
+    QCOMPARE(okada.boxes(u"itmServiceTani"_s, 6, 0), wide(u"   430"_s));
+    QCOMPARE(okada.boxes(u"itmSyukeiKouhiTani"_s, 6), wide(u"   430"_s));
+    QCOMPARE(okada.boxes(u"itmKouhikyufuRitu"_s, 3), wide(u"100"_s));
+    QCOMPARE(okada.boxes(u"itmSyukeiKouhiClaim"_s, 6), wide(u"  4661"_s));
+    QCOMPARE(okada.boxes(u"itmSyukeiTanka"_s, 4), wide(u"1084"_s));
+    QCOMPARE(okada.boxes(u"itmSyukeiJigyouTani"_s, 6), wide(QString(6, u' ')));
+    QCOMPARE(okada.boxes(u"itmSyukeiJigyouClaim"_s, 6), wide(QString(6, u' ')));
+    // d's statement carries no public expense
+    QCOMPARE(form7[0].boxes(u"itmKouhiFutanNo"_s, 8), QString());
+    QCOMPARE(form7[0].boxes(u"itmSyukeiKouhiClaim"_s, 6), wide(QString(6, u' ')));
+    writeSample(rpt8171_201504, u"8171-201504-seiho"_s);
 }
 
 // A service month before April 2009 files the older statement (様式第七, "8123") and the older
@@ -592,6 +723,35 @@ void TestKyufuSeikyuDataScreen::fullDiskKeepsTheOldFile()
     QCOMPARE(QDir(disk).entryList(QDir::Files | QDir::Hidden, QDir::Name), (QStringList{u"SE2015041.CSV"_s, u"filler"_s}));
 }
 
+// データ作成 into a folder that may not be written (made immutable: the administrator, who passes every
+// mode check, is refused too): the program says so in the office's words, the system's own words on
+// the next line, and nothing is left in the folder.
+void TestKyufuSeikyuDataScreen::protectedFolderIsSaid()
+{
+    const QString folder = m_out->path() + u"/protected"_s;
+    QVERIFY(QDir().mkpath(folder));
+    QProcess chattr;
+    chattr.start(u"chattr"_s, {u"+i"_s, folder});
+    if (!chattr.waitForFinished(10000) || chattr.exitStatus() != QProcess::NormalExit || chattr.exitCode() != 0)
+        QSKIP("a folder cannot be made immutable here (chattr +i needs root and a file system that keeps the flag)");
+    m_immutable = folder;
+    m_outPath = folder;
+
+    fixture();
+    TfrmKyufuSeikyuData *s = openScreen(1);
+    QVERIFY(s);
+    calculateAndCreate(s, {{0, 1, 9, 10}, {1, 1}});
+    const QStringList texts = m_prompter.texts();
+    QCOMPARE(texts.size(), 1);
+    QCOMPARE(m_prompter.log[0].kind, u"error"_s);
+    const QStringList lines = MessageDisplayText(texts[0]).split(u'\n');
+    const qsizetype why = lines.indexOf(u"このフォルダに書き込む権限がありません（読み取り専用か、保護されたフォルダです）。"_s);
+    QVERIFY2(why > 0, qPrintable(texts[0]));
+    QVERIFY2(texts[0].contains(QDir::toNativeSeparators(folder + u"/SE2015041.CSV"_s)), qPrintable(texts[0]));
+    QVERIFY2(!lines.value(why + 1).trimmed().isEmpty(), qPrintable(texts[0])); // the system's own words
+    QVERIFY(QDir(folder).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
 void TestKyufuSeikyuDataScreen::fileNameTypingLimit()
 {
     TfrmKyufuSeikyuData *s = openScreen(1);
@@ -610,6 +770,128 @@ void TestKyufuSeikyuDataScreen::fileNameTypingLimit()
     click(s->btnNextMonth);
     QCOMPARE(s->EditMonth->text(), u"平成27年05月"_s);
     QCOMPARE(e->text(), u"SE2015051"_s);
+}
+
+namespace {
+const QString StaleText = u"計算済みの請求が給付管理票または画面の選択（事業所・加算）と合わない利用者が含まれています。\n\r"
+                          "請求計算をやり直してください。"_s;
+} // namespace
+
+// Nothing calculated yet: データ作成 says that 請求計算 comes first. An addition ticked after the
+// calculation: neither the file nor a form is made from the stored claim without it, and the
+// recipient is named; unticked again, the stored claim is what the screen shows and is filed.
+void TestKyufuSeikyuDataScreen::additionTickedAfterTheCalculation()
+{
+    fixture();
+    TfrmKyufuSeikyuData *s = openScreen(1);
+    QVERIFY(s);
+    s->EditDirectory->setText(m_outPath);
+    const QString path = QDir(m_outPath).filePath(u"SE2015041.CSV"_s);
+    clickCell(s->GridList, 1, 0);
+    click(s->btnDataCreate);
+    QCOMPARE(m_prompter.texts(), QStringList{u"作成可能なデータは存在しなかったため作成されませんでした。\n\r"
+                                             "請求計算を行ってからデータ作成してください。"_s});
+    QCOMPARE(m_prompter.log[0].kind, u"info"_s);
+    QVERIFY(!QFile::exists(path));
+
+    m_prompter.log.clear();
+    m_prompter.answers << Prompter::IDYES;
+    click(s->btnCalc);
+    QCOMPARE(s->GridList->Cells(11, 2), u"430"_s);
+    clickCell(s->GridList, 1, 0);
+    clickCell(s->GridList, 9, 0); // 初期加算, after the calculation
+    QCOMPARE(s->GridList->Cells(9, 2), u"1"_s);
+    m_prompter.log.clear();
+    click(s->btnDataCreate);
+    click(s->btnYousiki7Print);
+    QCOMPARE(m_prompter.texts(), QStringList(2, StaleText + u"\n\r・青木　一子"_s));
+    QVERIFY(!QFile::exists(path));
+    QVERIFY(!rpt8124_8125);
+
+    clickCell(s->GridList, 9, 0);
+    m_prompter.log.clear();
+    click(s->btnDataCreate);
+    QCOMPARE(m_prompter.texts(), QStringList{u"国保請求データの作成が終了しました。\n\n作成先："_s + path});
+    const QList<QStringList> lines = records(readFile(path), u"8125"_s);
+    QCOMPARE(lines.size(), 1);
+    QCOMPARE(cell(lines[0], SeikyuField::ServiceCode), u"462111"_s);
+}
+
+// A sheet switched from 七の三 to 七の二 after its programme claim was calculated: the care-benefit
+// claim lists it with the programme's figures, and no file, form or list is made from them until
+// it is calculated again as a care-benefit claim.
+void TestKyufuSeikyuDataScreen::sheetSwitchedAfterTheCalculation()
+{
+    fixture();
+    TfrmKyufuSeikyuData *s = openScreen(2);
+    QVERIFY(s);
+    clickCell(s->GridList, 1, 0);
+    clickCell(s->GridList, 9, 0);
+    m_prompter.answers << Prompter::IDYES;
+    click(s->btnCalc);
+    QCOMPARE(s->GridList->Cells(11, 2), u"730"_s);
+    // the sheet screen stores the switch
+    m_db->exec(u"UPDATE R_KYUFU_MONTH SET NON_SERVICE_NO = 1 WHERE NON_SERVICE_NO = 2"_s);
+    DM1->IBTransaction1.commit();
+
+    s = openScreen(1);
+    QVERIFY(s);
+    QCOMPARE(s->GridList->RowCount(), 2 + 4);
+    QCOMPARE(s->GridList->Cells(5, 5), u"江藤　四子"_s);
+    QCOMPARE(s->GridList->Cells(11, 5), u"730"_s);
+    QCOMPARE(s->GridList->Cells(12, 5), u"7,913"_s);
+    s->EditDirectory->setText(m_outPath);
+    const QString path = QDir(m_outPath).filePath(u"SE2015041.CSV"_s);
+    clickCell(s->GridList, 1, 0);
+    clickCell(s->GridList, 1, 3);
+    m_prompter.log.clear();
+    click(s->btnDataCreate);
+    click(s->btnYousiki1Print);
+    click(s->btnYousiki7Print);
+    click(s->btnSeikyuListPrint);
+    // a was never calculated: only the stale claim is named
+    QCOMPARE(m_prompter.texts(), QStringList(4, StaleText + u"\n\r・江藤　四子"_s));
+    QVERIFY(!QFile::exists(path));
+    QVERIFY(!rpt7111_201504 && !rpt8124_8125 && !rptKyufuSeikyuList);
+
+    // calculated again as the care-benefit claim, with the initial addition it had
+    m_prompter.log.clear();
+    m_prompter.answers << Prompter::IDYES;
+    click(s->btnCalc);
+    clickCell(s->GridList, 1, 3);
+    click(s->btnDataCreate);
+    QCOMPARE(m_prompter.texts(), (QStringList{u"請求計算を行います。よろしいですか？"_s,
+                                              u"国保請求データの作成が終了しました。\n\n作成先："_s + path}));
+    QStringList codes;
+    for (const QStringList &line : records(readFile(path), u"8125"_s))
+        codes << cell(line, SeikyuField::ServiceCode);
+    QCOMPARE(codes, (QStringList{u"462111"_s, u"464001"_s}));
+}
+
+void TestKyufuSeikyuDataScreen::monthsAreReadOnEveryExit()
+{
+    fixture();
+    TfrmKyufuSeikyuData *s = openScreen(1);
+    QVERIFY(s);
+    s->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(s));
+    QCOMPARE(s->GridList->RowCount(), 2 + 3);
+    // Each month edit is read whenever it is left, changed or not: a sheet deleted meanwhile goes
+    // from the list, and the edit loses its entry colour.
+    const QColor normal = QApplication::palette(s->EditMonth).color(QPalette::Base);
+    QCOMPARE(colourAfterLeaving(s->EditMonth), normal);
+    m_db->exec(u"DELETE FROM R_KYUFU_MONTH WHERE HIHOKENSYA_NO = '0000033333'"_s);
+    for (int i = 0; i < 2; ++i) {
+        QCOMPARE(colourAfterLeaving(s->EditMonth), normal);
+        QCOMPARE(colourAfterLeaving(s->EditSeikyuMonth), normal);
+    }
+    QCOMPARE(s->GridList->RowCount(), 2 + 2);
+    // A month it cannot read is red again each time it is left.
+    typeMonth(s->EditMonth, u"H27/13"_s);
+    QCOMPARE(s->EditMonth->palette().color(QPalette::Base), InputErrorColor());
+    s->EditMonth->setFocus();
+    QTest::keyClick(s->EditMonth, Qt::Key_Tab);
+    QCOMPARE(s->EditMonth->palette().color(QPalette::Base), InputErrorColor());
 }
 
 int main(int argc, char *argv[])

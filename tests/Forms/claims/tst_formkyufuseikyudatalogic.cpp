@@ -39,6 +39,8 @@ private slots:
     void calculationMessages();
     void calculationRefusesAnUnpricedEstablishment_data();
     void calculationRefusesAnUnpricedEstablishment();
+    void officeOfTwoClasses_data();
+    void officeOfTwoClasses();
     void calculationStoresAndReloads();
     void dataCreateChecks();
     void dataCreateWritesTheFile();
@@ -305,6 +307,70 @@ void TestKyufuSeikyuDataLogic::calculationMessages()
     QVERIFY(m_wait.events.isEmpty());
 }
 
+// An own office offering 居宅介護支援 (43) and 介護予防支援 (46) is listed twice: the two entries
+// read differently, the one the calculation can claim is chosen, and 請求計算 on the other refuses
+// rather than store 0 units and 0 yen. In claim mode 2 both classes claim the programme's fee.
+void TestKyufuSeikyuDataLogic::officeOfTwoClasses_data()
+{
+    QTest::addColumn<int>("month");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("chosenClass");
+    QTest::addColumn<bool>("class43Claims");
+    QTest::newRow("March 2009") << 200903 << 1 << 46 << false;
+    QTest::newRow("April 2014") << 201404 << 1 << 46 << false;
+    QTest::newRow("April 2015, care benefit") << 201504 << 1 << 46 << false;
+    QTest::newRow("April 2015, programme") << 201504 << 2 << 43 << true;
+}
+
+void TestKyufuSeikyuDataLogic::officeOfTwoClasses()
+{
+    QFETCH(int, month);
+    QFETCH(int, mode);
+    QFETCH(int, chosenClass);
+    QFETCH(bool, class43Claims);
+    const Month m = fixture(month);
+    insert(u"M_JIGYOUSYO_SERVICE"_s, {{u"JIGYOUSYO_ID"_s, m.office}, {u"SERVICE_CLASS"_s, 43}});
+    DM1->IBTransaction1.commit();
+    logic().FillJigyousyoCombo();
+    const QString id = QString::number(m.office);
+    QCOMPARE(logic().JigyousyoItems, (QStringList{id + u"\t43\t本町介護予防支援センター"_s,
+                                                  id + u"\t46\t本町介護予防支援センター"_s}));
+    QCOMPARE(KyufuSeikyuDataLogic::JigyousyoItemText(logic().JigyousyoItems[0]),
+             u"（居宅介護支援）本町介護予防支援センター"_s);
+    QCOMPARE(KyufuSeikyuDataLogic::JigyousyoItemText(logic().JigyousyoItems[1]),
+             u"（介護予防支援）本町介護予防支援センター"_s);
+
+    logic().LoadSeikyuData(month, mode, 1, 1);
+    QCOMPARE(logic().ServiceClass(), chosenClass);
+
+    // the 居宅介護支援 entry, chosen by hand
+    logic().JigyousyoIndex = 0;
+    logic().SelectAll(true);
+    if (class43Claims) {
+        m_prompter.answers << Prompter::IDYES;
+        logic().btnCalcClick();
+        QCOMPARE(m_prompter.texts(), QStringList{kAskCalc});
+        QCOMPARE(scalar(u"SELECT COUNT(*) FROM R_KYUFU_SEIKYU WHERE SERVICE_CODE = 11477265 AND TANISU = 430"_s), 1);
+        return;
+    }
+    logic().btnCalcClick();
+    QCOMPARE(m_prompter.texts(),
+             QStringList{u"支援事業所番号「（居宅介護支援）本町介護予防支援センター」のサービス種類には請求できる"
+                         u"サービスコードがないため計算できません。\n\r請求するサービス種類の支援事業所番号を選択してください。"_s});
+    QCOMPARE(scalar(u"SELECT COUNT(*) FROM R_KYUFU_SEIKYU"_s), 0);
+    QCOMPARE(scalar(u"SELECT COUNT(*) FROM P_RIYOUSYA"_s), 0);
+    QVERIFY(m_wait.events.isEmpty());
+    QVERIFY(logic().Rows.first().Ticked); // the ticks stay for the next try
+
+    // the entry that was chosen for it claims
+    m_prompter.log.clear();
+    logic().JigyousyoIndex = 1;
+    m_prompter.answers << Prompter::IDYES;
+    logic().btnCalcClick();
+    QCOMPARE(m_prompter.texts(), QStringList{kAskCalc});
+    QVERIFY(scalar(u"SELECT COUNT(*) FROM R_KYUFU_SEIKYU WHERE TANISU > 0"_s) > 0);
+}
+
 void TestKyufuSeikyuDataLogic::calculationRefusesAnUnpricedEstablishment_data()
 {
     QTest::addColumn<int>("month");
@@ -415,7 +481,7 @@ void TestKyufuSeikyuDataLogic::dataCreateWritesTheFile()
     TCsvFile csv;
     csv.LoadFromFile(path);
     QCOMPARE(csv.GetCellText(4, 0), u"711"_s);
-    QCOMPARE(csv.GetCellText(9, 0), u"1"_s); // 伝送
+    QCOMPARE(csv.GetCellText(9, 0), u"7"_s); // 伝送, over the internet from claim month 201411
     QCOMPARE(csv.GetCellText(10, 0), u"201505"_s);
     // the writer committed the calculation with its log
     DM1->IBTransaction1.rollbackQuietly();
@@ -439,8 +505,9 @@ void TestKyufuSeikyuDataLogic::dataCreateAsksToCalculateAgain()
     logic().Directory = m_db->dir();
     m_prompter.log.clear();
     logic().btnDataCreateClick();
+    // the recipients to calculate again are named, in list order
     QCOMPARE(m_prompter.texts(), QStringList{u"選択された事業所の単位数単価と計算済みの請求額が合わない利用者が含まれています。\n\r"
-                                              "請求計算をやり直してください。"_s});
+                                              "請求計算をやり直してください。\n\r・青木　一子\n\r・井上　二郎"_s});
     QVERIFY(!QFile::exists(m_db->dir() + u"/SE2015041.CSV"_s));
     // calculated again with it, the file is written
     m_prompter.log.clear();

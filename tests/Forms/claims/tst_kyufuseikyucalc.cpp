@@ -1,5 +1,6 @@
 // 請求計算 against a real database: the fee and amount of every period and mode, the stored rows,
-// the livelihood-protection copy, a second calculation, and a failure in the middle of a run.
+// the livelihood-protection copy, a second calculation, a failure in the middle of a run, and how
+// a stored claim differs from what the calculation would store now.
 #include "ClaimScreenFixture.h"
 #include "JigyousyoTanka.h"
 #include "KyufuSeikyuCalc.h"
@@ -20,6 +21,8 @@ private slots:
     void secondCalculationUpdates();
     void untickedRowsAreLeftAlone();
     void failureRollsBackTheWholeRun();
+    void differenceFromTheStoredClaim_data();
+    void differenceFromTheStoredClaim();
 };
 
 void TestKyufuSeikyuCalc::periods_data()
@@ -221,6 +224,55 @@ void TestKyufuSeikyuCalc::failureRollsBackTheWholeRun()
     // the transaction goes on: the next run works
     first.Syokai = false;
     QCOMPARE(TKyufuSeikyuCalc(201504, 1, j, 46).Store({first}, 1084), 1);
+}
+
+void TestKyufuSeikyuCalc::differenceFromTheStoredClaim_data()
+{
+    QTest::addColumn<int>("month");
+    QTest::addColumn<QString>("change"); // what differs from the calculation now
+    QTest::addColumn<int>("difference");
+    const int none = int(TSeikyuCalcDifference::None), amount = int(TSeikyuCalcDifference::Amount),
+              claim = int(TSeikyuCalcDifference::Claim);
+    QTest::newRow("nothing") << 201504 << QString() << none;
+    QTest::newRow("initial addition ticked") << 201504 << u"syokai"_s << claim;
+    QTest::newRow("cooperation addition ticked") << 201504 << u"rensyou"_s << claim;
+    QTest::newRow("cooperation before 200904 has no line") << 200903 << u"rensyou"_s << none;
+    QTest::newRow("initial addition before 200904") << 200903 << u"syokai"_s << claim;
+    QTest::newRow("another unit price") << 201504 << u"tanka"_s << amount;
+    QTest::newRow("no price: amounts not compared") << 201504 << u"unpriced"_s << none;
+    QTest::newRow("public expense gone from the sheet") << 201504 << u"payer"_s << claim;
+    QTest::newRow("the programme's claim read as care benefit") << 201504 << u"mode"_s << claim;
+    QTest::newRow("an establishment of class 43") << 201504 << u"class"_s << claim;
+}
+
+// What 請求計算 stored for a livelihood-protection recipient (class 46, mode 1, 10.84 yen),
+// compared with what it would store now.
+void TestKyufuSeikyuCalc::differenceFromTheStoredClaim()
+{
+    QFETCH(int, month);
+    QFETCH(QString, change);
+    QFETCH(int, difference);
+    TSeikyuCalcRow row;
+    row.Ticked = true;
+    row.RiyousyaId = 1;
+    row.HihokensyaNo = u"H000022222"_s;
+    row.KouhiFutanNo = u"12131015"_s;
+    TSeikyuCalcClaim stored = TKyufuSeikyuCalc(month, change == u"mode"_s ? 2 : 1, 1, 46).Compute(row, 1084);
+    QVERIFY(stored.KouhiTanisu > 0);
+    std::optional<int> tanka = 1084;
+    if (change == u"syokai"_s)
+        row.Syokai = true;
+    else if (change == u"rensyou"_s)
+        row.Rensyou = true;
+    else if (change == u"tanka"_s)
+        tanka = 1140;
+    else if (change == u"unpriced"_s) {
+        tanka = std::nullopt;
+        stored.SeikyuGaku += 1;
+    } else if (change == u"payer"_s)
+        row.KouhiFutanNo.clear();
+    const TKyufuSeikyuCalc now(month, 1, 1, change == u"class"_s ? 43 : 46);
+    QCOMPARE(int(now.Difference(row, tanka, stored)), difference);
 }
 
 QTEST_GUILESS_MAIN(TestKyufuSeikyuCalc)

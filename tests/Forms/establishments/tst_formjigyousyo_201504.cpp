@@ -6,6 +6,7 @@
 #include "ScriptedPrompter.h"
 #include "StringGridEx.h"
 #include "TestDatabase.h"
+#include "UnitGlobalGui.h"
 #include "plButton.h"
 
 #include <QApplication>
@@ -175,14 +176,40 @@ void TestFormJigyousyo201504::loadShowsAndPostalLookup()
     QVERIFY(box(u"A6"_s)->font().bold());
     QVERIFY(!box(u"11"_s)->font().bold());
 
-    m_screen->EditPostNo->setText(u"530-0001"_s);
-    emit m_screen->EditPostNo->editingFinished();
-    QCOMPARE(m_screen->EditAddress_1->text(), u"大阪府大阪市北区梅田"_s);
-    QCOMPARE(m_screen->EditAddress_1->cursorPosition(), 10);
-    m_screen->EditPostNo->setText(u"530-9999"_s);
-    m_screen->EditAddress_1->clear();
-    emit m_screen->EditPostNo->editingFinished();
-    QVERIFY(m_screen->EditAddress_1->text().isEmpty()); // unknown: typed by hand
+    // The look-up runs each time the postal code is left while 所在地 is empty, also when the code
+    // was not changed; the cursor waits after the address for the rest of it, also when Tab enters
+    // 所在地.
+    m_screen->resize(1280, 900);
+    m_screen->show();
+    m_screen->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_screen));
+    QLineEdit *postNo = m_screen->EditPostNo;
+    QLineEdit *address = m_screen->EditAddress_1;
+    postNo->setFocus();
+    QTest::keyClicks(postNo, u"530-0001"_s);
+    QTest::keyClick(postNo, Qt::Key_Tab);
+    QCOMPARE(address->text(), u"大阪府大阪市北区梅田"_s);
+    QVERIFY(address->hasFocus());
+    QCOMPARE(address->cursorPosition(), 10);
+    QTest::keyClicks(address, u"1-1"_s);
+    QCOMPARE(address->text(), u"大阪府大阪市北区梅田1-1"_s);
+    address->clear();
+    QTest::keyClick(address, Qt::Key_Backtab);
+    QCOMPARE(postNo->palette().color(QPalette::Base), InputEnterColor());
+    QTest::keyClick(postNo, Qt::Key_Tab); // unchanged
+    QCOMPARE(address->text(), u"大阪府大阪市北区梅田"_s);
+    QCOMPARE(postNo->palette().color(QPalette::Base), QApplication::palette(postNo).color(QPalette::Base));
+    // A filled 所在地 is kept; an unknown code leaves it to be typed by hand.
+    address->setText(u"梅田１丁目"_s);
+    postNo->setFocus();
+    QTest::keyClick(postNo, Qt::Key_Tab);
+    QCOMPARE(address->text(), u"梅田１丁目"_s);
+    address->clear();
+    postNo->setFocus();
+    postNo->selectAll();
+    QTest::keyClicks(postNo, u"530-9999"_s);
+    QTest::keyClick(postNo, Qt::Key_Tab);
+    QVERIFY(address->text().isEmpty());
     QVERIFY(m_prompter.log.isEmpty());
 
     // A save that stops at a check keeps the screen open.

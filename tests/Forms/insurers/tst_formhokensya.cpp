@@ -79,8 +79,20 @@ void TestFormHokensya::newInsurerThroughTheScreens()
     click(screen->btnSave);
     QCOMPARE(m_prompter.texts(), QStringList{u"保険者番号は６桁で入力して下さい。"_s});
     screen->EditHokensyaNo->setText(u"271276"_s);
-    screen->EditPostNo->setText(u"530-8201"_s);
-    emit screen->EditPostNo->editingFinished();
+    // Enter leaves the postal code as Tab does: the address is looked up, and the cursor waits
+    // after it. Left again unchanged with the address emptied, the code is looked up again.
+    frmMain->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(frmMain));
+    screen->EditPostNo->setFocus();
+    QTest::keyClicks(screen->EditPostNo, u"530-8201"_s);
+    QTest::keyClick(screen->EditPostNo, Qt::Key_Return);
+    QCOMPARE(screen->EditAddress_1->text(), u"大阪府大阪市北区中之島"_s);
+    QVERIFY(screen->EditAddress_1->hasFocus());
+    QTest::keyClicks(screen->EditAddress_1, u"1"_s);
+    QCOMPARE(screen->EditAddress_1->text(), u"大阪府大阪市北区中之島1"_s);
+    screen->EditAddress_1->clear();
+    screen->EditPostNo->setFocus();
+    QTest::keyClick(screen->EditPostNo, Qt::Key_Return);
     QCOMPARE(screen->EditAddress_1->text(), u"大阪府大阪市北区中之島"_s);
     screen->EditAddress_2->setText(u"１－３－２０"_s);
     screen->EditTelNo->setText(u"06-6208-8181"_s);

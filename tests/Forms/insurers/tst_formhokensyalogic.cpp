@@ -1,4 +1,5 @@
 #include "DataModule2.h"
+#include "FbDatabase.h"
 #include "FormHokensyaListLogic.h"
 #include "FormHokensyaLogic.h"
 #include "ScriptedPrompter.h"
@@ -24,6 +25,7 @@ private slots:
     void numberThatExistsIsAskedAbout_data();
     void numberThatExistsIsAskedAbout();
     void failedFirstSaveLeavesANewInsurer();
+    void rowHeldByAnotherTerminalIsSaid();
     void listByNumberFirstAddressLine();
     void postalLookup();
 
@@ -149,12 +151,43 @@ void TestFormHokensyaLogic::failedFirstSaveLeavesANewInsurer()
     l.HokensyaName = QString(61, u'区'); // longer than the column: the database refuses
     QVERIFY(!l.Save());
     QCOMPARE(m_prompter.log.size(), 1);
-    QVERIFY(m_prompter.log.first().text.startsWith(u"登録に失敗しました。\n\r"_s));
+    // what failed and why in the office's words, the server's own text after them
+    const QString text = m_prompter.log.first().text;
+    QVERIFY2(text.startsWith(u"登録に失敗しました。\n\r入力された文字が項目の長さを超えています（文字数が多すぎます）。\n"_s),
+             qPrintable(text));
+    QVERIFY2(text.contains(u"string right truncation"_s), qPrintable(text));
     QCOMPARE(l.HokensyaId, -1);
     QVERIFY(!l.Added);
     l.HokensyaName = u"千代田区"_s;
     QVERIFY(l.Save());
     QCOMPARE(m_db->scalar(u"SELECT COUNT(*) FROM M_HOKENSYA"_s), 1);
+}
+
+// Another workstation has changed the insurer and not saved yet: the save waits a moment, then says
+// so in the office's words, and the insurer is as the other workstation leaves it.
+void TestFormHokensyaLogic::rowHeldByAnotherTerminalIsSaid()
+{
+    m_db->exec(u"INSERT INTO M_HOKENSYA (HOKENSYA_ID, HOKENSYA_NO, HOKENSYA_NAME) VALUES (1, '131016', '千代田区')"_s);
+    TDatabase other;
+    TTransaction otherTr(&other);
+    other.DatabaseName = m_db->path();
+    other.UserName = m_db->db().UserName;
+    other.Password = m_db->db().Password;
+    TQuery held(&other, &otherTr);
+    held.SQL << u"UPDATE M_HOKENSYA SET HOKENSYA_NAME = '千代田' WHERE HOKENSYA_ID = 1"_s;
+    held.execSQL(); // not committed
+
+    m_db->db().LockTimeout = 1;
+    HokensyaLogic l(m_db->dm(), *m_dm2, m_prompter);
+    l.LoadHokensya(1);
+    l.HokensyaName = u"千代田区役所"_s;
+    QVERIFY(!l.Save());
+    QCOMPARE(m_prompter.log.size(), 1);
+    QVERIFY2(m_prompter.log[0].text.startsWith(u"登録に失敗しました。\n\r他の端末が同じデータを更新中のため、書き込めませんでした（ロック競合）。\n"
+                                               "その端末で保存または終了してから、もう一度行ってください。\n"_s),
+             qPrintable(m_prompter.log[0].text));
+    otherTr.commit();
+    QCOMPARE(m_db->scalar(u"SELECT COUNT(*) FROM M_HOKENSYA WHERE HOKENSYA_NAME = '千代田'"_s), 1);
 }
 
 void TestFormHokensyaLogic::listByNumberFirstAddressLine()

@@ -12,6 +12,8 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -161,6 +163,7 @@ private slots:
     void backupQuestionsAndRefusals_data();
     void backupQuestionsAndRefusals();
     void failedBackupIsSaidAndKeepsTheOldFile();
+    void protectedBackupFolderIsSaid();
     void restoreRoundTrip();
     void flippedByteIsRefusedBeforeAnyRestore_data();
     void flippedByteIsRefusedBeforeAnyRestore();
@@ -336,6 +339,24 @@ void TestMentenance::backupQuestionsAndRefusals()
     else
         QCOMPARE(readAll(target), before);
     QVERIFY(!QFile::exists(f.t.dir() + u"/MORVINT.FBK"_s));
+}
+
+// A backup folder that may not be written (made immutable: the administrator, who passes every mode
+// check, is refused too): the cause in the office's words before the server's own.
+void TestMentenance::protectedBackupFolderIsSaid()
+{
+    Fixture f;
+    const QString folder = f.makeFolder(u"bk"_s);
+    if (QProcess::execute(u"chattr"_s, {u"+i"_s, folder}) != 0)
+        QSKIP("a folder cannot be made immutable here (chattr +i needs root and a file system that keeps the flag)");
+    const auto writable = qScopeGuard([&] { QProcess::execute(u"chattr"_s, {u"-i"_s, folder}); });
+    f.logic.FileName = folder;
+    QVERIFY(!f.logic.backup());
+    const QString shown = f.log().last();
+    const QString head = u"error:"_s + kBackupFailed + u"\n\r"_s
+                         + u"このフォルダに書き込む権限がありません（読み取り専用か、保護されたフォルダです）。\n\r"_s;
+    QVERIFY2(shown.startsWith(head) && shown.size() > head.size(), qPrintable(shown));
+    QCOMPARE(f.historyRows(), 0);
 }
 
 void TestMentenance::failedBackupIsSaidAndKeepsTheOldFile()

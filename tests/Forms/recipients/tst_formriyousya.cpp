@@ -6,12 +6,14 @@
 #include "FormRiyousya.h"
 #include "FormRiyousyaLogic.h"
 #include "LargeOffscreen.h"
+#include "MorvintApplication.h"
 #include "RiyousyaFixture.h"
 #include "RiyousyaWidgets.h"
 #include "SaNumEdit.h"
 #include "ScriptedPrompter.h"
 #include "ShineSpdBtn.h"
 #include "TestDatabase.h"
+#include "TypeText.h"
 #include "plButton.h"
 
 #include <QApplication>
@@ -68,8 +70,11 @@ private slots:
     void cleanup();
     void showsTheLoadedRecipient();
     void typingMarksAndRefusedChecksTakeTheFocus();
+    void postalCodeFillsTheAddressToTypeOn();
     void flagsSurviveBeingHostedAgain();
     void closeAsksAboutPendingInputs();
+    void webTextInPostalCodeAndInsuredNumber_data();
+    void webTextInPostalCodeAndInsuredNumber();
     void pictures();
 
 private:
@@ -86,6 +91,7 @@ void TestFormRiyousya::init()
     addMasters(*m_db);
     addRecipientWithHistories(*m_db);
     m_prompter = ScriptedPrompter();
+    static_cast<MorvintApplication *>(qApp)->setPrompter(&m_prompter);
 }
 
 void TestFormRiyousya::cleanup()
@@ -153,6 +159,20 @@ void TestFormRiyousya::typingMarksAndRefusedChecksTakeTheFocus()
     QCOMPARE(s->EditHiHokensyaNo->text(), u"H000012345"_s);
 }
 
+void TestFormRiyousya::postalCodeFillsTheAddressToTypeOn()
+{
+    TfrmRiyousya *s = open(1);
+    QVERIFY(QTest::qWaitForWindowActive(s));
+    s->EditAddress_1->clear();
+    s->EditPostNo->setFocus();
+    QTest::keyClick(s->EditPostNo, Qt::Key_Tab); // the loaded code, unchanged
+    QCOMPARE(s->EditAddress_1->text(), u"東京都千代田区千代田"_s);
+    QVERIFY(s->EditAddress_1->hasFocus());
+    QTest::keyClicks(s->EditAddress_1, u"1-1"_s);
+    QCOMPARE(s->EditAddress_1->text(), u"東京都千代田区千代田1-1"_s);
+    QCOMPARE(s->logic().Address1, u"東京都千代田区千代田1-1"_s);
+}
+
 void TestFormRiyousya::flagsSurviveBeingHostedAgain()
 {
     TfrmRiyousya *s = open(1);
@@ -185,6 +205,58 @@ void TestFormRiyousya::closeAsksAboutPendingInputs()
     QVERIFY(m_prompter.log.isEmpty());
 }
 
+// Text pasted from a web page or mail: "−" and "〜" are Shift-JIS characters (their Windows forms);
+// "é" is none. Leaving the postal code looks it up without a failure (nothing is found), and 追加 or
+// 編集 with such a character in 被保険者番号 either takes it or names the field; nothing reaches the
+// application's guard, and the screen stays as it was.
+void TestFormRiyousya::webTextInPostalCodeAndInsuredNumber_data()
+{
+    QTest::addColumn<QString>("c");
+    QTest::addColumn<bool>("storable");
+    QTest::newRow("minus sign") << u"−"_s << true;
+    QTest::newRow("wave dash") << u"〜"_s << true;
+    QTest::newRow("accented letter") << u"é"_s << false;
+}
+
+void TestFormRiyousya::webTextInPostalCodeAndInsuredNumber()
+{
+    QFETCH(QString, c);
+    QFETCH(bool, storable);
+    TfrmRiyousya *s = open(1);
+    s->EditAddress_1->clear();
+    // As pasted: the program's own refusal is passed over by setting the text directly.
+    s->EditPostNo->setText(u"100"_s + c + u"0001"_s);
+    s->EditPostNo->setFocus();
+    QVERIFY(s->EditPostNo->hasFocus());
+    s->EditAddress_2->setFocus(); // leaves the postal code: its exit handler runs
+    QCOMPARE(s->EditAddress_1->text(), QString());
+    QVERIFY2(m_prompter.log.isEmpty(), qPrintable(m_prompter.texts().join(u'|')));
+
+    const QString number = u"00000"_s + c + u"2345"_s;
+    for (TplButton *button : {s->btnKaigoEdit, s->btnKaigoAdd}) {
+        m_prompter.log.clear();
+        s->EditHiHokensyaNo->setText(number);
+        const int rows = s->GridKaigoHoken->RowCount();
+        click(button);
+        for (const QString &t : m_prompter.texts())
+            QVERIFY2(!t.startsWith(MorvintApplication::stoppedText()), qPrintable(t));
+        if (!storable) {
+            QCOMPARE(m_prompter.texts(), QStringList{u"被保険者番号に、使えない文字「É」があります。\n\r"
+                                                     "Shift-JIS で表せない文字は入力できません。"_s});
+            QCOMPARE(s->GridKaigoHoken->RowCount(), rows);
+            QTRY_COMPARE(QApplication::focusWidget(), s->EditHiHokensyaNo);
+        }
+    }
+    // Typed rather than set, the character is refused where it is typed.
+    m_prompter.log.clear();
+    s->EditHiHokensyaNo->clear();
+    TypeText(s->EditHiHokensyaNo, u"00000"_s + c);
+    QCoreApplication::processEvents();
+    QCOMPARE(s->EditHiHokensyaNo->text(), storable ? u"00000"_s + c : u"00000"_s);
+    QCOMPARE(m_prompter.log.size(), storable ? 0 : 1);
+    QVERIFY(s->isVisible());
+}
+
 // Pictures of the three pages with data: <build>/tests/Forms/recipients/riyousya-*.png.
 void TestFormRiyousya::pictures()
 {
@@ -203,7 +275,7 @@ int main(int argc, char **argv)
 {
     QTemporaryDir dir;
     UseLargeOffscreenScreen(dir);
-    QApplication app(argc, argv);
+    MorvintApplication app(argc, argv);
     TestFormRiyousya t;
     return QTest::qExec(&t, argc, argv);
 }

@@ -2,6 +2,7 @@
 // and what its save stores, deleted establishments included.
 #include "FormRiyousyaServiceLogic.h"
 #include "RiyousyaFixture.h"
+#include "RiyousyaWidgets.h"
 #include "ScriptedPrompter.h"
 #include "TestDatabase.h"
 
@@ -22,6 +23,7 @@ private slots:
     void cleanup();
 
     void establishmentsOfAKind();
+    void twinEntriesShowTheirClass();
     void stopReasonFollowsTheChange();
     void checks_data();
     void checks();
@@ -69,7 +71,7 @@ void TestFormRiyousyaServiceLogic::establishmentsOfAKind()
     // 訪問介護: the class filter leaves the hidden establishment out.
     m_s->Service.selectCode(u"1"_s);
     m_s->serviceChosen();
-    QCOMPARE(m_s->Jigyousyo.Items, QStringList{u"5\t1370000005\tひまわり訪問"_s});
+    QCOMPARE(m_s->Jigyousyo.Items, QStringList{u"5\t1370000005\tひまわり訪問\t11"_s});
     // A kind no establishment offers lists nothing.
     m_s->Service.selectCode(u"2"_s);
     m_s->serviceChosen();
@@ -77,6 +79,33 @@ void TestFormRiyousyaServiceLogic::establishmentsOfAKind()
     m_s->Service.ItemIndex = -1;
     m_s->serviceChosen();
     QVERIFY(m_s->Jigyousyo.Items.isEmpty());
+}
+
+// An establishment offering two classes of one kind is listed once per class: the entries show
+// their class, and a row keeps the entry it was written from.
+void TestFormRiyousyaServiceLogic::twinEntriesShowTheirClass()
+{
+    m_db->exec(u"INSERT INTO M_JIGYOUSYO (JIGYOUSYO_ID, JIGYOUSYO_CODE, JIGYOUSYO_NAME, TAJIGYOUSYO, NO_LIST_UP) "
+               u"VALUES (7, '1370000007', 'あおば訪問', 1, 0)"_s);
+    for (int cls : {11, 61})
+        m_db->exec(u"INSERT INTO M_JIGYOUSYO_SERVICE (JIGYOUSYO_ID, SERVICE_CLASS) VALUES (7, "_s + QString::number(cls)
+                   + u")"_s);
+    m_s->Service.selectCode(u"1"_s);
+    m_s->serviceChosen();
+    const QStringList twins{u"7\t1370000007\tあおば訪問\t11"_s, u"7\t1370000007\tあおば訪問\t61"_s};
+    QCOMPARE(m_s->Jigyousyo.Items.mid(1), twins);
+    QCOMPARE(CodeBarName(twins[0]), u"1370000007|あおば訪問|訪問介護"_s);
+    QCOMPARE(CodeBarName(twins[1]), u"1370000007|あおば訪問|予防訪問介護"_s);
+    QCOMPARE(CodeBarName(u"3\t1370000003\t委託ケアプラン"_s), u"1370000003|委託ケアプラン"_s); // no class: as before
+
+    fillValid();
+    m_s->Jigyousyo.ItemIndex = 2; // the second entry
+    QVERIFY(m_s->add());
+    QCOMPARE(S::JigyousyoDisplayName(m_s->Grid.cell(0, S::ColJigyousyo)), u"あおば訪問"_s);
+    m_s->clear();
+    m_s->Grid.Selected = -1;
+    m_s->selectRow(0);
+    QCOMPARE(m_s->Jigyousyo.item(), twins[1]);
 }
 
 void TestFormRiyousyaServiceLogic::stopReasonFollowsTheChange()

@@ -1,6 +1,7 @@
 // The sheet screen on screen, headless, end to end through its own handlers: a sheet typed in,
 // saved with 登録, printed (the page model of the printed sheet) and the benefit-management work
-// file ("821") of that recipient-month holding what was typed. Saves a picture of the screen
+// file ("821") of that recipient-month holding what was typed; 閉じる asking after a change of any
+// field 登録 stores; the limit following the care level. Saves a picture of the screen
 // (kyufukanri-sheet.png beside the test) for people to look at.
 
 #include "BlinkLabel.h"
@@ -39,8 +40,19 @@ class TestFormKyufuKanri : public QObject
 {
     Q_OBJECT
 private slots:
+    void init();
+    void cleanup();
     void typedSavedPrintedAndWritten();
     void closeAsksAndKeepsScreenOnFailedChecks();
+    void closeAsksAfterAHeaderChange_data();
+    void closeAsksAfterAHeaderChange();
+    void limitFollowsTheCareLevel();
+
+private:
+    // The seeded database of the case, the answers and texts, and today (2 July 2015).
+    std::unique_ptr<TestDatabase> m_db;
+    ScriptedPrompter m_prompter;
+    FixedClock m_clock{QDateTime(QDate(2015, 7, 2), QTime(9, 0))};
 };
 
 namespace {
@@ -100,6 +112,15 @@ void chooseOffice(TfrmKyufuKanri *s, int row)
     QTest::mouseDClick(s->GridJigyousyo->viewport(), Qt::LeftButton, {}, at);
 }
 
+// A line of 訪問介護 (class 11) at the second establishment with Units.
+void addHomeCareLine(TfrmKyufuKanri *s, const QString &units)
+{
+    chooseOffice(s, 2);
+    chooseCombo(s->ComboBoxServiceClass, u"11|"_s + GetServiceClassName201504(11));
+    s->EditTaniSu->SetText(units);
+    QTest::mouseClick(s->btnAdd, Qt::LeftButton);
+}
+
 // The "8222" records of a work file, each as its fields (field n at index n).
 QList<QStringList> kanriRecords(const QString &path)
 {
@@ -133,15 +154,26 @@ void closeAll()
 
 } // namespace
 
+void TestFormKyufuKanri::init()
+{
+    m_db = std::make_unique<TestDatabase>();
+    seed();
+    m_prompter = ScriptedPrompter();
+}
+
+void TestFormKyufuKanri::cleanup()
+{
+    // The screens before the database, also after a failed case.
+    closeAll();
+    m_db.reset();
+    QVERIFY2(m_prompter.unexpectedQuestions.isEmpty(), qPrintable(m_prompter.unexpectedQuestions.join(u'|')));
+}
+
 void TestFormKyufuKanri::typedSavedPrintedAndWritten()
 {
-    TestDatabase db;
-    seed();
     QTemporaryDir work;
     WorkDataFolder = work.path() + u"/"_s;
-    ScriptedPrompter p;
-    FixedClock clock(QDateTime(QDate(2015, 7, 2), QTime(9, 0)));
-    TfrmKyufuKanri *s = openSheet(p, clock);
+    TfrmKyufuKanri *s = openSheet(m_prompter, m_clock);
     QVERIFY(s);
     QVERIFY(QTest::qWaitForWindowExposed(s));
 
@@ -176,7 +208,7 @@ void TestFormKyufuKanri::typedSavedPrintedAndWritten()
     qInfo("sheet saved to %s", qPrintable(png));
 
     QTest::mouseClick(s->btnSave, Qt::LeftButton);
-    QCOMPARE(p.texts(), QStringList{u"登録しました。"_s});
+    QCOMPARE(m_prompter.texts(), QStringList{u"登録しました。"_s});
 
     // Stored as typed.
     TQuery q;
@@ -216,7 +248,7 @@ void TestFormKyufuKanri::typedSavedPrintedAndWritten()
     QCOMPARE(pg.boxes(u"itmServiceTani"_s, 5, 1), StrConv(u"300"_s, StrConvWide));
     QCOMPARE(pg.boxes(u"itmGoukeiServiceTani"_s, 5), StrConv(u"1800"_s, StrConvWide));
     // The temporary queue row is gone again.
-    QCOMPARE(db.scalar(u"SELECT COUNT(*) FROM TEMP_KYUFU_CREATE"_s), 0);
+    QCOMPARE(m_db->scalar(u"SELECT COUNT(*) FROM TEMP_KYUFU_CREATE"_s), 0);
     // The printout for people to look at: kyufukanri-sheet-print.pdf (and -1.png) beside the test.
     const QString pdf = QDir(QCoreApplication::applicationDirPath()).filePath(u"kyufukanri-sheet-print.pdf"_s);
     QCOMPARE(rpt8222_201504->PrintToPdf(pdf, TBaseLRep::PrintRange::All), 1);
@@ -232,7 +264,7 @@ void TestFormKyufuKanri::typedSavedPrintedAndWritten()
     QCOMPARE(recs.size(), 3);
     for (const QStringList &r : recs) {
         QCOMPARE(r[2], u"201506"_s);
-        QCOMPARE(r[3], u"131001"_s);
+        QCOMPARE(r[3], u"00131001"_s); // 証記載保険者番号 with eight digits; the form prints 131001
         QCOMPARE(r[4], u"1370000001"_s);
         QCOMPARE(r[5], u"2"_s);
         QCOMPARE(r[9], u"0000000123"_s);
@@ -252,23 +284,14 @@ void TestFormKyufuKanri::typedSavedPrintedAndWritten()
     QCOMPARE(recs[2][24], u"1800"_s);
     QCOMPARE(recs[2][26], u"1370000005"_s);
     QCOMPARE(recs[2][27], u"02000001"_s);
-    QVERIFY(p.unexpectedQuestions.isEmpty());
-    closeAll();
 }
 
 void TestFormKyufuKanri::closeAsksAndKeepsScreenOnFailedChecks()
 {
-    TestDatabase db;
-    seed();
-    ScriptedPrompter p;
-    FixedClock clock(QDateTime(QDate(2015, 7, 2), QTime(9, 0)));
-    TfrmKyufuKanri *s = openSheet(p, clock);
+    TfrmKyufuKanri *s = openSheet(m_prompter, m_clock);
     QVERIFY(s);
     QCOMPARE(s->BlinkLabel1->Caption(), QString());
-    chooseOffice(s, 2);
-    chooseCombo(s->ComboBoxServiceClass, u"11|"_s + GetServiceClassName201504(11));
-    s->EditTaniSu->SetText(u"6000"_s);
-    QTest::mouseClick(s->btnAdd, Qt::LeftButton);
+    addHomeCareLine(s, u"6000"_s);
     // Above the limit of 要支援１: the warning is drawn in red, no grey shadow beside it.
     QCOMPARE(s->BlinkLabel1->Caption(), u"限度額超過"_s);
     QCOMPARE(s->BlinkLabel1->FontColor(), QColor(Qt::red));
@@ -288,26 +311,105 @@ void TestFormKyufuKanri::closeAsksAndKeepsScreenOnFailedChecks()
     }
     // Deleting the line clears the warning at once.
     s->GridService->SelectCell(2, 2);
-    p.answers = {Prompter::IDYES};
+    m_prompter.answers = {Prompter::IDYES};
     QTest::mouseClick(s->btnDel, Qt::LeftButton);
     QCOMPARE(s->GridService->RowCount(), 2);
     QCOMPARE(s->BlinkLabel1->Caption(), QString());
     QCOMPARE(s->LabelGoukeiTani->text(), u"0"_s);
     // Closing: asked; Yes saves only after the same checks as 登録, which fail here.
-    p.answers = {Prompter::IDYES};
+    m_prompter.answers = {Prompter::IDYES};
     QTest::mouseClick(s->btnEnd, Qt::LeftButton);
     QVERIFY(frmKyufuKanri);
-    QCOMPARE(p.texts().mid(p.texts().size() - 2),
+    QCOMPARE(m_prompter.texts().mid(m_prompter.texts().size() - 2),
              (QStringList{u"データは修正されています。登録して閉じますか？"_s,
                           u"介護支援またはサービス情報がないため登録できません。"_s}));
-    QCOMPARE(db.scalar(u"SELECT COUNT(*) FROM R_KYUFU_MONTH"_s), 0);
+    QCOMPARE(m_db->scalar(u"SELECT COUNT(*) FROM R_KYUFU_MONTH"_s), 0);
     // No: closes without saving.
-    p.answers = {Prompter::IDNO};
+    m_prompter.answers = {Prompter::IDNO};
     QTest::mouseClick(s->btnEnd, Qt::LeftButton);
     QTRY_VERIFY(!frmKyufuKanri);
-    QCOMPARE(db.scalar(u"SELECT COUNT(*) FROM R_KYUFU_MONTH"_s), 0);
-    QVERIFY(p.unexpectedQuestions.isEmpty());
-    closeAll();
+    QCOMPARE(m_db->scalar(u"SELECT COUNT(*) FROM R_KYUFU_MONTH"_s), 0);
+}
+
+void TestFormKyufuKanri::closeAsksAfterAHeaderChange_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<int>("stored");
+    QTest::newRow("nothing changed") << QString() << u"KAIGODO"_s << 12;
+    QTest::newRow("要介護状態") << u"kaigodo"_s << u"KAIGODO"_s << 13;
+    QTest::newRow("支給限度額") << u"gendogaku"_s << u"GENDOGAKU"_s << 6000;
+    QTest::newRow("限度額適用期間") << u"period"_s << u"GENDOGAKU_END_DATE"_s << 20160331;
+    QTest::newRow("介護支援専門員") << u"tantou"_s << u"KEIKAKU_TANTOUSYA_NO"_s << 13000002;
+    QTest::newRow("委託先") << u"itaku"_s << u"ITAKU_JIGYOUSYO_ID"_s << 5;
+    QTest::newRow("七の三") << u"nana3"_s << u"NON_SERVICE_NO"_s << 2;
+}
+
+// A sheet saved with 登録, then one header field changed and nothing else: 閉じる asks, and Yes
+// stores the field.
+void TestFormKyufuKanri::closeAsksAfterAHeaderChange()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, column);
+    QFETCH(int, stored);
+    TfrmKyufuKanri *s = openSheet(m_prompter, m_clock);
+    QVERIFY(s);
+    addHomeCareLine(s, u"1000"_s);
+    s->rb7_2->setChecked(true);
+    QTest::mouseClick(s->btnSave, Qt::LeftButton);
+    QCOMPARE(m_prompter.texts(), QStringList{u"登録しました。"_s});
+    m_prompter.log.clear();
+
+    if (field == u"kaigodo"_s)
+        chooseCombo(s->ComboBoxKaigodo, u"要支援２"_s);
+    else if (field == u"gendogaku"_s)
+        s->EditSikyuGendo->SetText(u"6000"_s);
+    else if (field == u"period"_s)
+        typeInto(s->EditGendogakuEndDate, u"H28/3/31"_s);
+    else if (field == u"tantou"_s)
+        chooseCombo(s->ComboBoxKyotakuTantou, u"鈴木　花子"_s);
+    else if (field == u"itaku"_s)
+        chooseCombo(s->ComboBoxItakuJigyousyo, u"委託ケアプラン"_s);
+    else if (field == u"nana3"_s)
+        s->rb7_3->setChecked(true);
+
+    m_prompter.answers = {Prompter::IDYES};
+    QTest::mouseClick(s->btnEnd, Qt::LeftButton);
+    QTRY_VERIFY(!frmKyufuKanri);
+    if (field.isEmpty())
+        QVERIFY(m_prompter.log.isEmpty());
+    else
+        QCOMPARE(m_prompter.texts(), (QStringList{u"データは修正されています。登録して閉じますか？"_s, u"登録しました。"_s}));
+    QCOMPARE(m_db->scalar(u"SELECT "_s + column + u" FROM R_KYUFU_MONTH WHERE RIYOUSYA_ID = 1 AND KYUFU_MONTH = 201506"_s),
+             stored);
+}
+
+// Choosing another care level puts that level's limit of the period's table into 支給限度額 and
+// the warning follows it; the clerk can still type another limit, and that is what is stored.
+void TestFormKyufuKanri::limitFollowsTheCareLevel()
+{
+    TfrmKyufuKanri *s = openSheet(m_prompter, m_clock);
+    QVERIFY(s);
+    QCOMPARE(s->ComboBoxKaigodo->currentText(), u"要支援１"_s);
+    QCOMPARE(s->EditSikyuGendo->Text(), u"5003"_s);
+    addHomeCareLine(s, u"6000"_s);
+    QCOMPARE(s->BlinkLabel1->Caption(), u"限度額超過"_s);
+
+    chooseCombo(s->ComboBoxKaigodo, u"要支援２"_s);
+    QCOMPARE(s->EditSikyuGendo->Text(), u"10473"_s);
+    QCOMPARE(s->BlinkLabel1->Caption(), QString());
+    // typed over, and the same level chosen again keeps what was typed
+    s->EditSikyuGendo->SetText(u"9000"_s);
+    chooseCombo(s->ComboBoxKaigodo, u"要支援２"_s);
+    QCOMPARE(s->EditSikyuGendo->Text(), u"9000"_s);
+    QTest::mouseClick(s->btnSave, Qt::LeftButton);
+    QCOMPARE(m_prompter.texts(), QStringList{u"登録しました。"_s});
+    QCOMPARE(m_db->scalar(u"SELECT KAIGODO FROM R_KYUFU_MONTH WHERE RIYOUSYA_ID = 1"_s), 13);
+    QCOMPARE(m_db->scalar(u"SELECT GENDOGAKU FROM R_KYUFU_MONTH WHERE RIYOUSYA_ID = 1"_s), 9000);
+
+    chooseCombo(s->ComboBoxKaigodo, u"事業対象者"_s);
+    QCOMPARE(s->EditSikyuGendo->Text(), u"5003"_s);
+    QCOMPARE(s->BlinkLabel1->Caption(), u"限度額超過"_s);
 }
 
 int main(int argc, char **argv)

@@ -173,6 +173,18 @@ void TestFormKyufuKanriList::monthKanaAndTicks()
     QTest::mouseClick(list->btnReset, Qt::LeftButton);
     QVERIFY(list->EditMonth->isEnabled());
     QCOMPARE(list->GridList->RowCount(), 2 + 9);
+    // Every reload reads すべての利用者を表示する, a kana button's too, not only 設定.
+    db.exec(u"UPDATE M_RIYOUSYA SET LIST_UP = 0 WHERE RIYOUSYA_ID = 6"_s); // 田中
+    QTest::mouseClick(list->sbTa, Qt::LeftButton);
+    QCOMPARE(list->GridList->RowCount(), 2);
+    QTest::mouseClick(list->chkTeikyouMonth, Qt::LeftButton);
+    QVERIFY(list->chkTeikyouMonth->Checked());
+    QTest::mouseClick(list->sbTa, Qt::LeftButton);
+    QCOMPARE(list->GridList->RowCount(), 2 + 1);
+    QCOMPARE(list->GridList->Cells(ColName, 2), u"田中　六郎"_s);
+    QTest::mouseClick(list->chkTeikyouMonth, Qt::LeftButton);
+    QTest::mouseClick(list->sbAll, Qt::LeftButton);
+    QCOMPARE(list->GridList->RowCount(), 2 + 8);
     list->EditMonth->setText(u"平成27年13月"_s);
     QTest::mouseClick(list->btnSet, Qt::LeftButton);
     QCOMPARE(p.texts(), QStringList{u"提供年月の日付に誤りがあります。"_s});

@@ -6,6 +6,7 @@
 #include "CsvFile.h"
 #include "FormKyufuKanriListLogic.h"
 #include "FormKyufuKanriLogic.h"
+#include "RecordFields.h"
 #include "ScriptedPrompter.h"
 #include "SheetFixture.h"
 #include "TestDatabase.h"
@@ -29,6 +30,7 @@ private slots:
     void checkBeforeSave();
     void saveInsertsThenUpdates();
     void savePeriodKeptUnlessEdited();
+    void openLimitEndInTheKanriFile();
     void saveEntrustedOffice();
     void saveFailureKeepsStoredSheet();
     void registerCloseAndMonth();
@@ -159,12 +161,13 @@ void TestKyufuKanriLogic::careLevelItemsAndCheck_data()
     QTest::addColumn<QString>("kaigodo");
     QTest::addColumn<bool>("offersJigyouTaisyou");
     QTest::addColumn<bool>("saves");
-    QTest::newRow("201403 経過的 offered and saved") << 201403 << u"11"_s << false << true;
-    QTest::newRow("201404 事業対象者 offered, refused") << 201404 << u"6"_s << true << false;
-    QTest::newRow("201503 要支援２") << 201503 << u"13"_s << true << true;
-    QTest::newRow("201504 事業対象者 saved") << 201504 << u"6"_s << true << true;
-    QTest::newRow("201504 経過的 refused") << 201504 << u"11"_s << true << false;
-    QTest::newRow("none chosen") << 201504 << QString() << true << false;
+    QTest::addColumn<int>("limit"); // of the chosen level in the period's table
+    QTest::newRow("201403 経過的 offered and saved") << 201403 << u"11"_s << false << true << 6150;
+    QTest::newRow("201404 事業対象者 offered, refused") << 201404 << u"6"_s << true << false << 5003;
+    QTest::newRow("201503 要支援２") << 201503 << u"13"_s << true << true << 10473;
+    QTest::newRow("201504 事業対象者 saved") << 201504 << u"6"_s << true << true << 5003;
+    QTest::newRow("201504 経過的 refused") << 201504 << u"11"_s << true << false << 0;
+    QTest::newRow("none chosen") << 201504 << QString() << true << false << 0;
 }
 
 void TestKyufuKanriLogic::careLevelItemsAndCheck()
@@ -173,6 +176,7 @@ void TestKyufuKanriLogic::careLevelItemsAndCheck()
     QFETCH(QString, kaigodo);
     QFETCH(bool, offersJigyouTaisyou);
     QFETCH(bool, saves);
+    QFETCH(int, limit);
     TestDatabase db;
     seed(month);
     exec(u"UPDATE M_RIYOUSYA_KAIGODO SET SUPPLY_START_DATE = 20140101"_s);
@@ -182,12 +186,16 @@ void TestKyufuKanriLogic::careLevelItemsAndCheck()
     loaded(l, db.dm(), p, month);
     QCOMPARE(l.KaigodoItems.size(), 9);
     QCOMPARE(l.KaigodoItems.contains(u"6\t事業対象者"_s), offersJigyouTaisyou);
-    l.KaigodoCode = kaigodo;
+    l.KaigodoChanged(kaigodo);
+    QCOMPARE(l.KaigodoCode, kaigodo);
+    QCOMPARE(l.SikyuGendo, QString::number(limit));
     QCOMPARE(l.SaveKyufuKanri(true), saves);
-    if (!saves)
+    if (!saves) {
         QCOMPARE(p.texts(), QStringList{u"利用者基本情報が登録されていません。利用者情報で登録してください。"_s});
-    else
+    } else {
         QCOMPARE(sheetRow(month)[u"KAIGODO"_s].toString(), kaigodo);
+        QCOMPARE(sheetRow(month)[u"GENDOGAKU"_s].toInt(), limit);
+    }
 }
 
 void TestKyufuKanriLogic::checkBeforeSave_data()
@@ -293,10 +301,12 @@ void TestKyufuKanriLogic::savePeriodKeptUnlessEdited()
     ScriptedPrompter p;
     KyufuKanriLogic l(db.dm(), p);
     loaded(l, db.dm(), p);
-    // Shown as months, the stored days and the open end stay when not edited.
+    // Shown as months, the stored days stay when not edited; the open end shows empty and is saved
+    // as 0, as an emptied field is.
     QVERIFY(l.SaveKyufuKanri(true));
     QCOMPARE(sheetRow()[u"GENDOGAKU_START_DATE"_s].toInt(), 20150415);
-    QCOMPARE(sheetRow()[u"GENDOGAKU_END_DATE"_s].toInt(), 99999999);
+    QCOMPARE(sheetRow()[u"GENDOGAKU_END_DATE"_s].toInt(), 0);
+    QCOMPARE(l.Record.GendogakuEndDate, 0);
     // Edited: read from the text.
     l.GendoEndText = u"平成28年03月31日"_s;
     l.GendoEndEdited = true;
@@ -308,6 +318,44 @@ void TestKyufuKanriLogic::savePeriodKeptUnlessEdited()
     l.GendoStartEdited = true;
     QVERIFY(l.SaveKyufuKanri(true));
     QCOMPARE(sheetRow()[u"GENDOGAKU_START_DATE"_s].toInt(), 0);
+}
+
+// The limit period's open end never reaches the "821" file as "999999" (no month): a sheet that
+// still holds 99999999 (as the list's copy and transfer store it) and the same sheet saved without
+// touching the field both write the open end as 0 in field 14 (column 15) of every "8222" line.
+void TestKyufuKanriLogic::openLimitEndInTheKanriFile()
+{
+    TestDatabase db;
+    seed();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"tmpKyufu.csv"_s);
+    FixedClock clock(QDateTime(QDate(2015, 7, 3), QTime(10, 0)));
+    ScriptedPrompter p;
+    KyufuKanriLogic l(db.dm(), p);
+    loaded(l, db.dm(), p);
+    auto limitPeriods = [&] {
+        TCsvFile csv;
+        csv.LoadFromFile(file);
+        QStringList periods;
+        for (int r = 1; r < csv.GetRowCount() - 1; ++r)
+            periods << csv.GetCellText(CsvColumn(KanriField::GendoStartMonth), r) + u'-'
+                           + csv.GetCellText(CsvColumn(KanriField::GendoEndMonth), r);
+        return periods;
+    };
+    const QStringList expected(3, u"201504-0"_s); // two lines and the total line
+
+    QCOMPARE(sheetRow()[u"GENDOGAKU_END_DATE"_s].toInt(), 99999999);
+    QVERIFY(l.preparePrint(file, clock));
+    QCOMPARE(limitPeriods(), expected);
+
+    QVERIFY(l.SaveKyufuKanri(true)); // nothing touched
+    QCOMPARE(sheetRow()[u"GENDOGAKU_END_DATE"_s].toInt(), 0);
+    QVERIFY(l.preparePrint(file, clock));
+    QCOMPARE(limitPeriods(), expected);
+    QFile raw(file);
+    QVERIFY(raw.open(QIODevice::ReadOnly));
+    QVERIFY(!raw.readAll().contains("\"999999\""));
+    QVERIFY(p.log.isEmpty());
 }
 
 void TestKyufuKanriLogic::saveEntrustedOffice()

@@ -14,7 +14,7 @@ class TestRep7113_201504 : public QObject
 {
     Q_OBJECT
 private slots:
-    void summaryFillsTheManagementRowAndTotal();
+    void summariesFillTheirRowsAndTotals();
     void secondPrintStartsFromEmptyTotals();
     void careBenefitFileHasNoData();
 };
@@ -37,7 +37,7 @@ QList<int> twoRecipients()
 }
 } // namespace
 
-void TestRep7113_201504::summaryFillsTheManagementRowAndTotal()
+void TestRep7113_201504::summariesFillTheirRowsAndTotals()
 {
     TestDatabase t;
     const int office = addOffice();
@@ -59,18 +59,24 @@ void TestRep7113_201504::summaryFillsTheManagementRowAndTotal()
     QCOMPARE(pg.text(u"itmJigyousyoAddr"_s), u"東京都千代田区千代田1-1"_s);
     QCOMPARE(pg.text(u"itmJigyousyo_TelNo"_s), u"03-1234-5678"_s);
     const QStringList suffixes{u"Count"_s, u"Tani"_s, u"Hiyou"_s, u"JigyouSeikyu"_s, u"KouhiSeikyu"_s, u"RiyousyaFutan"_s};
-    const QStringList care{u"2"_s, u"1460"_s, u"16644"_s, u"16644"_s, QString(), QString()};
+    // The insurance line: the first recipient only.
+    const QStringList care{u"1"_s, u"1030"_s, u"11742"_s, u"11742"_s, QString(), QString()};
     for (int i = 0; i < 6; ++i) {
         QCOMPARE(pg.text(u"itmJigyouHokenService"_s + suffixes[i]), QString());
         QCOMPARE(pg.text(u"itmJigyouHokenCare"_s + suffixes[i]), care[i]);
         QCOMPARE(pg.text(u"itmJigyouGoukei"_s + suffixes[i]), care[i]);
     }
-    // The public-expense block: labels only, three cells of its total struck out.
-    for (const QString &prefix : {u"itmKouhi12Service"_s, u"itmKouhi12Care"_s, u"itmKouhi81"_s, u"itmKouhi58"_s,
-                                  u"itmKouhi25"_s, u"itmKouhiGoukei"_s}) {
-        for (const QString &s : {u"Count"_s, u"Tani"_s, u"Hiyou"_s, u"Seikyu"_s}) {
-            QVERIFY2(pg.find(prefix + s), qPrintable(prefix + s));
-            QCOMPARE(pg.text(prefix + s), QString());
+    // The public-expense block: the livelihood-protection line (law 12, class 06) in the row
+    // 生保 介護予防ケアマネージメント費, its claim in the total, three cells of the total struck out.
+    const QStringList kouhiSuffixes{u"Count"_s, u"Tani"_s, u"Hiyou"_s, u"Seikyu"_s};
+    const QStringList seiho{u"1"_s, u"430"_s, u"4902"_s, u"4902"_s};
+    const QStringList total{QString(), QString(), QString(), u"4902"_s};
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(pg.text(u"itmKouhi12Care"_s + kouhiSuffixes[i]), seiho[i]);
+        QCOMPARE(pg.text(u"itmKouhiGoukei"_s + kouhiSuffixes[i]), total[i]);
+        for (const QString &prefix : {u"itmKouhi12Service"_s, u"itmKouhi81"_s, u"itmKouhi58"_s, u"itmKouhi25"_s}) {
+            QVERIFY2(pg.find(prefix + kouhiSuffixes[i]), qPrintable(prefix + kouhiSuffixes[i]));
+            QCOMPARE(pg.text(prefix + kouhiSuffixes[i]), QString());
         }
     }
     QVector<QRectF> struck;
@@ -95,12 +101,21 @@ void TestRep7113_201504::secondPrintStartsFromEmptyTotals()
     ScriptedPrompter p;
     auto *r = new Trpt7113_201504(p);
     r->ShowReportFile(path);
-    QCOMPARE(allPages(r)[0].text(u"itmJigyouGoukeiCount"_s), u"2"_s);
+    QCOMPARE(allPages(r)[0].text(u"itmJigyouGoukeiCount"_s), u"1"_s);
+    QCOMPARE(allPages(r)[0].text(u"itmKouhi12CareCount"_s), u"1"_s);
+    QVERIFY(writeClaim(path, office, {ids[0]}, 201504, 2));
+    r->ShowReportFile(path);
+    auto pages = allPages(r);
+    QCOMPARE(pages[0].text(u"itmJigyouGoukeiCount"_s), u"1"_s);
+    QCOMPARE(pages[0].text(u"itmJigyouGoukeiTani"_s), u"1030"_s);
+    QCOMPARE(pages[0].text(u"itmKouhi12CareCount"_s), QString());
+    QCOMPARE(pages[0].text(u"itmKouhiGoukeiSeikyu"_s), QString());
     QVERIFY(writeClaim(path, office, {ids[1]}, 201504, 2));
     r->ShowReportFile(path);
-    const auto pages = allPages(r);
-    QCOMPARE(pages[0].text(u"itmJigyouGoukeiCount"_s), u"1"_s);
-    QCOMPARE(pages[0].text(u"itmJigyouGoukeiTani"_s), u"430"_s);
+    pages = allPages(r);
+    QCOMPARE(pages[0].text(u"itmJigyouGoukeiCount"_s), QString());
+    QCOMPARE(pages[0].text(u"itmKouhi12CareTani"_s), u"430"_s);
+    QCOMPARE(pages[0].text(u"itmKouhiGoukeiSeikyu"_s), u"4902"_s);
     closeAndFree(r);
 }
 

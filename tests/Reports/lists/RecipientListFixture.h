@@ -64,4 +64,11 @@ inline void addOffices(TestDatabase &db)
                            "SIEN_TANTOU_NAME) VALUES (3, 1, '87654321', '田中次郎')"));
 }
 
+// A care manager of office 1 whose number was left empty: no certification names them.
+inline void addCareManagerWithoutNumber(TestDatabase &db)
+{
+    db.exec(QStringLiteral("INSERT INTO M_JIGYOUSYO_SIEN_TANTO (JIGYOUSYO_ID, SIEN_TANTOU_ID, SIEN_TANTOU_NO, "
+                           "SIEN_TANTOU_NAME) VALUES (1, 3, '', '番号なし二郎')"));
+}
+
 } // namespace RecipientListFixture

@@ -24,6 +24,7 @@ private slots:
     void cleanup();
     void allRecipients();
     void shownRecipientsOnly();
+    void periodWithoutCareManagerNamesNoOne();
     void twentyRowsAPage();
     void samplePdf();
 
@@ -86,6 +87,20 @@ void TestRepRiyousyaList::shownRecipientsOnly()
     const auto pages = allPages(r);
     QCOMPARE(pages.first().text(u"itmAllList"_s), QString());
     QCOMPARE(pages.first().texts(u"itmName"_s).mid(0, 4), (QStringList{u"安藤 一郎"_s, u"上田 三郎"_s, u"江藤 四郎"_s, QString()}));
+    closeAndFree(r);
+}
+
+void TestRepRiyousyaList::periodWithoutCareManagerNamesNoOne()
+{
+    addCareManagerWithoutNumber(*m_db);
+    addRecipient(*m_db, {5, u"小野"_s, u"五郎"_s, u"ｵﾉ"_s});
+    addPeriod(*m_db, 5, 20140401, 20160331, 13, 0);
+    auto *r = new TrptRiyousyaList(m_prompter, nullptr, nullptr, &m_clock);
+    r->ShowReport(false);
+    const LR::PageModel p = allPages(r).first();
+    QCOMPARE(p.texts(u"itmName"_s).at(3), u"小野 五郎"_s);
+    QCOMPARE(p.texts(u"itmKyotaku"_s).at(3), u"さくら居宅"_s);
+    QCOMPARE(p.texts(u"itmKyotaku"_s).at(0), u"さくら居宅\n佐藤一郎"_s);
     closeAndFree(r);
 }
 

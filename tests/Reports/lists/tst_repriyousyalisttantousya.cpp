@@ -24,6 +24,7 @@ private slots:
     void cleanup();
     void groupsByCareManager();
     void newPageRepeatsTheCareManager();
+    void periodWithoutCareManagerNamesNoOne();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -103,6 +104,22 @@ void TestRepRiyousyaListTantousya::newPageRepeatsTheCareManager()
     closeAndFree(r);
     if (HavePdfToPng())
         QVERIFY(PdfToPng(pdf, 60));
+}
+
+void TestRepRiyousyaListTantousya::periodWithoutCareManagerNamesNoOne()
+{
+    addCareManagerWithoutNumber(*m_db);
+    addRecipient(*m_db, {1, u"利用者1"_s, u"様"_s, u"ｱ"_s});
+    addPeriod(*m_db, 1, 20140401, 20160331, 13, 0);
+    addRecipient(*m_db, {2, u"利用者2"_s, u"様"_s, u"ｲ"_s});
+    addPeriod(*m_db, 2, 20140401, 20160331, 13, 1234567);
+    auto *r = new TrptRiyousyaListTantousya(m_prompter, nullptr, nullptr, &m_clock);
+    r->ShowReport(false);
+    const LR::PageModel p = allPages(r).first();
+    QCOMPARE(p.texts(u"itmName"_s).mid(0, 2), (QStringList{u"利用者1　様"_s, u"利用者2　様"_s}));
+    QCOMPARE(p.texts(u"itmSienTantou"_s).mid(0, 2), (QStringList{QString(), u"佐藤一郎"_s}));
+    QCOMPARE(p.texts(u"itmNo"_s).mid(0, 2), (QStringList{u"1"_s, u"1"_s}));
+    closeAndFree(r);
 }
 
 QTEST_MAIN(TestRepRiyousyaListTantousya)

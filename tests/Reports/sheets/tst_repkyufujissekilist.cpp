@@ -82,6 +82,7 @@ private slots:
     void linesBeyondFourGoOnInAFurtherRow();
     void chosenPlanningOfficeOnly();
     void headerChangeStartsAPage();
+    void sheetWithoutCareManagerNamesNoOne();
     void dates_data();
     void dates();
     void establishmentWithoutRecipientsGetsItsPage();
@@ -235,6 +236,27 @@ void TestRepKyufuJisseKiList::headerChangeStartsAPage()
     // Without a care manager row the line holds only the contact.
     QCOMPARE(pages[2].text(u"itmKyotakuTantou"_s), QString());
     QCOMPARE(numbers(pages[1]).at(0), u"3"_s); // numbering runs on through the establishment
+}
+
+// A sheet without a care manager (0) names none, also where the office lists one whose number
+// was left empty.
+void TestRepKyufuJisseKiList::sheetWithoutCareManagerNamesNoOne()
+{
+    Fixture f;
+    for (int office : {Own, Tsubaki})
+        exec(u"INSERT INTO M_JIGYOUSYO_SIEN_TANTO (JIGYOUSYO_ID, SIEN_TANTOU_ID, SIEN_TANTOU_NO, SIEN_TANTOU_NAME) "
+             "VALUES (:P1, 2, '', '番号なし　二郎')"_s,
+             {office});
+    Sheet entrusted;
+    entrusted.itakuSien = 1;
+    entrusted.itakuJigyousyoId = Tsubaki;
+    recipient(1, u"ア"_s, {Houmon}, entrusted);
+    choose({Houmon});
+    const auto pages = f.run();
+    QCOMPARE(pages.size(), 1);
+    QCOMPARE(pages[0].text(u"itmKyotakuTantou"_s), u"TEL : 03-1111-1111        FAX : 03-1111-0000"_s);
+    QCOMPARE(pages[0].text(u"itmItakuName"_s), u"つばきケアセンター"_s);
+    QCOMPARE(pages[0].text(u"itmItakuTantou"_s), QString());
 }
 
 void TestRepKyufuJisseKiList::dates_data()

@@ -151,8 +151,7 @@ void Trpt7111::buildLayout()
     vertical.even(LR::Spacing::EvenVertical);
     right->addText(u"LRItemSeikyuJigyousya"_s, QRectF(0, 0, 18, 96), u"請求事業者"_s, vertical);
     const LR::TextStyle cap = LR::FramedStyle(9);
-    LR::TextStyle field = LR::DataStyle(11).fit();
-    field.margin = 2;
+    const LR::TextStyle field = LR::FieldStyle(11, 2);
     right->addText(u"LRItemJigyousyoNo"_s, QRectF(18, 0, 50, 19), u"事業所番号"_s, LR::FramedStyle(8));
     right->addBoxes(u"itmJigyousyoNo"_s, 10, QRectF(68, 0, 18, 19), 18, smallBox);
     right->addText(u"LRItemPad"_s, QRectF(248, 0, 148, 19), QString(), LR::DataStyle());
@@ -207,8 +206,7 @@ void Trpt7111::buildLayout()
     {
         TLRPanel *row = gridHoken->rowTemplate();
         const double rh = gridHoken->cellSize().height();
-        LR::TextStyle title = LR::DataStyle(10).fit();
-        title.margin = 2;
+        const LR::TextStyle title = LR::FieldStyle(10, 2);
         row->addText(u"itmHokenKubunTitle"_s, QRectF(0, 0, 122, rh), QString(), title);
         const QStringList cells{u"itm_HS_Kensu"_s, u"itm_HS_Tanisu"_s, u"itm_HS_Hiyou"_s, u"itm_HS_Hoken"_s,
                                 u"itm_HS_Kouhi"_s, u"itm_HS_Riyousya"_s, u"itm_HT_Kensu"_s, u"itm_HT_Hiyou"_s,
@@ -253,8 +251,7 @@ void Trpt7111::buildLayout()
         row->addText(u"itmKouhiNo"_s, QRectF(0, 0, 36, rh), QString(), no);
         // A title keeps two pixels from the rules above and below it: the four lines of 生保's
         // first row shrink to fit rather than touch them.
-        LR::TextStyle title = LR::DataStyle(10).fit();
-        title.margin = 2;
+        const LR::TextStyle title = LR::FieldStyle(10, 2);
         row->addText(u"itmKouhiKubunTitle"_s, QRectF(36, 0, 86, rh), QString(), title);
         const QStringList cells{u"itm_KS_Kensu"_s, u"itm_KS_Tanisu"_s, u"itm_KS_Hiyou"_s, u"itm_KS_Kouhi"_s,
                                 u"itm_KT_Kensu"_s, u"itm_KT_Hiyou"_s, u"itm_KT_Kouhi"_s};

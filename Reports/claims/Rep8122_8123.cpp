@@ -66,8 +66,7 @@ void Trpt8122_8123::buildLayout()
     LR::TextStyle smallBox = box;
     smallBox.px(13);
     auto cap = [](double px) { return CaptionStyle(px); };
-    LR::TextStyle field = LR::DataStyle(12).fit();
-    field.margin = 2;
+    const LR::TextStyle field = LR::FieldStyle(12, 2);
     block->addText(u"itmNo"_s, QRectF(0, 0, ix, bh), QString(), cap(12));
 
     // Insured person.

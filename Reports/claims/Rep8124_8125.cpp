@@ -104,8 +104,7 @@ void Trpt8124_8125::buildLayout()
     // lines each at the smallest size.
     const double rx = 364;
     const double rw = W - rx;
-    LR::TextStyle field = LR::DataStyle(11).fit();
-    field.margin = 1;
+    const LR::TextStyle field = LR::FieldStyle(11, 1);
     block->addText(u"LRItemFurigana"_s, QRectF(rx, 0, 60, 30), u"（フリガナ）"_s, cap(9));
     block->addText(u"itmFurigana"_s, QRectF(rx + 60, 0, rw - 60, 30), QString(), field);
     block->addText(u"LRItemName"_s, QRectF(rx, 30, 60, 30), u"氏　名"_s, cap(11));
@@ -144,8 +143,7 @@ void Trpt8124_8125::buildLayout()
     TLRPanel *line = LightRep1->addTemplate(u"LRSubPanelMeisai"_s, QSizeF(tx - lx, 23));
     meisai->setRowTemplate(line);
     meisai->OnPrintCell = [this](int r, int) { fillLine(r); };
-    LR::TextStyle naiyou = LR::DataStyle(10).fit();
-    naiyou.margin = 2;
+    const LR::TextStyle naiyou = LR::FieldStyle(10, 2);
     line->addText(u"itmSeviceNaiyou"_s, QRectF(0, 0, 119, 23), QString(), naiyou);
     line->addBoxes(u"itmServiceCode"_s, 6, QRectF(119, 0, 18, 23), 18, smallBox);
     line->addBoxes(u"itmTaniSu"_s, 4, QRectF(227, 0, 18, 23), 18, smallBox);

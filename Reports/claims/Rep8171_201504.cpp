@@ -137,8 +137,7 @@ void Trpt8171_201504::buildLayout()
     const double lx = X + 22;
     // The reading and the name (80 and 81 characters) take three lines each at the smallest
     // size; the office's address (two lines of 100) six.
-    LR::TextStyle field = LR::DataStyle(11).fit();
-    field.margin = 2;
+    const LR::TextStyle field = LR::FieldStyle(11, 2);
     pk->addText(u"LRItemHiHokenNo"_s, QRectF(lx, 0, 80, 24), u"被保険者番号"_s, cap(11));
     pk->addBoxes(u"itmHiHokenNo"_s, 10, QRectF(lx + 80, 0, 22, 24), 22, box);
     pk->addText(u"LRItemFurigana"_s, QRectF(lx, 24, 80, 30), u"（ﾌﾘｶﾞﾅ）"_s, cap(11));
@@ -208,8 +207,7 @@ void Trpt8171_201504::buildLayout()
     TLRPanel *line = LightRep1->addTemplate(u"LRSubPanelMeisai"_s, QSizeF(684, 23));
     grid->setRowTemplate(line);
     grid->OnPrintCell = [this](int r, int) { fillService(r); };
-    LR::TextStyle naiyou = LR::DataStyle(10).fit();
-    naiyou.margin = 2;
+    const LR::TextStyle naiyou = LR::FieldStyle(10, 2);
     line->addText(u"itmSeviceNaiyou"_s, QRectF(0, 0, 129, 23), QString(), naiyou);
     line->addBoxes(u"itmServiceCode"_s, 6, QRectF(129, 0, 16, 23), 16, small);
     line->addBoxes(u"itmTaniSu"_s, 4, QRectF(225, 0, 16, 23), 16, small);

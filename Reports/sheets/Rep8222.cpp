@@ -118,8 +118,7 @@ void Trpt8222::buildLayout()
     // are sized so that each holds its longest text at 6 pt: the insurer's name (60 characters)
     // stands beside both number rows, the reading and the name (80 and 81) take three lines, the
     // office's address (100 and its telephone number) six.
-    LR::TextStyle cell = LR::DataStyle(11).fit();
-    cell.margin = 2;
+    const LR::TextStyle cell = LR::FieldStyle(11, 2);
     auto *p5 = LightRep1->addBand(u"LRLayoutPanel5"_s, 226, W);
     auto *left = p5->addPanel(u"LRLayoutPanel6"_s, QRectF(0, 0, 400, 226));
     const LR::TextStyle cap = LR::FramedStyle(11);
@@ -197,8 +196,7 @@ void Trpt8222::buildLayout()
     auto *grid = p2->addGrid(u"LRGridPanel1"_s, QRectF(0, 0, W, 503), 20);
     TLRPanel *row = grid->rowTemplate();
     const double rh = grid->cellSize().height();
-    LR::TextStyle line = LR::DataStyle(10).fit();
-    line.margin = 2;
+    const LR::TextStyle line = LR::FieldStyle(10, 2);
     row->addText(u"itmServiceJigyousyoName"_s, QRectF(0, 0, nameW, rh), QString(), line);
     row->addBoxes(u"itmServiceJigyousyoNo"_s, 10, QRectF(noX, 0, boxW, rh), boxW, LR::BoxStyle());
     row->addText(u"itmServiceKubun"_s, QRectF(kubunX, 0, kubunW, rh), QString(), LR::TextStyle(line).px(11).center());

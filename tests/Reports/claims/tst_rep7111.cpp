@@ -48,6 +48,16 @@ QByteArray file711(const QList<QByteArray> &summaries)
     return out;
 }
 
+// The claiming office and a "711" file without summaries.
+QString officeOnlyFile(const TestDatabase &t)
+{
+    addOffice();
+    DM1->IBTransaction1.commit();
+    const QString path = t.dir() + u"/tmpKyufuSeikyu.csv"_s;
+    writeText(path, file711({}));
+    return path;
+}
+
 } // namespace
 
 class TestRep7111 : public QObject
@@ -256,10 +266,7 @@ void TestRep7111::secondPrintStartsFromEmptyTotals()
 void TestRep7111::noSummaryPrintsTheOfficeOnly()
 {
     TestDatabase t;
-    addOffice();
-    DM1->IBTransaction1.commit();
-    const QString path = t.dir() + u"/tmpKyufuSeikyu.csv"_s;
-    writeText(path, file711({}));
+    const QString path = officeOnlyFile(t);
     ScriptedPrompter p;
     auto *r = new Trpt7111(p);
     r->ShowReportFile(path);
@@ -285,10 +292,7 @@ void TestRep7111::rowTitlesKeepClearOfTheirRules()
 {
     QFETCH(bool, from201504);
     TestDatabase t;
-    addOffice();
-    DM1->IBTransaction1.commit();
-    const QString path = t.dir() + u"/tmpKyufuSeikyu.csv"_s;
-    writeText(path, file711({}));
+    const QString path = officeOnlyFile(t);
     ScriptedPrompter p;
     Trpt7111 *r = from201504 ? new Trpt7111_201504(p) : new Trpt7111(p);
     r->ShowReportFile(path);

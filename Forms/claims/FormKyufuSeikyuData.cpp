@@ -256,7 +256,14 @@ void TfrmKyufuSeikyuData::buildLayout()
     g5->addWidget(EditKouhiKensu, 2, 1);
     g5->addWidget(EditKouhiTaniSu, 2, 2);
     g5->addWidget(EditKouhiHiyou, 2, 3);
+    // Read-only, and still readable: black, not the pale grey of a disabled control.
     Panel5->setEnabled(false);
+    QPalette readable = Panel5->palette();
+    readable.setColor(QPalette::Disabled, QPalette::WindowText, Qt::black);
+    readable.setColor(QPalette::Disabled, QPalette::Text, Qt::black);
+    Panel5->setPalette(readable);
+    for (TSaNumEdit *e : {EditHokenKensu, EditHokenTaniSu, EditHokenHiyou, EditKouhiKensu, EditKouhiTaniSu, EditKouhiHiyou})
+        e->SetDisabledColor(Qt::black);
 
     auto *header = new QHBoxLayout(PanelHeader);
     header->setContentsMargins(8, 6, 8, 6);
@@ -369,6 +376,9 @@ void TfrmKyufuSeikyuData::SetSeikyuMode()
     btnSeikyuSelect->setEnabled(m_logic->SeikyuSelectEnabled());
     for (QWidget *w : std::initializer_list<QWidget *>{PanelHeader, GroupBox1, GroupBox2})
         fillColour(w, jigyou ? 15784648 : 13299182);
+    // The totals stand on the panel's colour.
+    for (TSaNumEdit *e : {EditHokenKensu, EditHokenTaniSu, EditHokenHiyou, EditKouhiKensu, EditKouhiTaniSu, EditKouhiHiyou})
+        e->SetColor(fromBgr(jigyou ? 15784648 : 13299182));
     GridList->Columns(ColRensyou).SetCaption(m_logic->KyufuMonth < 200904 ? u"ｻｰﾋﾞｽｺｰﾄﾞ"_s : u"小規模加算"_s);
 }
 

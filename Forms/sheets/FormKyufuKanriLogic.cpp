@@ -262,7 +262,7 @@ void KyufuKanriLogic::LoadNonServiceNo()
 
 QString KyufuKanriLogic::serviceClassName(int serviceClass) const
 {
-    return KyufuMonth >= 201504 ? GetServiceClassName201504(serviceClass) : GetServiceClassName(serviceClass);
+    return GetServiceClassNameOfMonth(KyufuMonth, serviceClass);
 }
 
 int KyufuKanriLogic::serviceClassOf(const QString &text)

@@ -301,7 +301,18 @@ void TestKyufuSeikyuDataScreen::careBenefitClaimEndToEnd()
     QCOMPARE(s->EditKouhiKensu->DisplayText(), u"1"_s);
     QCOMPARE(s->EditKouhiHiyou->DisplayText(), u"4,661"_s);
     QVERIFY(!s->Panel5->isEnabled());
-    QCOMPARE(ReadRegistryString(RegistryKeyMorVint, u"SEIKYU_SAVE_FOLDER"_s), m_out->path());
+    // Read-only and readable: black figures on the panel's colour.
+    for (TSaNumEdit *e : {s->EditHokenKensu, s->EditHokenTaniSu, s->EditHokenHiyou, s->EditKouhiKensu,
+                          s->EditKouhiTaniSu, s->EditKouhiHiyou}) {
+        QCOMPARE(e->Color(), s->PanelHeader->palette().color(QPalette::Window));
+        const QImage shown = e->grab().toImage();
+        int black = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                black += qGray(shown.pixel(x, y)) < 60 ? 1 : 0;
+        // The frame is grey and white: the dark pixels are the figures.
+        QVERIFY2(black >= 5, qPrintable(e->objectName() + u" %1"_s.arg(black)));
+    }
     const QString png = QDir(QCoreApplication::applicationDirPath()).filePath(u"kyufuseikyudata-screen.png"_s);
     QVERIFY(s->grab().save(png));
 

@@ -414,8 +414,7 @@ void TfrmKyufuKanri::showHeader()
     PanelKeikakuSakusei->setText(l.KeikakuSakuseiText);
     PanelKyotakuJigyousyoNo->setText(l.KyotakuJigyousyoNo);
     PanelKyotakuJigyousyoName->setText(l.KyotakuJigyousyoName);
-    fillCombo(ComboBoxKyotakuTantou, l.KyotakuTantouItems, afterTab,
-              IndexOfComboCode(l.KyotakuTantouItems, l.KyotakuTantouCode));
+    fillCombo(ComboBoxKyotakuTantou, l.KyotakuTantouItems, afterTab, l.KyotakuTantouIndex());
     {
         const QSignalBlocker block(ComboBoxItakuJigyousyo);
         ComboBoxItakuJigyousyo->setCurrentIndex(l.ItakuIndex);

@@ -168,20 +168,27 @@ void KyufuKanriLogic::ShowKyufuKanri()
         KyotakuJigyousyoName = q.fieldByName(u"JIGYOUSYO_NAME"_s).asString();
     }
     q.close();
-    // The sheet keeps the number as an integer; the office's list has it as its 8-digit text.
-    KyotakuTantouCode = IndexOfComboCode(KyotakuTantouItems, CareManagerNoText(Record.KeikakuTantousyaNo)) >= 0
-                            ? CareManagerNoText(Record.KeikakuTantousyaNo)
-                            : QString();
+    // The sheet keeps the number as an integer; the office's list has it as its 8-digit text. A
+    // sheet without one (0) has the empty text, which must not find a care manager whose number
+    // is empty.
+    const QString keikakuNo = CareManagerNoText(Record.KeikakuTantousyaNo);
+    KyotakuTantouCode = !keikakuNo.isEmpty() && IndexOfComboCode(KyotakuTantouItems, keikakuNo) >= 0 ? keikakuNo : QString();
 
     q.bind(u"JIGYOUSYO_ID"_s, Record.ItakuJigyousyoId);
     q.open();
     if (!q.eof()) {
         ItakuTantouItems = tantouItems(Record.ItakuJigyousyoId, false);
         ItakuIndex = IndexOfComboCode(ItakuJigyousyoItems, QString::number(Record.ItakuJigyousyoId));
-        ItakuTantouIndex = IndexOfComboCode(ItakuTantouItems, CareManagerNoText(Record.ItakuTantousyaNo));
+        const QString itakuNo = CareManagerNoText(Record.ItakuTantousyaNo);
+        ItakuTantouIndex = itakuNo.isEmpty() ? -1 : IndexOfComboCode(ItakuTantouItems, itakuNo);
     }
     q.close();
     KouhiFutanNo = Record.KouhiFutanNo;
+}
+
+int KyufuKanriLogic::KyotakuTantouIndex() const
+{
+    return KyotakuTantouCode.isEmpty() ? -1 : IndexOfComboCode(KyotakuTantouItems, KyotakuTantouCode);
 }
 
 void KyufuKanriLogic::KaigodoChanged(const QString &code)

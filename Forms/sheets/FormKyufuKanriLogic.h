@@ -66,6 +66,9 @@ public:
     QString KyotakuJigyousyoNo, KyotakuJigyousyoName;
     QStringList KyotakuTantouItems; // "care-manager number\tname", numbers as 8 digits
     QString KyotakuTantouCode;      // the chosen one, "" none
+    // The chosen one's place in KyotakuTantouItems; -1 for none, also beside a care manager whose
+    // number is empty (no sheet's number can name that one).
+    int KyotakuTantouIndex() const;
     QStringList ItakuJigyousyoItems; // "id\tcode\tname", first "-1\t\t設定なし"
     int ItakuIndex = -1;
     QStringList ItakuTantouItems;

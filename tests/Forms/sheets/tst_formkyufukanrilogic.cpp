@@ -24,6 +24,7 @@ class TestKyufuKanriLogic : public QObject
     Q_OBJECT
 private slots:
     void loadShowsTheSheet();
+    void sheetWithoutCareManagerSelectsNoOne();
     void careLevelItemsAndCheck_data();
     void careLevelItemsAndCheck();
     void checkBeforeSave_data();
@@ -153,6 +154,25 @@ void TestKyufuKanriLogic::loadShowsTheSheet()
     QVERIFY(!a1.ServiceClassName.isEmpty());
     QCOMPARE(l.GetTotalTani(), 1500);
     QVERIFY(!l.Modified && l.AddEnabled && !l.EditEnabled && l.DelEnabled);
+}
+
+// A sheet without a care manager (0) names no one, also where an office keeps a care manager
+// whose number is empty.
+void TestKyufuKanriLogic::sheetWithoutCareManagerSelectsNoOne()
+{
+    TestDatabase db;
+    seed();
+    addTantou(1, 3, QString(), u"番号なし　一子"_s);
+    addTantou(5, 2, QString(), u"番号なし　二子"_s);
+    db.exec(u"UPDATE R_KYUFU_MONTH SET KEIKAKU_TANTOUSYA_NO = 0, ITAKU_TANTOUSYA_NO = 0"_s);
+    ScriptedPrompter p;
+    KyufuKanriLogic l(db.dm(), p);
+    loaded(l, db.dm(), p);
+    QCOMPARE(l.KyotakuTantouItems.size(), 3);
+    QCOMPARE(l.KyotakuTantouCode, QString());
+    QCOMPARE(l.KyotakuTantouIndex(), -1);
+    QCOMPARE(l.ItakuTantouItems.size(), 2);
+    QCOMPARE(l.ItakuTantouIndex, -1);
 }
 
 void TestKyufuKanriLogic::careLevelItemsAndCheck_data()

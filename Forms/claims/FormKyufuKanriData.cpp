@@ -90,11 +90,11 @@ void drawTick(QPainter &p, const QRect &rect, bool on)
     const QRect box(rect.center().x() - 7, rect.center().y() - 7, 14, 14);
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(fromBgr(0x808080), 1));
+    p.setPen(QPen(fromBgr(GrayBgr), 1));
     p.setBrush(Qt::white);
     p.drawRect(box);
     if (on) {
-        p.setPen(QPen(fromBgr(0x008000), 2.5));
+        p.setPen(QPen(fromBgr(GreenBgr), 2.5));
         p.drawPolyline(QPolygon{{box.left() + 3, box.center().y()}, {box.left() + 6, box.bottom() - 3},
                                 {box.right() - 2, box.top() + 3}});
     }

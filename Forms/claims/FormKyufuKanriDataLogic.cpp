@@ -6,6 +6,7 @@
 #include "JigyousyoLookup.h"
 #include "KanriReports.h"
 #include "Prompter.h"
+#include "ReformMonths.h"
 #include "SubmissionFile.h"
 #include "UnitApplication.h"
 #include "UnitCodeTable.h"
@@ -317,7 +318,7 @@ void KyufuKanriDataLogic::btnPrintClick()
     }
     m_wait.closeWait();
     if (written)
-        m_reports.Show8222(KyufuMonth, KyufuMonth >= 201504);
+        m_reports.Show8222(KyufuMonth, KyufuMonth >= Reform201504);
 }
 
 void KyufuKanriDataLogic::btnSoukatuClick()

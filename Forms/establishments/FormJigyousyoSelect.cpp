@@ -40,7 +40,7 @@ void drawTick(QPainter &p, const QRect &cell, bool ticked)
     p.setBrush(Qt::white);
     p.drawRect(box);
     if (ticked) {
-        p.setPen(QPen(fromBgr(0x008000), 2));
+        p.setPen(QPen(fromBgr(GreenBgr), 2));
         p.drawPolyline(QPolygon{box.topLeft() + QPoint(3, 7), box.topLeft() + QPoint(6, 10), box.topLeft() + QPoint(11, 3)});
     }
     p.restore();

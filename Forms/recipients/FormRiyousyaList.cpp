@@ -81,7 +81,7 @@ TfrmRiyousyaList::TfrmRiyousyaList(Prompter *prompter, QWidget *owner, const Clo
         b->SetTag(i + 1);
         b->setFixedSize(i == 10 ? 64 : 52, 28);
         // A dark face when pressed, so the light caption of the pressed button reads.
-        b->PressedColors().SetColor(fromBgr(0x8B4513));
+        b->PressedColors().SetColor(fromBgr(SectionHeadBgr));
         connect(b, &TShineSpeedButton::clicked, this, &TfrmRiyousyaList::KanaButtonClick);
         KanaButtons << b;
         fh->addWidget(b);
@@ -140,7 +140,7 @@ TfrmRiyousyaList::TfrmRiyousyaList(Prompter *prompter, QWidget *owner, const Clo
         if (col == L::ColSex && !selected) {
             const int code = GridList->Cells(col, row).toInt();
             p.fillRect(rect, GridList->Columns(col).Color());
-            p.setPen(code == 1 ? fromBgr(0xFF0000) : code == 2 ? fromBgr(0x0000FF) : Qt::black);
+            p.setPen(code == 1 ? fromBgr(BlueBgr) : code == 2 ? fromBgr(RedBgr) : Qt::black);
             p.drawText(rect.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, GetSeibetuName(code));
             return true;
         }

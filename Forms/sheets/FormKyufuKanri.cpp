@@ -9,6 +9,7 @@
 #include "KeisanMsgNotice.h"
 #include "MenuScreens.h"
 #include "MessageBoxPrompter.h"
+#include "ReformMonths.h"
 #include "Rep8222.h"
 #include "SaNumEdit.h"
 #include "StringGridEx.h"
@@ -695,7 +696,7 @@ void TfrmKyufuKanri::btnPrintClick()
     if (!ready)
         return;
     const int month = m_logic->KyufuMonth;
-    if (month < 201504) {
+    if (month < Reform201504) {
         if (!rpt8222)
             rpt8222 = new Trpt8222(m_prompter, &m_adapters->notice, this);
         rpt8222->ShowReport(month);

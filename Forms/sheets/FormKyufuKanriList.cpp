@@ -401,7 +401,7 @@ void TfrmKyufuKanriList::SelectKana()
         return;
     button->SetDown(true);
     for (TShineSpeedButton *b : {sbA, sbKa, sbSa, sbTa, sbNa, sbHa, sbMa, sbYa, sbRa, sbWa, sbAll})
-        b->SetFontColor(b == button ? fromBgr(0x0000FF) : Qt::black);
+        b->SetFontColor(b == button ? fromBgr(RedBgr) : Qt::black);
     m_logic->KanaIndex = button->Tag();
     LoadList();
 }

@@ -4,6 +4,7 @@
 #include "DataModule1.h"
 #include "KyufuKanriProgress.h"
 #include "Prompter.h"
+#include "ReformMonths.h"
 #include "UnitCodeTable.h"
 #include "UnitEra.h"
 #include "UnitStrConv.h"
@@ -121,7 +122,7 @@ QString KyufuKanriListLogic::shiftMonthText(const QString &editText, int months)
 
 QString KyufuKanriListLogic::kaigodoName(int kaigodo) const
 {
-    return KyufuMonth < 201504 ? GetKaigodoName(kaigodo) : GetKaigodoName201404(kaigodo);
+    return KyufuMonth < Reform201504 ? GetKaigodoName(kaigodo) : GetKaigodoName201404(kaigodo);
 }
 
 bool KyufuKanriListLogic::loadList()
@@ -326,7 +327,7 @@ bool KyufuKanriListLogic::buildKyufuKanri(int riyousyaId, bool fromMaster, TKyuf
     record.GendogakuEndDate = i(u"GENDOGAKU_END_DATE");
     record.Sakusei = i(u"SAKUSEI");
     q.close();
-    record.Gendogaku = KyufuMonth < 201404 ? GetGendogaku(record.Kaigodo) : GetGendogaku201404(record.Kaigodo);
+    record.Gendogaku = KyufuMonth < Reform201404 ? GetGendogaku(record.Kaigodo) : GetGendogaku201404(record.Kaigodo);
 
     // Public expense only for livelihood protection, from the entitlement starting last.
     m_kouhi.close();

@@ -4,6 +4,7 @@
 #include "DataModule1.h"
 #include "FbDatabase.h"
 #include "Prompter.h"
+#include "ReformMonths.h"
 #include "SubmissionFile.h"
 #include "UnitCodeTable.h"
 #include "UnitEra.h"
@@ -114,7 +115,7 @@ void KyufuKanriLogic::LoadKyufuKanri(const TKyufuKanriRecord &record, int kyufuM
     KyufuMonth = kyufuMonth;
     Modified = false;
     MonthText = EraMonthText(kyufuMonth);
-    KaigodoItems = kyufuMonth < 201404 ? codeItems(KaigodoTable) : codeItems(KaigodoTable201404);
+    KaigodoItems = kyufuMonth < Reform201404 ? codeItems(KaigodoTable) : codeItems(KaigodoTable201404);
     ShowKyufuKanri();
     LoadRiyousyaJigyousyo();
     LoadServiceLines();
@@ -191,7 +192,7 @@ void KyufuKanriLogic::KaigodoChanged(const QString &code)
         return;
     KaigodoCode = code;
     const int kaigodo = intOr(code, 0);
-    const int limit = KyufuMonth < 201404 ? GetGendogaku(kaigodo) : GetGendogaku201404(kaigodo);
+    const int limit = KyufuMonth < Reform201404 ? GetGendogaku(kaigodo) : GetGendogaku201404(kaigodo);
     SikyuGendo = QString::number(limit);
     // The warning compares the limit of the chosen care level.
     Record.Gendogaku = limit;
@@ -262,7 +263,7 @@ void KyufuKanriLogic::LoadNonServiceNo()
 
 QString KyufuKanriLogic::serviceClassName(int serviceClass) const
 {
-    return KyufuMonth >= 201504 ? GetServiceClassName201504(serviceClass) : GetServiceClassName(serviceClass);
+    return KyufuMonth >= Reform201504 ? GetServiceClassName201504(serviceClass) : GetServiceClassName(serviceClass);
 }
 
 int KyufuKanriLogic::serviceClassOf(const QString &text)
@@ -454,7 +455,7 @@ bool KyufuKanriLogic::CheckBeforeSave()
 {
     if (!Lines.empty())
         return true;
-    if (KyufuMonth < 201504) {
+    if (KyufuMonth < Reform201504) {
         m_prompter.ShowInfoMessage(u"サービス情報がないため登録できません。"_s);
         return false;
     }
@@ -561,7 +562,7 @@ KyufuKanriLogic::Header KyufuKanriLogic::header() const
     // (0, or the open end 99999999) is saved as 0, as an emptied field is.
     h.GendogakuStartDate = GendoStartEdited ? EraDateTextToYmd(GendoStartText, 0) : shownDate(Record.GendogakuStartDate);
     h.GendogakuEndDate = GendoEndEdited ? EraDateTextToYmd(GendoEndText, 0) : shownDate(Record.GendogakuEndDate);
-    h.Sakusei = (KyufuMonth < 201504 || !Lines.empty()) ? intOr(SakuseiCode, 0) : 0;
+    h.Sakusei = (KyufuMonth < Reform201504 || !Lines.empty()) ? intOr(SakuseiCode, 0) : 0;
     h.NonServiceNo = Rb72 ? 1 : Rb73 ? 2 : 0;
     return h;
 }
@@ -575,7 +576,7 @@ bool KyufuKanriLogic::SaveKyufuKanri(bool silent)
 {
     LastError.clear();
     const int kaigodo = intOr(KaigodoCode, 0);
-    const bool known = KyufuMonth < 201504 ? hasCode(KaigodoTable, kaigodo) : hasCode(KaigodoTable201404, kaigodo);
+    const bool known = KyufuMonth < Reform201504 ? hasCode(KaigodoTable, kaigodo) : hasCode(KaigodoTable201404, kaigodo);
     if (!known) {
         m_prompter.ShowErrorMessage(u"利用者基本情報が登録されていません。利用者情報で登録してください。"_s);
         return false;

@@ -20,6 +20,34 @@ inline quint32 toBgr(const QColor &c)
 // The selected grid row's background ($E08038, the integer 14712888).
 inline constexpr quint32 kSelectedRowBgr = 0xE08038;
 
+// The named colours the screens and controls paint with, as blue-green-red integers (the input
+// colours are in UnitGlobalGui.h). Say a colour by its name here, never by its number.
+inline constexpr quint32 NavyBgr = 0x800000;
+inline constexpr quint32 GreenBgr = 0x008000;
+inline constexpr quint32 MaroonBgr = 0x000080;
+inline constexpr quint32 PurpleBgr = 0x800080;
+inline constexpr quint32 BlueBgr = 0xFF0000;
+inline constexpr quint32 RedBgr = 0x0000FF;
+inline constexpr quint32 YellowBgr = 0x00FFFF;
+inline constexpr quint32 WhiteBgr = 0xFFFFFF;
+inline constexpr quint32 SilverBgr = 0xC0C0C0;
+inline constexpr quint32 GrayBgr = 0x808080;
+inline constexpr quint32 DimGrayBgr = 0x757575;     // a disabled button's caption
+inline constexpr quint32 DarkGrayBgr = 0x202020;    // a button's focus frame
+inline constexpr quint32 PanelFaceBgr = 0xF0F0F0;   // the login and the main window's bottom panel
+inline constexpr quint32 SectionHeadBgr = 0x8B4513; // the recipient screens' section heads and pressed buttons
+// The frame every screen shares (TfrmBase): its face, the title panel, the title label and the
+// panel behind the title.
+inline constexpr quint32 ScreenFaceBgr = 15593968;  // $EDF1F0
+inline constexpr quint32 TitlePanelBgr = 14213856;  // $D8E2E0
+inline constexpr quint32 TitleLabelBgr = 16769505;  // $FFE1E1
+inline constexpr quint32 TitleBaseBgr = 15790822;   // $F0F2E6
+// The claim-data screen in comprehensive-programme mode (its title and panels) and the panels of
+// its care-benefit mode (whose title keeps TitleLabelBgr).
+inline constexpr quint32 JigyouTitleBgr = 13693661; // $D0F2DD
+inline constexpr quint32 JigyouPanelBgr = 15784648; // $F0DAC8
+inline constexpr quint32 KyufuPanelBgr = 13299182;  // $CAEDEE
+
 // Stand-ins for the system colours that the controls name.
 namespace SysColor {
 inline QColor btnFace(const QPalette &p = QPalette()) { return p.color(QPalette::Button); }

@@ -277,7 +277,7 @@ void TfrmKyufuKanriData::buildLayout()
         grid->SetOnDrawCell([grid, tickCol, sakuseiCol](QPainter &p, int col, int row, const QRect &rect, bool selected) {
             if (row < kFirstDataRow || (col != tickCol && col != sakuseiCol))
                 return false;
-            grid->DefaultDrawCell(p, col, row, rect, selected, QString());
+            grid->DefaultDrawCell(p, col, rect, selected, QString());
             if (col == tickCol)
                 drawTick(p, rect, grid->Cells(col, row) == u"1"_s);
             else

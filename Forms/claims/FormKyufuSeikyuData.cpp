@@ -431,13 +431,13 @@ bool TfrmKyufuSeikyuData::GridListDrawCell(QPainter &p, int col, int row, const 
         return false;
     const bool tick = col == ColSelect || col == ColSyokai || (col == ColRensyou && m_logic->KyufuMonth >= Reform200904);
     if (tick) {
-        GridList->DefaultDrawCell(p, col, row, rect, selected, QString());
+        GridList->DefaultDrawCell(p, col, rect, selected, QString());
         drawTick(p, rect, GridList->Cells(col, row).toInt() != 0);
         return true;
     }
     if (col == ColSex) {
         const int sex = GridList->Cells(col, row).toInt();
-        GridList->DefaultDrawCell(p, col, row, rect, selected, QString());
+        GridList->DefaultDrawCell(p, col, rect, selected, QString());
         p.save();
         p.setPen(selected ? Qt::white : (sex == 1 ? QColor(Qt::blue) : QColor(Qt::red)));
         p.drawText(rect, Qt::AlignCenter, GetSeibetuName(sex));

@@ -118,7 +118,7 @@ TfrmJigyousyoList::TfrmJigyousyoList(Prompter *prompter, QWidget *owner)
         GridList->Cells(1, row).toInt(&isId);
         if (col != 0 || isId)
             return false;
-        GridList->DefaultDrawCell(p, col, row, rect, selected, QString());
+        GridList->DefaultDrawCell(p, col, rect, selected, QString());
         drawEmptyRowMarker(p, rect);
         return true;
     });

@@ -100,7 +100,7 @@ TfrmJigyousyoSelect::TfrmJigyousyoSelect(TDM1 &dm, Prompter &prompter, QWidget *
     GridList->SetOnDrawCell([this](QPainter &p, int col, int row, const QRect &rect, bool selected) {
         if (col != 1 || row < FirstDataRow)
             return false;
-        GridList->DefaultDrawCell(p, col, row, rect, selected, QString());
+        GridList->DefaultDrawCell(p, col, rect, selected, QString());
         drawTick(p, rect, GridList->Cells(1, row).toInt() != 0);
         return true;
     });

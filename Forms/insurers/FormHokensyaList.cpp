@@ -60,7 +60,7 @@ TfrmHokensyaList::TfrmHokensyaList(Prompter *prompter, QWidget *owner)
         if (col != 0 || isId)
             return false;
         // The marker of the trailing empty row.
-        GridList->DefaultDrawCell(p, col, row, rect, selected, QString());
+        GridList->DefaultDrawCell(p, col, rect, selected, QString());
         p.save();
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0x38, 0x80, 0xE0));

@@ -122,7 +122,7 @@ TfrmRiyousyaList::TfrmRiyousyaList(Prompter *prompter, QWidget *owner, const Clo
         GridList->Cells(L::ColId, row).toInt(&isId);
         if (col == L::ColNo && !isId) {
             // The marker of the empty row after the data.
-            GridList->DefaultDrawCell(p, col, row, rect, false, QString());
+            GridList->DefaultDrawCell(p, col, rect, false, QString());
             p.setPen(Qt::darkGray);
             p.drawText(rect, Qt::AlignCenter, u"＊"_s);
             return true;

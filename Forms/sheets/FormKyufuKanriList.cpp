@@ -470,7 +470,7 @@ bool TfrmKyufuKanriList::GridListDrawCell(QPainter &p, int col, int row, const Q
     case ColNana3: picture = set(col) ? &ImagePurple : nullptr; blank = !picture; break;
     default: return false;
     }
-    GridList->DefaultDrawCell(p, col, row, rect, selected, QString());
+    GridList->DefaultDrawCell(p, col, rect, selected, QString());
     if (picture && !blank)
         p.drawPixmap(rect.center() - QPoint(picture->width() / 2, picture->height() / 2), *picture);
     return true;

@@ -419,18 +419,18 @@ void TfrmKyufuKanriData::GridListMouseDown(Qt::MouseButton button, const QPoint 
     GridList->SetCol(LSakusei);
 }
 
-void TfrmKyufuKanriData::btnPrintClick() { run([this] { m_logic->btnPrintClick(); }); }
-void TfrmKyufuKanriData::btnSoukatuClick() { run([this] { m_logic->btnSoukatuClick(); }); }
-void TfrmKyufuKanriData::btnDataCreateClick() { run([this] { m_logic->btnDataCreateClick(); }); }
-void TfrmKyufuKanriData::btnSansyouClick() { run([this] { m_logic->btnSansyouClick(); }); }
+void TfrmKyufuKanriData::btnPrintClick() { run([this] { m_logic->PrintSheets(); }); }
+void TfrmKyufuKanriData::btnSoukatuClick() { run([this] { m_logic->PrintSummary(); }); }
+void TfrmKyufuKanriData::btnDataCreateClick() { run([this] { m_logic->WriteSubmissionFile(); }); }
+void TfrmKyufuKanriData::btnSansyouClick() { run([this] { m_logic->ChooseFolder(); }); }
 void TfrmKyufuKanriData::btnTeikyouSelectClick() { run([this] { m_logic->SelectAll(true); }); }
 void TfrmKyufuKanriData::btnTeikyouUnSelectClick() { run([this] { m_logic->SelectAll(false); }); }
-void TfrmKyufuKanriData::btnSakuseiAllDelClick() { run([this] { m_logic->btnSakuseiAllDelClick(); }); }
+void TfrmKyufuKanriData::btnSakuseiAllDelClick() { run([this] { m_logic->RemoveAllQueued(); }); }
 
 void TfrmKyufuKanriData::btnSakuseiDelClick()
 {
     const int row = GridSakusei->Row() - kFirstDataRow;
-    run([this, row] { m_logic->btnSakuseiDelClick(row); });
+    run([this, row] { m_logic->RemoveQueued(row); });
 }
 
 void TfrmKyufuKanriData::btnSakuseiTuikaClick()
@@ -438,7 +438,7 @@ void TfrmKyufuKanriData::btnSakuseiTuikaClick()
     const QString kyufu = EditMonth->text();
     const QString seikyu = EditSeikyuMonth->text();
     KyufuKanriDataLogic::MonthField bad = KyufuKanriDataLogic::MonthField::None;
-    run([&] { m_logic->btnSakuseiTuikaClick(kyufu, seikyu, bad); });
+    run([&] { m_logic->QueueTicked(kyufu, seikyu, bad); });
     // The edits keep what was typed, coloured as read.
     EditMonth->setText(kyufu);
     EditSeikyuMonth->setText(seikyu);

@@ -488,24 +488,24 @@ template <class F> void TfrmKyufuSeikyuData::run(F flow)
     logicToControls();
 }
 
-void TfrmKyufuSeikyuData::btnDataCreateClick() { run([this] { m_logic->btnDataCreateClick(); }); }
-void TfrmKyufuSeikyuData::btnYousiki7PrintClick() { run([this] { m_logic->btnYousiki7PrintClick(); }); }
-void TfrmKyufuSeikyuData::btnYousiki1PrintClick() { run([this] { m_logic->btnYousiki1PrintClick(); }); }
-void TfrmKyufuSeikyuData::btnSeikyuListPrintClick() { run([this] { m_logic->btnSeikyuListPrintClick(); }); }
-void TfrmKyufuSeikyuData::btnSansyouClick() { run([this] { m_logic->btnSansyouClick(); }); }
+void TfrmKyufuSeikyuData::btnDataCreateClick() { run([this] { m_logic->WriteSubmissionFile(); }); }
+void TfrmKyufuSeikyuData::btnYousiki7PrintClick() { run([this] { m_logic->PrintStatements(); }); }
+void TfrmKyufuSeikyuData::btnYousiki1PrintClick() { run([this] { m_logic->PrintClaimForm(); }); }
+void TfrmKyufuSeikyuData::btnSeikyuListPrintClick() { run([this] { m_logic->PrintClaimList(); }); }
+void TfrmKyufuSeikyuData::btnSansyouClick() { run([this] { m_logic->ChooseFolder(); }); }
 void TfrmKyufuSeikyuData::btnAllSelectClick() { run([this] { m_logic->SelectAll(true); }); }
 void TfrmKyufuSeikyuData::btnAllUnSelectClick() { run([this] { m_logic->SelectAll(false); }); }
 
 void TfrmKyufuSeikyuData::btnSeikyuSelectClick()
 {
-    run([this] { m_logic->btnSeikyuSelectClick(); });
+    run([this] { m_logic->SwitchSeikyuMode(); });
     SetSeikyuMode();
 }
 
 void TfrmKyufuSeikyuData::btnCalcClick()
 {
     const int current = GridList->Row();
-    run([this] { m_logic->btnCalcClick(); });
+    run([this] { m_logic->Calculate(); });
     if (current >= kFirstDataRow && current < GridList->RowCount())
         GridList->SetRow(current);
 }

@@ -284,14 +284,14 @@ void KyufuSeikyuDataLogic::MoveSeikyuMonth(int months)
     FileName = ProposedFileName();
 }
 
-void KyufuSeikyuDataLogic::btnSansyouClick()
+void KyufuSeikyuDataLogic::ChooseFolder()
 {
     QString folder;
     if (m_folders.chooseFolder(text(FolderTitle), Directory, folder))
         Directory = folder;
 }
 
-void KyufuSeikyuDataLogic::btnSeikyuSelectClick()
+void KyufuSeikyuDataLogic::SwitchSeikyuMode()
 {
     const QString question = text(SeikyuMode == 1 ? SwitchToJigyou : SwitchToKaigo);
     if (m_prompter.ShowYesNoMessage(question) != Prompter::IDYES)
@@ -384,7 +384,7 @@ void KyufuSeikyuDataLogic::showError(const std::exception &e)
     m_prompter.ShowErrorMessage(errorText(e));
 }
 
-void KyufuSeikyuDataLogic::btnCalcClick()
+void KyufuSeikyuDataLogic::Calculate()
 {
     if (!hasDataRows(text(NoDataCalc)) || !hasJigyousyo())
         return;
@@ -499,7 +499,7 @@ bool KyufuSeikyuDataLogic::calculationsUpToDate(int &calculated)
     return false;
 }
 
-void KyufuSeikyuDataLogic::btnDataCreateClick()
+void KyufuSeikyuDataLogic::WriteSubmissionFile()
 {
     if (KyufuMonth >= SeikyuMonth) {
         m_prompter.ShowErrorMessage(text(SeikyuBeforeKyufu));
@@ -557,7 +557,7 @@ void KyufuSeikyuDataLogic::printForm(const QString &nothingTicked, bool withWait
     }
 }
 
-void KyufuSeikyuDataLogic::btnYousiki7PrintClick()
+void KyufuSeikyuDataLogic::PrintStatements()
 {
     ClaimReports::Form form = ClaimReports::Form::Rpt8124_8125;
     if (KyufuMonth < Reform200904)
@@ -567,7 +567,7 @@ void KyufuSeikyuDataLogic::btnYousiki7PrintClick()
     printForm(text(SelectToPrint7), true, int(form));
 }
 
-void KyufuSeikyuDataLogic::btnYousiki1PrintClick()
+void KyufuSeikyuDataLogic::PrintClaimForm()
 {
     ClaimReports::Form form = ClaimReports::Form::Rpt7111;
     if (KyufuMonth >= Reform201504)
@@ -575,7 +575,7 @@ void KyufuSeikyuDataLogic::btnYousiki1PrintClick()
     printForm(text(SelectToPrint1), false, int(form));
 }
 
-void KyufuSeikyuDataLogic::btnSeikyuListPrintClick()
+void KyufuSeikyuDataLogic::PrintClaimList()
 {
     if (!hasDataRows(text(NoDataCreate)) || !hasJigyousyo())
         return;

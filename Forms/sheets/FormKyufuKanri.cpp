@@ -9,6 +9,7 @@
 #include "KeisanMsgNotice.h"
 #include "MenuScreens.h"
 #include "MessageBoxPrompter.h"
+#include "MorvintError.h"
 #include "ReformMonths.h"
 #include "Rep8222.h"
 #include "SaNumEdit.h"
@@ -552,7 +553,7 @@ void TfrmKyufuKanri::ComboBoxItakuJigyousyoChange(int index)
     try {
         m_logic->ItakuJigyousyoChanged(index);
     } catch (const std::exception &e) {
-        m_prompter.ShowErrorMessage(QString::fromUtf8(e.what()));
+        m_prompter.ShowErrorMessage(errorText(e));
     }
     fillCombo(ComboBoxItakuTantou, m_logic->ItakuTantouItems, afterTab, -1);
 }
@@ -681,7 +682,7 @@ void TfrmKyufuKanri::showEvent(QShowEvent *event)
         showJigyousyo();
         showTotal();
     } catch (const std::exception &e) {
-        m_prompter.ShowErrorMessage(QString::fromUtf8(e.what()));
+        m_prompter.ShowErrorMessage(errorText(e));
     }
 }
 

@@ -10,6 +10,7 @@
 #include "KyufuKanriListPrint.h"
 #include "KyufuKanriProgress.h"
 #include "MessageBoxPrompter.h"
+#include "MorvintError.h"
 #include "ShineSpdBtn.h"
 #include "StringGridEx.h"
 #include "UnitEra.h"
@@ -544,7 +545,7 @@ void TfrmKyufuKanriList::btnEditClick()
         else
             frmKyufuKanri->show();
     } catch (const std::exception &e) {
-        m_prompter.ShowErrorMessage(QString::fromUtf8(e.what()));
+        m_prompter.ShowErrorMessage(errorText(e));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "DataModule1.h"
 #include "KyufuKanriProgress.h"
+#include "MorvintError.h"
 #include "Prompter.h"
 #include "ReformMonths.h"
 #include "UnitCodeTable.h"
@@ -16,14 +17,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 QString flag(bool on) { return on ? u"1"_s : QString(); }
-
-// The failure's own text (the database's message for a database error).
-QString failureText(const std::exception &e)
-{
-    if (const auto *fb = dynamic_cast<const FbError *>(&e))
-        return fb->message();
-    return QString::fromUtf8(e.what());
-}
 
 void bindPeriod(TQuery &q, int month)
 {
@@ -403,7 +396,7 @@ bool KyufuKanriListLogic::deleteSheet(int index)
         guard.commit();
     } catch (const std::exception &e) {
         tr.rollbackQuietly();
-        m_prompter.ShowErrorMessage(failureText(e));
+        m_prompter.ShowErrorMessage(errorText(e));
         return false;
     }
     row.Sinki = row.Syusei = row.Torikesi = row.Nana2 = row.Nana3 = false;
@@ -558,7 +551,7 @@ bool KyufuKanriListLogic::copyMonth(KyufuKanriProgress &progress)
         tr.rollbackQuietly();
         loadList();
         progress.finish();
-        m_prompter.ShowErrorMessage(failureText(e));
+        m_prompter.ShowErrorMessage(errorText(e));
         return false;
     }
     loadList();
@@ -635,7 +628,7 @@ bool KyufuKanriListLogic::transfer(KyufuKanriProgress &progress)
     } catch (const std::exception &e) {
         tr.rollbackQuietly();
         progress.finish();
-        m_prompter.ShowErrorMessage(failureText(e));
+        m_prompter.ShowErrorMessage(errorText(e));
         return false;
     }
     progress.finish();

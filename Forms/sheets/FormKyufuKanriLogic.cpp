@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "DataModule1.h"
 #include "FbDatabase.h"
+#include "MorvintError.h"
 #include "Prompter.h"
 #include "ReformMonths.h"
 #include "SubmissionFile.h"
@@ -16,13 +17,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString failureText(const std::exception &e)
-{
-    if (const auto *fb = dynamic_cast<const FbError *>(&e))
-        return fb->message();
-    return QString::fromUtf8(e.what());
-}
 
 bool toInt(const QString &text, int &value)
 {
@@ -592,7 +586,7 @@ bool KyufuKanriLogic::SaveKyufuKanri(bool silent)
     } catch (const std::exception &e) {
         tr.rollbackQuietly();
         Record = before;
-        LastError = failureText(e);
+        LastError = errorText(e);
         if (!silent)
             m_prompter.ShowErrorMessage(LastError);
         return false;
@@ -679,7 +673,7 @@ bool KyufuKanriLogic::preparePrint(const QString &fileName, const Clock &clock)
                                    MediaWorkCopy, m_prompter, clock);
     } catch (const std::exception &e) {
         run.Outcome = ClaimRunOutcome::Failed;
-        run.Message = failureText(e);
+        run.Message = errorText(e);
     }
     if (added) {
         try {

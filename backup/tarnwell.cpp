@@ -27,6 +27,7 @@ struct Login
 {
     std::string user;
     std::string password;
+    int connectTimeout = 0; // seconds; 0 for the client library's own
 };
 
 // Where a database name is served: "host:path" by that host's service manager with the path as
@@ -74,6 +75,22 @@ bool failedStatus(const ISC_STATUS *status)
     return status[0] == 1 && status[1] != 0;
 }
 
+// An attach that found no server: no answer within the connect timeout, refused, no such host.
+bool unreachableStatus(const ISC_STATUS *status)
+{
+    if (!failedStatus(status))
+        return false;
+    switch (status[1]) {
+    case isc_network_error:
+    case isc_connect_reject:
+    case isc_net_connect_err:
+    case isc_net_connect_listen_err:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void addByte(std::string &spb, char tag)
 {
     spb += tag;
@@ -101,6 +118,15 @@ void addInt(std::string &spb, char tag, unsigned int value)
         spb += static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
+// A tagged integer with its length byte, as a database's or the service manager's attach takes it.
+void addInt4(std::string &pb, char tag, unsigned int value)
+{
+    pb += tag;
+    pb += static_cast<char>(4);
+    for (int i = 0; i < 4; ++i)
+        pb += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
 // One run of one service on one service-manager attachment; detaches when it goes.
 class ServiceRun
 {
@@ -122,16 +148,21 @@ public:
             addString1(spb, isc_spb_user_name, login.user);
         if (!login.password.empty())
             addString1(spb, isc_spb_password, login.password);
+        if (login.connectTimeout > 0)
+            addInt4(spb, isc_spb_connect_timeout, static_cast<unsigned int>(login.connectTimeout));
         ISC_STATUS_ARRAY status;
         isc_service_attach(status, static_cast<unsigned short>(t.serviceName.size()), t.serviceName.c_str(),
                            &m_handle, static_cast<unsigned short>(spb.size()), spb.data());
         if (failedStatus(status)) {
             m_handle = 0;
+            m_unreachable = unreachableStatus(status);
             fail(statusText(status));
             return false;
         }
         return true;
     }
+
+    bool unreachable() const { return m_unreachable; }
 
     bool start(const std::string &request)
     {
@@ -215,6 +246,7 @@ private:
     std::string m_output;
     std::string m_message;
     bool m_failed = false;
+    bool m_unreachable = false;
     bool m_wantsInput = false;
     bool m_askedForInput = false;
 };
@@ -228,9 +260,9 @@ void putError(char *errorText, int size, const std::string &text)
     errorText[n] = '\0';
 }
 
-Login loginOf(const char *user, const char *password)
+Login loginOf(const char *user, const char *password, int connectTimeout)
 {
-    return Login{user ? user : "", password ? password : ""};
+    return Login{user ? user : "", password ? password : "", connectTimeout > 0 ? connectTimeout : 0};
 }
 
 bool missing(const char *s)
@@ -248,7 +280,7 @@ int runService(const Target &target, const Login &login, const std::string &requ
     message = run.message();
     if (message.empty())
         message = "the service failed";
-    return TARNWELL_FAILED;
+    return run.unreachable() ? TARNWELL_UNREACHABLE : TARNWELL_FAILED;
 }
 
 std::string restoreRequest(const Target &target, const char *backupFileName, unsigned int options)
@@ -284,16 +316,21 @@ public:
             addString1(dpb, isc_dpb_user_name, login.user);
         if (!login.password.empty())
             addString1(dpb, isc_dpb_password, login.password);
+        if (login.connectTimeout > 0)
+            addInt4(dpb, isc_dpb_connect_timeout, static_cast<unsigned int>(login.connectTimeout));
         ISC_STATUS_ARRAY status;
         isc_attach_database(status, static_cast<short>(target.attachName.size()), target.attachName.c_str(), &m_db,
                             static_cast<short>(dpb.size()), dpb.data());
         if (failedStatus(status)) {
             m_db = 0;
+            m_unreachable = unreachableStatus(status);
             m_message = statusText(status);
             return false;
         }
         return true;
     }
+
+    bool unreachable() const { return m_unreachable; }
 
     // The first column of a one-row statement as an integer.
     bool queryInt(const char *sql, long &value)
@@ -356,6 +393,7 @@ public:
 private:
     isc_db_handle m_db = 0;
     std::string m_message;
+    bool m_unreachable = false;
 };
 
 // After a restore that the service called finished: the restore keeps the new database shut down
@@ -383,12 +421,6 @@ bool restoredDatabaseIsOnline(const Target &target, const Login &login, const st
     if (!last.empty())
         message += " (last step: " + last + ")";
     return false;
-}
-
-bool canAttach(const Target &target, const Login &login)
-{
-    Attachment db;
-    return db.attach(target, login);
 }
 
 // Removes what a failed restore left of a database that was not there before it: such a database
@@ -444,7 +476,15 @@ private:
 int runRestore(const Target &target, const Login &login, const char *backupFileName, unsigned int options,
                bool newDatabase, std::string &message)
 {
-    const bool existedBefore = newDatabase && canAttach(target, login);
+    bool existedBefore = false;
+    if (newDatabase) {
+        Attachment probe;
+        existedBefore = probe.attach(target, login);
+        if (!existedBefore && probe.unreachable()) {
+            message = probe.message();
+            return TARNWELL_UNREACHABLE;
+        }
+    }
     ServiceRun run;
     {
         std::unique_ptr<InputShield> shield;
@@ -454,6 +494,10 @@ int runRestore(const Target &target, const Login &login, const char *backupFileN
             run.drain();
     }
     bool ok = run.succeeded();
+    if (!ok && run.unreachable()) {
+        message = run.message();
+        return TARNWELL_UNREACHABLE;
+    }
     if (!ok)
         message = run.message().empty() ? std::string("the restore failed") : run.message();
     else
@@ -465,12 +509,17 @@ int runRestore(const Target &target, const Login &login, const char *backupFileN
 
 // How many connections other than the asking one have the database open; -1 when it cannot be
 // attached (no database there), which nobody can then have open either; -2 when it was attached
-// but the connections could not be counted.
+// but the connections could not be counted; -3 when the server was not reached.
 long otherAttachments(const Target &target, const Login &login, std::string &message)
 {
     Attachment db;
-    if (!db.attach(target, login))
+    if (!db.attach(target, login)) {
+        if (db.unreachable()) {
+            message = db.message();
+            return -3;
+        }
         return -1;
+    }
     long count = 0;
     if (!db.queryInt("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$SYSTEM_FLAG = 0", count)) {
         message = "the connections to the database could not be counted\n" + db.message();
@@ -520,7 +569,7 @@ extern "C" {
 
 
 TARNWELL_API int FireBuckup(const char *DatabaseName, const char *BackupFileName, const char *UserName,
-                            const char *Password, char *ErrorText, int ErrorTextSize)
+                            const char *Password, int ConnectTimeout, char *ErrorText, int ErrorTextSize)
 {
     try {
         putError(ErrorText, ErrorTextSize, std::string());
@@ -534,11 +583,12 @@ TARNWELL_API int FireBuckup(const char *DatabaseName, const char *BackupFileName
         addString2(spb, isc_spb_dbname, target.path);
         addString2(spb, isc_spb_bkp_file, BackupFileName);
         std::string message;
-        if (!loginFits(loginOf(UserName, Password), message)) {
+        const Login login = loginOf(UserName, Password, ConnectTimeout);
+        if (!loginFits(login, message)) {
             putError(ErrorText, ErrorTextSize, message);
             return TARNWELL_BAD_ARGUMENTS;
         }
-        const int rc = runService(target, loginOf(UserName, Password), spb, message);
+        const int rc = runService(target, login, spb, message);
         putError(ErrorText, ErrorTextSize, message);
         return rc;
     } catch (...) {
@@ -548,7 +598,7 @@ TARNWELL_API int FireBuckup(const char *DatabaseName, const char *BackupFileName
 }
 
 TARNWELL_API bool FireRestore(const char *DatabaseName, const char *BackupFileName, const char *UserName,
-                              const char *Password, char *ErrorText, int ErrorTextSize)
+                              const char *Password, int ConnectTimeout, char *ErrorText, int ErrorTextSize)
 {
     try {
         putError(ErrorText, ErrorTextSize, std::string());
@@ -558,11 +608,12 @@ TARNWELL_API bool FireRestore(const char *DatabaseName, const char *BackupFileNa
         }
         const Target target = splitName(DatabaseName);
         std::string message;
-        if (!loginFits(loginOf(UserName, Password), message)) {
+        const Login login = loginOf(UserName, Password, ConnectTimeout);
+        if (!loginFits(login, message)) {
             putError(ErrorText, ErrorTextSize, message);
             return false;
         }
-        const int rc = runRestore(target, loginOf(UserName, Password), BackupFileName, isc_spb_res_create, true, message);
+        const int rc = runRestore(target, login, BackupFileName, isc_spb_res_create, true, message);
         putError(ErrorText, ErrorTextSize, message);
         return rc == TARNWELL_OK;
     } catch (...) {
@@ -572,7 +623,7 @@ TARNWELL_API bool FireRestore(const char *DatabaseName, const char *BackupFileNa
 }
 
 TARNWELL_API int FireForceRestore(const char *DatabaseName, const char *BackupFileName, const char *UserName,
-                                  const char *Password, char *ErrorText, int ErrorTextSize)
+                                  const char *Password, int ConnectTimeout, char *ErrorText, int ErrorTextSize)
 {
     try {
         putError(ErrorText, ErrorTextSize, std::string());
@@ -581,13 +632,17 @@ TARNWELL_API int FireForceRestore(const char *DatabaseName, const char *BackupFi
             return TARNWELL_BAD_ARGUMENTS;
         }
         const Target target = splitName(DatabaseName);
-        const Login login = loginOf(UserName, Password);
+        const Login login = loginOf(UserName, Password, ConnectTimeout);
         std::string message;
         if (!loginFits(login, message)) {
             putError(ErrorText, ErrorTextSize, message);
             return TARNWELL_BAD_ARGUMENTS;
         }
         const long others = otherAttachments(target, login, message);
+        if (others == -3) {
+            putError(ErrorText, ErrorTextSize, message);
+            return TARNWELL_UNREACHABLE;
+        }
         if (others != -1 && others != 0) {
             if (others > 0)
                 message = "the database is open and cannot be replaced";

@@ -7,7 +7,9 @@
 // of a path). A database name "host:path" (or "host/port:path") is served by that host's service
 // manager, with both the database path and the backup file on that server; a bare path is served
 // in process by the embedded engine, so its files are written with the caller's own rights.
-// The login (user, password) is the caller's: the same account as its database connection.
+// The login (user, password) is the caller's: the same account as its database connection, and so
+// is ConnectTimeout: the seconds an attach to a server waits for its answer (0: the client
+// library's own wait, minutes long).
 // ErrorText (may be null) receives the server's message of a failure, NUL-terminated and cut to
 // ErrorTextSize bytes; it is set to "" on success.
 
@@ -31,19 +33,21 @@ enum TarnwellResult {
     TARNWELL_OK = 0,
     TARNWELL_FAILED = 1,       // the service failed, or its output said it did not finish
     TARNWELL_REFUSED = 2,      // FireForceRestore: the target is open by a connection
-    TARNWELL_BAD_ARGUMENTS = 3 // a name is missing
+    TARNWELL_BAD_ARGUMENTS = 3, // a name is missing
+    TARNWELL_UNREACHABLE = 4    // the server did not answer within the connect timeout, or refused
 };
 
 // Backs DatabaseName up into BackupFileName (created or overwritten). TARNWELL_OK only when the
-// service ran to its end without an error.
+// service ran to its end without an error; TARNWELL_UNREACHABLE when the server was not reached.
 TARNWELL_API int FireBuckup(const char *DatabaseName, const char *BackupFileName,
-                            const char *UserName, const char *Password,
+                            const char *UserName, const char *Password, int ConnectTimeout,
                             char *ErrorText, int ErrorTextSize);
 
 // Restores BackupFileName into a new database DatabaseName (page size 4096). Fails when that
-// file exists. True only when the restore went through to its end.
+// file exists. True only when the restore went through to its end. An incomplete new database is
+// removed again.
 TARNWELL_API bool FireRestore(const char *DatabaseName, const char *BackupFileName,
-                              const char *UserName, const char *Password,
+                              const char *UserName, const char *Password, int ConnectTimeout,
                               char *ErrorText, int ErrorTextSize);
 
 // Restores BackupFileName into DatabaseName, replacing an existing database. The backup is first
@@ -52,7 +56,7 @@ TARNWELL_API bool FireRestore(const char *DatabaseName, const char *BackupFileNa
 // (TARNWELL_REFUSED, nothing touched) when any connection has the target open, the caller's own
 // included.
 TARNWELL_API int FireForceRestore(const char *DatabaseName, const char *BackupFileName,
-                                  const char *UserName, const char *Password,
+                                  const char *UserName, const char *Password, int ConnectTimeout,
                                   char *ErrorText, int ErrorTextSize);
 
 #ifdef __cplusplus

@@ -3,15 +3,49 @@
 #include "FbDatabase.h"
 #include "MorvintError.h"
 
-ProbeResult probeConnection(const TDatabase &like, const QString &databaseName, const QString &user,
-                            const QString &password, const QString &sql)
+#include <ibase.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void copyLogin(const TDatabase &like, TDatabase &db, const QString &databaseName, const QString &user,
+               const QString &password)
 {
-    TDatabase db;
     db.DatabaseName = databaseName;
     db.UserName = user;
     db.Password = password;
     db.CharacterSet = like.CharacterSet;
     db.SQLDialect = like.SQLDialect;
+    db.ConnectTimeout = like.ConnectTimeout;
+}
+
+void closeQuietly(TDatabase &db)
+{
+    try {
+        db.close();
+    } catch (...) {
+        // A connection of its own: its failure to close changes nothing.
+    }
+}
+
+} // namespace
+
+bool ProbeResult::serverUnreachable() const
+{
+    return FbError::IsServerUnreachableCode(gdsCode);
+}
+
+ProbeResult probeConnection(const TDatabase &like, const QString &databaseName, const QString &user,
+                            const QString &password, const QString &sql)
+{
+    TDatabase db;
+    copyLogin(like, db, databaseName, user, password);
     TTransaction tr(&db);
     db.setDefaultTransaction(&tr);
     ProbeResult result;
@@ -28,11 +62,121 @@ ProbeResult probeConnection(const TDatabase &like, const QString &databaseName, 
         if (const auto *fb = dynamic_cast<const FbError *>(&e))
             result.gdsCode = fb->gdsCode();
         tr.rollbackQuietly();
-        try {
-            db.close();
-        } catch (...) {
-            // The probe's own connection: its failure to close changes nothing.
-        }
+        closeQuietly(db);
     }
     return result;
+}
+
+QString ServerNotReachedMessage(const QString &host, const QString &path, int timeoutSeconds, const QString &reason)
+{
+    QString text = u"データベースサーバー %1 に接続できませんでした（%2 秒待っても応答がないか、接続を断られました）。\n"
+                   "サーバーのコンピュータが起動しているか、Firebird が動いているか、ネットワークにつながっているかを確認してください。\n"
+                   "接続先：%1 の %3"_s.arg(host)
+                       .arg(timeoutSeconds)
+                       .arg(path);
+    if (!reason.trimmed().isEmpty())
+        text += u'\n' + reason.trimmed();
+    return text;
+}
+
+ServerFolder CheckServerFolder(const TDatabase &like, const QString &host, const QString &folder, const QString &user,
+                               const QString &password)
+{
+    ServerFolder result;
+    if (!QFileInfo(folder).isDir())
+        return result;
+    // A file that is no database: the server, when it finds it, says so; when it does not, it says
+    // that there is no such file.
+    QString separator = u"/"_s;
+    if (folder.endsWith(u'/') || folder.endsWith(u'\\'))
+        separator.clear();
+    const QString probe = folder + separator + u"MORVINT_PROBE_"_s
+                        + QUuid::createUuid().toString(QUuid::Id128).toUpper() + u".FDB"_s;
+    {
+        QFile f(probe);
+        if (!f.open(QIODevice::WriteOnly) || f.write(QByteArray(16384, '\0')) != 16384) {
+            f.close();
+            QFile::remove(probe);
+            return result;
+        }
+    }
+    TDatabase db;
+    copyLogin(like, db, host + u':' + probe, user, password);
+    try {
+        db.open();
+        closeQuietly(db);
+    } catch (const FbError &e) {
+        if (e.gdsCode() == isc_bad_db_format) {
+            result.reach = ServerFolder::Same;
+        } else if (e.isServerUnreachable()) {
+            result.reach = ServerFolder::NotReached;
+            result.message = ServerNotReachedMessage(host, folder, like.ConnectTimeout, e.message());
+        }
+    } catch (const std::exception &) {
+    }
+    QFile::remove(probe);
+    return result;
+}
+
+bool DropDatabase(const TDatabase &like, const QString &databaseName, const QString &user, const QString &password,
+                  QString *message)
+{
+    TDatabase db;
+    copyLogin(like, db, databaseName, user, password);
+    try {
+        db.open();
+    } catch (const FbError &e) {
+        // No database under that name: nothing to remove.
+        if (e.gdsCode() == isc_io_error && !e.isServerUnreachable())
+            return true;
+        if (message)
+            *message = e.message();
+        return false;
+    } catch (const std::exception &e) {
+        if (message)
+            *message = errorText(e);
+        return false;
+    }
+    ISC_STATUS_ARRAY status;
+    isc_drop_database(status, db.handlePtr());
+    if (status[0] == 1 && status[1] != 0) {
+        if (message) {
+            const ISC_STATUS *p = status;
+            char buf[512];
+            QStringList parts;
+            while (fb_interpret(buf, sizeof buf, &p) > 0)
+                parts << QString::fromLocal8Bit(buf);
+            *message = parts.join(u'\n');
+        }
+        closeQuietly(db);
+        return false;
+    }
+    *db.handlePtr() = 0;
+    return true;
+}
+
+int DatabaseShutdownMode(TDatabase &db, TTransaction &tr)
+{
+    TQuery q(&db, &tr);
+    q.SQL << u"SELECT MON$SHUTDOWN_MODE FROM MON$DATABASE"_s;
+    q.open();
+    const int mode = q.eof() ? 0 : q.field(0).asInteger();
+    q.close();
+    return mode;
+}
+
+QString ShutdownDatabaseMessage(const QString &databaseName)
+{
+    return u"データベース %1 は停止（シャットダウン）状態のため使用できません。\n"
+           "データの復元が途中で止まったか、管理者がデータベースを停止しています。"_s.arg(databaseName);
+}
+
+QString DatabaseCreationTime(TDatabase &db, TTransaction &tr)
+{
+    TQuery q(&db, &tr);
+    q.SQL << u"SELECT MON$CREATION_DATE FROM MON$DATABASE"_s;
+    q.open();
+    const QString created = q.eof() ? QString() : q.field(0).asDateTime().toString(Qt::ISODateWithMs);
+    q.close();
+    return created;
 }

@@ -1,20 +1,63 @@
 #pragma once
 // Tries a database on a connection of its own, as the program would open it, without touching the
 // program's connection: the start dialog's login check and the maintenance screen's test of a
-// restored database.
+// restored database. Also what the maintenance screen and the start ask a server apart from the
+// program's connection: whether a folder of the server is the same folder here, and the removal of
+// a database that a restore left behind there.
 
 #include <QString>
 
 class TDatabase;
+class TTransaction;
 
 struct ProbeResult
 {
     bool ok = false;
     QString message;  // the server's own message when it failed
     long gdsCode = 0; // its status code (0 when the failure was not the database's)
+    bool serverUnreachable() const;
 };
 
-// Connects to DatabaseName with the login, in the character set and dialect of Like, runs Sql
-// (one statement that reads) and disconnects. Nothing is written.
+// Connects to DatabaseName with the login, in the character set, dialect and connect timeout of
+// Like, runs Sql (one statement that reads) and disconnects. Nothing is written.
 ProbeResult probeConnection(const TDatabase &like, const QString &databaseName, const QString &user,
                             const QString &password, const QString &sql);
+
+// The office's words for a server that did not answer or could not be reached, naming the host,
+// the database or folder there and the wait; Reason (the server's own text) on a line of its own.
+QString ServerNotReachedMessage(const QString &host, const QString &path, int timeoutSeconds,
+                                const QString &reason = QString());
+
+// Whether Folder, a folder path as the server at Host sees it, is the same folder on this machine
+// under the same path (the server is this machine, or its folder is shared at that path). Found
+// out with a file this machine writes there and the server then finds: nothing is written on the
+// server's side.
+struct ServerFolder
+{
+    enum Reach {
+        Same,       // this machine reads and writes the server's folder
+        NotHere,    // the server's folder is out of this machine's reach
+        NotReached, // the server did not answer; Message says so
+    } reach = NotHere;
+    QString message;
+};
+ServerFolder CheckServerFolder(const TDatabase &like, const QString &host, const QString &folder,
+                               const QString &user, const QString &password);
+
+// Removes DatabaseName through the server or engine that serves it. True when it is gone or there
+// is nothing under that name that opens as a database; false when it is in use or the server
+// cannot be reached (Message says why).
+bool DropDatabase(const TDatabase &like, const QString &databaseName, const QString &user, const QString &password,
+                  QString *message = nullptr);
+
+// The database's shutdown mode (MON$SHUTDOWN_MODE): 0 online; 1 multi-user, 2 full, 3 single-user
+// shutdown. A restore keeps the database it makes shut down until its last step, so a database
+// that is not online is half restored, or an administrator has shut it down. Reads on the given
+// connection and transaction; errors reach the caller.
+int DatabaseShutdownMode(TDatabase &db, TTransaction &tr);
+// What a start or a change of connection says of such a database.
+QString ShutdownDatabaseMessage(const QString &databaseName);
+
+// When the database was created (MON$CREATION_DATE) as text: a restore makes the database anew,
+// so the time tells a restored database from the one it replaced. Errors reach the caller.
+QString DatabaseCreationTime(TDatabase &db, TTransaction &tr);

@@ -66,7 +66,42 @@ bool readJournal(const QString &file, Journal &j)
     return !j.aside.isEmpty();
 }
 
+// "OLD_" or "OLD<digits>_" + the database's file name: the names RestoreSwap moves a database to.
+bool isAsideName(const QString &fileName, const QString &databaseName)
+{
+    if (!fileName.endsWith(u'_' + databaseName, Qt::CaseInsensitive) || !fileName.startsWith(u"OLD"_s, Qt::CaseInsensitive))
+        return false;
+    const QString counter = fileName.mid(3, fileName.size() - 3 - databaseName.size() - 1);
+    for (QChar c : counter)
+        if (!c.isDigit())
+            return false;
+    return true;
+}
+
+bool samePath(const QString &a, const QString &b)
+{
+    return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
+}
+
+// A journal names only the files a restore of this database works with: a database moved aside
+// beside it and the temporary restore target beside it. One that names any other file was not
+// written by the restore and is not acted on.
+bool journalIsOurs(const Journal &j, const QString &livePath)
+{
+    const QFileInfo live(livePath);
+    const QFileInfo aside(j.aside);
+    if (!samePath(aside.absolutePath(), live.absolutePath()) || !isAsideName(aside.fileName(), live.fileName()))
+        return false;
+    return j.restored.isEmpty() || samePath(j.restored, RestoreTempPath(livePath));
+}
+
 } // namespace
+
+QString RestoreTempPath(const QString &livePath)
+{
+    const QFileInfo info(livePath);
+    return info.absolutePath() + u"/TEMP_"_s + info.fileName();
+}
 
 void ReplaceFile(const QString &from, const QString &to)
 {
@@ -130,7 +165,9 @@ QString FileWriteCause(const QString &path, qint64 bytesNeeded, const QString &r
     const QFileInfo info(path);
     const QStorageInfo storage(info.absolutePath());
     const bool full = storage.isValid() && storage.isReady() && storage.bytesAvailable() < bytesNeeded + 4096;
-    if (full || reason.contains(u"No space left"_s, Qt::CaseInsensitive))
+    // The system's words, and the backup service's ("free disk space exhausted").
+    if (full || reason.contains(u"No space left"_s, Qt::CaseInsensitive)
+        || reason.contains(u"disk space exhausted"_s, Qt::CaseInsensitive))
         return u"ディスクの空き容量がありません（disk full）。"_s;
     if (!QFileInfo(info.absolutePath()).isDir())
         return u"フォルダが見つかりません。"_s;
@@ -228,6 +265,13 @@ DatabaseRecovery RecoverInterruptedRestore(const QString &livePath)
         QFile::remove(journalFile);
         return r;
     }
+    if (!journalIsOurs(j, livePath)) {
+        QFile::remove(journalFile);
+        r.outcome = DatabaseRecovery::Ignored;
+        r.message = u"データの復元の記録 %1 に、このデータベースの復元では使わないファイルの名前が書かれていました。\n"
+                    "記録は無視して削除しました。どのファイルも移動・削除していません。"_s.arg(QDir::toNativeSeparators(journalFile));
+        return r;
+    }
     const bool live = QFileInfo::exists(livePath);
     const bool aside = QFileInfo::exists(j.aside);
     const QString liveName = QDir::toNativeSeparators(livePath);
@@ -275,15 +319,19 @@ QStringList OldDatabaseFiles(const QString &livePath)
     QStringList out;
     const QDir dir(info.absolutePath());
     const QString name = info.fileName();
-    for (const QString &f : dir.entryList(QDir::Files)) {
-        if (!f.endsWith(u'_' + name, Qt::CaseInsensitive) || !f.startsWith(u"OLD"_s, Qt::CaseInsensitive))
-            continue;
-        const QString counter = f.mid(3, f.size() - 3 - name.size() - 1);
-        bool digits = true;
-        for (QChar c : counter)
-            digits = digits && c.isDigit();
-        if (digits)
+    for (const QString &f : dir.entryList(QDir::Files))
+        if (isAsideName(f, name))
             out << dir.filePath(f);
-    }
     return out;
+}
+
+QStringList RemoveRestoreLeftovers(const QString &livePath)
+{
+    QStringList removed;
+    if (QFileInfo::exists(RestoreSwap::journalPath(livePath)))
+        return removed;
+    const QString temp = RestoreTempPath(livePath);
+    if (QFileInfo::exists(temp) && QFile::remove(temp))
+        removed << temp;
+    return removed;
 }

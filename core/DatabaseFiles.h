@@ -67,14 +67,25 @@ struct DatabaseRecovery
         RestoreFinished, // the restored database was in place: the old one went to the trash
         OldKept,         // as RestoreFinished, but the trash would not take the old one
         Blocked,         // neither database is where the journal says: nothing was touched
+        Ignored,         // the journal named files other than this database's: it was removed, nothing else touched
     };
     Outcome outcome = Nothing;
     QString message; // what to tell the user; empty for Nothing
 };
 
 // At start, before anything opens or creates the local database: finishes or undoes a restore
-// swap that a crash interrupted.
+// swap that a crash interrupted. A journal acts only on the files a restore of this database
+// makes: the database moved aside ("OLD…_" + its name) and the temporary restore target
+// ("TEMP_" + its name), both beside it.
 DatabaseRecovery RecoverInterruptedRestore(const QString &livePath);
 
 // Earlier databases that a restore moved aside ("OLD_", "OLD1_" … + the database's name).
 QStringList OldDatabaseFiles(const QString &livePath);
+
+// Where a restore is made first: the database's folder + "TEMP_" + its name.
+QString RestoreTempPath(const QString &livePath);
+
+// At start, after RecoverInterruptedRestore: removes what a restore that was cut short left beside
+// the database (its temporary restore target) unless a journal still refers to it. Returns the
+// files removed.
+QStringList RemoveRestoreLeftovers(const QString &livePath);

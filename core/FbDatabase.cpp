@@ -154,6 +154,29 @@ bool FbError::isLockConflict() const
     return isConflictCode(ISC_STATUS(m_gdsCode));
 }
 
+bool FbError::IsServerUnreachableCode(long gdsCode)
+{
+    switch (ISC_STATUS(gdsCode)) {
+    case isc_network_error:   // refused, host unknown
+    case isc_connect_reject:  // no answer within the connect timeout
+    case isc_net_connect_err:
+    case isc_net_connect_listen_err:
+    case isc_net_read_err:    // the server went away during the work
+    case isc_net_write_err:
+    case isc_lost_db_connection:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int DefaultConnectTimeout()
+{
+    bool ok = false;
+    const int seconds = qEnvironmentVariableIntValue("MORVINT_CONNECT_TIMEOUT", &ok);
+    return ok && seconds > 0 ? seconds : 15;
+}
+
 // ---------------------------------------------------------------------------------------------
 // TDatabase
 

@@ -25,6 +25,10 @@ public:
     // Another connection holds the row (it has changed it and not committed, or committed a
     // change since this transaction began).
     bool isLockConflict() const;
+    // The server was not reached: no answer within the connect timeout, the connection refused, the
+    // host unknown, or the connection lost on the way.
+    bool isServerUnreachable() const { return IsServerUnreachableCode(m_gdsCode); }
+    static bool IsServerUnreachableCode(long gdsCode);
 
 private:
     long m_sqlCode;
@@ -33,6 +37,10 @@ private:
 
 class TTransaction;
 class TQuery;
+
+// Seconds an attach waits for a server's answer: 15, or MORVINT_CONNECT_TIMEOUT when it holds a
+// positive number (tests shorten it; an office on a slow network may lengthen it).
+int DefaultConnectTimeout();
 
 // The database connection. Attaches lazily: the first query that runs connects it.
 class TDatabase
@@ -51,7 +59,7 @@ public:
     int SQLDialect = 1;
     // Seconds an attach may wait for the server's answer; a server that takes the connection and
     // never answers would otherwise hold the start for the client library's own three minutes.
-    int ConnectTimeout = 15;
+    int ConnectTimeout = DefaultConnectTimeout();
     // Seconds a write waits for a row that another connection has changed and not yet committed;
     // then it fails with a message that names the conflict instead of freezing the window.
     int LockTimeout = 5;

@@ -1,5 +1,6 @@
 #include "Schema.h"
 
+#include "Cp932.h"
 #include "DatabaseFiles.h"
 #include "FbDatabase.h"
 #include "StepHook.h"
@@ -8,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <QTextStream>
 
 QStringList BaseSchemaStatements()
@@ -83,22 +85,71 @@ std::optional<PostalCode> ParsePostalLine(const QString &line)
     return p;
 }
 
-int ReadPostalCodes(QIODevice &in, const std::function<void(const PostalCode &)> &each)
+int ReadPostalCodes(QIODevice &in, const std::function<void(const PostalCode &)> &each,
+                    const std::function<void(int line, const QString &why)> &bad)
 {
     int codes = 0;
-    QTextStream text(&in);
-    text.setEncoding(QStringConverter::Utf8);
-    while (!text.atEnd()) {
-        if (const auto code = ParsePostalLine(text.readLine())) {
-            each(*code);
-            ++codes;
+    int lineNo = 0;
+    while (!in.atEnd()) {
+        QByteArray raw = in.readLine();
+        ++lineNo;
+        if (raw.endsWith('\n'))
+            raw.chop(1);
+        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        const QString line = utf8.decode(raw);
+        auto code = ParsePostalLine(line);
+        if (!code)
+            continue;
+        if (utf8.hasError()) {
+            if (bad)
+                bad(lineNo, QStringLiteral("UTF-8 として読めないバイトがあります"));
+            continue;
         }
+        code->line = lineNo;
+        each(*code);
+        ++codes;
     }
     return codes;
 }
 
+namespace {
+
+const int kPostalAddressLength = 200; // M_POST.ADDRESS VARCHAR(200)
+
+// Why M_POST cannot hold the address; "" when it can.
+QString postalAddressProblem(const QString &address)
+{
+    bool ok = true;
+    QString badCharacter;
+    Cp932::encode(address, &ok, &badCharacter);
+    if (!ok)
+        return QStringLiteral("Shift-JIS で表せない文字「%1」があります").arg(badCharacter);
+    if (address.size() > kPostalAddressLength)
+        return QStringLiteral("住所が %1 文字あり、%2 文字までしか入りません").arg(address.size()).arg(kPostalAddressLength);
+    return QString();
+}
+
+QString skippedLine(int line, const QString &why)
+{
+    return QStringLiteral("%1 行目：%2").arg(line).arg(why);
+}
+
+} // namespace
+
+QString PostalLinesSkippedMessage(const QString &fileName, const QStringList &skipped)
+{
+    const int shown = 10;
+    QString text = QStringLiteral("郵便番号データ %1 の次の行はデータベースに入れられないため、読み込みませんでした（ほかの行は読み込みました）。")
+                       .arg(QDir::toNativeSeparators(fileName));
+    for (qsizetype k = 0; k < skipped.size() && k < shown; ++k)
+        text += QLatin1Char('\n') + skipped[k];
+    if (skipped.size() > shown)
+        text += QStringLiteral("\nほか %1 行").arg(skipped.size() - shown);
+    return text;
+}
+
 int LoadPostalCodes(TDatabase &db, TTransaction &tr, const QString &fileName,
-                    const std::function<void(int percent)> &percent)
+                    const std::function<void(int percent)> &percent, QStringList *skipped)
 {
     QFile f(fileName);
     if (!f.open(QIODevice::ReadOnly))
@@ -114,23 +165,59 @@ int LoadPostalCodes(TDatabase &db, TTransaction &tr, const QString &fileName,
     };
     const qint64 size = qMax<qint64>(f.size(), 1);
     tell(0);
-    ReadPostalCodes(f, [&](const PostalCode &code) {
-        for (const QString &key : {code.typed, code.bare}) {
-            ins.paramByName(QStringLiteral("POST_CD")).setAsString(key);
-            ins.paramByName(QStringLiteral("ADDRESS")).setAsString(code.address);
-            ins.execSQL();
-            ++rows;
-        }
-        // The file is read ahead in blocks: its position runs a little before the rows.
-        tell(int(qMin<qint64>(99, f.pos() * 100 / size)));
-    });
+    auto skip = [&](int line, const QString &why) {
+        if (skipped)
+            skipped->append(skippedLine(line, why));
+    };
+    ReadPostalCodes(
+        f,
+        [&](const PostalCode &code) {
+            tell(int(qMin<qint64>(99, f.pos() * 100 / size)));
+            const QString problem = postalAddressProblem(code.address);
+            if (!problem.isEmpty()) {
+                skip(code.line, problem);
+                return;
+            }
+            int inserted = 0;
+            try {
+                for (const QString &key : {code.typed, code.bare}) {
+                    ins.paramByName(QStringLiteral("POST_CD")).setAsString(key);
+                    ins.paramByName(QStringLiteral("ADDRESS")).setAsString(code.address);
+                    ins.execSQL();
+                    ++inserted;
+                }
+            } catch (const FbError &e) {
+                // A text the column refuses (SQL code -802: too long, or no form in the column's
+                // character set) fails that statement alone; anything else ends the loading.
+                if (e.sqlCode() != -802 || inserted != 0)
+                    throw;
+                skip(code.line, e.message());
+                return;
+            } catch (const Cp932::EncodeError &e) {
+                if (inserted != 0)
+                    throw;
+                skip(code.line, e.message());
+                return;
+            }
+            rows += inserted;
+        },
+        skip);
     guard.commit();
     tell(100);
     return rows;
 }
 
+QString NewDatabaseQuestion(const QString &path)
+{
+    return QStringLiteral("データベース %1 が見つかりません。\n"
+                          "設定されたパスの入力間違いや、ファイルの移動・名前の変更がないか確認してください。\n"
+                          "この場所に新しい空のデータベースを作成しますか？")
+        .arg(QDir::toNativeSeparators(path));
+}
+
 DatabaseFileState EnsureLocalDatabase(TDatabase &db, TTransaction &tr, bool remote, const QString &postalFile,
-                                      const FirstStartProgress &progress)
+                                      const FirstStartProgress &progress, const ConfirmNewDatabase &confirm,
+                                      QString *postalWarning)
 {
     if (remote)
         return DatabaseFileState::Existed;
@@ -148,6 +235,10 @@ DatabaseFileState EnsureLocalDatabase(TDatabase &db, TTransaction &tr, bool remo
                           .arg(QDir::toNativeSeparators(live),
                                old.isEmpty() ? QDir::toNativeSeparators(RestoreSwap::journalPath(live))
                                              : QDir::toNativeSeparators(old.first())));
+    // A path that names no file is often a typing error or a moved file: a new, empty database
+    // there would hide the office's data behind the first-start registration.
+    if (confirm && !confirm(live))
+        return DatabaseFileState::NotCreated;
     if (!QDir().mkpath(info.absolutePath()))
         throw FbError(QStringLiteral("データベース %1 のフォルダを作成できません。").arg(live));
 
@@ -162,13 +253,20 @@ DatabaseFileState EnsureLocalDatabase(TDatabase &db, TTransaction &tr, bool remo
             progress(FirstStartCreatingText, -1);
         CreateBaseDatabase(db, tr);
         StepReached("first-start-schema");
-        if (postalFile.isEmpty())
+        if (postalFile.isEmpty()) {
             state = DatabaseFileState::CreatedWithoutPostalCodes;
-        else
-            LoadPostalCodes(db, tr, postalFile, [&](int percent) {
-                if (progress)
-                    progress(FirstStartPostalText, percent);
-            });
+        } else {
+            QStringList skipped;
+            LoadPostalCodes(
+                db, tr, postalFile,
+                [&](int percent) {
+                    if (progress)
+                        progress(FirstStartPostalText, percent);
+                },
+                &skipped);
+            if (!skipped.isEmpty() && postalWarning)
+                *postalWarning = PostalLinesSkippedMessage(postalFile, skipped);
+        }
         StepReached("first-start-postal");
         db.close();
         db.DatabaseName = live;
@@ -194,7 +292,7 @@ DatabaseFileState EnsureLocalDatabase(TDatabase &db, TTransaction &tr, bool remo
 }
 
 StartDatabase PrepareDatabaseAtStart(TDatabase &db, TTransaction &tr, bool remote, const QString &postalFile,
-                                     const FirstStartProgress &progress)
+                                     const FirstStartProgress &progress, const ConfirmNewDatabase &confirm)
 {
     StartDatabase result;
     if (!remote) {
@@ -202,7 +300,8 @@ StartDatabase PrepareDatabaseAtStart(TDatabase &db, TTransaction &tr, bool remot
         if (recovery.outcome == DatabaseRecovery::Blocked)
             throw FbError(recovery.message);
         result.recovery = recovery.message;
+        RemoveRestoreLeftovers(db.DatabaseName);
     }
-    result.state = EnsureLocalDatabase(db, tr, remote, postalFile, progress);
+    result.state = EnsureLocalDatabase(db, tr, remote, postalFile, progress, confirm, &result.postalWarning);
     return result;
 }

@@ -17,10 +17,16 @@ QStringList BaseSchemaStatements();
 void CreateBaseDatabase(TDatabase &db, TTransaction &tr);
 
 // Fills M_POST from a tab-separated UTF-8 file of "postal code<TAB>address" lines; every code is
-// stored as typed ("100-0001") and as seven bare digits. Returns the number of rows inserted.
-// Percent, when given, hears how much of the file is read (0 to 100, each value once, rising).
+// stored as typed ("100-0001") and as seven bare digits. Returns the number of rows inserted. A
+// code line that the table cannot hold (bytes that are no UTF-8, a character without a Shift-JIS
+// form, an address longer than the column) is passed over and named in Skipped ("12 行目: …"), so
+// that one bad line never stops the loading of the others. Percent, when given, hears how much of
+// the file is read (0 to 100, each value once, rising).
 int LoadPostalCodes(TDatabase &db, TTransaction &tr, const QString &fileName,
-                    const std::function<void(int percent)> &percent = {});
+                    const std::function<void(int percent)> &percent = {}, QStringList *skipped = nullptr);
+
+// The text that tells the user which lines of the postal file were passed over.
+QString PostalLinesSkippedMessage(const QString &fileName, const QStringList &skipped);
 
 // One postal code of the postal file, in the two forms M_POST keeps.
 struct PostalCode
@@ -28,6 +34,7 @@ struct PostalCode
     QString typed;   // "100-0001"
     QString bare;    // "1000001": seven ASCII digits
     QString address; // trimmed
+    int line = 0;    // its line in the file, from 1 (0 when it did not come from a file)
 };
 
 // One line of the postal file: a code of seven digits (hyphens anywhere are dropped), a tab, the
@@ -35,13 +42,20 @@ struct PostalCode
 std::optional<PostalCode> ParsePostalLine(const QString &line);
 
 // Reads the postal file's UTF-8 lines from `in` and hands each postal code to `each`; other lines
-// are passed over. Returns the number of codes handed over.
-int ReadPostalCodes(QIODevice &in, const std::function<void(const PostalCode &)> &each);
+// are passed over. A code line with bytes that are no UTF-8 is handed to `bad` (its line number and
+// why) instead. Returns the number of codes handed to `each`.
+int ReadPostalCodes(QIODevice &in, const std::function<void(const PostalCode &)> &each,
+                    const std::function<void(int line, const QString &why)> &bad = {});
 
 // Where the shipped postal data lies: beside the executable, or in the build's data folder.
 QString PostalDataFile();
 
-enum class DatabaseFileState { Existed, Created, CreatedWithoutPostalCodes };
+enum class DatabaseFileState {
+    Existed,
+    Created,
+    CreatedWithoutPostalCodes,
+    NotCreated, // there is none, and the user did not want a new one there
+};
 
 // What the first start tells the user while it makes the database (seconds of work): the step's
 // text, and how far it has come in percent, or -1 where nothing can be counted. Not called when
@@ -50,23 +64,34 @@ using FirstStartProgress = std::function<void(const QString &text, int percent)>
 inline const QString FirstStartCreatingText = QStringLiteral("データベースを作成しています．．．");
 inline const QString FirstStartPostalText = QStringLiteral("郵便番号データを登録しています．．．");
 
+// Asked before a database is created where none is: true to create it. Not given: it is created
+// without asking (the program's own default place on a first start).
+using ConfirmNewDatabase = std::function<bool(const QString &path)>;
+
+// The question for a configured path that names no file: it names the path; No is the default.
+QString NewDatabaseQuestion(const QString &path);
+
 // For a local database: creates the file (folder included) with the base schema and the postal
 // codes when it does not exist (without them, and saying so, when the postal data is missing).
 // The new file is made as "NEW_" + its name and renamed into place only when complete. An
 // existing file is never touched, and none is created while a database that a restore moved
-// aside ("OLD_" + its name) or a restore's journal lies beside it. Remote databases are left
-// alone. Throws FbError with a message naming the database when it cannot be created.
+// aside ("OLD_" + its name) or a restore's journal lies beside it, nor when Confirm says no.
+// Remote databases are left alone. Lines of the postal file that were passed over are told in
+// PostalWarning. Throws FbError with a message naming the database when it cannot be created.
 DatabaseFileState EnsureLocalDatabase(TDatabase &db, TTransaction &tr, bool remote, const QString &postalFile,
-                                      const FirstStartProgress &progress = {});
+                                      const FirstStartProgress &progress = {}, const ConfirmNewDatabase &confirm = {},
+                                      QString *postalWarning = nullptr);
 
 struct StartDatabase
 {
     DatabaseFileState state = DatabaseFileState::Existed;
-    QString recovery; // what was done about a restore that a crash interrupted; "" when none
+    QString recovery;      // what was done about a restore that a crash interrupted; "" when none
+    QString postalWarning; // the postal lines that a new database was made without; "" when none
 };
 
 // At start, for a local database, before anything opens it: finishes or undoes a restore swap
-// that a crash interrupted, then EnsureLocalDatabase. Throws FbError when the database can be
-// neither found nor created (the message says what the user should do).
+// that a crash interrupted, removes what an interrupted restore left beside the database, then
+// EnsureLocalDatabase. Throws FbError when the database can be neither found nor created (the
+// message says what the user should do).
 StartDatabase PrepareDatabaseAtStart(TDatabase &db, TTransaction &tr, bool remote, const QString &postalFile,
-                                     const FirstStartProgress &progress = {});
+                                     const FirstStartProgress &progress = {}, const ConfirmNewDatabase &confirm = {});

@@ -349,6 +349,16 @@ void CheckSubmissionText(const QString &value, const QString &who, const QString
             bad = u"改行"_s;
             break;
         }
+        // Other control characters have no place in a field the federation reads either: a tab
+        // splits the field for some readers, the others are invisible in every viewer.
+        if (c == u'\t') {
+            bad = u"タブ"_s;
+            break;
+        }
+        if (c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F)) {
+            bad = u"制御文字 U+"_s + QString::number(c.unicode(), 16).rightJustified(4, u'0').toUpper();
+            break;
+        }
     }
     if (bad.isEmpty()) {
         if (isAscii(value))

@@ -136,7 +136,7 @@ bool IsSeihoKouhi(const QString &hihokensyaNo, const QString &kouhiFutanNo);
 // Before April 2015, and rows 0..3 (43, 46, 40, 175: the care-management classes) everywhere.
 extern const std::array<TJigyouService, 38> ServiceClassTable;
 // From April 2015.
-extern const std::array<TJigyouService, 72> ServiceClassTable201504;
+extern const std::array<TJigyouService, 74> ServiceClassTable201504;
 
 // "WHERE" / "OR" clauses over SERVICE_CLASS for every April-2015 class of that establishment type,
 // each line ended by CR LF; "" when no class has the type. Built from the table alone.
@@ -145,6 +145,9 @@ QString BuildServiceClassWhere(int jigyouType);
 int GetServiceClassOfKind(int kind);
 QString GetServiceClassName(int serviceClass);
 QString GetServiceClassName201504(int serviceClass);
+// The name a line of a service month shows: from April 2015 the April-2015 table's; before, the
+// older table's, or, for a class only the April-2015 table knows, that one's.
+QString GetServiceClassNameOfMonth(int kyufuMonth, int serviceClass);
 
 // ---- The office's own support-service fees ------------------------------------------------------
 

@@ -44,8 +44,9 @@ const std::array<TJigyouService, 38> ServiceClassTable{{
     {75, u"小規模多機能", 5, 14},
 }};
 
-// The short-stay names of this table use half-width brackets.
-const std::array<TJigyouService, 72> ServiceClassTable201504{{
+// The short-stay names of this table use half-width brackets. The names of 79, 89 and A5..A7 are
+// those of the establishment screen's service boxes.
+const std::array<TJigyouService, 74> ServiceClassTable201504{{
     {43, u"居宅介護支援", 0, 0},
     {46, u"介護予防支援", 1, 0},
     {40, u"ケアマネジメント", 6, 0},
@@ -67,6 +68,7 @@ const std::array<TJigyouService, 72> ServiceClassTable201504{{
     {68, u"小規模多機能(短期)", 2, 14},
     {77, u"複合(看護)", 2, 14},
     {78, u"複合(看護・短期)", 2, 14},
+    {79, u"複合(看護・短期)", 2, 14},
     {61, u"予防訪問介護", 3, 1},
     {62, u"予防訪問入浴", 3, 2},
     {63, u"予防訪問看護", 3, 3},
@@ -95,6 +97,7 @@ const std::array<TJigyouService, 72> ServiceClassTable201504{{
     {83, u"通所型予防", 4, 5},
     {87, u"予防通所リハ", 4, 6},
     {88, u"予防福祉用具", 4, 7},
+    {89, u"予防短期入所", 4, 8},
     {90, u"予防短期入所(老健)", 4, 9},
     {91, u"予防短期入所(病院)", 4, 10},
     {92, u"予防居宅療養管理", 4, 11},
@@ -108,9 +111,9 @@ const std::array<TJigyouService, 72> ServiceClassTable201504{{
     {0xA2, u"訪問型(独自)", 5, 1},
     {0xA3, u"訪問型(独自/定率)", 5, 1},
     {0xA4, u"訪問型(独自/定額)", 5, 1},
-    {0xA5, u"通所型(独自/定額)", 5, 5},
-    {0xA6, u"通所型(独自/定額)", 5, 5},
-    {0xA7, u"通所型(独自/定額)", 5, 5},
+    {0xA5, u"通所型(みなし)", 5, 5},
+    {0xA6, u"通所型(独自)", 5, 5},
+    {0xA7, u"通所型(独自/定率)", 5, 5},
     {0xA8, u"通所型(独自/定額)", 5, 5},
     {0xA9, u"配食/定率", 5, 5},
     {0xAA, u"配食/定額", 5, 5},
@@ -162,4 +165,12 @@ QString GetServiceClassName(int serviceClass)
 QString GetServiceClassName201504(int serviceClass)
 {
     return classNameIn(ServiceClassTable201504, serviceClass);
+}
+
+QString GetServiceClassNameOfMonth(int kyufuMonth, int serviceClass)
+{
+    if (kyufuMonth >= 201504)
+        return GetServiceClassName201504(serviceClass);
+    const QString name = GetServiceClassName(serviceClass);
+    return name.isEmpty() ? GetServiceClassName201504(serviceClass) : name;
 }

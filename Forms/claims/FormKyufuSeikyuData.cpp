@@ -20,6 +20,7 @@
 #include "UnitGlobal.h"
 #include "UnitGlobalGui.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -256,7 +257,14 @@ void TfrmKyufuSeikyuData::buildLayout()
     g5->addWidget(EditKouhiKensu, 2, 1);
     g5->addWidget(EditKouhiTaniSu, 2, 2);
     g5->addWidget(EditKouhiHiyou, 2, 3);
+    // Read-only, and still readable: black, not the pale grey of a disabled control.
     Panel5->setEnabled(false);
+    QPalette readable = Panel5->palette();
+    readable.setColor(QPalette::Disabled, QPalette::WindowText, Qt::black);
+    readable.setColor(QPalette::Disabled, QPalette::Text, Qt::black);
+    Panel5->setPalette(readable);
+    for (TSaNumEdit *e : {EditHokenKensu, EditHokenTaniSu, EditHokenHiyou, EditKouhiKensu, EditKouhiTaniSu, EditKouhiHiyou})
+        e->SetDisabledColor(Qt::black);
 
     auto *header = new QHBoxLayout(PanelHeader);
     header->setContentsMargins(8, 6, 8, 6);
@@ -344,8 +352,13 @@ void TfrmKyufuSeikyuData::FormCreate()
         m_adapters->prompter.ShowErrorMessage(errorText(e));
     }
     ComboBoxJigyousyo->clear();
-    for (const QString &item : m_logic->JigyousyoItems)
-        ComboBoxJigyousyo->addItem(KyufuSeikyuDataLogic::JigyousyoItemText(item), item);
+    for (const QString &item : m_logic->JigyousyoItems) {
+        const QString text = KyufuSeikyuDataLogic::JigyousyoItemText(item);
+        ComboBoxJigyousyo->addItem(text, item);
+        ComboBoxJigyousyo->setItemData(ComboBoxJigyousyo->count() - 1, text, Qt::ToolTipRole);
+    }
+    // The list opens as wide as its longest entry, so that every name is read whole there.
+    ComboBoxJigyousyo->view()->setMinimumWidth(ComboBoxJigyousyo->view()->sizeHintForColumn(0) + 24);
     ComboBoxJigyousyo->setCurrentIndex(m_logic->JigyousyoIndex);
 }
 
@@ -364,6 +377,9 @@ void TfrmKyufuSeikyuData::SetSeikyuMode()
     btnSeikyuSelect->setEnabled(m_logic->SeikyuSelectEnabled());
     for (QWidget *w : std::initializer_list<QWidget *>{PanelHeader, GroupBox1, GroupBox2})
         fillColour(w, jigyou ? JigyouPanelBgr : KyufuPanelBgr);
+    // The totals stand on the panel's colour.
+    for (TSaNumEdit *e : {EditHokenKensu, EditHokenTaniSu, EditHokenHiyou, EditKouhiKensu, EditKouhiTaniSu, EditKouhiHiyou})
+        e->SetColor(fromBgr(jigyou ? JigyouPanelBgr : KyufuPanelBgr));
     GridList->Columns(ColRensyou).SetCaption(m_logic->KyufuMonth < Reform200904 ? u"ｻｰﾋﾞｽｺｰﾄﾞ"_s : u"小規模加算"_s);
 }
 

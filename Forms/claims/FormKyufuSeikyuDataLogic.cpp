@@ -71,7 +71,9 @@ QString KyufuSeikyuDataLogic::JigyousyoItemText(const QString &item)
 {
     const QString name = GetDelimitedField(u"\t"_s, 2, item);
     const QString className = GetServiceClassName(GetDelimitedField(u"\t"_s, 1, item).toInt());
-    return className.isEmpty() ? name : name + u"（"_s + className + u"）"_s;
+    // The class first: a long name is cut at the box's edge, and the class is what tells the two
+    // entries of one office apart.
+    return className.isEmpty() ? name : u"（"_s + className + u"）"_s + name;
 }
 
 bool KyufuSeikyuDataLogic::JigyousyoClaimable(int index) const

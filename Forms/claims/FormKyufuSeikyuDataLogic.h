@@ -70,7 +70,7 @@ public:
     // per class (an office offering both is listed twice).
     void FillJigyousyoCombo();
     // What the combo shows of an item: the name and the service class, so that the two items of
-    // one office can be told apart ("事業所名（介護予防支援）").
+    // one office can be told apart ("（介護予防支援）事業所名").
     static QString JigyousyoItemText(const QString &item);
     // Whether 請求計算 can claim for the item's class in this month and mode.
     bool JigyousyoClaimable(int index) const;
@@ -166,7 +166,7 @@ inline const char16_t *const FolderTitle = u"データの保存先選択";
 inline const char16_t *const SwitchToJigyou = u"総合事業費に切り替えます。よろしいですか？";
 inline const char16_t *const SwitchToKaigo = u"介護給付費に切り替えます。よろしいですか？";
 inline const char16_t *const SelectJigyousyo = u"支援事業所番号を選択してください。";
-// "支援事業所番号「事業所名（居宅介護支援）」" + NoClaimCode
+// "支援事業所番号「（居宅介護支援）事業所名」" + NoClaimCode
 inline const char16_t *const NoClaimCode =
     u"のサービス種類には請求できるサービスコードがないため計算できません。\n\r請求するサービス種類の支援事業所番号を選択してください。";
 inline const char16_t *const CalcAgain =

@@ -7,19 +7,24 @@
 class BackupService
 {
 public:
+    // The program connection's account and connect timeout, which the library's calls use too.
+    struct Login
+    {
+        QString user;
+        QString password;
+        int connectTimeout = 0; // seconds an attach waits for the server; 0 for the client library's own
+    };
     struct Result
     {
         bool ok = false;
-        bool refused = false; // forceRestore: the target is open
-        QString message;      // the server's message of a failure
+        bool refused = false;     // forceRestore: the target is open
+        bool unreachable = false; // the server did not answer within the connect timeout, or refused
+        QString message;          // the server's message of a failure
     };
     virtual ~BackupService() = default;
-    virtual Result backup(const QString &databaseName, const QString &backupFile, const QString &user,
-                          const QString &password) = 0;
+    virtual Result backup(const QString &databaseName, const QString &backupFile, const Login &login) = 0;
     // Into a new database only.
-    virtual Result restore(const QString &databaseName, const QString &backupFile, const QString &user,
-                           const QString &password) = 0;
+    virtual Result restore(const QString &databaseName, const QString &backupFile, const Login &login) = 0;
     // Replacing the database; refused when it is open.
-    virtual Result forceRestore(const QString &databaseName, const QString &backupFile, const QString &user,
-                                const QString &password) = 0;
+    virtual Result forceRestore(const QString &databaseName, const QString &backupFile, const Login &login) = 0;
 };

@@ -8,6 +8,8 @@
 #include "FbDatabase.h"
 #include "MorvintError.h"
 #include "Prompter.h"
+#include "RemoteRestoreJournal.h"
+#include "StepHook.h"
 #include "UnitApplication.h"
 #include "UnitDataVersionUp.h"
 
@@ -47,6 +49,12 @@ const QString kUnverifiable = u"このバックアップファイルには検査
 const QString kSumMismatch = u"バックアップファイルが作成時の記録と一致しません。壊れているか、書き換えられています。\n"
                              "データの復元は行いませんでした。"_s;
 const QString kOldKept = u"復元前のデータベースをごみ箱に移せなかったため、%1 に残しています。"_s;
+const QString kNewBackupKept = u"新しいバックアップはサーバーの %1 にあります（元のバックアップは上書きの途中で壊れた可能性があります）。"_s;
+const QString kPutBack = u"データベースは復元前の状態に戻しました。"_s;
+const QString kNotPutBack = u"データベースを復元前の状態に戻せませんでした。復元前のデータはサーバーの %1 に保存してあります。\n"
+                            "サーバーが動いていることを確認してから本システムを起動し直すと、そこから元に戻せます。"_s;
+const QString kOpenElsewhere = u"ほかの端末がデータベースを使用中のため、データベースを置き換えられませんでした。ほかの端末で本システムを終了してから、もう一度行ってください。"_s;
+const QString kKeptOnServer = u"復元前のデータベースのコピーがサーバーの %1 に残っています。"_s;
 
 // The part of Path up to and including its last separator ("" when it has none). A server's path
 // may be written either way; a local one uses the platform's own separators.
@@ -76,6 +84,16 @@ QString filePart(const QString &path, bool serverPath)
 QString withReason(const QString &text, const QString &reason)
 {
     return reason.trimmed().isEmpty() ? text : text + u"\n\r"_s + reason.trimmed();
+}
+
+QString normalisedFolder(QString f, bool serverPath)
+{
+    if (serverPath)
+        f.replace(u'\\', u'/');
+    f = QDir::cleanPath(f);
+    while (f.size() > 1 && f.endsWith(u'/'))
+        f.chop(1);
+    return f;
 }
 
 // Waits are closed on every way out of a flow.
@@ -161,18 +179,38 @@ QString MentenanceLogic::backupTimeText() const
     return BackupTime.isValid() ? QLocale().toString(BackupTime, QLocale::ShortFormat) : QString();
 }
 
+BackupService::Login MentenanceLogic::login() const
+{
+    const ConnectionSettings &s = m_dm.settings();
+    return BackupService::Login{s.User, s.Password, m_dm.DB_MORVINT.ConnectTimeout};
+}
+
+// The server of the database did not answer: said in the office's words, naming the host and the
+// database there.
+QString MentenanceLogic::serverNotReached(const QString &reason) const
+{
+    const ConnectionSettings &s = m_dm.settings();
+    return ServerNotReachedMessage(s.Host, s.Path, m_dm.DB_MORVINT.ConnectTimeout, reason);
+}
+
+ServerFolder MentenanceLogic::serverFolder(const QString &folder) const
+{
+    const ConnectionSettings &s = m_dm.settings();
+    return CheckServerFolder(m_dm.DB_MORVINT, s.Host, folder, s.User, s.Password);
+}
+
+// Two spellings of one folder (history rows keep the folder as it was typed).
+bool MentenanceLogic::sameFolder(const QString &a, const QString &b) const
+{
+    const bool server = remoteDatabase();
+    return normalisedFolder(a, server) == normalisedFolder(b, server);
+}
+
 bool MentenanceLogic::isDatabaseFolder(const QString &folder) const
 {
     const QString dbFolder = databaseFolder();
-    if (remoteDatabase()) {
-        auto norm = [](QString f) {
-            f.replace(u'\\', u'/');
-            while (f.size() > 1 && f.endsWith(u'/'))
-                f.chop(1);
-            return f;
-        };
-        return norm(folder).compare(norm(dbFolder), Qt::CaseInsensitive) == 0;
-    }
+    if (remoteDatabase())
+        return normalisedFolder(folder, true).compare(normalisedFolder(dbFolder, true), Qt::CaseInsensitive) == 0;
     const QFileInfo a(folder);
     const QFileInfo b(dbFolder);
     if (a.exists() && b.exists())
@@ -232,7 +270,7 @@ bool MentenanceLogic::backup()
         return false;
     }
     if (remote)
-        return backupTo(folder + backupFileName(), folder + backupFileName());
+        return backupRemote(folder);
     return backupLocal(folder);
 }
 
@@ -252,35 +290,49 @@ bool MentenanceLogic::backupLocal(const QString &folder)
     if (QFileInfo::exists(target) && m_prompter.ShowYesNoMessage(kOverwrite, 0) != Prompter::IDYES)
         return false;
     // Written beside the old backup first, so that a failed run leaves the old one as it was.
-    return backupTo(target + u".tmp"_s, target);
+    return backupTo(target + u".tmp"_s, target, true);
 }
 
-bool MentenanceLogic::backupTo(const QString &backupFile, const QString &finalFile)
+// The server writes the backup into its own folder. Where this machine reaches that folder the new
+// file is checked and put in place here; elsewhere the server writes it twice.
+bool MentenanceLogic::backupRemote(const QString &folder)
 {
-    const bool remote = remoteDatabase();
+    const ServerFolder reach = serverFolder(folder);
+    if (reach.reach == ServerFolder::NotReached) {
+        m_prompter.ShowErrorMessage(withReason(kBackupFailed, reach.message));
+        return false;
+    }
+    const QString target = folder + backupFileName();
+    if (reach.reach == ServerFolder::NotHere)
+        return backupOutOfReach(target);
+    if (QFileInfo::exists(target) && m_prompter.ShowYesNoMessage(kOverwrite, 0) != Prompter::IDYES)
+        return false;
+    return backupTo(target + u".tmp"_s, target, true);
+}
+
+bool MentenanceLogic::backupTo(const QString &backupFile, const QString &finalFile, bool installHere)
+{
     WaitGuard wait(m_wait, kBackingUp);
     BackupSum sum;
     try {
         if (m_dm.IBTransaction1.inTransaction())
             m_dm.IBTransaction1.commit();
-        const ConnectionSettings &s = m_dm.settings();
-        if (!remote)
+        if (installHere)
             QFile::remove(backupFile);
-        const BackupService::Result r = m_service.backup(s.databaseName(), backupFile, s.User, s.Password);
+        const BackupService::Result r = m_service.backup(m_dm.settings().databaseName(), backupFile, login());
         if (!r.ok)
-            throw MorvintError(r.message);
-        // A file on the server is the server's; this machine can sum only its own.
-        if (!remote)
+            throw MorvintError(r.unreachable ? serverNotReached(r.message) : r.message);
+        if (installHere)
             sum = InstallBackupFile(backupFile, finalFile);
         wait.close();
-        recordBackup(sum);
+        recordBackup(sum, m_clock.now());
     } catch (const std::exception &e) {
         wait.close();
-        if (!remote && backupFile != finalFile)
+        if (installHere && backupFile != finalFile)
             QFile::remove(backupFile);
         // The server's words for a folder it cannot write are its own (often English): the cause
-        // that this machine can see is said first.
-        const QString cause = remote ? QString() : FileWriteCause(backupFile, 0, errorText(e));
+        // that this machine can see, where the folder is this machine's, is said first.
+        const QString cause = installHere ? FileWriteCause(backupFile, 0, errorText(e)) : QString();
         m_prompter.ShowErrorMessage(
             withReason(kBackupFailed, cause.isEmpty() ? errorText(e) : cause + u"\n\r"_s + errorText(e)));
         return false;
@@ -289,11 +341,43 @@ bool MentenanceLogic::backupTo(const QString &backupFile, const QString &finalFi
     return true;
 }
 
+// A server folder that this machine cannot reach: nothing there can be renamed, summed or removed
+// from here. The new backup is first written beside the old one; only when the server has written
+// it whole does it write the backup again under the backup's own name. A failure of that second
+// run leaves the whole new backup beside it, and the message says where.
+bool MentenanceLogic::backupOutOfReach(const QString &finalFile)
+{
+    const QString beside = finalFile + u".tmp"_s;
+    {
+        WaitGuard wait(m_wait, kBackingUp);
+        try {
+            if (m_dm.IBTransaction1.inTransaction())
+                m_dm.IBTransaction1.commit();
+            const QString live = m_dm.settings().databaseName();
+            BackupService::Result r = m_service.backup(live, beside, login());
+            if (r.ok) {
+                r = m_service.backup(live, finalFile, login());
+                if (!r.ok && !r.unreachable)
+                    r.message += u'\n' + kNewBackupKept.arg(beside);
+            }
+            if (!r.ok)
+                throw MorvintError(r.unreachable ? serverNotReached(r.message) : r.message);
+            wait.close();
+            recordBackup(BackupSum(), m_clock.now());
+        } catch (const std::exception &e) {
+            wait.close();
+            m_prompter.ShowErrorMessage(withReason(kBackupFailed, errorText(e)));
+            return false;
+        }
+    }
+    m_prompter.ShowInfoMessage(kBackupDone);
+    return true;
+}
+
 // The history row is committed on its own at once: no later rollback of the shared work can
 // take it away, and it commits nobody else's rows.
-void MentenanceLogic::recordBackup(const BackupSum &sum)
+void MentenanceLogic::recordBackup(const BackupSum &sum, const QDateTime &when)
 {
-    const QDateTime now = m_clock.now();
     const bool withSum = sum.isValid() && EnsureBackupSumColumns(&m_dm.DB_MORVINT, &m_dm.IBTransaction1);
     TTransaction own(&m_dm.DB_MORVINT);
     {
@@ -307,7 +391,7 @@ void MentenanceLogic::recordBackup(const BackupSum &sum)
             q.SQL << u"  , :SHA256,"_s << u"  :FILE_SIZE"_s;
         q.SQL << u")"_s;
         q.paramByName(u"FILE_NAME"_s).setAsString(FileName);
-        q.paramByName(u"BACKUP_TIME"_s).setAsDateTime(now);
+        q.paramByName(u"BACKUP_TIME"_s).setAsDateTime(when);
         if (withSum) {
             q.paramByName(u"SHA256"_s).setAsString(sum.sha256);
             q.paramByName(u"FILE_SIZE"_s).setAsFloat(double(sum.size));
@@ -315,22 +399,27 @@ void MentenanceLogic::recordBackup(const BackupSum &sum)
         q.execSQL();
         guard.commit();
     }
-    BackupTime = now;
+    BackupTime = when;
     if (BackupTimeChanged)
         BackupTimeChanged();
 }
 
-// The sums recorded for backups: beside the file, and in the history of this database.
+// The sums recorded for this backup file: those beside it; without them, those that this
+// database's history keeps for backups into the same folder. Sums of backups elsewhere say nothing
+// about this file.
 QList<BackupSum> MentenanceLogic::recordedSums(const QString &backupFile)
 {
     QList<BackupSum> sums = ReadBackupSums(BackupSumFileName(backupFile));
+    if (!sums.isEmpty())
+        return sums;
     try {
         TQuery q(&m_dm.DB_MORVINT, &m_dm.IBTransaction1);
-        q.SQL << u"SELECT SHA256, FILE_SIZE FROM T_BACKUP WHERE SHA256 IS NOT NULL"_s;
+        q.SQL << u"SELECT FILE_NAME, SHA256, FILE_SIZE FROM T_BACKUP WHERE SHA256 IS NOT NULL"_s;
         q.open();
         for (; !q.eof(); q.next())
-            sums.append(BackupSum{q.fieldByName(u"SHA256"_s).asString().toLower(),
-                                  q.fieldByName(u"FILE_SIZE"_s).asInt64()});
+            if (sameFolder(q.fieldByName(u"FILE_NAME"_s).asString(), FileName))
+                sums.append(BackupSum{q.fieldByName(u"SHA256"_s).asString().toLower(),
+                                      q.fieldByName(u"FILE_SIZE"_s).asInt64()});
         q.close();
         m_dm.IBTransaction1.commit();
     } catch (const std::exception &) {
@@ -340,24 +429,42 @@ QList<BackupSum> MentenanceLogic::recordedSums(const QString &backupFile)
     return sums;
 }
 
-// Before any restore: a backup file that this program wrote must be byte for byte what it wrote;
-// one without any recorded sum is restored only when the user says so.
-bool MentenanceLogic::backupVerified(const QString &backupFile, bool readable)
+// Before any restore: a backup file with a recorded sum must be byte for byte what was recorded;
+// one whose sum is not known (made elsewhere, or out of this machine's reach) is restored only
+// when the user says so. Known receives its sum and when it was made, for the restored history.
+bool MentenanceLogic::backupVerified(const QString &backupFile, bool readable, KnownBackup &known)
 {
+    known = KnownBackup();
     const QList<BackupSum> sums = readable ? recordedSums(backupFile) : QList<BackupSum>();
+    if (readable) {
+        try {
+            known.sum = ComputeBackupSum(backupFile);
+        } catch (const std::exception &e) {
+            m_prompter.ShowErrorMessage(withReason(kRestoreFailed, errorText(e)));
+            return false;
+        }
+        known.time = QFileInfo(backupFile).lastModified();
+    }
     if (sums.isEmpty())
         return m_prompter.ShowYesNoMessage(kUnverifiable, Prompter::MB_DEFBUTTON2) == Prompter::IDYES;
-    BackupSum actual;
-    try {
-        actual = ComputeBackupSum(backupFile);
-    } catch (const std::exception &e) {
-        m_prompter.ShowErrorMessage(withReason(kRestoreFailed, errorText(e)));
-        return false;
-    }
-    if (sums.contains(actual))
+    if (sums.contains(known.sum)) {
+        // When the history knows this backup, its time is when it was made.
+        try {
+            TQuery q(&m_dm.DB_MORVINT, &m_dm.IBTransaction1);
+            q.SQL << u"SELECT BACKUP_TIME FROM T_BACKUP WHERE SHA256 = :SHA256 ORDER BY BACKUP_ID DESC"_s;
+            q.paramByName(u"SHA256"_s).setAsString(known.sum.sha256);
+            q.open();
+            if (!q.eof() && !q.field(0).isNull())
+                known.time = q.field(0).asDateTime();
+            q.close();
+            m_dm.IBTransaction1.commit();
+        } catch (const std::exception &) {
+            m_dm.IBTransaction1.rollbackQuietly();
+        }
         return true;
+    }
     m_prompter.ShowErrorMessage(kSumMismatch + u"\n"_s + QDir::toNativeSeparators(backupFile) + u"\nSHA-256: "_s
-                                + actual.sha256 + u" ("_s + QString::number(actual.size) + u" bytes)"_s);
+                                + known.sum.sha256 + u" ("_s + QString::number(known.sum.size) + u" bytes)"_s);
     return false;
 }
 
@@ -369,20 +476,35 @@ bool MentenanceLogic::restore()
     if (m_prompter.ShowYesNoMessage(kAskRestore, Prompter::MB_DEFBUTTON2) != Prompter::IDYES)
         return false;
     const QString backupFile = withSeparator(FileName) + backupFileName();
+    KnownBackup known;
     if (remoteDatabase()) {
-        // The file lies on the server, out of this machine's reach: it cannot be summed here.
-        if (!backupVerified(backupFile, false))
+        if (FileName.trimmed().isEmpty()) {
+            m_prompter.ShowErrorMessage(kBackupFileNotFound);
             return false;
-        return restoreRemote(backupFile);
+        }
+        // The file lies on the server: it is checked here only when this machine reaches it.
+        const ServerFolder reach = serverFolder(withSeparator(FileName));
+        if (reach.reach == ServerFolder::NotReached) {
+            m_prompter.ShowErrorMessage(withReason(kRestoreFailed, reach.message));
+            return false;
+        }
+        const bool readable = reach.reach == ServerFolder::Same;
+        if (readable && !QFileInfo(backupFile).isFile()) {
+            m_prompter.ShowErrorMessage(kBackupFileNotFound);
+            return false;
+        }
+        if (!backupVerified(backupFile, readable, known))
+            return false;
+        return restoreRemote(backupFile, known);
     }
     QFile::remove(restoreTempPath());
     if (FileName.trimmed().isEmpty() || !QFileInfo(backupFile).isFile()) {
         m_prompter.ShowErrorMessage(kBackupFileNotFound);
         return false;
     }
-    if (!backupVerified(backupFile, true))
+    if (!backupVerified(backupFile, true, known))
         return false;
-    return restoreLocal(backupFile);
+    return restoreLocal(backupFile, known);
 }
 
 // Opens the database as the program would and reads its version table: a restored database that
@@ -398,19 +520,23 @@ bool MentenanceLogic::probeOpens(const QString &databaseName, QString *message) 
     db.Password = s.Password;
     db.CharacterSet = m_dm.DB_MORVINT.CharacterSet;
     db.SQLDialect = m_dm.DB_MORVINT.SQLDialect;
+    db.ConnectTimeout = m_dm.DB_MORVINT.ConnectTimeout;
     try {
         const int version = StoredDataVersion(&db, &tr);
+        const int shutdown = DatabaseShutdownMode(db, tr);
         tr.rollback();
         db.close();
-        if (version > CurrentDataVersion) {
+        if (version > CurrentDataVersion || shutdown != 0) {
             if (message)
-                *message = NewerDataVersionMessage(version);
+                *message = shutdown != 0 ? ShutdownDatabaseMessage(databaseName) : NewerDataVersionMessage(version);
             return false;
         }
         return true;
     } catch (const std::exception &e) {
-        if (message)
-            *message = errorText(e);
+        if (message) {
+            const auto *fb = dynamic_cast<const FbError *>(&e);
+            *message = fb && fb->isServerUnreachable() ? serverNotReached(errorText(e)) : errorText(e);
+        }
         tr.rollbackQuietly();
         try {
             db.close();
@@ -418,6 +544,12 @@ bool MentenanceLogic::probeOpens(const QString &databaseName, QString *message) 
         }
         return false;
     }
+}
+
+bool MentenanceLogic::dropQuietly(const QString &databaseName) const
+{
+    const ConnectionSettings &s = m_dm.settings();
+    return DropDatabase(m_dm.DB_MORVINT, databaseName, s.User, s.Password);
 }
 
 void MentenanceLogic::reconnectQuietly()
@@ -429,7 +561,7 @@ void MentenanceLogic::reconnectQuietly()
     }
 }
 
-bool MentenanceLogic::restoreLocal(const QString &backupFile)
+bool MentenanceLogic::restoreLocal(const QString &backupFile, const KnownBackup &known)
 {
     const ConnectionSettings s = m_dm.settings();
     const QString live = s.Path;
@@ -440,7 +572,7 @@ bool MentenanceLogic::restoreLocal(const QString &backupFile)
     try {
         if (m_dm.IBTransaction1.inTransaction())
             m_dm.IBTransaction1.commit();
-        const BackupService::Result r = m_service.restore(temp, backupFile, s.User, s.Password);
+        const BackupService::Result r = m_service.restore(temp, backupFile, login());
         QString why = r.message;
         if (!r.ok || !probeOpens(temp, &why)) {
             wait.close();
@@ -481,66 +613,124 @@ bool MentenanceLogic::restoreLocal(const QString &backupFile)
     }
     if (oldKept)
         m_prompter.ShowErrorMessage(kOldKept.arg(QDir::toNativeSeparators(swap.asidePath())));
-    finishRestore();
+    finishRestore(known);
     return true;
 }
 
-// A database on another host: every file is the server's, so the restore works through the
-// server alone. The backup is first restored into the temporary database to prove it whole; the
-// live database is then backed up beside itself and replaced, and put back from that copy when the
-// replacement fails.
-bool MentenanceLogic::restoreRemote(const QString &backupFile)
+// A database on another host: every file is the server's, and the server cannot rename one. The
+// backup is first restored into the temporary database to prove it whole; the live database is
+// then backed up beside itself (the way back) and the backup restored over it, and put back from
+// that copy when the replacement fails. Each step is written into the journal before it begins,
+// so that a server that stops in the middle is found out by the next start.
+bool MentenanceLogic::restoreRemote(const QString &backupFile, const KnownBackup &known)
 {
     const ConnectionSettings s = m_dm.settings();
     const QString host = s.Host + u':';
     const QString live = s.databaseName();
-    const QString temp = host + restoreTempPath();
-    const QString safety = databaseFolder() + u"BEFORE_RESTORE_"_s + backupFileName();
+    RemoteRestoreJournal journal;
+    journal.stage = RemoteRestoreJournal::Trial;
+    journal.database = live;
+    journal.temp = host + restoreTempPath();
+    journal.kept = databaseFolder() + u"BEFORE_RESTORE_"_s + backupFileName();
     WaitGuard wait(m_wait, kRestoring);
+    auto failed = [&](const QString &text) {
+        wait.close();
+        reconnectQuietly();
+        m_prompter.ShowErrorMessage(text);
+        return false;
+    };
+    auto said = [&](const BackupService::Result &r) { return r.unreachable ? serverNotReached(r.message) : r.message; };
     try {
         if (m_dm.IBTransaction1.inTransaction())
             m_dm.IBTransaction1.commit();
-        const BackupService::Result r = m_service.forceRestore(temp, backupFile, s.User, s.Password);
-        QString why = r.message;
-        if (!r.ok || !probeOpens(temp, &why)) {
-            wait.close();
-            m_prompter.ShowErrorMessage(withReason(kRestoreFailed, why));
-            return false;
-        }
-        m_dm.DB_MORVINT.close();
-        const BackupService::Result kept = m_service.backup(live, safety, s.User, s.Password);
-        bool placed = false;
-        why = kept.message;
-        if (kept.ok) {
-            const BackupService::Result put = m_service.forceRestore(live, backupFile, s.User, s.Password);
-            why = put.message;
-            placed = put.ok && probeOpens(live, &why);
-            if (!placed)
-                m_service.forceRestore(live, safety, s.User, s.Password);
-        }
-        wait.close();
-        reconnectQuietly();
-        if (!placed) {
-            m_prompter.ShowErrorMessage(withReason(kRestoreAborted, why));
-            return false;
-        }
+        journal.liveCreated = DatabaseCreationTime(m_dm.DB_MORVINT, m_dm.IBTransaction1);
+        m_dm.IBTransaction1.commit();
+        journal.write();
     } catch (const std::exception &e) {
-        wait.close();
-        reconnectQuietly();
-        m_prompter.ShowErrorMessage(errorText(e));
-        return false;
+        const auto *fb = dynamic_cast<const FbError *>(&e);
+        return failed(withReason(kRestoreFailed, fb && fb->isServerUnreachable() ? serverNotReached(errorText(e))
+                                                                                  : errorText(e)));
     }
-    finishRestore();
+
+    // Before the live database is written over, a failure leaves it as it was; the temporary
+    // database goes, and the journal with it once nothing of the restore is left on the server
+    // (else the next start clears up).
+    auto untouched = [&](const QString &text) {
+        if (dropQuietly(journal.temp))
+            RemoteRestoreJournal::clear();
+        return failed(text);
+    };
+
+    StepReached("remote-restore-trial");
+    const BackupService::Result trial = m_service.forceRestore(journal.temp, backupFile, login());
+    QString why = said(trial);
+    if (!trial.ok || !probeOpens(journal.temp, &why))
+        return untouched(withReason(kRestoreFailed, why));
+    try {
+        m_dm.DB_MORVINT.close();
+        journal.stage = RemoteRestoreJournal::Keeping;
+        journal.write();
+    } catch (const std::exception &e) {
+        return untouched(withReason(kRestoreFailed, errorText(e)));
+    }
+
+    StepReached("remote-restore-keeping");
+    const BackupService::Result kept = m_service.backup(live, journal.kept, login());
+    if (!kept.ok)
+        return untouched(withReason(kRestoreAborted, said(kept)));
+    try {
+        journal.stage = RemoteRestoreJournal::Placing;
+        journal.write();
+    } catch (const std::exception &e) {
+        return untouched(withReason(kRestoreAborted, errorText(e)));
+    }
+
+    StepReached("remote-restore-placing");
+    const BackupService::Result put = m_service.forceRestore(live, backupFile, login());
+    why = said(put);
+    // Open on another terminal: the library refuses before it touches anything.
+    if (put.refused)
+        return untouched(withReason(kRestoreAborted, kOpenElsewhere + u'\n' + why));
+    if (!put.ok || !probeOpens(live, &why)) {
+        const BackupService::Result back = m_service.forceRestore(live, journal.kept, login());
+        QString backWhy;
+        if (back.ok && probeOpens(live, &backWhy)) {
+            if (dropQuietly(journal.temp))
+                RemoteRestoreJournal::clear();
+            return failed(withReason(kRestoreAborted, why) + u"\n\r"_s + kPutBack);
+        }
+        // The journal stays: the next start offers the copy again.
+        return failed(withReason(kRestoreAborted, why) + u"\n\r"_s + kNotPutBack.arg(journal.kept));
+    }
+    StepReached("remote-restore-placed");
+    wait.close();
+    dropQuietly(journal.temp);
+    // The copy made before the restore goes with the journal where this machine can remove it.
+    QString note;
+    if (serverFolder(databaseFolder()).reach == ServerFolder::Same)
+        QFile::remove(journal.kept);
+    else
+        note = kKeptOnServer.arg(journal.kept);
+    RemoteRestoreJournal::clear();
+    reconnectQuietly();
+    finishRestore(known, note);
     return true;
 }
 
-void MentenanceLogic::finishRestore()
+// The restored database is brought to this program's data version, and its history learns of the
+// backup it came from: it was made before that backup was, so it does not hold its row.
+void MentenanceLogic::finishRestore(const KnownBackup &known, const QString &note)
 {
-    m_prompter.ShowInfoMessage(kRestoreDone);
+    m_prompter.ShowInfoMessage(note.isEmpty() ? kRestoreDone : kRestoreDone + u"\n\r"_s + note);
     try {
         const UpgradeResult u = UpgradeDataVersion(&m_dm.DB_MORVINT, &m_dm.IBTransaction1);
         if (!u.ok)
             m_prompter.ShowErrorMessage(u.message());
+    } catch (const std::exception &e) {
+        m_prompter.ShowErrorMessage(errorText(e));
+    }
+    try {
+        recordBackup(known.sum, known.time.isValid() ? known.time : m_clock.now());
     } catch (const std::exception &e) {
         m_prompter.ShowErrorMessage(errorText(e));
     }
@@ -561,24 +751,33 @@ bool MentenanceLogic::applyConnection()
     next.Connect = Remote ? 2 : 1;
     next.Host = Remote ? host : QString();
 
-    auto backToPrevious = [&] {
+    auto backToPrevious = [&](const QString &why) {
         try {
             m_dm.DB_MORVINT.close();
         } catch (...) {
         }
         m_dm.applySettings(previous);
         reconnectQuietly();
-        m_prompter.ShowErrorMessage(kConnectFailed);
+        m_prompter.ShowErrorMessage(withReason(kConnectFailed, why));
         return false;
     };
 
-    // The new setting is tried before the ini file learns of it.
+    // The new setting is tried before the ini file learns of it: a database this program must not
+    // use (of a later data version, or shut down) is refused here, not only at the next start.
     try {
         m_dm.DB_MORVINT.close();
         m_dm.applySettings(next);
         m_dm.DB_MORVINT.open();
+        const int version = StoredDataVersion(&m_dm.DB_MORVINT, &m_dm.IBTransaction1);
+        const int shutdown = DatabaseShutdownMode(m_dm.DB_MORVINT, m_dm.IBTransaction1);
+        m_dm.IBTransaction1.commit();
+        if (version > CurrentDataVersion)
+            return backToPrevious(NewerDataVersionMessage(version));
+        if (shutdown != 0)
+            return backToPrevious(ShutdownDatabaseMessage(m_dm.DB_MORVINT.DatabaseName));
     } catch (const std::exception &) {
-        return backToPrevious();
+        m_dm.IBTransaction1.rollbackQuietly();
+        return backToPrevious(QString());
     }
 
     const QString oldConnect = ReadIniString(kSection, u"Connect"_s, QString());
@@ -592,7 +791,7 @@ bool MentenanceLogic::applyConnection()
             WriteIniString(kSection, u"IP"_s, oldIP);
         } catch (...) {
         }
-        return backToPrevious();
+        return backToPrevious(QString());
     }
     IP = host;
     return true;

@@ -5,8 +5,18 @@
 // user's clicks and shows the messages through the Prompter; the folder picker, the waiting window
 // and the backup library come in through their small interfaces (FolderChooser.h, WaitWindow.h,
 // BackupService.h).
+//
+// With the database on a server, the backup folder is a folder of the server. When this machine
+// reaches that folder under the same path (the server is this machine, or the folder is shared
+// there), backups are summed and put in place here exactly as local ones are, and a restore checks
+// the file against its recorded sum first. When it does not, the server writes the new backup
+// beside the old one before it writes over it, and a restore asks before it uses a file it cannot
+// check. A remote restore writes a journal on this machine before each step (RemoteRestoreJournal)
+// so that the next start can tell a half-restored database and offer the copy kept before it.
 
 #include "BackupService.h"
+#include "BackupSum.h"
+#include "ConnectionProbe.h"
 #include "FolderChooser.h"
 #include "WaitWindow.h"
 
@@ -16,7 +26,6 @@
 
 #include <functional>
 
-struct BackupSum;
 class Clock;
 class Prompter;
 class TDM1;
@@ -45,8 +54,10 @@ public:
     // Backs the database up into FileName; true when it was backed up and recorded.
     bool backup();
     // Restores the database from the backup in FileName; true when the restored one is in place.
+    // The restored database's history then holds that backup, as the one last made of its data.
     bool restore();
-    // Tests and applies the connection setting; false keeps the screen open.
+    // Tests and applies the connection setting (a database that this program cannot use, of a
+    // newer data version or shut down, is refused); false keeps the screen open.
     bool applyConnection();
 
     // "MORVINT.FBK" for the database MORVINT.FDB.
@@ -57,20 +68,34 @@ public:
     QString restoreTempPath() const;
 
 private:
+    // A backup this program can vouch for: its sum, and when it was made.
+    struct KnownBackup
+    {
+        BackupSum sum;
+        QDateTime time;
+    };
+
     bool remoteDatabase() const;
     QChar separator() const;
     QString withSeparator(const QString &folder) const;
     bool isDatabaseFolder(const QString &folder) const;
+    bool sameFolder(const QString &a, const QString &b) const;
+    BackupService::Login login() const;
+    QString serverNotReached(const QString &reason) const;
+    ServerFolder serverFolder(const QString &folder) const;
     bool backupLocal(const QString &folder);
-    bool backupTo(const QString &backupFile, const QString &finalFile);
-    void recordBackup(const BackupSum &sum);
+    bool backupRemote(const QString &folder);
+    bool backupTo(const QString &backupFile, const QString &finalFile, bool installHere);
+    bool backupOutOfReach(const QString &finalFile);
+    void recordBackup(const BackupSum &sum, const QDateTime &when);
     QList<BackupSum> recordedSums(const QString &backupFile);
-    bool backupVerified(const QString &backupFile, bool readable);
-    bool restoreLocal(const QString &backupFile);
-    bool restoreRemote(const QString &backupFile);
+    bool backupVerified(const QString &backupFile, bool readable, KnownBackup &known);
+    bool restoreLocal(const QString &backupFile, const KnownBackup &known);
+    bool restoreRemote(const QString &backupFile, const KnownBackup &known);
     bool probeOpens(const QString &databaseName, QString *message) const;
+    bool dropQuietly(const QString &databaseName) const;
     void reconnectQuietly();
-    void finishRestore();
+    void finishRestore(const KnownBackup &known, const QString &note = QString());
 
     TDM1 &m_dm;
     Prompter &m_prompter;

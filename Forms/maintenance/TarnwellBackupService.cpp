@@ -11,6 +11,7 @@ BackupService::Result libraryResult(int code, const char *error)
     BackupService::Result r;
     r.ok = code == TARNWELL_OK;
     r.refused = code == TARNWELL_REFUSED;
+    r.unreachable = code == TARNWELL_UNREACHABLE;
     r.message = QString::fromLocal8Bit(error);
     return r;
 }
@@ -18,29 +19,31 @@ BackupService::Result libraryResult(int code, const char *error)
 } // namespace
 
 BackupService::Result TarnwellBackupService::backup(const QString &databaseName, const QString &backupFile,
-                                                    const QString &user, const QString &password)
+                                                    const Login &login)
 {
     char error[4096];
     const int code = FireBuckup(QFile::encodeName(databaseName).constData(), QFile::encodeName(backupFile).constData(),
-                                user.toUtf8().constData(), password.toUtf8().constData(), error, sizeof error);
+                                login.user.toUtf8().constData(), login.password.toUtf8().constData(),
+                                login.connectTimeout, error, sizeof error);
     return libraryResult(code, error);
 }
 
 BackupService::Result TarnwellBackupService::restore(const QString &databaseName, const QString &backupFile,
-                                                     const QString &user, const QString &password)
+                                                     const Login &login)
 {
     char error[4096];
     const bool ok = FireRestore(QFile::encodeName(databaseName).constData(), QFile::encodeName(backupFile).constData(),
-                                user.toUtf8().constData(), password.toUtf8().constData(), error, sizeof error);
+                                login.user.toUtf8().constData(), login.password.toUtf8().constData(),
+                                login.connectTimeout, error, sizeof error);
     return libraryResult(ok ? TARNWELL_OK : TARNWELL_FAILED, error);
 }
 
 BackupService::Result TarnwellBackupService::forceRestore(const QString &databaseName, const QString &backupFile,
-                                                          const QString &user, const QString &password)
+                                                          const Login &login)
 {
     char error[4096];
     const int code = FireForceRestore(QFile::encodeName(databaseName).constData(),
-                                      QFile::encodeName(backupFile).constData(), user.toUtf8().constData(),
-                                      password.toUtf8().constData(), error, sizeof error);
+                                      QFile::encodeName(backupFile).constData(), login.user.toUtf8().constData(),
+                                      login.password.toUtf8().constData(), login.connectTimeout, error, sizeof error);
     return libraryResult(code, error);
 }

@@ -6,10 +6,7 @@
 class TarnwellBackupService : public BackupService
 {
 public:
-    Result backup(const QString &databaseName, const QString &backupFile, const QString &user,
-                  const QString &password) override;
-    Result restore(const QString &databaseName, const QString &backupFile, const QString &user,
-                   const QString &password) override;
-    Result forceRestore(const QString &databaseName, const QString &backupFile, const QString &user,
-                        const QString &password) override;
+    Result backup(const QString &databaseName, const QString &backupFile, const Login &login) override;
+    Result restore(const QString &databaseName, const QString &backupFile, const Login &login) override;
+    Result forceRestore(const QString &databaseName, const QString &backupFile, const Login &login) override;
 };

@@ -204,11 +204,13 @@ void TfrmKyufuKanri::buildLayout()
     LabelGoukeiTani = readOnlyPanel(total, u"LabelGoukeiTani"_s, 100);
     LabelGoukeiTani->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     th->addWidget(LabelGoukeiTani);
+    // The limit warning blinks in red, without a shadow (the label paints with its own font
+    // colour, not the palette's).
     BlinkLabel1 = new TBlinkLabel(total);
     BlinkLabel1->setObjectName(u"BlinkLabel1"_s);
-    QPalette red = BlinkLabel1->palette();
-    red.setColor(QPalette::WindowText, Qt::red);
-    BlinkLabel1->setPalette(red);
+    BlinkLabel1->SetFontColor(Qt::red);
+    BlinkLabel1->Shadow()->SetVisible(false);
+    BlinkLabel1->SetLayout(TBlinkLabel::tlCenter);
     QFont bold = BlinkLabel1->font();
     bold.setBold(true);
     bold.setPointSize(bold.pointSize() + 2);

@@ -257,7 +257,7 @@ void KyufuKanriLogic::LoadNonServiceNo()
 
 QString KyufuKanriLogic::serviceClassName(int serviceClass) const
 {
-    return KyufuMonth >= Reform201504 ? GetServiceClassName201504(serviceClass) : GetServiceClassName(serviceClass);
+    return GetServiceClassNameOfMonth(KyufuMonth, serviceClass);
 }
 
 int KyufuKanriLogic::serviceClassOf(const QString &text)

@@ -12,8 +12,11 @@
 #include "Schema.h"
 #include "SignalShutdown.h"
 #include "SingleInstance.h"
+#include "StartDatabaseCheck.h"
+#include "TarnwellBackupService.h"
 #include "UnitApplication.h"
 #include "UnitGlobal.h"
+#include "UnitGlobalGui.h"
 #include "MorvintError.h"
 #include "UnitLocale.h"
 
@@ -140,19 +143,51 @@ ProgramStart::Stage ProgramStart::start()
     DM1 = m_dm1.get();
     bool databaseReady = true;
     try {
+        const ConnectionSettings &settings = DM1->settings();
+        // A path of the settings that names no file is asked about: it is more often a typing
+        // error or a moved file than the wish for a new, empty database.
+        ConfirmNewDatabase confirm;
+        if (!settings.isRemote() && settings.Path != ConnectionSettings::defaultDatabasePath())
+            confirm = [this](const QString &path) {
+                return m_prompter.ShowYesNoMessage(NewDatabaseQuestion(path), Prompter::MB_DEFBUTTON2) == Prompter::IDYES;
+            };
         FirstStartNotice notice;
         // A restore that a crash cut short is finished or undone before anything opens or
         // creates the database.
         const StartDatabase prepared = PrepareDatabaseAtStart(DM1->DB_MORVINT, DM1->IBTransaction1,
-                                                              DM1->settings().isRemote(), PostalDataFile(),
-                                                              std::ref(notice));
+                                                              settings.isRemote(), PostalDataFile(),
+                                                              std::ref(notice), confirm);
         notice.close();
         if (!prepared.recovery.isEmpty())
             showWarning(prepared.recovery);
         if (prepared.state == DatabaseFileState::CreatedWithoutPostalCodes)
             showWarning(u"郵便番号データが見つからないため、郵便番号から住所を入力できません。"_s);
-        if (DM1->settings().isRemote())
-            connectShowingIt();
+        if (!prepared.postalWarning.isEmpty())
+            showWarning(prepared.postalWarning);
+        if (prepared.state == DatabaseFileState::NotCreated) {
+            databaseReady = false;
+        } else {
+            // A database that a restore left half made, or that is shut down, is not used.
+            TarnwellBackupService library;
+            StartDatabaseCheck check(*DM1, m_prompter, library);
+            check.showWarning = showWarning;
+            check.showWait = [](const QString &text) {
+                if (!FormMessage)
+                    FormMessage = new TFormMessage();
+                FormMessage->PanelMessage->setText(MessageDisplayText(text));
+                FormMessage->ShowMessage();
+            };
+            check.closeWait = [] {
+                if (FormMessage)
+                    FormMessage->close();
+            };
+            databaseReady = check.openAndCheck([this] {
+                if (DM1->settings().isRemote())
+                    connectShowingIt();
+                else
+                    DM1->DB_MORVINT.open();
+            });
+        }
     } catch (const std::exception &e) {
         m_prompter.ShowErrorMessage(errorText(e));
         databaseReady = false;

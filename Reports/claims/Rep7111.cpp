@@ -25,7 +25,7 @@ LR::TextStyle plain(double px)
 LR::TextStyle amountStyle()
 {
     LR::TextStyle s;
-    s.px(13).right().frame(LineStyle::Single);
+    s.px(13).right().frame(LineStyle::Single).fit();
     s.margin = 3;
     return s;
 }
@@ -133,37 +133,39 @@ void Trpt7111::buildLayout()
         p1->addText(u"LRItemSikibetu%1"_s.arg(i + 1), QRectF(60 + i * 18, 5, 18, 23), digits[i], box);
     p1->addText(u"LRItemTitle"_s, QRectF(240, 5, 193, 23), u"介護給付費請求書"_s, plain(16).center().setBold());
 
-    // 2. Service month, insurer and the claiming office.
-    auto *p3 = LightRep1->addBand(u"LRGridPanel3"_s, 72, W);
+    // 2. Service month, insurer and the claiming office. The office's name (60 characters) takes
+    // two lines at the smallest size, its telephone number two and its address (100) three.
+    auto *p3 = LightRep1->addBand(u"LRGridPanel3"_s, 96, W);
     p3->addText(u"itmTeikyouEra"_s, QRectF(0, 4, 36, 23), QString(), plain(14).center());
     p3->addBoxes(u"itmTeikyouMonth"_s, 2, QRectF(36, 4, 18, 23), 18, box);
     p3->addText(u"LRItemNen"_s, QRectF(72, 4, 18, 23), u"年"_s, plain(14).center());
     for (int i = 0; i < 2; ++i)
         p3->addText(u"itmTeikyouMonth%1"_s.arg(i + 3), QRectF(90 + i * 18, 4, 18, 23), QString(), box);
     p3->addText(u"LRItemGatubun"_s, QRectF(126, 4, 40, 23), u"月分"_s, plain(14));
-    p3->addText(u"LRItemHokensya"_s, QRectF(0, 36, 70, 16), u"保険者"_s, plain(13));
-    p3->addText(u"LRItemBekki"_s, QRectF(20, 52, 150, 18), u"（別記）　殿"_s, plain(13));
+    p3->addText(u"LRItemHokensya"_s, QRectF(0, 44, 70, 16), u"保険者"_s, plain(13));
+    p3->addText(u"LRItemBekki"_s, QRectF(20, 64, 150, 18), u"（別記）　殿"_s, plain(13));
 
     const double rx = 298;
-    auto *right = p3->addPanel(u"LRLayoutPanelJigyousya"_s, QRectF(rx, 0, 396, 72));
+    auto *right = p3->addPanel(u"LRLayoutPanelJigyousya"_s, QRectF(rx, 0, 396, 96));
     LR::TextStyle vertical = LR::FramedStyle(11);
     vertical.even(LR::Spacing::EvenVertical);
-    right->addText(u"LRItemSeikyuJigyousya"_s, QRectF(0, 0, 18, 72), u"請求事業者"_s, vertical);
+    right->addText(u"LRItemSeikyuJigyousya"_s, QRectF(0, 0, 18, 96), u"請求事業者"_s, vertical);
     const LR::TextStyle cap = LR::FramedStyle(9);
+    const LR::TextStyle field = LR::FieldStyle(11, 2);
     right->addText(u"LRItemJigyousyoNo"_s, QRectF(18, 0, 50, 19), u"事業所番号"_s, LR::FramedStyle(8));
     right->addBoxes(u"itmJigyousyoNo"_s, 10, QRectF(68, 0, 18, 19), 18, smallBox);
     right->addText(u"LRItemPad"_s, QRectF(248, 0, 148, 19), QString(), LR::DataStyle());
-    right->addText(u"LRItemName"_s, QRectF(18, 19, 50, 17), u"名称"_s, cap);
-    right->addText(u"itmJigyousyoName"_s, QRectF(68, 19, 328, 17), QString(), LR::DataStyle(11));
-    right->addText(u"LRItemAddr"_s, QRectF(18, 36, 50, 36), u"所在地"_s, cap);
-    right->addText(u"LRItemPostMark"_s, QRectF(68, 36, 14, 18), u"〒"_s, plain(11).center());
-    right->addBoxes(u"itmPostNo"_s, 3, QRectF(82, 37, 15, 16), 15, smallBox);
-    right->addText(u"LRItemPostBar"_s, QRectF(127, 36, 12, 18), u"－"_s, plain(9).center());
+    right->addText(u"LRItemName"_s, QRectF(18, 19, 50, 22), u"名称"_s, cap);
+    right->addText(u"itmJigyousyoName"_s, QRectF(68, 19, 328, 22), QString(), field);
+    right->addText(u"LRItemAddr"_s, QRectF(18, 41, 50, 55), u"所在地"_s, cap);
+    right->addText(u"LRItemPostMark"_s, QRectF(68, 41, 14, 20), u"〒"_s, plain(11).center());
+    right->addBoxes(u"itmPostNo"_s, 3, QRectF(82, 43, 15, 16), 15, smallBox);
+    right->addText(u"LRItemPostBar"_s, QRectF(127, 41, 12, 20), u"－"_s, plain(9).center());
     for (int i = 0; i < 4; ++i)
-        right->addText(u"itmPostNo%1"_s.arg(i + 4), QRectF(139 + i * 15, 37, 15, 16), QString(), smallBox);
-    right->addText(u"LRItemTel"_s, QRectF(206, 36, 40, 18), u"連絡先"_s, LR::FramedStyle(9));
-    right->addText(u"itmJigyousyo_TelNo"_s, QRectF(246, 36, 150, 18), QString(), LR::DataStyle(11));
-    right->addText(u"itmJigyousyoAddr"_s, QRectF(68, 54, 328, 18), QString(), LR::DataStyle(11));
+        right->addText(u"itmPostNo%1"_s.arg(i + 4), QRectF(139 + i * 15, 43, 15, 16), QString(), smallBox);
+    right->addText(u"LRItemTel"_s, QRectF(206, 41, 40, 20), u"連絡先"_s, LR::FramedStyle(9));
+    right->addText(u"itmJigyousyo_TelNo"_s, QRectF(246, 41, 150, 20), QString(), field);
+    right->addText(u"itmJigyousyoAddr"_s, QRectF(68, 61, 328, 35), QString(), LR::TextStyle(field).top());
     p3->BeforePrint = [this] { fillHeader(); };
 
     // 3. Claim date, left for hand entry.
@@ -196,12 +198,16 @@ void Trpt7111::buildLayout()
         p8->addText(tNames[i], QRectF(x, 20, tw[i], 26), tTexts[i], head);
         x += tw[i];
     }
-    auto *ph = LightRep1->addBand(u"LRLayoutPanelHoken"_s, 108, W);
-    auto *gridHoken = ph->addGrid(u"GridHoken"_s, QRectF(0, 0, W, 108), 3);
+    // The office block's height comes out of the blocks below: the insurance rows give two
+    // pixels each and the public-expense heading six, so that the public-expense rows keep room
+    // for the four lines of 生保's first row.
+    auto *ph = LightRep1->addBand(u"LRLayoutPanelHoken"_s, 102, W);
+    auto *gridHoken = ph->addGrid(u"GridHoken"_s, QRectF(0, 0, W, 102), 3);
     {
         TLRPanel *row = gridHoken->rowTemplate();
         const double rh = gridHoken->cellSize().height();
-        row->addText(u"itmHokenKubunTitle"_s, QRectF(0, 0, 122, rh), QString(), LR::DataStyle(10));
+        const LR::TextStyle title = LR::FieldStyle(10, 2);
+        row->addText(u"itmHokenKubunTitle"_s, QRectF(0, 0, 122, rh), QString(), title);
         const QStringList cells{u"itm_HS_Kensu"_s, u"itm_HS_Tanisu"_s, u"itm_HS_Hiyou"_s, u"itm_HS_Hoken"_s,
                                 u"itm_HS_Kouhi"_s, u"itm_HS_Riyousya"_s, u"itm_HT_Kensu"_s, u"itm_HT_Hiyou"_s,
                                 u"itm_HT_Riyousya"_s, u"itm_HT_Kouhi"_s, u"itm_HT_Hoken"_s};
@@ -215,8 +221,8 @@ void Trpt7111::buildLayout()
     gridHoken->OnPrintCell = [this](int r, int) { fillHokenRow(r); };
 
     // 5. Public-expense block.
-    auto *p1b = LightRep1->addBand(u"LRGridPanel1"_s, 32, W);
-    p1b->addText(u"LRItemKouhiSeikyu"_s, QRectF(0, 6, 200, 26), u"公費請求"_s, plain(16));
+    auto *p1b = LightRep1->addBand(u"LRGridPanel1"_s, 26, W);
+    p1b->addText(u"LRItemKouhiSeikyu"_s, QRectF(0, 2, 200, 24), u"公費請求"_s, plain(16));
     auto *p9 = LightRep1->addBand(u"LRGridPanel9"_s, 46, W);
     p9->addText(u"LRItemKubun2"_s, QRectF(0, 0, 122, 46), u"区分"_s, LR::FramedStyle(12));
     p9->addText(u"LRItemService2"_s, QRectF(122, 0, 313, 20), u"サービス費用"_s, LR::FramedStyle(11));
@@ -233,15 +239,19 @@ void Trpt7111::buildLayout()
     }
     auto *pk = LightRep1->addBand(u"LRLayoutPanelKouhi"_s, 0, W);
     pk->FillRest = true;
-    const double kouhiHeight = LightRep1->pageSize().height() - LightRep1->Margins.bottom() - 415;
+    double kouhiTop = LightRep1->Margins.top();
+    for (const TLRPanel *band : LightRep1->bands())
+        kouhiTop += band->Rect.height();
+    const double kouhiHeight = LightRep1->pageSize().height() - LightRep1->Margins.bottom() - kouhiTop;
     auto *gridKouhi = pk->addGrid(u"GridKouhi"_s, QRectF(0, 0, W, kouhiHeight), 16);
     {
         TLRPanel *row = gridKouhi->rowTemplate();
         const double rh = gridKouhi->cellSize().height();
         LR::TextStyle no = LR::FramedStyle(11);
         row->addText(u"itmKouhiNo"_s, QRectF(0, 0, 36, rh), QString(), no);
-        LR::TextStyle title = LR::DataStyle(10);
-        title.margin = 1;
+        // A title keeps two pixels from the rules above and below it: the four lines of 生保's
+        // first row shrink to fit rather than touch them.
+        const LR::TextStyle title = LR::FieldStyle(10, 2);
         row->addText(u"itmKouhiKubunTitle"_s, QRectF(36, 0, 86, rh), QString(), title);
         const QStringList cells{u"itm_KS_Kensu"_s, u"itm_KS_Tanisu"_s, u"itm_KS_Hiyou"_s, u"itm_KS_Kouhi"_s,
                                 u"itm_KT_Kensu"_s, u"itm_KT_Hiyou"_s, u"itm_KT_Kouhi"_s};
@@ -362,7 +372,7 @@ void Trpt7111::fillHokenRow(int row)
     if (row < 2) {
         title->Text = row == 0 ? u"居宅・支援サービス\n\r介護予防サービス\n\r地域密着サービス等"_s
                                : u"居宅介護支援・\n\r介護予防支援"_s;
-        // Three lines fit the 36-pixel row at 7.5 pt.
+        // Three lines at 7.5 pt, smaller where the row needs it.
         title->Style.pt(row == 0 ? 7.5 : 8).left();
     } else {
         title->Text = u"合計"_s;

@@ -25,7 +25,7 @@ LR::TextStyle plain(double px)
 LR::TextStyle valueStyle()
 {
     LR::TextStyle s;
-    s.px(13).right().wrap().frame(LineStyle::Single);
+    s.px(13).right().fit().frame(LineStyle::Single);
     s.margin = 3;
     return s;
 }
@@ -108,7 +108,7 @@ void Trpt7113_201504::buildLayout()
     vertical.even(LR::Spacing::EvenVertical);
     p4->addText(u"LRItemSeikyuJigyousyo"_s, QRectF(rx, 26, 24, 174), u"請求事業所"_s, vertical);
     p4->addText(u"LRItemName"_s, QRectF(rx + 24, 26, 60, 56), u"名称"_s, LR::FramedStyle(12));
-    p4->addText(u"itmJigyousyoName"_s, QRectF(rx + 84, 26, rw - 84, 56), QString(), LR::DataStyle(13));
+    p4->addText(u"itmJigyousyoName"_s, QRectF(rx + 84, 26, rw - 84, 56), QString(), LR::DataStyle(13).fit());
     p4->addText(u"LRItemAddr"_s, QRectF(rx + 24, 82, 60, 82), u"所在地"_s, LR::FramedStyle(12));
     p4->addText(u"LRItemPostFrame"_s, QRectF(rx + 84, 82, rw - 84, 82), QString(), LR::DataStyle());
     p4->addText(u"LRItemPostMark"_s, QRectF(rx + 88, 86, 16, 20), u"〒"_s, plain(12).center());
@@ -118,11 +118,11 @@ void Trpt7113_201504::buildLayout()
     for (int i = 0; i < 4; ++i)
         p4->addText(u"itmPostNo%1"_s.arg(i + 4), QRectF(rx + 166 + i * 16, 86, 16, 20), QString(), smallBox);
     LR::TextStyle addr = plain(12);
-    addr.wrap().top();
+    addr.fit().top();
     addr.margin = 3;
     p4->addText(u"itmJigyousyoAddr"_s, QRectF(rx + 84, 110, rw - 84, 52), QString(), addr);
     p4->addText(u"LRItemTel"_s, QRectF(rx + 24, 164, 60, 36), u"連絡先"_s, LR::FramedStyle(12));
-    p4->addText(u"itmJigyousyo_TelNo"_s, QRectF(rx + 84, 164, rw - 84, 36), QString(), LR::DataStyle(11));
+    p4->addText(u"itmJigyousyo_TelNo"_s, QRectF(rx + 84, 164, rw - 84, 36), QString(), LR::DataStyle(11).fit());
     p1->BeforePrint = [this] { fillMonth(); };
     p4->BeforePrint = [this] { fillOffice(); };
 

@@ -51,9 +51,12 @@ void Trpt8122_8123::buildLayout()
     auto *p7 = LightRep1->addBand(u"LRLayoutPanel7"_s, 0, W);
     p7->FillRest = true;
     const double bh = 144;
-    p7->addText(u"LRItemKouban"_s, QRectF(0, 9, 21, 24), u"項番"_s, CaptionStyle(9));
-    p7->addText(u"LRItemHihokensyaHead"_s, QRectF(21, 9, 480, 24), u"被保険者"_s, CaptionStyle(12));
-    p7->addText(u"LRItemSeikyuKeisan"_s, QRectF(501, 9, 179, 24), u"請求計算"_s, CaptionStyle(12));
+    // Columns of a block: number 21, insured person 210, name and dates 294, claim 155. The
+    // reading and the name (80 and 81 characters) take three lines each at the smallest size.
+    const double ix = 21, iw = 210, mx = ix + iw, mw = 294, cx = mx + mw, cw = W - cx;
+    p7->addText(u"LRItemKouban"_s, QRectF(0, 9, ix, 24), u"項番"_s, CaptionStyle(9));
+    p7->addText(u"LRItemHihokensyaHead"_s, QRectF(ix, 9, iw + mw, 24), u"被保険者"_s, CaptionStyle(12));
+    p7->addText(u"LRItemSeikyuKeisan"_s, QRectF(cx, 9, cw, 24), u"請求計算"_s, CaptionStyle(12));
     auto *grid = p7->addGrid(u"LRGridPanel1"_s, QRectF(0, 33, W, 5 * bh), 5);
     TLRPanel *block = LightRep1->addTemplate(u"LRSubPanel1"_s, QSizeF(W, bh));
     grid->setRowTemplate(block);
@@ -63,74 +66,73 @@ void Trpt8122_8123::buildLayout()
     LR::TextStyle smallBox = box;
     smallBox.px(13);
     auto cap = [](double px) { return CaptionStyle(px); };
-    block->addText(u"itmNo"_s, QRectF(0, 0, 21, bh), QString(), cap(12));
+    const LR::TextStyle field = LR::FieldStyle(12, 2);
+    block->addText(u"itmNo"_s, QRectF(0, 0, ix, bh), QString(), cap(12));
 
-    // Insured person (250 wide).
-    const double ix = 21;
-    block->addText(u"LRItemHiHokenNo"_s, QRectF(ix, 0, 70, 24), u"被保険者番号"_s, cap(9));
-    block->addBoxes(u"itmHiHokenNo"_s, 10, QRectF(ix + 70, 0, 18, 24), 18, smallBox);
-    block->addText(u"LRItemKouhiJyukyuNo"_s, QRectF(ix, 24, 70, 24), u"公費受給者番号"_s, cap(8));
-    block->addBoxes(u"itmKouhiJyukyuNo"_s, 7, QRectF(ix + 70, 24, 18, 24), 18, smallBox);
-    block->addText(u"LRItemPad1"_s, QRectF(ix + 196, 24, 54, 24), QString(), LR::DataStyle());
-    block->addText(u"LRItemBirthDay"_s, QRectF(ix, 48, 70, 40), u"生年月日"_s, cap(10));
-    block->addText(u"LRItemBirthFrame"_s, QRectF(ix + 70, 48, 180, 40), QString(), LR::DataStyle());
+    // Insured person.
+    const double bw = 15; // a digit box
+    block->addText(u"LRItemHiHokenNo"_s, QRectF(ix, 0, 60, 24), u"被保険者番号"_s, cap(9));
+    block->addBoxes(u"itmHiHokenNo"_s, 10, QRectF(ix + 60, 0, bw, 24), bw, smallBox);
+    block->addText(u"LRItemKouhiJyukyuNo"_s, QRectF(ix, 24, 60, 24), u"公費受給者番号"_s, cap(8));
+    block->addBoxes(u"itmKouhiJyukyuNo"_s, 7, QRectF(ix + 60, 24, bw, 24), bw, smallBox);
+    block->addText(u"LRItemPad1"_s, QRectF(ix + 60 + 7 * bw, 24, iw - 60 - 7 * bw, 24), QString(), LR::DataStyle());
+    block->addText(u"LRItemBirthDay"_s, QRectF(ix, 48, 60, 40), u"生年月日"_s, cap(10));
+    block->addText(u"LRItemBirthFrame"_s, QRectF(ix + 60, 48, iw - 60, 40), QString(), LR::DataStyle());
     for (int i = 0; i < 3; ++i)
-        block->addText(u"itmWareki%1"_s.arg(i + 1), QRectF(ix + 72 + i * 58, 49, 58, 16), QString(), PlainStyle(10).center());
+        block->addText(u"itmWareki%1"_s.arg(i + 1), QRectF(ix + 61 + i * 49, 49, 49, 16), QString(), PlainStyle(10).center());
     const QStringList ymd{u"年"_s, u"月"_s, u"日"_s};
-    auto dateBoxes = [&](const QString &prefix, double x, double y, double h, double bw) {
+    auto dateBoxes = [&](const QString &prefix, double x, double y, double h, double w) {
         LR::TextStyle dateBox = smallBox;
-        dateBox.px(qMin(13.0, bw - 3));
+        dateBox.px(qMin(13.0, w - 3));
         for (int i = 0; i < 3; ++i) {
             for (int j = 0; j < 2; ++j)
-                block->addText(prefix + QString::number(i * 2 + j + 1), QRectF(x + i * (2 * bw + 13) + j * bw, y, bw, h),
+                block->addText(prefix + QString::number(i * 2 + j + 1), QRectF(x + i * (2 * w + 13) + j * w, y, w, h),
                                QString(), dateBox);
-            block->addText(prefix + u"Label%1"_s.arg(i + 1), QRectF(x + i * (2 * bw + 13) + 2 * bw, y, 13, h), ymd[i],
+            block->addText(prefix + u"Label%1"_s.arg(i + 1), QRectF(x + i * (2 * w + 13) + 2 * w, y, 13, h), ymd[i],
                            PlainStyle(11).center());
         }
     };
-    dateBoxes(u"itmBirthDay"_s, ix + 85, 66, 20, 16);
-    block->addText(u"itmTitleKaigodo"_s, QRectF(ix, 88, 70, 28), QString(), cap(10));
-    block->addText(u"itmKaigodo"_s, QRectF(ix + 70, 88, 180, 28), QString(), LR::DataStyle(12));
-    block->addText(u"itmTitleSienTantouNo"_s, QRectF(ix, 116, 70, 28), QString(), cap(8));
-    block->addBoxes(u"itmSienTantouNo"_s, 8, QRectF(ix + 70, 116, 18, 28), 18, smallBox);
-    block->addText(u"LRItemPad2"_s, QRectF(ix + 214, 116, 36, 28), QString(), LR::DataStyle());
+    dateBoxes(u"itmBirthDay"_s, ix + 72, 66, 20, 16);
+    block->addText(u"itmTitleKaigodo"_s, QRectF(ix, 88, 60, 28), QString(), cap(10));
+    block->addText(u"itmKaigodo"_s, QRectF(ix + 60, 88, iw - 60, 28), QString(), field);
+    block->addText(u"itmTitleSienTantouNo"_s, QRectF(ix, 116, 60, 28), QString(), cap(8));
+    block->addBoxes(u"itmSienTantouNo"_s, 8, QRectF(ix + 60, 116, bw, 28), bw, smallBox);
+    block->addText(u"LRItemPad2"_s, QRectF(ix + 60 + 8 * bw, 116, iw - 60 - 8 * bw, 28), QString(), LR::DataStyle());
 
-    // Name, sex and dates (230 wide).
-    const double mx = ix + 250;
-    block->addText(u"LRItemFurigana"_s, QRectF(mx, 0, 60, 18), u"（フリガナ）"_s, cap(8));
-    block->addText(u"itmFurigana"_s, QRectF(mx + 60, 0, 170, 18), QString(), LR::DataStyle(10));
-    block->addText(u"LRItemName"_s, QRectF(mx, 18, 60, 26), u"氏　名"_s, cap(11));
-    LR::TextStyle nameStyle = LR::DataStyle(14);
-    nameStyle.center();
-    block->addText(u"itmName"_s, QRectF(mx + 60, 18, 170, 26), QString(), nameStyle);
-    block->addText(u"LRItemSex"_s, QRectF(mx, 44, 60, 20), u"性　別"_s, cap(11));
-    block->addText(u"LRItemSexFrame"_s, QRectF(mx + 60, 44, 170, 20), QString(), LR::DataStyle());
-    block->addText(u"itmSex1"_s, QRectF(mx + 70, 44, 70, 20), QString(), PlainStyle(11).center());
-    block->addText(u"itmSex2"_s, QRectF(mx + 140, 44, 70, 20), QString(), PlainStyle(11).center());
-    block->addText(u"itmTitleNintei"_s, QRectF(mx, 64, 60, 44), QString(), cap(10));
-    block->addText(u"LRItemNinteiFrame"_s, QRectF(mx + 60, 64, 170, 44), QString(), LR::DataStyle());
-    block->addText(u"itmStartEra"_s, QRectF(mx + 61, 65, 26, 20), QString(), PlainStyle(10).center());
-    dateBoxes(u"itmStartDate"_s, mx + 87, 65, 20, 14);
-    block->addText(u"LRItemKara"_s, QRectF(mx + 87 + 3 * 41, 65, 20, 20), u"から"_s, PlainStyle(9));
-    block->addText(u"itmEndEra"_s, QRectF(mx + 61, 86, 26, 20), QString(), PlainStyle(10).center());
-    dateBoxes(u"itmEndDate"_s, mx + 87, 86, 20, 14);
-    block->addText(u"LRItemMade"_s, QRectF(mx + 87 + 3 * 41, 86, 20, 20), u"まで"_s, PlainStyle(9));
-    block->addText(u"itmTitleKeikakuDate"_s, QRectF(mx, 108, 60, 36), QString(), cap(8));
-    block->addText(u"LRItemKeikakuFrame"_s, QRectF(mx + 60, 108, 170, 36), QString(), LR::DataStyle());
-    block->addText(u"itmKeikakuEra"_s, QRectF(mx + 61, 116, 26, 20), QString(), PlainStyle(10).center());
-    dateBoxes(u"itmKeikakuDate"_s, mx + 87, 116, 20, 14);
+    // Name, sex and dates.
+    block->addText(u"LRItemFurigana"_s, QRectF(mx, 0, 60, 30), u"（フリガナ）"_s, cap(8));
+    LR::TextStyle name = field;
+    name.margin = 1;
+    block->addText(u"itmFurigana"_s, QRectF(mx + 60, 0, mw - 60, 30), QString(), LR::TextStyle(name).px(10));
+    block->addText(u"LRItemName"_s, QRectF(mx, 30, 60, 28), u"氏　名"_s, cap(11));
+    block->addText(u"itmName"_s, QRectF(mx + 60, 30, mw - 60, 28), QString(), LR::TextStyle(name).px(14).center());
+    block->addText(u"LRItemSex"_s, QRectF(mx, 58, 60, 20), u"性　別"_s, cap(11));
+    block->addText(u"LRItemSexFrame"_s, QRectF(mx + 60, 58, mw - 60, 20), QString(), LR::DataStyle());
+    block->addText(u"itmSex1"_s, QRectF(mx + 70, 58, 70, 20), QString(), PlainStyle(11).center());
+    block->addText(u"itmSex2"_s, QRectF(mx + 140, 58, 70, 20), QString(), PlainStyle(11).center());
+    block->addText(u"itmTitleNintei"_s, QRectF(mx, 78, 60, 38), QString(), cap(10));
+    block->addText(u"LRItemNinteiFrame"_s, QRectF(mx + 60, 78, mw - 60, 38), QString(), LR::DataStyle());
+    block->addText(u"itmStartEra"_s, QRectF(mx + 61, 78, 26, 19), QString(), PlainStyle(10).center());
+    dateBoxes(u"itmStartDate"_s, mx + 87, 78, 19, 14);
+    block->addText(u"LRItemKara"_s, QRectF(mx + 87 + 3 * 41, 78, 24, 19), u"から"_s, PlainStyle(9));
+    block->addText(u"itmEndEra"_s, QRectF(mx + 61, 97, 26, 19), QString(), PlainStyle(10).center());
+    dateBoxes(u"itmEndDate"_s, mx + 87, 97, 19, 14);
+    block->addText(u"LRItemMade"_s, QRectF(mx + 87 + 3 * 41, 97, 24, 19), u"まで"_s, PlainStyle(9));
+    block->addText(u"itmTitleKeikakuDate"_s, QRectF(mx, 116, 60, 28), QString(), cap(8));
+    block->addText(u"LRItemKeikakuFrame"_s, QRectF(mx + 60, 116, mw - 60, 28), QString(), LR::DataStyle());
+    block->addText(u"itmKeikakuEra"_s, QRectF(mx + 61, 120, 26, 20), QString(), PlainStyle(10).center());
+    dateBoxes(u"itmKeikakuDate"_s, mx + 87, 120, 20, 14);
 
-    // The claim (179 wide).
-    const double cx = mx + 230;
+    // The claim: a caption column and six boxes of 16.
     block->addText(u"itmTitleServiceCode"_s, QRectF(cx, 0, 59, 32), QString(), cap(9));
-    block->addBoxes(u"itmServiceCode"_s, 6, QRectF(cx + 59, 4, 20, 24), 20, smallBox);
+    block->addBoxes(u"itmServiceCode"_s, 6, QRectF(cx + 59, 4, 16, 24), 16, smallBox);
     block->addText(u"LRItemTanisu"_s, QRectF(cx, 32, 59, 32), u"単位数"_s, cap(10));
-    block->addBoxes(u"itmTaniSu"_s, 6, QRectF(cx + 59, 36, 20, 24), 20, smallBox);
+    block->addBoxes(u"itmTaniSu"_s, 6, QRectF(cx + 59, 36, 16, 24), 16, smallBox);
     block->addText(u"itmTitleSeikyuGaku"_s, QRectF(cx, 64, 59, 32), QString(), cap(10));
-    block->addBoxes(u"itmSeikyuGaku"_s, 6, QRectF(cx + 59, 68, 20, 24), 20, smallBox);
+    block->addBoxes(u"itmSeikyuGaku"_s, 6, QRectF(cx + 59, 68, 16, 24), 16, smallBox);
     block->addText(u"LRItemTekiyou"_s, QRectF(cx, 96, 59, 48), u"摘要"_s, cap(10));
-    block->addText(u"itmTekiyou"_s, QRectF(cx + 59, 96, 120, 48), QString(), LR::DataStyle(11));
-    block->addText(u"LRItemClaimFrame"_s, QRectF(cx + 59, 0, 120, 96), QString(), LR::DataStyle());
+    block->addText(u"itmTekiyou"_s, QRectF(cx + 59, 96, cw - 59, 48), QString(), LR::TextStyle(field).px(11));
+    block->addText(u"LRItemClaimFrame"_s, QRectF(cx + 59, 0, cw - 59, 96), QString(), LR::DataStyle());
 
     item("itmTitleSienJigyousya")->Text = u"介護予防\n\r支援事業者"_s;
     item("itmTitleJigyousyoNo")->Text = u"事業所\n\r番号"_s;

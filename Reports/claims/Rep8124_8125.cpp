@@ -98,37 +98,38 @@ void Trpt8124_8125::buildLayout()
     block->addBoxes(u"itmSienTantouNo"_s, 8, QRectF(lx + 90, 85, 20, 30), 20, box);
     block->addText(u"LRItemPad3"_s, QRectF(lx + 250, 85, 90, 30), QString(), LR::DataStyle());
     block->addText(u"itmTitleKaigodo"_s, QRectF(lx, 115, 90, 30), QString(), cap(10));
-    block->addText(u"itmKaigodo"_s, QRectF(lx + 90, 115, 250, 30), QString(), LR::DataStyle(13));
+    block->addText(u"itmKaigodo"_s, QRectF(lx + 90, 115, 250, 30), QString(), LR::DataStyle(13).fit());
 
-    // Insured person, right column.
+    // Insured person, right column. The reading and the name (80 and 81 characters) take three
+    // lines each at the smallest size.
     const double rx = 364;
     const double rw = W - rx;
-    block->addText(u"LRItemFurigana"_s, QRectF(rx, 0, 60, 20), u"（フリガナ）"_s, cap(9));
-    block->addText(u"itmFurigana"_s, QRectF(rx + 60, 0, rw - 60, 20), QString(), LR::DataStyle(11));
-    block->addText(u"LRItemName"_s, QRectF(rx, 20, 60, 28), u"氏　名"_s, cap(11));
-    LR::TextStyle nameStyle = LR::DataStyle(15);
-    nameStyle.center();
-    block->addText(u"itmName"_s, QRectF(rx + 60, 20, rw - 60, 28), QString(), nameStyle);
-    block->addText(u"LRItemSex"_s, QRectF(rx, 48, 60, 20), u"性別"_s, cap(11));
-    block->addText(u"LRItemSexFrame"_s, QRectF(rx + 60, 48, rw - 60, 20), QString(), LR::DataStyle());
-    block->addText(u"itmSex1"_s, QRectF(rx + 70, 48, 60, 20), QString(), PlainStyle(11).center());
-    block->addText(u"itmSex2"_s, QRectF(rx + 130, 48, 60, 20), QString(), PlainStyle(11).center());
-    block->addText(u"itmTitleNintei"_s, QRectF(rx, 68, 60, 40), QString(), cap(10));
-    block->addText(u"LRItemNinteiFrame"_s, QRectF(rx + 60, 68, rw - 60, 40), QString(), LR::DataStyle());
-    block->addText(u"itmStartEra"_s, QRectF(rx + 62, 69, 30, 19), QString(), PlainStyle(11).center());
-    dateBoxes(block, u"itmStartDate"_s, rx + 92, 69, 19, 16);
-    block->addText(u"LRItemKara"_s, QRectF(rx + 92 + 3 * 45, 69, 30, 19), u"から"_s, PlainStyle(11));
-    block->addText(u"itmEndEra"_s, QRectF(rx + 62, 88, 30, 19), QString(), PlainStyle(11).center());
-    dateBoxes(block, u"itmEndDate"_s, rx + 92, 88, 19, 16);
-    block->addText(u"LRItemMade"_s, QRectF(rx + 92 + 3 * 45, 88, 30, 19), u"まで"_s, PlainStyle(11));
-    block->addText(u"itmTitleKeikakuDate"_s, QRectF(rx, 108, 60, 37), QString(), cap(9));
-    block->addText(u"LRItemKeikakuFrame"_s, QRectF(rx + 60, 108, rw - 60, 37), QString(), LR::DataStyle());
-    block->addText(u"itmKeikakuEra"_s, QRectF(rx + 62, 117, 30, 19), QString(), PlainStyle(11).center());
-    dateBoxes(block, u"itmKeikakuDate"_s, rx + 92, 117, 19, 16);
+    const LR::TextStyle field = LR::FieldStyle(11, 1);
+    block->addText(u"LRItemFurigana"_s, QRectF(rx, 0, 60, 30), u"（フリガナ）"_s, cap(9));
+    block->addText(u"itmFurigana"_s, QRectF(rx + 60, 0, rw - 60, 30), QString(), field);
+    block->addText(u"LRItemName"_s, QRectF(rx, 30, 60, 30), u"氏　名"_s, cap(11));
+    block->addText(u"itmName"_s, QRectF(rx + 60, 30, rw - 60, 30), QString(), LR::TextStyle(field).px(15).center());
+    block->addText(u"LRItemSex"_s, QRectF(rx, 60, 60, 20), u"性別"_s, cap(11));
+    block->addText(u"LRItemSexFrame"_s, QRectF(rx + 60, 60, rw - 60, 20), QString(), LR::DataStyle());
+    block->addText(u"itmSex1"_s, QRectF(rx + 70, 60, 60, 20), QString(), PlainStyle(11).center());
+    block->addText(u"itmSex2"_s, QRectF(rx + 130, 60, 60, 20), QString(), PlainStyle(11).center());
+    block->addText(u"itmTitleNintei"_s, QRectF(rx, 80, 60, 38), QString(), cap(10));
+    block->addText(u"LRItemNinteiFrame"_s, QRectF(rx + 60, 80, rw - 60, 38), QString(), LR::DataStyle());
+    block->addText(u"itmStartEra"_s, QRectF(rx + 62, 80, 30, 19), QString(), PlainStyle(11).center());
+    dateBoxes(block, u"itmStartDate"_s, rx + 92, 80, 19, 16);
+    block->addText(u"LRItemKara"_s, QRectF(rx + 92 + 3 * 45, 80, 30, 19), u"から"_s, PlainStyle(11));
+    block->addText(u"itmEndEra"_s, QRectF(rx + 62, 99, 30, 19), QString(), PlainStyle(11).center());
+    dateBoxes(block, u"itmEndDate"_s, rx + 92, 99, 19, 16);
+    block->addText(u"LRItemMade"_s, QRectF(rx + 92 + 3 * 45, 99, 30, 19), u"まで"_s, PlainStyle(11));
+    block->addText(u"itmTitleKeikakuDate"_s, QRectF(rx, 118, 60, 27), QString(), cap(8));
+    block->addText(u"LRItemKeikakuFrame"_s, QRectF(rx + 60, 118, rw - 60, 27), QString(), LR::DataStyle());
+    block->addText(u"itmKeikakuEra"_s, QRectF(rx + 62, 122, 30, 19), QString(), PlainStyle(11).center());
+    dateBoxes(block, u"itmKeikakuDate"_s, rx + 92, 122, 19, 16);
 
     // Service lines: heads, nine rows and the totals column.
     const double hy = 145;
-    const QVector<double> widths{129, 108, 72, 36, 90, 80};
+    // The remarks (20 characters) take two lines of ten at the smallest size.
+    const QVector<double> widths{119, 108, 72, 36, 90, 90};
     const QStringList heads{u"サービス内容"_s, QString(), u"単位数"_s, u"回数"_s, u"サービス単位数"_s, u"摘要"_s};
     double x = lx;
     for (int i = 0; i < widths.size(); ++i) {
@@ -142,13 +143,13 @@ void Trpt8124_8125::buildLayout()
     TLRPanel *line = LightRep1->addTemplate(u"LRSubPanelMeisai"_s, QSizeF(tx - lx, 23));
     meisai->setRowTemplate(line);
     meisai->OnPrintCell = [this](int r, int) { fillLine(r); };
-    LR::TextStyle naiyou = LR::DataStyle(10);
-    line->addText(u"itmSeviceNaiyou"_s, QRectF(0, 0, 129, 23), QString(), naiyou);
-    line->addBoxes(u"itmServiceCode"_s, 6, QRectF(129, 0, 18, 23), 18, smallBox);
-    line->addBoxes(u"itmTaniSu"_s, 4, QRectF(237, 0, 18, 23), 18, smallBox);
-    line->addBoxes(u"itmKaisu"_s, 2, QRectF(309, 0, 18, 23), 18, smallBox);
-    line->addBoxes(u"itmSeviceTanka"_s, 5, QRectF(345, 0, 18, 23), 18, smallBox);
-    line->addText(u"itmTekiyou"_s, QRectF(435, 0, 80, 23), QString(), LR::DataStyle(9));
+    const LR::TextStyle naiyou = LR::FieldStyle(10, 2);
+    line->addText(u"itmSeviceNaiyou"_s, QRectF(0, 0, 119, 23), QString(), naiyou);
+    line->addBoxes(u"itmServiceCode"_s, 6, QRectF(119, 0, 18, 23), 18, smallBox);
+    line->addBoxes(u"itmTaniSu"_s, 4, QRectF(227, 0, 18, 23), 18, smallBox);
+    line->addBoxes(u"itmKaisu"_s, 2, QRectF(299, 0, 18, 23), 18, smallBox);
+    line->addBoxes(u"itmSeviceTanka"_s, 5, QRectF(335, 0, 18, 23), 18, smallBox);
+    line->addText(u"itmTekiyou"_s, QRectF(425, 0, 90, 23), QString(), LR::TextStyle(naiyou).px(9));
 
     block->addText(u"LRItemTaniGoukei"_s, QRectF(tx, hy, tw, 22), u"単位数合計"_s, cap(11));
     const double bw = 20;

@@ -135,25 +135,29 @@ void Trpt8171_201504::buildLayout()
     auto *pk = LightRep1->addBand(u"LRLayoutPanelKihon"_s, 233, W + X);
     pk->addText(u"LRItemHihokensya"_s, QRectF(X, 0, 22, 233), u"被保険者"_s, vertical);
     const double lx = X + 22;
-    pk->addText(u"LRItemHiHokenNo"_s, QRectF(lx, 0, 80, 28), u"被保険者番号"_s, cap(11));
-    pk->addBoxes(u"itmHiHokenNo"_s, 10, QRectF(lx + 80, 0, 22, 28), 22, box);
-    pk->addText(u"LRItemFurigana"_s, QRectF(lx, 28, 80, 22), u"（ﾌﾘｶﾞﾅ）"_s, cap(11));
-    pk->addText(u"itmFurigana"_s, QRectF(lx + 80, 28, 220, 22), QString(), LR::DataStyle(11));
-    pk->addText(u"LRItemName"_s, QRectF(lx, 50, 80, 34), u"名前"_s, cap(12));
-    LR::TextStyle nameStyle = LR::DataStyle(15);
-    pk->addText(u"itmName"_s, QRectF(lx + 80, 50, 220, 34), QString(), nameStyle);
+    // The reading and the name (80 and 81 characters) take three lines each at the smallest
+    // size; the office's address (two lines of 100) six.
+    const LR::TextStyle field = LR::FieldStyle(11, 2);
+    pk->addText(u"LRItemHiHokenNo"_s, QRectF(lx, 0, 80, 24), u"被保険者番号"_s, cap(11));
+    pk->addBoxes(u"itmHiHokenNo"_s, 10, QRectF(lx + 80, 0, 22, 24), 22, box);
+    pk->addText(u"LRItemFurigana"_s, QRectF(lx, 24, 80, 30), u"（ﾌﾘｶﾞﾅ）"_s, cap(11));
+    pk->addText(u"itmFurigana"_s, QRectF(lx + 80, 24, 220, 30), QString(), field);
+    pk->addText(u"LRItemName"_s, QRectF(lx, 54, 80, 30), u"名前"_s, cap(12));
+    pk->addText(u"itmName"_s, QRectF(lx + 80, 54, 220, 30), QString(), LR::TextStyle(field).px(15));
     pk->addText(u"LRItemBirthDay"_s, QRectF(lx, 84, 80, 44), u"生年月日"_s, cap(12));
     pk->addText(u"LRItemBirthFrame"_s, QRectF(lx + 80, 84, 220, 44), QString(), LR::DataStyle());
-    pk->addText(u"itmWareki"_s, QRectF(lx + 82, 85, 216, 18), QString(), PlainStyle(11));
+    pk->addText(u"itmWareki"_s, QRectF(lx + 82, 85, 216, 18), QString(), PlainStyle(11).fit());
     dateBoxes(pk, u"itmBirthDay"_s, lx + 90, 104, 22, 20);
     pk->addText(u"itmTitleSex"_s, QRectF(lx, 128, 80, 34), QString(), cap(11));
     pk->addText(u"LRItemSexFrame"_s, QRectF(lx + 80, 128, 220, 34), QString(), LR::DataStyle());
     pk->addText(u"itmSex_1"_s, QRectF(lx + 90, 128, 80, 34), QString(), PlainStyle(12).center());
     pk->addText(u"itmSex_2"_s, QRectF(lx + 170, 128, 80, 34), QString(), PlainStyle(12).center());
     pk->addText(u"itmTitleKaigodo"_s, QRectF(lx, 162, 80, 34), QString(), cap(11));
-    pk->addText(u"itmKaigoDo"_s, QRectF(lx + 80, 162, 220, 34), QString(), LR::DataStyle(13));
+    pk->addText(u"itmKaigoDo"_s, QRectF(lx + 80, 162, 220, 34), QString(), LR::TextStyle(field).px(13));
+    // The period's frame holds the whole row, from the era of its start to まで and on to the
+    // band's right edge.
     pk->addText(u"LRItemNintei"_s, QRectF(lx, 196, 80, 37), u"認定有効期間"_s, cap(10));
-    pk->addText(u"LRItemNinteiFrame"_s, QRectF(lx + 80, 196, 340, 37), QString(), LR::DataStyle());
+    pk->addText(u"LRItemNinteiFrame"_s, QRectF(lx + 80, 196, X + W - lx - 80, 37), QString(), LR::DataStyle());
     pk->addText(u"itmStartEra"_s, QRectF(lx + 82, 204, 32, 22), QString(), PlainStyle(11).center());
     dateBoxes(pk, u"itmStartDate"_s, lx + 114, 204, 22, 16);
     pk->addText(u"LRItemKara"_s, QRectF(lx + 114 + 3 * 46, 204, 26, 22), u"から"_s, PlainStyle(11));
@@ -168,21 +172,20 @@ void Trpt8171_201504::buildLayout()
     pk->addText(u"LRItemJigyouNo"_s, QRectF(ox, 0, 70, 28), u"事業番号"_s, cap(11));
     pk->addBoxes(u"itmJigyouNo"_s, 10, QRectF(ox + 70, 0, 22, 28), 22, box);
     pk->addText(u"LRItemJigyousyoName"_s, QRectF(ox, 28, 70, 56), u"事業所名称"_s, cap(11));
-    pk->addText(u"itmJigyousyoName"_s, QRectF(ox + 70, 28, ow - 70, 56), QString(), LR::DataStyle(13));
-    pk->addText(u"LRItemAddr"_s, QRectF(ox, 84, 70, 78), u"所在地"_s, cap(11));
-    pk->addText(u"LRItemAddrFrame"_s, QRectF(ox + 70, 84, ow - 70, 78), QString(), LR::DataStyle());
+    pk->addText(u"itmJigyousyoName"_s, QRectF(ox + 70, 28, ow - 70, 56), QString(), LR::DataStyle(13).fit());
+    pk->addText(u"LRItemAddr"_s, QRectF(ox, 84, 70, 88), u"所在地"_s, cap(11));
+    pk->addText(u"LRItemAddrFrame"_s, QRectF(ox + 70, 84, ow - 70, 88), QString(), LR::DataStyle());
     pk->addText(u"LRItemPostMark"_s, QRectF(ox + 72, 87, 16, 20), u"〒"_s, PlainStyle(12).center());
     for (int i = 0; i < 3; ++i)
         pk->addText(u"itmPostNo%1"_s.arg(i + 1), QRectF(ox + 88 + i * 16, 87, 16, 20), QString(), small);
     pk->addText(u"LRItemPostBar"_s, QRectF(ox + 136, 87, 14, 20), u"－"_s, PlainStyle(12).center());
     for (int i = 0; i < 4; ++i)
         pk->addText(u"itmPostNo%1"_s.arg(i + 4), QRectF(ox + 150 + i * 16, 87, 16, 20), QString(), small);
-    LR::TextStyle addr = PlainStyle(12);
-    addr.wrap().top();
+    LR::TextStyle addr = PlainStyle(12).fit().top();
     addr.margin = 3;
-    pk->addText(u"itmJigyousyoAddr"_s, QRectF(ox + 70, 110, ow - 70, 52), QString(), addr);
-    pk->addText(u"LRItemTel"_s, QRectF(ox, 162, 70, 34), u"連絡先"_s, cap(11));
-    pk->addText(u"itmJigyousyoTel"_s, QRectF(ox + 70, 162, ow - 70, 34), QString(), LR::DataStyle(12));
+    pk->addText(u"itmJigyousyoAddr"_s, QRectF(ox + 70, 109, ow - 70, 63), QString(), addr);
+    pk->addText(u"LRItemTel"_s, QRectF(ox, 172, 70, 24), u"連絡先"_s, cap(11));
+    pk->addText(u"itmJigyousyoTel"_s, QRectF(ox + 70, 172, ow - 70, 24), QString(), LR::DataStyle(12).fit());
     pk->BeforePrint = [this] { fillKihon(); };
     LightRep1->addBand(u"LRLayoutPanelSpacer1"_s, 9, W + X);
 
@@ -204,14 +207,15 @@ void Trpt8171_201504::buildLayout()
     TLRPanel *line = LightRep1->addTemplate(u"LRSubPanelMeisai"_s, QSizeF(684, 23));
     grid->setRowTemplate(line);
     grid->OnPrintCell = [this](int r, int) { fillService(r); };
-    line->addText(u"itmSeviceNaiyou"_s, QRectF(0, 0, 129, 23), QString(), LR::DataStyle(10));
+    const LR::TextStyle naiyou = LR::FieldStyle(10, 2);
+    line->addText(u"itmSeviceNaiyou"_s, QRectF(0, 0, 129, 23), QString(), naiyou);
     line->addBoxes(u"itmServiceCode"_s, 6, QRectF(129, 0, 16, 23), 16, small);
     line->addBoxes(u"itmTaniSu"_s, 4, QRectF(225, 0, 16, 23), 16, small);
     line->addBoxes(u"itmKaisu"_s, 2, QRectF(289, 0, 16, 23), 16, small);
     line->addBoxes(u"itmServiceTani"_s, 6, QRectF(321, 0, 16, 23), 16, small);
     line->addBoxes(u"itmKouhiKaisu"_s, 2, QRectF(417, 0, 16, 23), 16, small);
     line->addBoxes(u"itmKouhiTani"_s, 6, QRectF(449, 0, 16, 23), 16, small);
-    line->addText(u"itmTekiyou"_s, QRectF(545, 0, 139, 23), QString(), LR::DataStyle(10));
+    line->addText(u"itmTekiyou"_s, QRectF(545, 0, 139, 23), QString(), naiyou);
     LightRep1->addBand(u"LRLayoutPanelSpacer2"_s, 9, W + X);
 
     // 5. Lines of 住所地特例 recipients: the claim writer marks none, so the band prints empty.

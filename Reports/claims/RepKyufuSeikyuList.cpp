@@ -81,7 +81,7 @@ void TrptKyufuSeikyuList::buildLayout()
 
     auto *p2 = LightRep1->addBand(u"LRLayoutPanel2"_s, 51, W + X);
     p2->addText(u"itmSeikyuBun"_s, QRectF(X, 2, 249, 24), QString(), plain(14));
-    p2->addText(u"itmJigyousyo"_s, QRectF(X, 26, 369, 24), QString(), plain(14));
+    p2->addText(u"itmJigyousyo"_s, QRectF(X, 26, 369, 24), QString(), plain(14).fit());
     p2->BeforePrint = [this] {
         TLRPanel *sum = LightRep1->findPanel(u"LRLayoutPanelSum"_s);
         const bool first = LightRep1->pageNumber() == 1;
@@ -131,7 +131,8 @@ void TrptKyufuSeikyuList::buildLayout()
                             u"itmSeikyuGaku"_s, u"itmTeikyouMonth"_s, u"itmHokensya"_s, u"itmKouhiFutanNo"_s};
     x = 0;
     for (int i = 0; i < names.size(); ++i) {
-        LR::TextStyle s = plain(i == 2 ? 12 : 13);
+        // A name or an insurer's name too long for the row stands over the rows below.
+        LR::TextStyle s = plain(i == 2 ? 12 : 13).fit();
         if (i == 3 || i == 4)
             s.right();
         else if (i == 5)
@@ -252,6 +253,7 @@ void TrptKyufuSeikyuList::ShowReport(int JigyousyoId, int KyufuMonth, int Seikyu
 void TrptKyufuSeikyuList::ResetRunState()
 {
     PrevRiyousyaId = -1;
+    m_rowsLeft = 0;
 }
 
 void TrptKyufuSeikyuList::fillTotals()
@@ -269,12 +271,26 @@ void TrptKyufuSeikyuList::fillLine(int r)
 {
     static const char *const names[8] = {"itmHiHokensyaNo", "itmName", "itmKaigodo", "itmTanisu",
                                          "itmSeikyuGaku", "itmTeikyouMonth", "itmHokensya", "itmKouhiFutanNo"};
-    const LineStyle bottom = r == 33 ? LineStyle::Double : LineStyle::Single;
-    if (m_master.eof()) {
+    const int rows = LightRep1->findGrid(u"LRGridPanel1"_s)->RowCount;
+    for (const char *n : names)
+        item(n)->RowSpan = 1;
+    if (m_rowsLeft > 0) {
+        // Under the line printed above: its cells stand over this row.
+        --m_rowsLeft;
         for (const char *n : names) {
             item(n)->Text.clear();
-            item(n)->setLine(LR::Bottom, bottom);
+            item(n)->setLine(LR::Bottom, LineStyle::None);
         }
+        return;
+    }
+    auto blank = [&] {
+        for (const char *n : names) {
+            item(n)->Text.clear();
+            item(n)->setLine(LR::Bottom, r == rows - 1 ? LineStyle::Double : LineStyle::Single);
+        }
+    };
+    if (m_master.eof()) {
+        blank();
         return;
     }
     const Line &l = m_lines.at(m_master.recNo());
@@ -288,12 +304,26 @@ void TrptKyufuSeikyuList::fillLine(int r)
     item("itmTeikyouMonth")->Text = DateToEraParts(l.kyufuMonth * 100 + 1).monthText();
     item("itmHokensya")->Text = l.hokensyaName;
     item("itmKouhiFutanNo")->Text = l.kouhiFutanNo;
+    int span = 1;
+    const double rh = LightRep1->findGrid(u"LRGridPanel1"_s)->cellSize().height();
     for (const char *n : names)
+        span = qMax(span, item(n)->RowsToFit(item(n)->Text, rh, rows));
+    if (span > rows - r && r > 0) {
+        // Taller than the rest of the page: the line starts the next one.
+        blank();
+        return;
+    }
+    span = qMin(span, rows - r);
+    const LineStyle bottom = r + span == rows ? LineStyle::Double : LineStyle::Single;
+    for (const char *n : names) {
+        item(n)->RowSpan = span;
         item(n)->setLine(LR::Bottom, bottom);
+    }
     if (continues) {
         item("itmHiHokensyaNo")->setLine(LR::Bottom, LineStyle::None);
         item("itmName")->setLine(LR::Bottom, LineStyle::None);
     }
+    m_rowsLeft = span - 1;
     PrevRiyousyaId = l.riyousyaId;
     m_master.next();
 }

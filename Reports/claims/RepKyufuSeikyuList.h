@@ -56,6 +56,7 @@ private:
     QVector<Line> m_lines;
     Totals m_hoken, m_kouhi;
     TListMaster m_master;
+    int m_rowsLeft = 0; // rows the line printed last still stands over
     double m_sumPanelHeight = 66;
 };
 

@@ -74,18 +74,21 @@ void BuildHeader(TLRReport &report, double W, double monthHeight, double numberH
     p6->addText(u"LRItemHokensyaNo"_s, QRectF(W - 210, ny, 90, 24), u"保険者番号"_s, CaptionStyle(12));
     p6->addBoxes(u"itmHokensyaNo"_s, 6, QRectF(W - 120, ny, 20, 24), 20, DigitBox());
 
+    // The office: its name and its two address lines (60 and 100 characters each) show whole at
+    // the smallest size, the address on six lines; the telephone number and the unit price take
+    // one line each.
     auto *p26 = report.addBand(u"LRLayoutPanel26"_s, 120, W);
     LR::TextStyle vertical = CaptionStyle(11);
     p26->addText(u"itmTitleSienJigyousya"_s, QRectF(0, 0, 60, 120), QString(), vertical);
     p26->addText(u"itmTitleJigyousyoNo"_s, QRectF(60, 0, 56, 36), QString(), CaptionStyle(11));
     p26->addBoxes(u"itmJigyousyoNo"_s, 10, QRectF(116, 0, 20, 36), 20, DigitBox());
     p26->addText(u"itmTitleJigyousyoName"_s, QRectF(60, 36, 56, 84), QString(), CaptionStyle(11));
-    LR::TextStyle name = LR::DataStyle(13);
+    LR::TextStyle name = LR::DataStyle(13).fit();
     p26->addText(u"itmJigyousyoName"_s, QRectF(116, 36, 200, 84), QString(), name);
     const double rx = 316;
     const double rw = W - rx;
-    p26->addText(u"LRItemAddr"_s, QRectF(rx, 0, 56, 60), u"所在地"_s, CaptionStyle(11));
-    p26->addText(u"LRItemAddrFrame"_s, QRectF(rx + 56, 0, rw - 56, 60), QString(), LR::DataStyle());
+    p26->addText(u"LRItemAddr"_s, QRectF(rx, 0, 56, 82), u"所在地"_s, CaptionStyle(11));
+    p26->addText(u"LRItemAddrFrame"_s, QRectF(rx + 56, 0, rw - 56, 82), QString(), LR::DataStyle());
     p26->addText(u"LRItemPostMark"_s, QRectF(rx + 58, 2, 14, 18), u"〒"_s, PlainStyle(11).center());
     LR::TextStyle post = DigitBox();
     post.px(13);
@@ -94,19 +97,18 @@ void BuildHeader(TLRReport &report, double W, double monthHeight, double numberH
     p26->addText(u"LRItemPostBar"_s, QRectF(rx + 120, 2, 12, 18), u"－"_s, PlainStyle(9).center());
     for (int i = 0; i < 4; ++i)
         p26->addText(u"itmPostNo%1"_s.arg(i + 4), QRectF(rx + 132 + i * 16, 2, 16, 18), QString(), post);
-    LR::TextStyle addr = PlainStyle(11);
-    addr.wrap().top();
+    LR::TextStyle addr = PlainStyle(11).fit().top();
     addr.margin = 3;
-    p26->addText(u"itmJigyousyoAddr"_s, QRectF(rx + 56, 21, rw - 56, 39), QString(), addr);
-    p26->addText(u"LRItemTel"_s, QRectF(rx, 60, 56, 30), u"連絡先"_s, CaptionStyle(11));
-    p26->addText(u"itmJigyousyoTel"_s, QRectF(rx + 56, 60, rw - 56, 30), QString(), LR::DataStyle(12));
-    p26->addText(u"LRItemTanka"_s, QRectF(rx, 90, 56, 30), u"単位数単価"_s, CaptionStyle(10));
-    p26->addText(u"LRItemTankaFrame"_s, QRectF(rx + 56, 90, rw - 56, 30), QString(), LR::DataStyle());
+    p26->addText(u"itmJigyousyoAddr"_s, QRectF(rx + 56, 21, rw - 56, 61), QString(), addr);
+    p26->addText(u"LRItemTel"_s, QRectF(rx, 82, 56, 18), u"連絡先"_s, CaptionStyle(11));
+    p26->addText(u"itmJigyousyoTel"_s, QRectF(rx + 56, 82, rw - 56, 18), QString(), LR::DataStyle(12).fit());
+    p26->addText(u"LRItemTanka"_s, QRectF(rx, 100, 56, 20), u"単位数単価"_s, CaptionStyle(10));
+    p26->addText(u"LRItemTankaFrame"_s, QRectF(rx + 56, 100, rw - 56, 20), QString(), LR::DataStyle());
     for (int i = 0; i < 4; ++i)
-        p26->addText(u"itmTanisuTanka%1"_s.arg(i + 1), QRectF(rx + 62 + i * 22 + (i >= 2 ? 8 : 0), 93, 22, 24),
+        p26->addText(u"itmTanisuTanka%1"_s.arg(i + 1), QRectF(rx + 62 + i * 22 + (i >= 2 ? 8 : 0), 101, 22, 18),
                      QString(), DigitBox());
-    p26->addPicture(u"LRImage1"_s, QRectF(rx + 106, 93, 8, 24), DecimalPoint());
-    p26->addText(u"LRItemEnTani"_s, QRectF(rx + 160, 90, 100, 30), u"（円／単位）"_s, PlainStyle(12));
+    p26->addPicture(u"LRImage1"_s, QRectF(rx + 106, 101, 8, 18), DecimalPoint());
+    p26->addText(u"LRItemEnTani"_s, QRectF(rx + 160, 100, 100, 20), u"（円／単位）"_s, PlainStyle(12));
 }
 
 void FillHeader(TLRReport &report, const StatementRow &row)

@@ -76,6 +76,7 @@ static QDataStream &operator<<(QDataStream &s, const TextStyle &t)
       << t.color << t.background << t.margin;
     for (auto e : t.edges)
         s << quint8(e);
+    s << t.minSizePx << t.wrapAnywhere;
     return s;
 }
 
@@ -92,6 +93,7 @@ static QDataStream &operator>>(QDataStream &s, TextStyle &t)
         s >> v;
         e = LineStyle(v);
     }
+    s >> t.minSizePx >> t.wrapAnywhere;
     return s;
 }
 

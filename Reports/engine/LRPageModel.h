@@ -29,6 +29,9 @@ enum class FontFace : quint8 { Mincho, Gothic };
 // Evenly spaced text spreads its characters over the whole width (or height) of its box.
 enum class Spacing : quint8 { Normal, EvenHorizontal, EvenVertical };
 
+// The smallest size a text that shrinks to fit its cell may take: 6 pt, still legible on paper.
+constexpr double MinLegiblePx = 8.0;
+
 struct TextStyle
 {
     FontFace face = FontFace::Mincho;
@@ -41,6 +44,10 @@ struct TextStyle
     QColor background = Qt::transparent;
     double margin = 1.0; // inner space on every side, so that no text touches its frame
     std::array<LineStyle, 4> edges{LineStyle::None, LineStyle::None, LineStyle::None, LineStyle::None};
+    // Above 0 the text shrinks to fit its cell, wrapping, down to this size (see LR::FitText).
+    // The engine places the size it chose (and whether a word had to break) into the page.
+    double minSizePx = 0;
+    bool wrapAnywhere = false; // lines may break inside a word (a long number, a Latin word)
 
     TextStyle &font(FontFace f, double px, bool b = false) { face = f; sizePx = px; bold = b; return *this; }
     TextStyle &pt(double points) { sizePx = points * 96.0 / 72.0; return *this; }
@@ -52,6 +59,8 @@ struct TextStyle
     TextStyle &right() { align = (align & Qt::AlignVertical_Mask) | Qt::AlignRight; return *this; }
     TextStyle &top() { align = (align & Qt::AlignHorizontal_Mask) | Qt::AlignTop; return *this; }
     TextStyle &wrap(bool w = true) { wordWrap = w; return *this; }
+    // A variable text: shown whole, wrapped and made smaller as far as it needs, never below `floor`.
+    TextStyle &fit(double floor = MinLegiblePx) { wordWrap = true; minSizePx = floor; return *this; }
     TextStyle &even(Spacing s) { spacing = s; return *this; }
     TextStyle &frame(LineStyle s) { edges = {s, s, s, s}; return *this; }
     TextStyle &edge(Edge e, LineStyle s) { edges[size_t(e)] = s; return *this; }

@@ -1,9 +1,12 @@
 #include "LRPainter.h"
 
-#include <QPagedPaintDevice>
 #include <QFontMetricsF>
+#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPrinter>
+#include <QVector>
+
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -17,7 +20,8 @@ QFont FontFor(const TextStyle &style, double deviceDpi)
         f.setFamilies({u"IPAGothic"_s, u"IPAゴシック"_s, u"MS Gothic"_s, u"ＭＳ ゴシック"_s});
     else
         f.setFamilies({u"IPAMincho"_s, u"IPA明朝"_s, u"MS Mincho"_s, u"ＭＳ 明朝"_s});
-    f.setPointSizeF(qMax(1.0, style.sizePx * 72.0 / deviceDpi));
+    if (style.sizePx > 0)
+        f.setPointSizeF(style.sizePx * 72.0 / deviceDpi);
     f.setBold(style.bold);
     f.setStyleStrategy(QFont::PreferOutline);
     f.setHintingPreference(QFont::PreferNoHinting);
@@ -33,21 +37,78 @@ QRectF InnerRect(const Element &e)
 static int textFlags(const TextStyle &s)
 {
     int flags = int(s.align);
-    if (s.wordWrap)
+    if (s.wrapAnywhere)
+        flags |= Qt::TextWrapAnywhere;
+    else if (s.wordWrap)
         flags |= Qt::TextWordWrap;
     return flags;
 }
 
+// Text is measured on a device of the page's own 96 dpi, as the preview paints it.
+static QImage &pageDevice()
+{
+    static QImage device = [] {
+        QImage d(1, 1, QImage::Format_RGB32);
+        d.setDotsPerMeterX(qRound(Dpi / 0.0254));
+        d.setDotsPerMeterY(qRound(Dpi / 0.0254));
+        return d;
+    }();
+    return device;
+}
+
+static QFontMetricsF pageMetrics(const TextStyle &style)
+{
+    return QFontMetricsF(FontFor(style, Dpi), &pageDevice());
+}
+
 TextLayout LayOutText(const Element &e)
 {
-    QImage device(1, 1, QImage::Format_RGB32);
-    device.setDotsPerMeterX(qRound(Dpi / 0.0254));
-    device.setDotsPerMeterY(qRound(Dpi / 0.0254));
-    const QFontMetricsF fm(FontFor(e.style, Dpi), &device);
+    const QFontMetricsF fm = pageMetrics(e.style);
     TextLayout t;
     t.bounds = fm.boundingRect(InnerRect(e), textFlags(e.style), e.text);
     t.lines = e.text.isEmpty() ? 0 : qRound(t.bounds.height() / fm.lineSpacing());
     return t;
+}
+
+bool TextFits(const Element &e)
+{
+    if (e.text.isEmpty())
+        return true;
+    // A line of the Japanese faces is taller than its characters (1.1 em for a 1 em character):
+    // that blank may lie in the cell's margin. Half a pixel of slack for the rounding of advances.
+    const double blank = qMin(e.style.margin, (pageMetrics(e.style).lineSpacing() - e.style.sizePx) / 2);
+    const double v = qMax(0.0, blank) + 0.5;
+    return InnerRect(e).adjusted(-0.5, -v, 0.5, v).contains(LayOutText(e).bounds);
+}
+
+TextStyle FitText(const Element &e, bool *fits)
+{
+    Element probe = e;
+    TextStyle &s = probe.style;
+    const double largest = e.style.sizePx;
+    const double smallest = qMin(largest, e.style.minSizePx > 0 ? e.style.minSizePx : largest);
+    // The font engine draws whole pixel sizes; after the style's own size only those are tried.
+    QVector<double> sizes{largest};
+    for (double px = std::ceil(largest) - 1; px >= smallest; px -= 1)
+        if (px < largest)
+            sizes << px;
+    if (sizes.last() > smallest)
+        sizes << smallest;
+    for (bool anywhere : {false, true}) {
+        s.wordWrap = true;
+        s.wrapAnywhere = anywhere;
+        for (double px : std::as_const(sizes)) {
+            s.sizePx = px;
+            if (TextFits(probe)) {
+                if (fits)
+                    *fits = true;
+                return s;
+            }
+        }
+    }
+    if (fits)
+        *fits = false;
+    return s;
 }
 
 static void drawEdge(QPainter &p, const QPointF &a, const QPointF &b, LineStyle s, const QPointF &inward)

@@ -12,7 +12,8 @@ class QPagedPaintDevice;
 namespace LR {
 
 // The font of a style for a device: sizes are page pixels, so the point size is worked out from
-// the device's resolution and the painter's scale of 1 page pixel does the rest.
+// the device's resolution and the painter's scale of 1 page pixel does the rest. At a printer's
+// 1,200 dpi a 9-pixel text is a font of 0.54 pt: no floor may lift it.
 QFont FontFor(const TextStyle &style, double deviceDpi);
 
 // Where an item's text goes: its rectangle less the style's margin on every side.
@@ -27,6 +28,16 @@ struct TextLayout
     int lines = 0;
 };
 TextLayout LayOutText(const Element &e);
+
+// Whether the element's text shows whole inside InnerRect at its style, as LayOutText lays it
+// out (the blank of a line below its characters may lie in the margin).
+bool TextFits(const Element &e);
+
+// Shrink to fit: the largest size from the style's size down to its minSizePx at which the text,
+// wrapped between words, shows whole in the element's cell; failing that, the same with lines
+// broken anywhere. Returns the style to print with (sizePx and wrapAnywhere set); `fits` says
+// whether even the smallest size held it (if not, the smallest size is returned).
+TextStyle FitText(const Element &e, bool *fits = nullptr);
 
 // Paints the page with its top-left corner at the painter's origin, 1 unit = 1 page pixel.
 // The painter's transform may scale (printer resolution, thumbnails).

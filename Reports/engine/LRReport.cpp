@@ -1,5 +1,7 @@
 #include "LRReport.h"
 
+#include "LRPainter.h"
+
 using namespace Qt::StringLiterals;
 
 TLRObject::TLRObject(const QString &name, const QRectF &rect, QObject *parent) : QObject(parent), Rect(rect)
@@ -11,6 +13,24 @@ template<class T> T *TLRPanel::adopt(T *o)
 {
     m_children.push_back(o);
     return o;
+}
+
+int TLRItem::RowsToFit(const QString &text, double rowHeight, int maxRows) const
+{
+    LR::Element e;
+    e.text = LR::NormalizeBreaks(text);
+    e.style = Style;
+    for (int rows = 1; rows < maxRows; ++rows) {
+        e.rect = QRectF(Rect.topLeft(), QSizeF(Rect.width(), Rect.height() + (rows - 1) * rowHeight));
+        bool fits = false;
+        if (Style.minSizePx > 0)
+            LR::FitText(e, &fits);
+        else
+            fits = LR::TextFits(e);
+        if (fits)
+            return rows;
+    }
+    return qMax(1, maxRows);
 }
 
 TLRItem *TLRPanel::addText(const QString &name, const QRectF &rect, const QString &text, const LR::TextStyle &style)
@@ -173,6 +193,7 @@ void TLRReport::placeGrid(TLRGridPanel *g, const QPointF &origin, LR::PageModel 
         return;
     const QPointF gridOrigin = origin + g->Rect.topLeft();
     const int outerRow = m_row;
+    const double outerRowHeight = m_rowHeight;
     for (int r = 0; r < g->RowCount; ++r) {
         for (int c = 0; c < g->ColCount; ++c) {
             g->m_row = r;
@@ -182,6 +203,7 @@ void TLRReport::placeGrid(TLRGridPanel *g, const QPointF &origin, LR::PageModel 
             if (g->BeforePrintCell)
                 g->BeforePrintCell(r, c);
             const QSizeF cell = g->cellSize();
+            m_rowHeight = cell.height();
             const QPointF cellOrigin = gridOrigin + QPointF(c * cell.width(), r * cell.height());
             if (TLRPanel *t = g->rowTemplate()) {
                 t->Rect.moveTopLeft(QPointF(0, 0));
@@ -202,6 +224,7 @@ void TLRReport::placeGrid(TLRGridPanel *g, const QPointF &origin, LR::PageModel 
     }
     g->m_row = -1;
     m_row = outerRow;
+    m_rowHeight = outerRowHeight;
     if (g->AfterPrint)
         g->AfterPrint();
 }
@@ -214,9 +237,13 @@ void TLRReport::placeItem(TLRItem *it, const QPointF &origin, LR::PageModel &pag
     e.kind = it->Picture.isNull() ? LR::Element::Text : LR::Element::Picture;
     e.name = it->objectName();
     e.rect = it->Rect.translated(origin);
+    if (it->RowSpan > 1 && m_rowHeight > 0)
+        e.rect.setHeight(e.rect.height() + (it->RowSpan - 1) * m_rowHeight);
     e.text = LR::NormalizeBreaks(it->Text);
     e.style = it->Style;
     e.picture = it->Picture;
     e.row = m_row;
+    if (e.kind == LR::Element::Text && e.style.minSizePx > 0 && !e.text.isEmpty() && e.style.spacing == LR::Spacing::Normal)
+        e.style = LR::FitText(e);
     page.elements.push_back(std::move(e));
 }

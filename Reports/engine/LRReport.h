@@ -53,6 +53,15 @@ public:
 
     void setLine(LR::Edge e, LR::LineStyle s) { Style.edges[size_t(e)] = s; }
     void setLines(LR::LineStyle s) { Style.edges = {s, s, s, s}; }
+
+    // In a grid row, the item may stand over this many rows: its height grows by the rows below
+    // it (a record of a list that takes several rows shows its long texts in one tall cell).
+    int RowSpan = 1;
+
+    // For a list whose record may take several grid rows: how many rows of `rowHeight` the item
+    // needs to show `text` whole at its style (shrinking as far as the style lets it), its own
+    // height holding the first row. At most `maxRows`, also when even those do not hold it.
+    int RowsToFit(const QString &text, double rowHeight, int maxRows) const;
 };
 
 class TLRGridPanel;
@@ -176,4 +185,5 @@ private:
     mutable QHash<QString, TLRObject *> m_names;
     int m_pageNumber = 0;
     int m_row = -1;
+    double m_rowHeight = 0; // of the innermost grid being printed
 };

@@ -29,4 +29,13 @@ inline TextStyle DataStyle(double px = 12)
     return s;
 }
 
+// A framed cell of a variable text that shrinks to fit (see TextStyle::fit), with the margin
+// given: a narrow one where a cell is sized for its longest text.
+inline TextStyle FieldStyle(double px, double margin)
+{
+    TextStyle s = DataStyle(px).fit();
+    s.margin = margin;
+    return s;
+}
+
 } // namespace LR

@@ -97,14 +97,13 @@ void TrptJigyousyoList::buildLayout()
         LR::TextStyle s;
         s.pt(9);
         s.margin = 3;
-        if (QStringView(c.item) == u"LRItemNo")
-            s.right();
-        TLRItem *it = row->addText(QString::fromUtf16(c.item), QRectF(x, 0, c.width, rh), QString(), s);
-        x += c.width;
         if (QStringView(c.item) == u"LRItemNo") {
-            m_no = it;
+            m_no = row->addText(QString::fromUtf16(c.item), QRectF(x, 0, c.width, rh), QString(), s.right());
+            x += c.width;
             continue;
         }
+        TLRItem *it = row->addText(QString::fromUtf16(c.item), QRectF(x, 0, c.width, rh), QString(), s.fit());
+        x += c.width;
         m_rowItems << it;
         if (QStringView(c.item) != u"itmService")
             m_estItems << it;
@@ -188,7 +187,9 @@ void TrptJigyousyoList::ResetRunState()
     RowNo = 0;
     LastJigyousyoId = -1;
     CurrentRow = 0;
-    m_classIndex = 0;
+    m_estRow = 0;
+    m_estRows = 1;
+    m_span = 1;
 }
 
 void TrptJigyousyoList::setBottomLines()
@@ -201,9 +202,11 @@ void TrptJigyousyoList::setBottomLines()
 void TrptJigyousyoList::dashes()
 {
     m_no->Text = u"-"_s;
-    for (TLRItem *it : std::as_const(m_rowItems))
+    for (TLRItem *it : std::as_const(m_rowItems)) {
         it->Text = u"-"_s;
-    m_code->Style.background = Qt::white;
+        it->RowSpan = 1;
+    }
+    m_code->Style.background = Qt::transparent;
     m_code->Style.color = Qt::black;
     m_addr->Style.pt(9);
     setBottomLines();
@@ -216,7 +219,10 @@ void TrptJigyousyoList::fillRow()
         return;
     }
     m_no->Text.clear();
-    m_code->Style.background = Qt::white;
+    for (TLRItem *it : std::as_const(m_rowItems))
+        it->RowSpan = 1;
+    // Black on the paper; no background of its own, which would cover the rows above.
+    m_code->Style.background = Qt::transparent;
     m_code->Style.color = Qt::black;
     const Establishment &e = m_rows.at(m_master.recNo());
     if (e.Id != LastJigyousyoId) {
@@ -227,14 +233,7 @@ void TrptJigyousyoList::fillRow()
             LastJigyousyoId = -1;
             return;
         }
-        ++RowNo;
-        m_classIndex = 0;
-        m_no->Text = QString::number(RowNo);
         m_code->Text = e.Code;
-        if (e.Hidden) {
-            m_code->Style.background = QColor(128, 128, 128); // 8421504
-            m_code->Style.color = Qt::white;
-        }
         LightRep1->findItem(u"itmJigyousyoName"_s)->Text = e.Name;
         LightRep1->findItem(u"itmPostNo"_s)->Text = e.PostNo;
         if (e.Addr2.isEmpty()) {
@@ -248,24 +247,46 @@ void TrptJigyousyoList::fillRow()
         LightRep1->findItem(u"itmFaxNo"_s)->Text = e.FaxNo;
         LightRep1->findItem(u"itmJigyouKubun"_s)->Text = GetJigyousyoKubunName(e.Kubun + 1);
         LightRep1->findItem(u"itmTiikiKubun"_s)->Text = e.HasGrade ? GetTiikiKubunName201204(e.Grade) : QString();
+        // Texts longer than a row stand over the rows below, all on this page.
+        const double rh = LightRep1->findGrid(u"LRGridPanel1"_s)->cellSize().height();
+        m_span = 1;
+        for (TLRItem *it : std::as_const(m_estItems))
+            m_span = qMax(m_span, it->RowsToFit(it->Text, rh, RowsPerPage));
+        if (m_span > RowsPerPage - CurrentRow && CurrentRow > 0) {
+            dashes();
+            LastJigyousyoId = -1;
+            return;
+        }
+        ++RowNo;
+        m_no->Text = QString::number(RowNo);
+        if (e.Hidden) {
+            m_code->Style.background = QColor(128, 128, 128); // 8421504
+            m_code->Style.color = Qt::white;
+        }
+        m_estRow = 0;
+        m_estRows = qMax(m_span, qMax(1, int(e.Listed.size())));
     } else {
+        ++m_estRow;
         for (TLRItem *it : std::as_const(m_estItems))
             it->Text.clear();
     }
-    if (m_classIndex >= e.Listed.size()) {
-        m_service->Text.clear();
-        setBottomLines();
-        m_master.next();
-        return;
-    }
-    // The establishment's columns run on without a line until its last row.
+    m_service->Text = m_estRow < e.Listed.size() ? GetServiceClassName201504(e.Listed.at(m_estRow)) : QString();
+    const bool last = m_estRow >= m_estRows - 1;
     setBottomLines();
-    for (TLRItem *it : std::as_const(m_estItems))
-        it->setLine(LR::Bottom, LineStyle::None);
-    m_service->Text = GetServiceClassName201504(e.Listed.at(m_classIndex));
-    ++m_classIndex;
-    if (m_classIndex >= e.Listed.size()) {
-        setBottomLines();
-        m_master.next();
+    // The establishment's columns run on without a line until its last row; on its first row they
+    // stand over the rows its texts need.
+    if (m_estRow == 0) {
+        const int span = qMin(m_span, RowsPerPage - CurrentRow);
+        const bool closes = m_span >= m_estRows;
+        const LineStyle line = CurrentRow + span == RowsPerPage ? LineStyle::Double : LineStyle::Single;
+        for (TLRItem *it : std::as_const(m_estItems)) {
+            it->RowSpan = span;
+            it->setLine(LR::Bottom, closes ? line : LineStyle::None);
+        }
+    } else if (m_estRow < m_span || !last) {
+        for (TLRItem *it : std::as_const(m_estItems))
+            it->setLine(LR::Bottom, LineStyle::None);
     }
+    if (last)
+        m_master.next();
 }

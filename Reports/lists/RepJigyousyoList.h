@@ -2,7 +2,9 @@
 // 事業所一覧: every establishment, hidden ones included (their number in white on grey), own ones
 // first, then by number; one row per service class offered (the care-management classes left
 // out), at least one; 24 rows a page, the rows after the last establishment filled with dashes.
-// The rows are read into memory when the report starts, so the preview stays as it was shown.
+// A name or address too long for one row stands over as many rows as it needs (the establishment
+// then takes those rows, on one page). The rows are read into memory when the report starts, so
+// the preview stays as it was shown.
 
 #include "BaseLRepU.h"
 #include "ReportMaster.h"
@@ -56,7 +58,9 @@ private:
 
     QList<Establishment> m_rows;
     TListMaster m_master;
-    int m_classIndex = 0;
+    int m_estRow = 0;  // the row of the current establishment being printed (0 = its first)
+    int m_estRows = 1; // the rows it takes: one per listed class, and as many as its texts need
+    int m_span = 1;    // the rows its columns stand over from its first row
     QVector<TLRItem *> m_rowItems;  // every row item except LRItemNo
     QVector<TLRItem *> m_estItems;  // the eight establishment columns
     TLRItem *m_no = nullptr;

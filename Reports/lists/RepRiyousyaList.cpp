@@ -6,6 +6,8 @@
 #include "UnitCodeTable.h"
 #include "UnitEra.h"
 
+#include <iterator>
+
 using namespace Qt::StringLiterals;
 using LR::LineStyle;
 
@@ -102,7 +104,7 @@ void TrptRiyousyaList::buildLayout()
     TLRPanel *row = grid->rowTemplate();
     const double rh = grid->cellSize().height();
     LR::TextStyle cell;
-    cell.px(11).left().wrap();
+    cell.px(11).left().fit();
     cell.margin = 3;
     x = 0;
     for (const ListColumn &c : Columns) {
@@ -115,7 +117,7 @@ void TrptRiyousyaList::buildLayout()
         row->addText(name, QRectF(x, 0, c.width, rh), QString(), s);
         x += c.width;
     }
-    grid->BeforePrintCell = [this, grid](int r, int) { fillRow(r == grid->RowCount - 1 ? -1 : r); };
+    grid->BeforePrintCell = [this, grid](int r, int) { fillRow(r, grid->RowCount); };
 
     auto *p5 = LightRep1->addBand(u"LRLayoutPanel5"_s, 32, W);
     LR::TextStyle foot;
@@ -125,29 +127,53 @@ void TrptRiyousyaList::buildLayout()
                 u"※ 氏名欄に＊が付加されている場合は利用者情報が『一覧に表示しない』になっています。"_s, foot);
 }
 
-// gridRow -1 is the grid's last row, which closes the page with a double line.
-void TrptRiyousyaList::fillRow(int gridRow)
+void TrptRiyousyaList::fillRow(int gridRow, int rowCount)
 {
-    const bool hasRow = !m_master.eof();
-    const Row r = hasRow ? Rows.value(m_master.recNo()) : Row();
-    const QList<QPair<const char *, QString>> texts{
-        {"itmHiHokensyaNo", r.HihokensyaNo}, {"itmName", r.Name},       {"itmSex", r.Sex},
-        {"itmNenrei", r.Nenrei},             {"itmKaigodo", r.KaigodoName}, {"itmYuukouKikan", r.YuukouKikan},
-        {"itmPostNo", r.PostNo},             {"itmAddr", r.Addr},        {"itmTelNo", r.TelNo},
-        {"itmKyotaku", r.Kyotaku}};
-    for (const auto &[name, text] : texts) {
-        TLRItem *it = item(name);
-        it->Text = text;
-        it->setLines(LineStyle::None);
-        it->setLine(LR::Bottom, gridRow < 0 ? LineStyle::Double : LineStyle::Single);
+    static const char *const names[] = {"itmHiHokensyaNo", "itmName", "itmSex",  "itmNenrei", "itmKaigodo",
+                                        "itmYuukouKikan",  "itmPostNo", "itmAddr", "itmTelNo",  "itmKyotaku"};
+    const LineStyle line = gridRow == rowCount - 1 ? LineStyle::Double : LineStyle::Single;
+    if (m_rowsLeft > 0) {
+        // Under the recipient printed above: its cells stand over this row.
+        --m_rowsLeft;
+        for (const char *name : names) {
+            TLRItem *it = item(name);
+            it->Text.clear();
+            it->RowSpan = 1;
+            it->setLines(LineStyle::None);
+        }
+        return;
     }
-    if (hasRow)
+    bool hasRow = !m_master.eof();
+    Row r = hasRow ? Rows.value(m_master.recNo()) : Row();
+    const QString texts[] = {r.HihokensyaNo, r.Name,    r.Sex,         r.Nenrei, r.KaigodoName,
+                             r.YuukouKikan,  r.PostNo,  r.Addr,        r.TelNo,  r.Kyotaku};
+    int span = 1;
+    const double rh = LightRep1->findGrid(u"LRGridPanel1"_s)->cellSize().height();
+    for (size_t i = 0; i < std::size(names); ++i)
+        span = qMax(span, item(names[i])->RowsToFit(texts[i], rh, rowCount));
+    // A recipient taller than the rest of the page starts the next one.
+    if (span > rowCount - gridRow && gridRow > 0) {
+        hasRow = false;
+        span = 1;
+    }
+    span = qMin(span, rowCount - gridRow);
+    for (size_t i = 0; i < std::size(names); ++i) {
+        TLRItem *it = item(names[i]);
+        it->Text = hasRow ? texts[i] : QString();
+        it->RowSpan = span;
+        it->setLines(LineStyle::None);
+        it->setLine(LR::Bottom, gridRow + span == rowCount ? LineStyle::Double : line);
+    }
+    if (hasRow) {
+        m_rowsLeft = span - 1;
         m_master.next();
+    }
 }
 
 void TrptRiyousyaList::ResetRunState()
 {
     m_master.first();
+    m_rowsLeft = 0;
 }
 
 const TrptRiyousyaList::Kaigodo *TrptRiyousyaList::choosePeriod(const QVector<Kaigodo> &periods) const

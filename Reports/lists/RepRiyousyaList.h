@@ -1,7 +1,8 @@
 #pragma once
 // 利用者一覧: every recipient (or those shown in the lists) with the certification valid today,
-// its planning office and care manager; 20 rows a landscape page. TrptRiyousyaListKaigodo prints
-// the same layout for the certifications ending in a month.
+// its planning office and care manager; 20 rows a landscape page. A recipient whose name, address
+// or office is too long for one row stands over as many rows as those need, on one page.
+// TrptRiyousyaListKaigodo prints the same layout for the certifications ending in a month.
 //
 // The rows are read into memory when the report starts, so a later change of the masters cannot
 // change an open preview.
@@ -62,11 +63,12 @@ protected:
 
 private:
     void buildLayout();
-    void fillRow(int gridRow);
+    void fillRow(int gridRow, int rowCount);
 
     std::unique_ptr<Clock> m_ownClock;
     const Clock *m_clock;
     TListMaster m_master;
+    int m_rowsLeft = 0; // rows the recipient printed last still stands over
 };
 
 extern TrptRiyousyaList *rptRiyousyaList;

@@ -97,7 +97,7 @@ void TrptRiyousyaListTantousya::buildLayout()
     TLRPanel *row = grid->rowTemplate();
     const double rh = grid->cellSize().height();
     LR::TextStyle cell;
-    cell.px(11).left();
+    cell.px(11).left().fit();
     cell.margin = 3;
     x = 0;
     for (const Column &c : columns) {
@@ -105,7 +105,7 @@ void TrptRiyousyaListTantousya::buildLayout()
         if (qstrcmp(c.top, "itmNo") == 0 || qstrcmp(c.top, "itmSex") == 0)
             s.center();
         if (qstrcmp(c.top, "itmAddr") == 0)
-            s.wrap().px(10);
+            s.px(10);
         if (c.bottom) {
             LR::TextStyle b = s;
             if (qstrcmp(c.bottom, "itmNenrei") == 0)
@@ -124,6 +124,7 @@ void TrptRiyousyaListTantousya::ResetRunState()
 {
     RowNo = 0;
     LastTantouName.clear();
+    m_rowsLeft = 0;
 }
 
 void TrptRiyousyaListTantousya::fillRow(int gridRow, int rowCount)
@@ -133,19 +134,31 @@ void TrptRiyousyaListTantousya::fillRow(int gridRow, int rowCount)
                                       "itmYuukouKikanStart", "itmYuukouKikanEnd"};
     static const char *const lined[] = {"itmNo", "itmName", "itmNenrei", "itmTelNo", "itmAddr", "itmKaigodo",
                                         "itmYuukouKikanEnd"};
+    // The items at the foot of the row (or over all of it): a recipient's long texts make them
+    // stand over the rows below.
+    static const char *const tall[] = {"itmSienTantou", "itmNo", "itmName", "itmNenrei", "itmTelNo", "itmAddr",
+                                       "itmKaigodo", "itmYuukouKikanEnd"};
     for (const char *name : all) {
         item(name)->Text.clear();
+        item(name)->RowSpan = 1;
         item(name)->setLines(LineStyle::None);
     }
     const bool last = gridRow == rowCount - 1;
+    if (m_rowsLeft > 0) {
+        // Under the recipient printed above: its cells stand over this row.
+        --m_rowsLeft;
+        if (last)
+            LastTantouName.clear();
+        return;
+    }
+    int span = 1;
     if (!m_master.eof()) {
         const Row &r = Rows.at(m_master.recNo());
-        ++RowNo;
         if (r.TantouName != LastTantouName) {
             item("itmSienCode")->Text = r.TantouNo;
             item("itmSienTantou")->Text = r.TantouName;
         }
-        item("itmNo")->Text = QString::number(RowNo);
+        item("itmNo")->Text = QString::number(RowNo + 1);
         item("itmHiHokensyaNo")->Text = r.HihokensyaNo;
         item("itmName")->Text = r.Name;
         item("itmSex")->Text = r.Sex;
@@ -156,15 +169,30 @@ void TrptRiyousyaListTantousya::fillRow(int gridRow, int rowCount)
         item("itmKaigodo")->Text = r.Kaigodo;
         item("itmYuukouKikanStart")->Text = r.Start;
         item("itmYuukouKikanEnd")->Text = r.End;
-        LastTantouName = r.TantouName;
-        m_master.next();
-        // The next care manager's numbering starts at 1, under a line.
-        if (!m_master.eof() && Rows.at(m_master.recNo()).TantouName != r.TantouName) {
-            RowNo = 0;
-            item("itmSienTantou")->setLine(LR::Bottom, LineStyle::Single);
+        const double rh = LightRep1->findGrid(u"LRGridPanel1"_s)->cellSize().height();
+        for (const char *name : tall)
+            span = qMax(span, item(name)->RowsToFit(item(name)->Text, rh, rowCount));
+        if (span > rowCount - gridRow && gridRow > 0) {
+            // Taller than the rest of the page: the recipient starts the next one.
+            for (const char *name : all)
+                item(name)->Text.clear();
+            span = 1;
+        } else {
+            span = qMin(span, rowCount - gridRow);
+            ++RowNo;
+            LastTantouName = r.TantouName;
+            m_rowsLeft = span - 1;
+            for (const char *name : tall)
+                item(name)->RowSpan = span;
+            m_master.next();
+            // The next care manager's numbering starts at 1, under a line.
+            if (!m_master.eof() && Rows.at(m_master.recNo()).TantouName != r.TantouName) {
+                RowNo = 0;
+                item("itmSienTantou")->setLine(LR::Bottom, LineStyle::Single);
+            }
         }
     }
-    if (last) {
+    if (gridRow + span == rowCount) {
         // The next page repeats the care manager.
         LastTantouName.clear();
         item("itmSienTantou")->setLine(LR::Bottom, LineStyle::Double);

@@ -44,6 +44,7 @@ private:
     std::unique_ptr<Clock> m_ownClock;
     const Clock *m_clock;
     TListMaster m_master;
+    int m_rowsLeft = 0; // rows the recipient printed last still stands over
 };
 
 extern TrptRiyousyaListTantousya *rptRiyousyaListTantousya;

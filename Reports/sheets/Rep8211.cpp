@@ -74,15 +74,15 @@ void Trpt8211::buildLayout()
 
     auto *p4 = LightRep1->addBand(u"LRLayoutPanel4"_s, 134, W);
     p4->addText(u"LRItemSakusei"_s, QRectF(0, 0, 160, 26), u"作成区分"_s, LR::FramedStyle(12));
-    p4->addText(u"itmSakuseiKubun"_s, QRectF(160, 0, W - 160, 26), QString(), LR::DataStyle());
+    p4->addText(u"itmSakuseiKubun"_s, QRectF(160, 0, W - 160, 26), QString(), LR::DataStyle().fit());
     p4->addText(u"LRItemKyotaku"_s, QRectF(0, 26, 60, 108), u"居宅介護\r支援事業所"_s, LR::FramedStyle(11));
     p4->addText(u"LRItemJigyousyoNo"_s, QRectF(60, 26, 100, 30), u"事業所番号"_s, LR::FramedStyle(12));
     p4->addBoxes(u"itmJigyousyoNo"_s, 10, QRectF(160, 26, 22, 30), 22, LR::BoxStyle());
     p4->addText(u"LRItemPad"_s, QRectF(380, 26, W - 380, 30), QString(), LR::DataStyle());
     p4->addText(u"LRItemJigyousyoName"_s, QRectF(60, 56, 100, 26), u"事業所名"_s, LR::FramedStyle(12));
-    p4->addText(u"itmSienJigyousyoName"_s, QRectF(160, 56, W - 160, 26), QString(), LR::DataStyle());
+    p4->addText(u"itmSienJigyousyoName"_s, QRectF(160, 56, W - 160, 26), QString(), LR::DataStyle().fit());
     p4->addText(u"LRItemJigyousyoAddr"_s, QRectF(60, 82, 100, 52), u"所在地連絡先"_s, LR::FramedStyle(12));
-    p4->addText(u"itmSienJigyousyoAddr"_s, QRectF(160, 82, W - 160, 52), QString(), LR::DataStyle().top());
+    p4->addText(u"itmSienJigyousyoAddr"_s, QRectF(160, 82, W - 160, 52), QString(), LR::DataStyle().fit().top());
     p4->BeforePrint = [this] { fillOffice(); };
 
     LightRep1->addBand(u"LRLayoutPanel9"_s, 45, W);

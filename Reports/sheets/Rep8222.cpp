@@ -114,33 +114,36 @@ void Trpt8222::buildLayout()
         }
         item("itmTitle")->Text = title;
     };
-    // 4. Recipient and support office.
+    // 4. Recipient and support office. The variable texts shrink to fit their cells; the cells
+    // are sized so that each holds its longest text at 6 pt: the insurer's name (60 characters)
+    // stands beside both number rows, the reading and the name (80 and 81) take three lines, the
+    // office's address (100 and its telephone number) six.
+    const LR::TextStyle cell = LR::FieldStyle(11, 2);
     auto *p5 = LightRep1->addBand(u"LRLayoutPanel5"_s, 226, W);
     auto *left = p5->addPanel(u"LRLayoutPanel6"_s, QRectF(0, 0, 400, 226));
     const LR::TextStyle cap = LR::FramedStyle(11);
     left->addText(u"LRItemHokenNo"_s, QRectF(0, 0, 90, 28), u"保険者番号"_s, cap);
     left->addBoxes(u"itmHokenNo"_s, 6, QRectF(90, 0, 18, 28), 18, LR::BoxStyle());
-    left->addText(u"LRItemHokensyaName"_s, QRectF(198, 0, 60, 28), u"保険者名"_s, cap);
-    left->addText(u"itmHokensyaName"_s, QRectF(258, 0, 142, 28), QString(), LR::DataStyle(11));
+    left->addText(u"LRItemHokensyaName"_s, QRectF(198, 0, 72, 28), u"保険者名"_s, cap);
+    left->addText(u"itmHokensyaName"_s, QRectF(270, 0, 130, 56), QString(), LR::TextStyle(cell).top());
     left->addText(u"LRItemHiHokenNo"_s, QRectF(0, 28, 90, 28), u"被保険者番号"_s, cap);
     left->addBoxes(u"itmHiHokenNo"_s, 10, QRectF(90, 28, 18, 28), 18, LR::BoxStyle());
-    left->addText(u"LRItemPad1"_s, QRectF(270, 28, 130, 28), QString(), LR::DataStyle());
-    left->addText(u"LRItemFurigana"_s, QRectF(0, 56, 90, 20), u"フリガナ"_s, cap);
-    left->addText(u"itmFurigana"_s, QRectF(90, 56, 310, 20), QString(), LR::DataStyle(11));
-    left->addText(u"LRItemName"_s, QRectF(0, 76, 90, 30), u"被保険者氏名"_s, cap);
-    left->addText(u"itmName"_s, QRectF(90, 76, 310, 30), QString(), LR::DataStyle(16));
-    left->addText(u"LRItemBirthDay"_s, QRectF(0, 106, 90, 28), u"生年月日"_s, cap);
-    left->addText(u"itmBirthDay"_s, QRectF(90, 106, 150, 28), QString(), LR::DataStyle());
-    left->addText(u"LRItemSex"_s, QRectF(240, 106, 50, 28), u"性別"_s, cap);
-    left->addText(u"itmSex"_s, QRectF(290, 106, 110, 28), QString(), LR::DataStyle().center());
-    left->addText(u"LRItemKaigodo"_s, QRectF(0, 134, 90, 30), u"要支援・要介護\n状態区分"_s, cap);
-    left->addText(u"itmKaigodo"_s, QRectF(90, 134, 310, 30), QString(), LR::DataStyle(14));
-    left->addText(u"LRItemGendo"_s, QRectF(0, 164, 90, 30), u"限度額適用期間"_s, cap);
-    left->addText(u"itmGendoStart"_s, QRectF(90, 164, 135, 30), QString(), LR::DataStyle().center().edge(LR::Right, LineStyle::None));
-    left->addText(u"LRItemKara"_s, QRectF(225, 164, 20, 30), u"～"_s, plainStyle().center().edge(LR::Top, LineStyle::Single).edge(LR::Bottom, LineStyle::Single));
-    left->addText(u"itmGendoEnd"_s, QRectF(245, 164, 155, 30), QString(), LR::DataStyle().center().edge(LR::Left, LineStyle::None));
+    left->addText(u"LRItemFurigana"_s, QRectF(0, 56, 90, 30), u"フリガナ"_s, cap);
+    left->addText(u"itmFurigana"_s, QRectF(90, 56, 310, 30), QString(), cell);
+    left->addText(u"LRItemName"_s, QRectF(0, 86, 90, 30), u"被保険者氏名"_s, cap);
+    left->addText(u"itmName"_s, QRectF(90, 86, 310, 30), QString(), LR::TextStyle(cell).px(16));
+    left->addText(u"LRItemBirthDay"_s, QRectF(0, 116, 90, 24), u"生年月日"_s, cap);
+    left->addText(u"itmBirthDay"_s, QRectF(90, 116, 150, 24), QString(), LR::TextStyle(cell).px(12));
+    left->addText(u"LRItemSex"_s, QRectF(240, 116, 50, 24), u"性別"_s, cap);
+    left->addText(u"itmSex"_s, QRectF(290, 116, 110, 24), QString(), LR::TextStyle(cell).px(12).center());
+    left->addText(u"LRItemKaigodo"_s, QRectF(0, 140, 90, 28), u"要支援・要介護\n状態区分"_s, cap);
+    left->addText(u"itmKaigodo"_s, QRectF(90, 140, 310, 28), QString(), LR::TextStyle(cell).px(14));
+    left->addText(u"LRItemGendo"_s, QRectF(0, 168, 90, 26), u"限度額適用期間"_s, cap);
+    left->addText(u"itmGendoStart"_s, QRectF(90, 168, 135, 26), QString(), LR::TextStyle(cell).px(12).center().edge(LR::Right, LineStyle::None));
+    left->addText(u"LRItemKara"_s, QRectF(225, 168, 20, 26), u"～"_s, plainStyle().center().edge(LR::Top, LineStyle::Single).edge(LR::Bottom, LineStyle::Single));
+    left->addText(u"itmGendoEnd"_s, QRectF(245, 168, 155, 26), QString(), LR::TextStyle(cell).px(12).center().edge(LR::Left, LineStyle::None));
     left->addText(u"itmTitleSikyuGendo"_s, QRectF(0, 194, 200, 32), QString(), LR::FramedStyle(10));
-    left->addText(u"itmGendogaku"_s, QRectF(200, 194, 140, 32), QString(), LR::DataStyle(14).right());
+    left->addText(u"itmGendogaku"_s, QRectF(200, 194, 140, 32), QString(), LR::TextStyle(cell).px(14).right());
     left->addText(u"LRItemTaniTuki"_s, QRectF(340, 194, 60, 32), u"単位／月"_s, cap);
 
     // The captions of the office column take 106 of its 289 pixels: at 10 pixels the longest
@@ -150,25 +153,25 @@ void Trpt8222::buildLayout()
     const double bw = (289 - cw) / 10;
     const LR::TextStyle rcap = LR::FramedStyle(10);
     right->addText(u"LRItemSakuseiKubun"_s, QRectF(0, 0, cw, 28), u"作成区分"_s, cap);
-    right->addText(u"itmSakuseiKubun"_s, QRectF(cw, 0, 289 - cw, 28), QString(), LR::DataStyle(11));
-    right->addText(u"itmTitleSienJigyousyoNo"_s, QRectF(0, 28, cw, 36), QString(), rcap);
-    right->addBoxes(u"itmSienJigyousyoNo"_s, 10, QRectF(cw, 28, bw, 36), bw, LR::BoxStyle());
-    right->addText(u"LRItemSienTantou"_s, QRectF(0, 64, cw, 28), u"担当介護支援\n専門員番号"_s, rcap);
-    right->addBoxes(u"itmSienTantou"_s, 8, QRectF(cw, 64, bw, 28), bw, LR::BoxStyle());
-    right->addText(u"LRItemPad2"_s, QRectF(cw + 8 * bw, 64, 2 * bw, 28), QString(), LR::DataStyle());
-    right->addText(u"itmTitleSienJigyousyoName"_s, QRectF(0, 92, cw, 34), QString(), rcap);
-    right->addText(u"itmSienJigyousyoName"_s, QRectF(cw, 92, 289 - cw, 34), QString(), LR::DataStyle(11));
+    right->addText(u"itmSakuseiKubun"_s, QRectF(cw, 0, 289 - cw, 28), QString(), cell);
+    right->addText(u"itmTitleSienJigyousyoNo"_s, QRectF(0, 28, cw, 28), QString(), rcap);
+    right->addBoxes(u"itmSienJigyousyoNo"_s, 10, QRectF(cw, 28, bw, 28), bw, LR::BoxStyle());
+    right->addText(u"LRItemSienTantou"_s, QRectF(0, 56, cw, 28), u"担当介護支援\n専門員番号"_s, rcap);
+    right->addBoxes(u"itmSienTantou"_s, 8, QRectF(cw, 56, bw, 28), bw, LR::BoxStyle());
+    right->addText(u"LRItemPad2"_s, QRectF(cw + 8 * bw, 56, 2 * bw, 28), QString(), LR::DataStyle());
+    right->addText(u"itmTitleSienJigyousyoName"_s, QRectF(0, 84, cw, 30), QString(), rcap);
+    right->addText(u"itmSienJigyousyoName"_s, QRectF(cw, 84, 289 - cw, 30), QString(), cell);
     // Its second line is eleven characters long.
-    right->addText(u"itmTitleSienJigyousyoAddr"_s, QRectF(0, 126, cw, 44), QString(), LR::FramedStyle(9));
-    right->addText(u"itmSienJigyousyoAddr"_s, QRectF(cw, 126, 289 - cw, 44), QString(), LR::DataStyle(11).top());
+    right->addText(u"itmTitleSienJigyousyoAddr"_s, QRectF(0, 114, cw, 58), QString(), LR::FramedStyle(9));
+    right->addText(u"itmSienJigyousyoAddr"_s, QRectF(cw, 114, 289 - cw, 58), QString(), LR::TextStyle(cell).top());
     // When the plan is entrusted: the entrusted office's number, and under it the number of its
     // care manager, captioned as the own office's care manager is above.
-    right->addText(u"itmTitleITakusaki"_s, QRectF(0, 170, 30, 56), QString(), rcap);
-    right->addText(u"LRItemItakuJigyousyo"_s, QRectF(30, 170, cw - 30, 28), u"委託先の\n支援事業所番号"_s, rcap);
-    right->addBoxes(u"itmItakuJigyousyoNo"_s, 10, QRectF(cw, 170, bw, 28), bw, LR::BoxStyle());
-    right->addText(u"LRItemItakuTantou"_s, QRectF(30, 198, cw - 30, 28), u"担当介護支援\n専門員番号"_s, rcap);
-    right->addBoxes(u"itmItakuTantouNo"_s, 8, QRectF(cw, 198, bw, 28), bw, LR::BoxStyle());
-    right->addText(u"LRItemPad3"_s, QRectF(cw + 8 * bw, 198, 2 * bw, 28), QString(), LR::DataStyle());
+    right->addText(u"itmTitleITakusaki"_s, QRectF(0, 172, 30, 54), QString(), rcap);
+    right->addText(u"LRItemItakuJigyousyo"_s, QRectF(30, 172, cw - 30, 27), u"委託先の\n支援事業所番号"_s, rcap);
+    right->addBoxes(u"itmItakuJigyousyoNo"_s, 10, QRectF(cw, 172, bw, 27), bw, LR::BoxStyle());
+    right->addText(u"LRItemItakuTantou"_s, QRectF(30, 199, cw - 30, 27), u"担当介護支援\n専門員番号"_s, rcap);
+    right->addBoxes(u"itmItakuTantouNo"_s, 8, QRectF(cw, 199, bw, 27), bw, LR::BoxStyle());
+    right->addText(u"LRItemPad3"_s, QRectF(cw + 8 * bw, 199, 2 * bw, 27), QString(), LR::DataStyle());
     p5->BeforePrint = [this] { fillHeader(); };
 
     // 5. Spacer.
@@ -176,29 +179,35 @@ void Trpt8222::buildLayout()
     // 6. Heads of the service lines.
     auto *p9 = LightRep1->addBand(u"LRLayoutPanel9"_s, 59, W);
     p9->addText(u"itmTitleBand"_s, QRectF(0, 0, W, 20), QString(), LR::FramedStyle(12).left());
+    // The establishment's name (60 characters) takes two lines of 30 at the smallest size; the
+    // boxes, the kind and the service name give it the room.
+    const double nameW = 244, boxW = 16, kubunW = 84, serviceW = 68, codeW = 50, taniW = 83;
+    const double noX = nameW, kubunX = noX + 10 * boxW, serviceX = kubunX + kubunW, codeX = serviceX + serviceW,
+                 taniX = codeX + codeW;
     const LR::TextStyle head = LR::FramedStyle(10);
-    p9->addText(u"itmTitleServiceJigyousyoName"_s, QRectF(0, 20, 170, 39), QString(), head);
-    p9->addText(u"itmTitleServiceJigyousyoNo"_s, QRectF(170, 20, 190, 39), QString(), head);
-    p9->addText(u"itmTitleServiceKubun"_s, QRectF(360, 20, 100, 39), QString(), LR::FramedStyle(9));
-    p9->addText(u"itmTitleServiceName"_s, QRectF(460, 20, 90, 39), QString(), head);
-    p9->addText(u"itmTitleServiceCode"_s, QRectF(550, 20, 50, 39), QString(), LR::FramedStyle(9));
-    p9->addText(u"itmTitleServiceTani"_s, QRectF(600, 20, 89, 39), QString(), head);
+    p9->addText(u"itmTitleServiceJigyousyoName"_s, QRectF(0, 20, nameW, 39), QString(), head);
+    p9->addText(u"itmTitleServiceJigyousyoNo"_s, QRectF(noX, 20, 10 * boxW, 39), QString(), head);
+    p9->addText(u"itmTitleServiceKubun"_s, QRectF(kubunX, 20, kubunW, 39), QString(), LR::FramedStyle(8));
+    p9->addText(u"itmTitleServiceName"_s, QRectF(serviceX, 20, serviceW, 39), QString(), head);
+    p9->addText(u"itmTitleServiceCode"_s, QRectF(codeX, 20, codeW, 39), QString(), LR::FramedStyle(9));
+    p9->addText(u"itmTitleServiceTani"_s, QRectF(taniX, 20, taniW, 39), QString(), head);
     // 7. Twenty service lines.
     auto *p2 = LightRep1->addBand(u"LRLayoutPanel2"_s, 503, W);
     auto *grid = p2->addGrid(u"LRGridPanel1"_s, QRectF(0, 0, W, 503), 20);
     TLRPanel *row = grid->rowTemplate();
     const double rh = grid->cellSize().height();
-    row->addText(u"itmServiceJigyousyoName"_s, QRectF(0, 0, 170, rh), QString(), LR::DataStyle(10));
-    row->addBoxes(u"itmServiceJigyousyoNo"_s, 10, QRectF(170, 0, 19, rh), 19, LR::BoxStyle());
-    row->addText(u"itmServiceKubun"_s, QRectF(360, 0, 100, rh), QString(), LR::DataStyle(11).center());
-    row->addText(u"itmServiceName"_s, QRectF(460, 0, 90, rh), QString(), LR::DataStyle(9));
-    row->addBoxes(u"itmServiceCode"_s, 2, QRectF(550, 0, 25, rh), 25, LR::BoxStyle());
-    row->addBoxes(u"itmServiceTani"_s, 5, QRectF(600, 0, 17.8, rh), 17.8, LR::BoxStyle());
+    const LR::TextStyle line = LR::FieldStyle(10, 2);
+    row->addText(u"itmServiceJigyousyoName"_s, QRectF(0, 0, nameW, rh), QString(), line);
+    row->addBoxes(u"itmServiceJigyousyoNo"_s, 10, QRectF(noX, 0, boxW, rh), boxW, LR::BoxStyle());
+    row->addText(u"itmServiceKubun"_s, QRectF(kubunX, 0, kubunW, rh), QString(), LR::TextStyle(line).px(11).center());
+    row->addText(u"itmServiceName"_s, QRectF(serviceX, 0, serviceW, rh), QString(), LR::TextStyle(line).px(9));
+    row->addBoxes(u"itmServiceCode"_s, 2, QRectF(codeX, 0, codeW / 2, rh), codeW / 2, LR::BoxStyle());
+    row->addBoxes(u"itmServiceTani"_s, 5, QRectF(taniX, 0, taniW / 5, rh), taniW / 5, LR::BoxStyle());
     grid->BeforePrintCell = [this](int, int) { fillServiceRow(); };
     // 8. Total.
     auto *p10 = LightRep1->addBand(u"LRLayoutPanel10"_s, 25, W);
-    p10->addText(u"LRItemGoukei"_s, QRectF(460, 0, 140, 25), u"合計"_s, LR::FramedStyle(12));
-    p10->addBoxes(u"itmGoukeiServiceTani"_s, 5, QRectF(600, 0, 17.8, 25), 17.8, LR::BoxStyle());
+    p10->addText(u"LRItemGoukei"_s, QRectF(serviceX, 0, serviceW + codeW, 25), u"合計"_s, LR::FramedStyle(12));
+    p10->addBoxes(u"itmGoukeiServiceTani"_s, 5, QRectF(taniX, 0, taniW / 5, 25), taniW / 5, LR::BoxStyle());
     p10->BeforePrint = [this] { fillTotal(); };
 
     item("itmTitleSienJigyousyoNo")->Text = u"居宅介護／介護予防\n\r支援事業所番号"_s;
@@ -296,9 +305,11 @@ QString Trpt8222::kaigodoName(int code) const
     return m_201504 ? GetKaigodoName201404(code) : GetKaigodoName(code);
 }
 
-QString Trpt8222::serviceName(int serviceClass) const
+// A sheet before April 2015 names a class from the older table, or from the April-2015 one when
+// only that one knows the class.
+QString Trpt8222::serviceName(int kyufuMonth, int serviceClass) const
 {
-    return m_201504 ? GetServiceClassName201504(serviceClass) : GetServiceClassName(serviceClass);
+    return m_201504 ? GetServiceClassName201504(serviceClass) : GetServiceClassNameOfMonth(kyufuMonth, serviceClass);
 }
 
 static QString firstString(TQuery &q, const QString &field)
@@ -408,7 +419,7 @@ void Trpt8222::fillServiceRow()
     static const QHash<int, int> kindToKubun{{1, 1}, {2, 2}, {5, 3}, {6, 4}};
     const int kind = CsvInt(CsvFile1, CsvColumn(K::SiteiKubun), row, -1);
     item("itmServiceKubun")->Text = kindToKubun.contains(kind) ? GetJigyousyoKubunName(kindToKubun.value(kind)) : QString();
-    item("itmServiceName")->Text = serviceName(serviceClass);
+    item("itmServiceName")->Text = serviceName(CsvInt(CsvFile1, CsvColumn(K::KyufuMonth), row), serviceClass);
     SetBoxTextLeft(itmServiceCode, classText);
     SetBoxTextRight(itmServiceTani, QString::number(CsvInt(CsvFile1, CsvColumn(K::KyufuTani), row)));
     ++CsvRow;

@@ -40,7 +40,7 @@ private:
     void pageAfterPrint();
     int serviceClassOf(const QString &text) const;
     QString kaigodoName(int code) const;
-    QString serviceName(int serviceClass) const;
+    QString serviceName(int kyufuMonth, int serviceClass) const;
     bool isData(int row);
     TLRItem *item(const char *name) const;
 

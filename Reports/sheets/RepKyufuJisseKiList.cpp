@@ -62,16 +62,20 @@ void TrptKyufuJisseKiList::buildLayout()
     p1->addText(u"itmDate"_s, QRectF(W - 300, 4, 300, 20), QString(), right);
     LR::TextStyle office = plain;
     office.px(15).edge(LR::Bottom, LineStyle::Single);
+    LR::TextStyle name = plain;
+    name.fit();
+    name.align = Qt::AlignLeft | Qt::AlignTop;
+    // The offices' names take two lines at the smallest size, their care managers and contacts two.
     p1->addText(u"LRItemServiceJigyousyo"_s, QRectF(0, 34, 130, 24), u"サービス事業所："_s, office);
     p1->addText(u"itmServiceJigyousyoCode"_s, QRectF(130, 34, 110, 24), QString(), office);
-    p1->addText(u"itmServiceJigyousyoName"_s, QRectF(240, 34, 420, 24), QString(), office);
-    p1->addText(u"itmKyotakuCode"_s, QRectF(0, 64, 100, 18), QString(), plain);
-    p1->addText(u"itmKyotakuName"_s, QRectF(100, 64, 420, 18), QString(), plain);
-    p1->addText(u"itmKyotakuTantou"_s, QRectF(0, 82, 520, 34), QString(), small);
-    p1->addText(u"itmItakusakiTitle"_s, QRectF(530, 64, 80, 18), QString(), plain);
-    p1->addText(u"itmItakuCode"_s, QRectF(610, 64, 100, 18), QString(), plain);
-    p1->addText(u"itmItakuName"_s, QRectF(710, 64, W - 710, 18), QString(), plain);
-    p1->addText(u"itmItakuTantou"_s, QRectF(530, 82, W - 530, 34), QString(), small);
+    p1->addText(u"itmServiceJigyousyoName"_s, QRectF(240, 34, 420, 24), QString(), LR::TextStyle(office).fit());
+    p1->addText(u"itmKyotakuCode"_s, QRectF(0, 62, 100, 24), QString(), LR::TextStyle(plain).top());
+    p1->addText(u"itmKyotakuName"_s, QRectF(100, 62, 420, 24), QString(), name);
+    p1->addText(u"itmKyotakuTantou"_s, QRectF(0, 86, 520, 30), QString(), LR::TextStyle(small).fit());
+    p1->addText(u"itmItakusakiTitle"_s, QRectF(530, 62, 80, 24), QString(), LR::TextStyle(plain).top());
+    p1->addText(u"itmItakuCode"_s, QRectF(610, 62, 100, 24), QString(), LR::TextStyle(plain).top());
+    p1->addText(u"itmItakuName"_s, QRectF(710, 62, W - 710, 24), QString(), name);
+    p1->addText(u"itmItakuTantou"_s, QRectF(530, 86, W - 530, 30), QString(), LR::TextStyle(small).fit());
     p1->BeforePrint = [this] { printHeader(); };
 
     struct Column
@@ -79,8 +83,9 @@ void TrptKyufuJisseKiList::buildLayout()
         QString caption;
         double width;
     };
-    const Column heads[] = {{u"項番"_s, 40},         {u"氏　　名"_s, 170},  {u"生年月日・性別"_s, 100},
-                            {u"要介護度"_s, 150},    {u"サービス（種類）名称"_s, 250}, {u"計画単位数"_s, 80},
+    // The name column holds the longest reading and name (80 and 81 characters) on eight lines.
+    const Column heads[] = {{u"項番"_s, 40},         {u"氏　　名"_s, 186},  {u"生年月日・性別"_s, 94},
+                            {u"要介護度"_s, 140},    {u"サービス（種類）名称"_s, 250}, {u"計画単位数"_s, 80},
                             {u"変更単位数"_s, 80},   {u"変更有無"_s, 60},   {u"備　　考"_s, 121}};
     auto *p3 = LightRep1->addBand(u"LRLayoutPanel3"_s, 20, W);
     double x = 0;
@@ -94,20 +99,19 @@ void TrptKyufuJisseKiList::buildLayout()
     auto *grid = LightRep1->addBand(u"LRLayoutPanel4"_s, 582, W)->addGrid(u"LRGridPanel1"_s, QRectF(0, 0, W, 582), GridRows);
     TLRPanel *row = grid->rowTemplate();
     LR::TextStyle cell;
-    cell.px(12).wrap().edge(LR::Top, LineStyle::Half).edge(LR::Left, LineStyle::Single).edge(LR::Right, LineStyle::Single);
+    cell.px(12).fit().edge(LR::Top, LineStyle::Half).edge(LR::Left, LineStyle::Single).edge(LR::Right, LineStyle::Single);
     cell.margin = 3;
     LR::TextStyle centred = cell;
     centred.center();
     row->addText(u"itmNo"_s, QRectF(0, 0, 40, RowH), QString(), centred);
-    row->addText(u"itmName"_s, QRectF(40, 0, 170, RowH), QString(), cell);
-    row->addText(u"itmSex"_s, QRectF(210, 0, 100, RowH), QString(), centred);
-    row->addText(u"itmKaigodo"_s, QRectF(310, 0, 150, RowH), QString(), cell);
+    row->addText(u"itmName"_s, QRectF(40, 0, 186, RowH), QString(), cell);
+    row->addText(u"itmSex"_s, QRectF(226, 0, 94, RowH), QString(), centred);
+    row->addText(u"itmKaigodo"_s, QRectF(320, 0, 140, RowH), QString(), cell);
     row->addText(u"LRItemHenkouUmu"_s, QRectF(870, 0, 60, RowH), QString(), cell);
     row->addText(u"LRItemBikou"_s, QRectF(930, 0, W - 930, RowH), QString(), cell);
     auto *service = row->addGrid(u"GridService"_s, QRectF(460, 0, 410, RowH), ServiceRows);
     const double sh = RowH / ServiceRows;
     LR::TextStyle line = cell;
-    line.wordWrap = false;
     LR::TextStyle units = line;
     units.right();
     service->rowTemplate()->addText(u"itmService"_s, QRectF(0, 0, 250, sh), QString(), line);

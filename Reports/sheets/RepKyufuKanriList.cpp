@@ -56,7 +56,7 @@ void TrptKyufuKanriList::buildLayout()
     LR::TextStyle right = plain;
     right.right();
     p1->addText(u"itmTeikyouMonth"_s, QRectF(0, 24, 300, 20), QString(), plain);
-    p1->addText(u"itmJigyousyoSel"_s, QRectF(300, 24, W - 600, 20), QString(), plain);
+    p1->addText(u"itmJigyousyoSel"_s, QRectF(300, 24, W - 600, 20), QString(), LR::TextStyle(plain).fit());
     p1->addText(u"itmDate"_s, QRectF(W - 300, 0, 300, 20), QString(), right);
     p1->addText(u"itmPage"_s, QRectF(W - 300, 24, 300, 20), QString(), right);
     p1->BeforePrint = [this] { printHeader(); };
@@ -69,14 +69,16 @@ void TrptKyufuKanriList::buildLayout()
         double width;
         Qt::Alignment align;
     };
+    // The establishment's name takes two lines of 30 characters at the smallest size; the remarks,
+    // which nothing fills, the period and the insured number leave it the room.
     const Column columns[] = {
-        {"itmHiHokensyaNo", u"被保険者番号"_s, 92, Qt::AlignLeft},
+        {"itmHiHokensyaNo", u"被保険者番号"_s, 82, Qt::AlignLeft},
         {"itmName", u"氏　　名"_s, 150, Qt::AlignLeft},
-        {"itmGendoGakuKikan", u"限度額摘要期間"_s, 196, Qt::AlignHCenter},
+        {"itmGendoGakuKikan", u"限度額摘要期間"_s, 176, Qt::AlignHCenter},
         {"itmServiceClass", u"種類"_s, 40, Qt::AlignHCenter},
         {"itmJigyousyoNo", u"事業所番号"_s, 92, Qt::AlignHCenter},
-        {"itmJigyousyoName", u"事業所名"_s, 186, Qt::AlignLeft},
-        {"itmBikou", u"備　　考"_s, 80, Qt::AlignLeft},
+        {"itmJigyousyoName", u"事業所名"_s, 246, Qt::AlignLeft},
+        {"itmBikou", u"備　　考"_s, 50, Qt::AlignLeft},
         {"itmTaniSu", u"単位数"_s, 62, Qt::AlignRight},
         {"itmTaniGoukei", u"単位数合計"_s, 76, Qt::AlignRight},
         {"itmHenkou", u"変更"_s, 40, Qt::AlignRight},
@@ -91,7 +93,7 @@ void TrptKyufuKanriList::buildLayout()
         head.px(12).center().edge(LR::Top, LineStyle::Double).edge(LR::Bottom, LineStyle::Double);
         p2->addText(u"LRItemHead_"_s + QString::fromLatin1(c.item), QRectF(x, 0, c.width, 32), c.caption, head);
         LR::TextStyle cell;
-        cell.px(12);
+        cell.px(12).fit();
         cell.align = c.align | Qt::AlignVCenter;
         cell.margin = 3;
         m_rowItems << row->addText(QString::fromLatin1(c.item), QRectF(x, 0, c.width, grid->cellSize().height()),
@@ -243,6 +245,9 @@ void TrptKyufuKanriList::ResetRunState()
     LastRiyousyaId = -1;
     GroupJigyousyoId = 0;
     m_line = 0;
+    m_recRow = 0;
+    m_recRows = 1;
+    m_span = 1;
 }
 
 const TrptKyufuKanriList::Sheet *TrptKyufuKanriList::current() const
@@ -266,18 +271,24 @@ void TrptKyufuKanriList::printHeader()
 void TrptKyufuKanriList::setRowLines(bool full, int row)
 {
     const LineStyle bottom = row == GridRows - 1 ? LineStyle::Double : LineStyle::Half;
-    for (TLRItem *it : m_rowItems) {
-        bool recipientColumn = false;
-        for (const char *name : RecipientItems)
-            recipientColumn = recipientColumn || it->name() == QLatin1StringView(name);
-        it->setLine(LR::Bottom, !full && recipientColumn ? LineStyle::None : bottom);
-    }
+    for (TLRItem *it : m_rowItems)
+        it->setLine(LR::Bottom, !full && isRecipientColumn(it) ? LineStyle::None : bottom);
+}
+
+bool TrptKyufuKanriList::isRecipientColumn(const TLRItem *it)
+{
+    for (const char *name : RecipientItems)
+        if (it->name() == QLatin1StringView(name))
+            return true;
+    return false;
 }
 
 void TrptKyufuKanriList::clearRow()
 {
-    for (TLRItem *it : m_rowItems)
+    for (TLRItem *it : m_rowItems) {
         it->Text.clear();
+        it->RowSpan = 1;
+    }
 }
 
 void TrptKyufuKanriList::printRow(int row)
@@ -290,36 +301,55 @@ void TrptKyufuKanriList::printRow(int row)
         return;
     }
     if (s->riyousyaId != LastRiyousyaId) {
-        // A recipient's lines stay together: when they do not fit on the rest of the page the
-        // recipient starts on the next. One with more lines than a whole page starts at the top
-        // of a page and goes on over the next, or the report would never end.
-        const int remaining = int(s->lines.size() - m_line);
-        if (GridRows - row < remaining && row > 0) {
-            setRowLines(true, row);
-            return;
-        }
-        setRowLines(true, row);
         item("itmHiHokensyaNo")->Text = s->hihokensyaNo;
         item("itmName")->Text = s->name;
         item("itmGendoGakuKikan")->Text = GendogakuKikanText(s->gendogakuStart, s->gendogakuEnd);
+        // A name longer than a row stands over the rows below; the recipient takes them all.
+        const double rh = LightRep1->findGrid(u"LRGridPanel1"_s)->cellSize().height();
+        m_span = 1;
+        for (TLRItem *it : m_rowItems)
+            if (isRecipientColumn(it))
+                m_span = qMax(m_span, it->RowsToFit(it->Text, rh, GridRows));
+        // A recipient's lines stay together: when they do not fit on the rest of the page the
+        // recipient starts on the next. One with more lines than a whole page starts at the top
+        // of a page and goes on over the next, or the report would never end.
+        m_recRows = qMax(qMax(1, m_span), int(s->lines.size() - m_line));
+        if (GridRows - row < m_recRows && row > 0) {
+            clearRow();
+            setRowLines(true, row);
+            return;
+        }
+        m_recRow = 0;
+    } else {
+        ++m_recRow;
     }
     LastRiyousyaId = s->riyousyaId;
-    if (s->lines.empty()) {
-        setRowLines(true, row);
-        nextSheet();
-        return;
+    const bool last = m_recRow >= m_recRows - 1;
+    if (m_line < s->lines.size()) {
+        const Line &l = s->lines[m_line++];
+        item("itmServiceClass")->Text = ServiceClassText(l.serviceClass);
+        item("itmJigyousyoNo")->Text = l.jigyousyoCode;
+        item("itmJigyousyoName")->Text = l.jigyousyoName;
+        item("itmTaniSu")->Text = FormatThousands(l.units);
+        if (m_line == s->lines.size()) {
+            item("itmTaniGoukei")->Text = FormatThousands(s->unitTotal);
+            item("itmGendoGaku")->Text = s->gendogaku < 1 ? QString() : FormatThousands(s->gendogaku);
+        }
     }
-    const Line &l = s->lines[m_line++];
-    item("itmServiceClass")->Text = ServiceClassText(l.serviceClass);
-    item("itmJigyousyoNo")->Text = l.jigyousyoCode;
-    item("itmJigyousyoName")->Text = l.jigyousyoName;
-    item("itmTaniSu")->Text = FormatThousands(l.units);
-    if (m_line == s->lines.size()) {
-        item("itmTaniGoukei")->Text = FormatThousands(s->unitTotal);
-        item("itmGendoGaku")->Text = s->gendogaku < 1 ? QString() : FormatThousands(s->gendogaku);
-        setRowLines(true, row);
-        nextSheet();
-    } else {
-        setRowLines(false, row);
+    setRowLines(last, row);
+    if (m_recRow == 0) {
+        const int span = qMin(m_span, GridRows - row);
+        const LineStyle line = row + span == GridRows ? LineStyle::Double : LineStyle::Half;
+        for (TLRItem *it : m_rowItems)
+            if (isRecipientColumn(it)) {
+                it->RowSpan = span;
+                it->setLine(LR::Bottom, m_span >= m_recRows ? line : LineStyle::None);
+            }
+    } else if (m_recRow < m_span) {
+        for (TLRItem *it : m_rowItems)
+            if (isRecipientColumn(it))
+                it->setLine(LR::Bottom, LineStyle::None);
     }
+    if (last)
+        nextSheet();
 }

@@ -3,7 +3,8 @@
 // the units per line, the recipient's total and monthly limit, for checking before submission.
 // Landscape, 24 rows a page; grouped by support office, each office starting a new page, when
 // asked. A recipient's lines stay together on one page; one with more lines than a page holds
-// starts on a fresh page and continues on the next with its number and name repeated.
+// starts on a fresh page and continues on the next with its number and name repeated. A name too
+// long for the recipient's rows stands over as many rows as it needs.
 
 #include "BaseLRepU.h"
 #include "Clock.h"
@@ -65,6 +66,7 @@ private:
     void printHeader();
     void printRow(int row);
     void setRowLines(bool full, int row);
+    static bool isRecipientColumn(const TLRItem *it);
     void clearRow();
     const Sheet *current() const;
     void nextSheet();
@@ -77,6 +79,9 @@ private:
     int LastRiyousyaId = -1;
     int GroupJigyousyoId = 0;
     size_t m_line = 0; // the current sheet's next service line
+    int m_recRow = 0;  // the row of the current recipient on this page (0 = its first)
+    int m_recRows = 1; // the rows it takes here: its lines, and as many as its name needs
+    int m_span = 1;    // the rows its number, name and period stand over
     QVector<TLRItem *> m_rowItems;
 };
 

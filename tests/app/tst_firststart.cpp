@@ -56,6 +56,7 @@ private slots:
     void init();
     void firstStartReachesTheMainWindow();
     void systemEndInTheStartDialogEndsAtOnce();
+    void mistypedPathIsAskedAboutBeforeAnythingIsMade();
 
 private:
     std::unique_ptr<QTemporaryDir> m_home;
@@ -284,6 +285,37 @@ void TestFirstStart::systemEndInTheStartDialogEndsAtOnce()
     }
     QVERIFY(prompter.log.isEmpty());
     QVERIFY(!frmMain);
+}
+
+// The settings name a database file that is not there (a letter missing): the start names the
+// path and asks before it makes a new, empty database there, with No as the default; answered No,
+// nothing is made, no registration is offered, and the main window opens without a database.
+void TestFirstStart::mistypedPathIsAskedAboutBeforeAnythingIsMade()
+{
+    const QFileInfo exe(QCoreApplication::applicationFilePath());
+    SettleApplicationPaths(exe.completeBaseName(), exe.absolutePath());
+    const QString typo = m_home->path() + u"/FBDATA/MORVNT.FDB"_s;
+    WriteIniString(u"DATABASE"_s, u"Connect"_s, u"1"_s);
+    WriteIniString(u"DATABASE"_s, u"Path"_s, typo);
+    ScriptedPrompter prompter;
+    prompter.answers = {Prompter::IDNO};
+    QStringList warnings;
+    {
+        ProgramStart program(prompter);
+        program.showWarning = [&](const QString &text) { warnings << text; };
+        QCOMPARE(program.start(), ProgramStart::Stage::Running);
+        QVERIFY(!frmLogin);
+        QVERIFY(frmMain && frmMain->isVisible());
+        QVERIFY(!frmMain->FormPanel1->CurrentForm());
+    }
+    QCOMPARE(prompter.log.size(), 1);
+    QCOMPARE(prompter.log[0].kind, u"yesno"_s);
+    QCOMPARE(prompter.log[0].text, NewDatabaseQuestion(typo));
+    QVERIFY(prompter.log[0].text.contains(QDir::toNativeSeparators(typo)));
+    QCOMPARE(prompter.log[0].flags, int(Prompter::MB_DEFBUTTON2));
+    QVERIFY(warnings.isEmpty());
+    QVERIFY(!QFileInfo::exists(typo));
+    QVERIFY(!QFileInfo::exists(QFileInfo(typo).absolutePath()));
 }
 
 int main(int argc, char *argv[])

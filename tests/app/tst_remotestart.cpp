@@ -72,6 +72,8 @@ void TestRemoteStart::silentServerShowsTheConnectingNoticeUntilTheTimeout()
     WriteIniString(u"DATABASE"_s, u"IP"_s, host);
     WriteIniString(u"DATABASE"_s, u"Path"_s, u"/srv/MORVINT.FDB"_s);
 
+    // The connect timeout of the settings' environment, shortened from 15 s.
+    qputenv("MORVINT_CONNECT_TIMEOUT", "2");
     ScriptedPrompter prompter;
     QStringList warnings;
     NoticeWatch watch(prompter);
@@ -87,6 +89,10 @@ void TestRemoteStart::silentServerShowsTheConnectingNoticeUntilTheTimeout()
                                             u"hidden after 0 messages"_s}));
         QCOMPARE(prompter.log.size(), 1);
         QCOMPARE(prompter.log[0].kind, u"error"_s);
+        // in the office's words first, naming the host, the path and the wait
+        QVERIFY2(prompter.log[0].text.startsWith(u"データベースサーバー %1 に接続できませんでした（2 秒待っても"_s.arg(host)),
+                 qPrintable(prompter.log[0].text));
+        QVERIFY2(prompter.log[0].text.contains(u"/srv/MORVINT.FDB"_s), qPrintable(prompter.log[0].text));
         QVERIFY2(prompter.log[0].text.contains(host + u":/srv/MORVINT.FDB"_s), qPrintable(prompter.log[0].text));
         QVERIFY(warnings.isEmpty());
         QVERIFY(frmMain && frmMain->isVisible());

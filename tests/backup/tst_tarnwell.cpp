@@ -1,6 +1,7 @@
 #include "DataModule1.h"
 #include "FbDatabase.h"
 #include "Schema.h"
+#include "SilentServer.h"
 #include "TestDatabase.h"
 #include "tarnwell.h"
 
@@ -27,6 +28,7 @@ struct Login
 {
     QByteArray user;
     QByteArray password;
+    int connectTimeout = 15;
     static Login of(const ConnectionSettings &s) { return {s.User.toUtf8(), s.Password.toUtf8()}; }
 };
 
@@ -41,7 +43,7 @@ Result backup(const QString &db, const QString &file, const Login &l)
     char err[2048];
     Result r;
     r.code = FireBuckup(QFile::encodeName(db).constData(), QFile::encodeName(file).constData(), l.user.constData(),
-                        l.password.constData(), err, sizeof err);
+                        l.password.constData(), l.connectTimeout, err, sizeof err);
     r.message = QString::fromLocal8Bit(err);
     return r;
 }
@@ -51,7 +53,7 @@ Result restore(const QString &db, const QString &file, const Login &l)
     char err[2048];
     Result r;
     r.code = FireRestore(QFile::encodeName(db).constData(), QFile::encodeName(file).constData(), l.user.constData(),
-                         l.password.constData(), err, sizeof err)
+                         l.password.constData(), l.connectTimeout, err, sizeof err)
         ? 1
         : 0;
     r.message = QString::fromLocal8Bit(err);
@@ -63,7 +65,7 @@ Result forceRestore(const QString &db, const QString &file, const Login &l)
     char err[2048];
     Result r;
     r.code = FireForceRestore(QFile::encodeName(db).constData(), QFile::encodeName(file).constData(),
-                              l.user.constData(), l.password.constData(), err, sizeof err);
+                              l.user.constData(), l.password.constData(), l.connectTimeout, err, sizeof err);
     r.message = QString::fromLocal8Bit(err);
     return r;
 }
@@ -132,6 +134,7 @@ private slots:
     void forceRestoreRefusesTheOpenDatabase();
     void backupIntoAMissingFolderFails();
     void missingNamesAreRefused();
+    void silentServerEndsEachCallAtTheConnectTimeout();
     void remoteRoundTripThroughTheServer();
 
 private:
@@ -291,11 +294,35 @@ void TestTarnwell::backupIntoAMissingFolderFails()
 void TestTarnwell::missingNamesAreRefused()
 {
     char err[64] = "x";
-    QCOMPARE(FireBuckup(nullptr, "/tmp/x.fbk", "SYSDBA", "", err, sizeof err), int(TARNWELL_BAD_ARGUMENTS));
+    QCOMPARE(FireBuckup(nullptr, "/tmp/x.fbk", "SYSDBA", "", 0, err, sizeof err), int(TARNWELL_BAD_ARGUMENTS));
     QVERIFY(err[0] != '\0');
-    QCOMPARE(FireRestore("/tmp/x.fdb", "", "SYSDBA", "", nullptr, 0), false);
-    QCOMPARE(FireForceRestore("", "/tmp/x.fbk", nullptr, nullptr, err, 1), int(TARNWELL_BAD_ARGUMENTS));
+    QCOMPARE(FireRestore("/tmp/x.fdb", "", "SYSDBA", "", 0, nullptr, 0), false);
+    QCOMPARE(FireForceRestore("", "/tmp/x.fbk", nullptr, nullptr, 0, err, 1), int(TARNWELL_BAD_ARGUMENTS));
     QCOMPARE(err[0], '\0'); // cut to the buffer, still terminated
+}
+
+// A server that takes the connection and never answers: each call gives up after the caller's
+// connect timeout and says that the server was not reached, instead of holding its caller for the
+// client library's minutes.
+void TestTarnwell::silentServerEndsEachCallAtTheConnectTimeout()
+{
+    const SilentServer server;
+    QVERIFY(server.port() > 0);
+    const QString db = u"127.0.0.1/%1:/srv/MORVINT.FDB"_s.arg(server.port());
+    const QString fbk = u"/srv/backup/MORVINT.FBK"_s;
+    const Login login{"SYSDBA", "x", 1};
+    QElapsedTimer clock;
+    clock.start();
+    const Result b = backup(db, fbk, login);
+    QCOMPARE(b.code, int(TARNWELL_UNREACHABLE));
+    QVERIFY(!b.message.isEmpty());
+    QCOMPARE(forceRestore(db, fbk, login).code, int(TARNWELL_UNREACHABLE));
+    const Result r = restore(db, fbk, login);
+    QCOMPARE(r.code, 0);
+    QVERIFY(!r.message.isEmpty());
+    QVERIFY(server.reached());
+    // one wait of a second each; the bound only tells the timeout from the library's own minutes
+    QVERIFY2(clock.elapsed() < 30000, qPrintable(QString::number(clock.elapsed())));
 }
 
 void TestTarnwell::remoteRoundTripThroughTheServer()
@@ -335,7 +362,7 @@ void TestTarnwell::remoteRoundTripThroughTheServer()
     QCOMPARE(knownName(restored, s), u"千代田区"_s);
 
     // the server's password is checked: a wrong one fails the backup
-    const Result wrong = backup(s.databaseName(), dir.filePath(u"WRONG.FBK"_s), {login.user, "wrong-password"});
+    const Result wrong = backup(s.databaseName(), dir.filePath(u"WRONG.FBK"_s), {login.user, "wrong-password", 15});
     QCOMPARE(wrong.code, int(TARNWELL_FAILED));
 }
 

@@ -84,3 +84,24 @@ qint64 TestDatabase::scalar(const QString &sql)
     q.open();
     return q.eof() ? 0 : q.field(0).asInt64();
 }
+
+void TestDatabase::addBulkRows(int count)
+{
+    TQuery q(&db(), &tr());
+    q.SQL << QStringLiteral("INSERT INTO M_HOKENSYA (HOKENSYA_NO, HOKENSYA_NAME, HOKENSYA_ADDR1) VALUES (:NO, 'X', :ADDR)");
+    const QString address(90, QLatin1Char('A'));
+    for (int k = 0; k < count; ++k)
+        q.bind(QStringLiteral("NO"), QString::number(k)).bind(QStringLiteral("ADDR"), address).execSQL();
+    tr().commit();
+}
+
+void TestDatabase::reachThrough(const QString &server)
+{
+    db().close();
+    ConnectionSettings s = m_dm->settings();
+    s.Connect = 2;
+    s.Host = server;
+    s.User = QStringLiteral("SYSDBA");
+    s.Password = qEnvironmentVariable("MORVINT_TEST_PASSWORD", QStringLiteral("ploverhut"));
+    m_dm->applySettings(s);
+}

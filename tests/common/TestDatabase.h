@@ -22,6 +22,12 @@ public:
 
     // Runs a statement on the shared connection and commits.
     void exec(const QString &sql);
+    // Adds Count insurers numbered from "0", each with a 90-character address, and commits: a
+    // database large enough that its backup and restore take a while.
+    void addBulkRows(int count);
+    // Reaches the same database file through Server, a Firebird server on this machine, with the
+    // test server's login (MORVINT_TEST_PASSWORD): the connection is closed and set remote.
+    void reachThrough(const QString &server);
     // The first column of the first row, as an integer (0 for none).
     qint64 scalar(const QString &sql);
 

@@ -156,7 +156,7 @@ void TestCodeTable::serviceClassTables()
     QCOMPARE(ServiceClassTable[22].ServiceClass, 67);
     QCOMPARE(ServiceClassTable[23].ServiceClass, 24);
     QCOMPARE(ServiceClassTable[37].ServiceClass, 75);
-    QCOMPARE(ServiceClassTable201504[71].ServiceClass, 0xAE);
+    QCOMPARE(ServiceClassTable201504[73].ServiceClass, 0xAE);
 
     // Every class appears once per table.
     QSet<int> seen;
@@ -183,11 +183,15 @@ void TestCodeTable::serviceClassName_data()
     QTest::newRow("72 first of two") << 72 << u"認知症対応型"_s << u"認知症対応型"_s;
     QTest::newRow("68 only 2015") << 68 << QString() << u"小規模多機能(短期)"_s;
     QTest::newRow("78") << 78 << QString() << u"複合(看護・短期)"_s;
+    // The classes and names of the establishment screen's service boxes.
+    QTest::newRow("79") << 79 << QString() << u"複合(看護・短期)"_s;
+    QTest::newRow("89") << 89 << QString() << u"予防短期入所"_s;
     QTest::newRow("47") << 47 << QString() << u"配食"_s;
     QTest::newRow("A1") << 0xA1 << QString() << u"訪問型(みなし)"_s;
     QTest::newRow("A4") << 0xA4 << QString() << u"訪問型(独自/定額)"_s;
-    QTest::newRow("A5") << 0xA5 << QString() << u"通所型(独自/定額)"_s;
-    QTest::newRow("A7") << 0xA7 << QString() << u"通所型(独自/定額)"_s;
+    QTest::newRow("A5") << 0xA5 << QString() << u"通所型(みなし)"_s;
+    QTest::newRow("A6") << 0xA6 << QString() << u"通所型(独自)"_s;
+    QTest::newRow("A7") << 0xA7 << QString() << u"通所型(独自/定率)"_s;
     QTest::newRow("A8") << 0xA8 << QString() << u"通所型(独自/定額)"_s;
     QTest::newRow("A9") << 0xA9 << QString() << u"配食/定率"_s;
     QTest::newRow("AE") << 0xAE << QString() << u"その他/定額"_s;
@@ -203,6 +207,9 @@ void TestCodeTable::serviceClassName()
     QFETCH(QString, name201504);
     QCOMPARE(GetServiceClassName(serviceClass), name);
     QCOMPARE(GetServiceClassName201504(serviceClass), name201504);
+    // A line of a month: before April 2015 the older table's name, else the one table knowing it.
+    QCOMPARE(GetServiceClassNameOfMonth(201503, serviceClass), name.isEmpty() ? name201504 : name);
+    QCOMPARE(GetServiceClassNameOfMonth(201504, serviceClass), name201504);
 }
 
 void TestCodeTable::serviceClassOfKind()
@@ -228,7 +235,10 @@ void TestCodeTable::buildServiceClassWhere()
     QCOMPARE(BuildServiceClassWhere(0), clause(43, true) + clause(46, false) + clause(40, false) + clause(175, false));
     // Type 14: the April-2015 small multi-function classes in table order.
     QCOMPARE(BuildServiceClassWhere(14), clause(73, true) + clause(68, false) + clause(77, false)
-                                             + clause(78, false) + clause(75, false) + clause(69, false));
+                                             + clause(78, false) + clause(79, false) + clause(75, false)
+                                             + clause(69, false));
+    // Type 8: the short stays, the programme's (89) included.
+    QCOMPARE(BuildServiceClassWhere(8), clause(21, true) + clause(24, false) + clause(89, false));
     QCOMPARE(BuildServiceClassWhere(16), QString());
     QCOMPARE(BuildServiceClassWhere(255), QString());
 }

@@ -3,8 +3,11 @@
 #include "FbDatabase.h"
 #include "Schema.h"
 #include "StepHook.h"
+#include "tarnwell.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -42,14 +45,24 @@ QString dbLogin(TDatabase &db)
     return db.DatabaseName;
 }
 
+// A connection of the test's own to the database at Path, with the test's login.
+struct Connection
+{
+    TDatabase db;
+    TTransaction tr{&db};
+    explicit Connection(const QString &path)
+    {
+        db.setDefaultTransaction(&tr);
+        db.DatabaseName = path;
+        dbLogin(db);
+    }
+};
+
 // A database whose KYUFU_MAXMONTH holds the one month Marker.
 void makeDatabase(const QString &path, int marker)
 {
-    TDatabase db;
-    TTransaction tr(&db);
-    db.setDefaultTransaction(&tr);
-    db.DatabaseName = path;
-    dbLogin(db);
+    Connection c(path);
+    auto &[db, tr] = c;
     CreateBaseDatabase(db, tr);
     TQuery q(&db, &tr);
     q.SQL << u"INSERT INTO KYUFU_MAXMONTH (KYUFU_MONTH) VALUES (:M)"_s;
@@ -61,11 +74,8 @@ void makeDatabase(const QString &path, int marker)
 // The marker month of the database at Path; throws when it does not open.
 int markerOf(const QString &path)
 {
-    TDatabase db;
-    TTransaction tr(&db);
-    db.setDefaultTransaction(&tr);
-    db.DatabaseName = path;
-    dbLogin(db);
+    Connection c(path);
+    auto &[db, tr] = c;
     TQuery q(&db, &tr);
     q.SQL << u"SELECT MAX(KYUFU_MONTH) FROM KYUFU_MAXMONTH"_s;
     q.open();
@@ -78,11 +88,8 @@ int markerOf(const QString &path)
 
 qint64 countOf(const QString &path, const QString &sql)
 {
-    TDatabase db;
-    TTransaction tr(&db);
-    db.setDefaultTransaction(&tr);
-    db.DatabaseName = path;
-    dbLogin(db);
+    Connection c(path);
+    auto &[db, tr] = c;
     TQuery q(&db, &tr);
     q.SQL << sql;
     q.open();
@@ -117,14 +124,21 @@ int runChild(const QString &flow, const QString &dirPath)
             swap.swap();
             swap.discardOld();
         } else if (flow == u"firststart"_s) {
-            TDatabase db;
-            TTransaction tr(&db);
-            db.setDefaultTransaction(&tr);
-            db.DatabaseName = live;
-            dbLogin(db);
+            Connection c(live);
+            auto &[db, tr] = c;
             EnsureLocalDatabase(db, tr, false, dir.filePath(u"postal.tsv"_s));
         } else if (flow == u"backup"_s) {
             InstallBackupFile(dir.filePath(u"MORVINT.FBK.tmp"_s), dir.filePath(u"MORVINT.FBK"_s));
+        } else if (flow == u"restoreservice"_s) {
+            // the restore into the temporary target, as the maintenance screen starts it
+            const QByteArray temp = QFile::encodeName(RestoreTempPath(live));
+            const QByteArray fbk = QFile::encodeName(dir.filePath(u"MORVINT.FBK"_s));
+            TDatabase login;
+            dbLogin(login);
+            const QByteArray user = login.UserName.toUtf8();
+            const QByteArray password = login.Password.toUtf8();
+            char error[1024];
+            FireRestore(temp.constData(), fbk.constData(), user.constData(), password.constData(), 0, error, sizeof error);
         }
     } catch (const std::exception &e) {
         std::fprintf(stderr, "child failed: %s\n", e.what());
@@ -168,6 +182,12 @@ private slots:
     void interruptedBackupReplacementStillVerifies_data();
     void interruptedBackupReplacementStillVerifies();
     void sumFileLinesOfAnyOtherFormAreSkipped();
+    void journalNamingOtherFilesIsNotActedOn_data();
+    void journalNamingOtherFilesIsNotActedOn();
+    void killedRestoreLeavesNothingForTheNextStart();
+    void configuredPathWithoutAFileIsAskedAbout_data();
+    void configuredPathWithoutAFileIsAskedAbout();
+    void badPostalLinesAreNamedAndTheRestLoaded();
 };
 
 void TestDatabaseFiles::interruptedRestoreIsFinishedOrUndoneAtStart_data()
@@ -194,11 +214,8 @@ void TestDatabaseFiles::interruptedRestoreIsFinishedOrUndoneAtStart()
     if (step == u"restore-aside"_s)
         QVERIFY(!QFileInfo::exists(live));
 
-    TDatabase db;
-    TTransaction tr(&db);
-    db.setDefaultTransaction(&tr);
-    db.DatabaseName = live;
-    dbLogin(db);
+    Connection c(live);
+    auto &[db, tr] = c;
     StartDatabase start;
     try {
         start = PrepareDatabaseAtStart(db, tr, false, QString());
@@ -219,11 +236,8 @@ void TestDatabaseFiles::noNewDatabaseWhereAnOldOneLies()
     QTemporaryDir dir;
     const QString live = dir.filePath(u"MORVINT.FDB"_s);
     makeDatabase(dir.filePath(u"OLD_MORVINT.FDB"_s), 1);
-    TDatabase db;
-    TTransaction tr(&db);
-    db.setDefaultTransaction(&tr);
-    db.DatabaseName = live;
-    dbLogin(db);
+    Connection c(live);
+    auto &[db, tr] = c;
     try {
         PrepareDatabaseAtStart(db, tr, false, QString());
         QFAIL("an empty database was made beside the user's old one");
@@ -250,11 +264,8 @@ void TestDatabaseFiles::interruptedFirstStartLeavesNoHalfDatabase()
     QVERIFY(killedAt(u"firststart"_s, step, dir.path()));
     QVERIFY(!QFileInfo::exists(live));
 
-    TDatabase db;
-    TTransaction tr(&db);
-    db.setDefaultTransaction(&tr);
-    db.DatabaseName = live;
-    dbLogin(db);
+    Connection c(live);
+    auto &[db, tr] = c;
     const StartDatabase start = PrepareDatabaseAtStart(db, tr, false, dir.filePath(u"postal.tsv"_s));
     QCOMPARE(start.state, DatabaseFileState::Created);
     QVERIFY(!db.connected());
@@ -297,6 +308,159 @@ void TestDatabaseFiles::sumFileLinesOfAnyOtherFormAreSkipped()
     QCOMPARE(sums.size(), 2);
     QCOMPARE(sums[0], (BackupSum{QString::fromLatin1(sha), 12}));
     QCOMPARE(sums[1], (BackupSum{QString(64, u'b'), 7}));
+}
+
+void TestDatabaseFiles::journalNamingOtherFilesIsNotActedOn_data()
+{
+    QTest::addColumn<QString>("aside");    // "<dir>" the database's folder, "<other>" a folder elsewhere
+    QTest::addColumn<QString>("restored");
+    QTest::addColumn<bool>("liveThere");
+    QTest::newRow("moved aside into another folder") << u"<other>/OLD_MORVINT.FDB"_s << u"<dir>/TEMP_MORVINT.FDB"_s << false;
+    QTest::newRow("moved aside under another name") << u"<dir>/precious.txt"_s << u"<dir>/TEMP_MORVINT.FDB"_s << false;
+    QTest::newRow("restored one is another file") << u"<dir>/OLD_MORVINT.FDB"_s << u"<other>/precious.txt"_s << true;
+    QTest::newRow("restored one is the live one") << u"<dir>/OLD_MORVINT.FDB"_s << u"<dir>/MORVINT.FDB"_s << true;
+}
+
+// A journal that names files other than the ones a restore of this database makes (written by
+// hand, by another program, or for a database since moved) makes the start touch nothing: it is
+// removed, and the start says so.
+void TestDatabaseFiles::journalNamingOtherFilesIsNotActedOn()
+{
+    QFETCH(QString, aside);
+    QFETCH(QString, restored);
+    QFETCH(bool, liveThere);
+    QTemporaryDir dir;
+    QTemporaryDir other;
+    const QString live = dir.filePath(u"MORVINT.FDB"_s);
+    auto place = [&](QString path) { return path.replace(u"<dir>"_s, dir.path()).replace(u"<other>"_s, other.path()); };
+    aside = place(aside);
+    restored = place(restored);
+    // the files it names hold something of value
+    if (liveThere)
+        makeDatabase(live, 1);
+    writeFile(aside, "precious aside");
+    if (restored != live)
+        writeFile(restored, "precious restored");
+    writeFile(RestoreSwap::journalPath(live), (u"aside\t"_s + aside + u"\nrestored\t"_s + restored + u'\n').toUtf8());
+    const QStringList before = filesIn(dir.path()) + filesIn(other.path());
+
+    const DatabaseRecovery r = RecoverInterruptedRestore(live);
+    QCOMPARE(r.outcome, DatabaseRecovery::Ignored);
+    QVERIFY2(r.message.contains(u"記録は無視して削除しました"_s), qPrintable(r.message));
+    QStringList after = before;
+    after.removeAll(u"MORVINT.FDB.restore"_s);
+    QCOMPARE(filesIn(dir.path()) + filesIn(other.path()), after);
+    QFile f(aside);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("precious aside"));
+    if (liveThere)
+        QCOMPARE(markerOf(live), 1);
+}
+
+// A restore killed while the backup library writes the temporary target leaves a half database
+// of the size of the whole one beside the live one: the next start removes it, and the live
+// database is as it was.
+void TestDatabaseFiles::killedRestoreLeavesNothingForTheNextStart()
+{
+    QTemporaryDir dir;
+    const QString live = dir.filePath(u"MORVINT.FDB"_s);
+    makeDatabase(live, 1);
+    {
+        Connection c(live);
+        auto &[db, tr] = c;
+        TQuery q(&db, &tr);
+        q.SQL << u"INSERT INTO M_HOKENSYA (HOKENSYA_NO, HOKENSYA_NAME, HOKENSYA_ADDR1) VALUES (:NO, 'X', :A)"_s;
+        for (int k = 0; k < 20000; ++k)
+            q.bind(u"NO"_s, QString::number(k)).bind(u"A"_s, QString(90, u'A')).execSQL();
+        tr.commit();
+        db.close();
+        char error[1024];
+        const QByteArray user = db.UserName.toUtf8();
+        const QByteArray password = db.Password.toUtf8();
+        QCOMPARE(FireBuckup(QFile::encodeName(live).constData(), QFile::encodeName(dir.filePath(u"MORVINT.FBK"_s)).constData(),
+                            user.constData(), password.constData(), 0, error, sizeof error),
+                 int(TARNWELL_OK));
+    }
+    // the child restores; it is killed once the temporary target has grown
+    const QString temp = RestoreTempPath(live);
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"MORVINT_KILL_FLOW"_s, u"restoreservice"_s);
+    env.insert(u"MORVINT_KILL_STEP"_s, u"none"_s);
+    env.insert(u"MORVINT_KILL_DIR"_s, dir.path());
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    QVERIFY(child.waitForStarted());
+    QDeadlineTimer deadline(120000);
+    while (!deadline.hasExpired() && QFileInfo(temp).size() < 256 * 1024 && child.state() == QProcess::Running)
+        QThread::msleep(1);
+    QCOMPARE(child.state(), QProcess::Running);
+    ::kill(pid_t(child.processId()), SIGKILL);
+    QVERIFY(child.waitForFinished(30000));
+    QVERIFY(QFileInfo::exists(temp));
+
+    Connection c(live);
+    auto &[db, tr] = c;
+    const StartDatabase start = PrepareDatabaseAtStart(db, tr, false, QString());
+    QCOMPARE(start.state, DatabaseFileState::Existed);
+    QCOMPARE(filesIn(dir.path()), (QStringList{u"MORVINT.FBK"_s, u"MORVINT.FDB"_s}));
+    QCOMPARE(markerOf(live), 1);
+    QCOMPARE(countOf(live, u"SELECT COUNT(*) FROM M_HOKENSYA"_s), 20000);
+}
+
+void TestDatabaseFiles::configuredPathWithoutAFileIsAskedAbout_data()
+{
+    QTest::addColumn<bool>("create");
+    QTest::newRow("declined") << false;
+    QTest::newRow("accepted") << true;
+}
+
+// A path that names no file (a typing error, a folder renamed) is asked about before anything is
+// made there; declined, nothing is created and the start goes on without a database.
+void TestDatabaseFiles::configuredPathWithoutAFileIsAskedAbout()
+{
+    QFETCH(bool, create);
+    QTemporaryDir dir;
+    makeDatabase(dir.filePath(u"MORVINT.FDB"_s), 1);
+    const QString typo = dir.filePath(u"MORVNT.FDB"_s);
+    Connection c(typo);
+    auto &[db, tr] = c;
+    QStringList asked;
+    const StartDatabase start = PrepareDatabaseAtStart(db, tr, false, QString(), {}, [&](const QString &path) {
+        asked << path;
+        return create;
+    });
+    QCOMPARE(asked, QStringList{typo});
+    QVERIFY(NewDatabaseQuestion(typo).contains(QDir::toNativeSeparators(typo)));
+    QCOMPARE(start.state, create ? DatabaseFileState::CreatedWithoutPostalCodes : DatabaseFileState::NotCreated);
+    QCOMPARE(QFileInfo::exists(typo), create);
+    QCOMPARE(markerOf(dir.filePath(u"MORVINT.FDB"_s)), 1);
+}
+
+// A postal file with lines the table cannot hold: the first start still makes the database with
+// every other line, and its warning names the file and each line passed over.
+void TestDatabaseFiles::badPostalLinesAreNamedAndTheRestLoaded()
+{
+    QTemporaryDir dir;
+    const QString postal = dir.filePath(u"postal.tsv"_s);
+    writeFile(postal, "100-0001\t東京都千代田区千代田\n"
+                      "100-0002\t東京都千代田区\xF0\x9F\x98\x80皇居外苑\n" // a character outside Shift-JIS
+                      "100-0003\t東京都\xFF\xFE千代田区\n"                  // bytes that are no UTF-8
+                      + QByteArray("100-0004\t") + QString(300, u'あ').toUtf8() + "\n"
+                      + "0600000\t北海道札幌市中央区\n");
+    const QString live = dir.filePath(u"MORVINT.FDB"_s);
+    Connection c(live);
+    auto &[db, tr] = c;
+    const StartDatabase start = PrepareDatabaseAtStart(db, tr, false, postal);
+    QCOMPARE(start.state, DatabaseFileState::Created);
+    QCOMPARE(countOf(live, u"SELECT COUNT(*) FROM M_POST"_s), 4);
+    const QString w = start.postalWarning;
+    QVERIFY2(w.startsWith(u"郵便番号データ "_s + QDir::toNativeSeparators(postal)), qPrintable(w));
+    QVERIFY2(w.contains(u"\n2 行目：Shift-JIS で表せない文字「😀」があります"_s), qPrintable(w));
+    QVERIFY2(w.contains(u"\n3 行目：UTF-8 として読めないバイトがあります"_s), qPrintable(w));
+    QVERIFY2(w.contains(u"\n4 行目：住所が 300 文字あり、200 文字までしか入りません"_s), qPrintable(w));
+    QVERIFY(!w.contains(u"1 行目"_s) && !w.contains(u"5 行目"_s));
 }
 
 int main(int argc, char *argv[])

@@ -255,6 +255,10 @@ void TestSubmissionFile::refusedTexts_data()
     QTest::newRow("comma") << u"1,2"_s << u","_s;
     QTest::newRow("CR") << u"a\rb"_s << u"改行"_s;
     QTest::newRow("LF") << u"a\nb"_s << u"改行"_s;
+    QTest::newRow("tab") << u"a\tb"_s << u"タブ"_s;
+    QTest::newRow("control character") << u"a\u0001b"_s << u"制御文字 U+0001"_s;
+    QTest::newRow("delete") << u"ab\u007F"_s << u"制御文字 U+007F"_s;
+    QTest::newRow("C1 control character") << u"\u0085ab"_s << u"制御文字 U+0085"_s;
     QTest::newRow("no CP932 form") << u"𠮷田"_s << u"𠮷"_s;
 }
 

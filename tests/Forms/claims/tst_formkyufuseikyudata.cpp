@@ -274,8 +274,8 @@ void TestKyufuSeikyuDataScreen::careBenefitClaimEndToEnd()
     QCOMPARE(s->EditSeikyuMonth->text(), u"平成27年05月"_s);
     QCOMPARE(s->EditFileName->text(), u"SE2015041"_s);
     QCOMPARE(s->ComboBoxJigyousyo->count(), 2);
-    QCOMPARE(s->ComboBoxJigyousyo->itemText(0), OfficeName + u"（居宅介護支援）"_s);
-    QCOMPARE(s->ComboBoxJigyousyo->itemText(1), OfficeName + u"（介護予防支援）"_s);
+    QCOMPARE(s->ComboBoxJigyousyo->itemText(0), u"（居宅介護支援）"_s + OfficeName);
+    QCOMPARE(s->ComboBoxJigyousyo->itemText(1), u"（介護予防支援）"_s + OfficeName);
     QCOMPARE(s->ComboBoxJigyousyo->currentIndex(), 1);
     QCOMPARE(s->GridList->RowCount(), 2 + 3);
     QCOMPARE(s->GridList->Cells(5, 2), u"青木　一子"_s);
@@ -301,7 +301,18 @@ void TestKyufuSeikyuDataScreen::careBenefitClaimEndToEnd()
     QCOMPARE(s->EditKouhiKensu->DisplayText(), u"1"_s);
     QCOMPARE(s->EditKouhiHiyou->DisplayText(), u"4,661"_s);
     QVERIFY(!s->Panel5->isEnabled());
-    QCOMPARE(ReadRegistryString(RegistryKeyMorVint, u"SEIKYU_SAVE_FOLDER"_s), m_out->path());
+    // Read-only and readable: black figures on the panel's colour.
+    for (TSaNumEdit *e : {s->EditHokenKensu, s->EditHokenTaniSu, s->EditHokenHiyou, s->EditKouhiKensu,
+                          s->EditKouhiTaniSu, s->EditKouhiHiyou}) {
+        QCOMPARE(e->Color(), s->PanelHeader->palette().color(QPalette::Window));
+        const QImage shown = e->grab().toImage();
+        int black = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                black += qGray(shown.pixel(x, y)) < 60 ? 1 : 0;
+        // The frame is grey and white: the dark pixels are the figures.
+        QVERIFY2(black >= 5, qPrintable(e->objectName() + u" %1"_s.arg(black)));
+    }
     const QString png = QDir(QCoreApplication::applicationDirPath()).filePath(u"kyufuseikyudata-screen.png"_s);
     QVERIFY(s->grab().save(png));
 

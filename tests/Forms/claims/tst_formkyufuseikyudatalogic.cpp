@@ -336,9 +336,9 @@ void TestKyufuSeikyuDataLogic::officeOfTwoClasses()
     QCOMPARE(logic().JigyousyoItems, (QStringList{id + u"\t43\t本町介護予防支援センター"_s,
                                                   id + u"\t46\t本町介護予防支援センター"_s}));
     QCOMPARE(KyufuSeikyuDataLogic::JigyousyoItemText(logic().JigyousyoItems[0]),
-             u"本町介護予防支援センター（居宅介護支援）"_s);
+             u"（居宅介護支援）本町介護予防支援センター"_s);
     QCOMPARE(KyufuSeikyuDataLogic::JigyousyoItemText(logic().JigyousyoItems[1]),
-             u"本町介護予防支援センター（介護予防支援）"_s);
+             u"（介護予防支援）本町介護予防支援センター"_s);
 
     logic().LoadSeikyuData(month, mode, 1, 1);
     QCOMPARE(logic().ServiceClass(), chosenClass);
@@ -355,7 +355,7 @@ void TestKyufuSeikyuDataLogic::officeOfTwoClasses()
     }
     logic().Calculate();
     QCOMPARE(m_prompter.texts(),
-             QStringList{u"支援事業所番号「本町介護予防支援センター（居宅介護支援）」のサービス種類には請求できる"
+             QStringList{u"支援事業所番号「（居宅介護支援）本町介護予防支援センター」のサービス種類には請求できる"
                          u"サービスコードがないため計算できません。\n\r請求するサービス種類の支援事業所番号を選択してください。"_s});
     QCOMPARE(scalar(u"SELECT COUNT(*) FROM R_KYUFU_SEIKYU"_s), 0);
     QCOMPARE(scalar(u"SELECT COUNT(*) FROM P_RIYOUSYA"_s), 0);

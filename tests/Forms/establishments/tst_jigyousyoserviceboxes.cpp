@@ -16,6 +16,7 @@ private slots:
     void everyBoxIsAServiceClassOfItsRow_data();
     void everyBoxIsAServiceClassOfItsRow();
     void everyApril2015ClassHasABox();
+    void programmeClassesAreNamedAsTheirBoxes();
     void listCategories_data();
     void listCategories();
 };
@@ -87,19 +88,13 @@ void TestJigyousyoServiceBoxes::everyBoxIsAServiceClassOfItsRow()
 {
     QFETCH(bool, from201504);
     const TServiceLayout &layout = from201504 ? ServiceLayout201504() : ServiceLayoutOlder();
-    // Where the boxes and the April-2015 table disagree today. The boxes follow the federation's
-    // codes: 89 (予防短期入所 of the programme) has no row in the table, and 複合(看護・短期) is 79
-    // on the boxes and 78 in the table. The table files A9..AE under 通所介護 (5), the boxes and
-    // the list under その他サービス (15). A new difference fails here until it is settled.
-    const QSet<int> missingFromTable{89, 79};
+    // Where the boxes and the April-2015 table disagree today: the table files A9..AE under
+    // 通所介護 (5), the boxes and the list under その他サービス (15). A new difference fails here
+    // until it is settled.
     const QSet<int> otherCategory{0xA9, 0xAA, 0xAB, 0xAC, 0xAD, 0xAE};
     for (const TServiceBox &box : layout.Boxes) {
         const QByteArray what = ServiceBoxName(box).toLatin1();
         const TJigyouService *row = findClass(box.ServiceClass, from201504);
-        if (from201504 && missingFromTable.contains(box.ServiceClass)) {
-            QVERIFY2(!row, what.constData());
-            continue;
-        }
         QVERIFY2(row, what.constData());
         if (from201504 && otherCategory.contains(box.ServiceClass)) {
             QCOMPARE(int(row->JigyouType), 5);
@@ -116,7 +111,7 @@ void TestJigyousyoServiceBoxes::everyApril2015ClassHasABox()
     for (const TServiceBox &box : ServiceLayout201504().Boxes)
         boxes.insert(box.ServiceClass);
     for (const auto &row : ServiceClassTable201504) {
-        if (row.ServiceClass == 78) // 79 on the boxes, see above
+        if (row.ServiceClass == 78) // 複合(看護・短期) is 79 on the boxes
             continue;
         QVERIFY2(boxes.contains(row.ServiceClass), qPrintable(QString::number(row.ServiceClass)));
     }
@@ -127,6 +122,20 @@ void TestJigyousyoServiceBoxes::everyApril2015ClassHasABox()
         older.insert(box.ServiceClass);
     for (const auto &row : ServiceClassTable)
         QCOMPARE(older.contains(row.ServiceClass), row.ServiceClass != 40 && row.ServiceClass != 175);
+}
+
+// The classes of the programme's own services and 複合(看護・短期) print with the names their boxes
+// show (通所型(みなし) is A5, not a fourth 通所型(独自/定額)).
+void TestJigyousyoServiceBoxes::programmeClassesAreNamedAsTheirBoxes()
+{
+    int checked = 0;
+    for (const TServiceBox &box : ServiceLayout201504().Boxes) {
+        if (!(box.ServiceClass >= 0xA1 && box.ServiceClass <= 0xA8) && box.ServiceClass != 79)
+            continue;
+        ++checked;
+        QCOMPARE(GetServiceClassName201504(box.ServiceClass), box.Name.toString());
+    }
+    QCOMPARE(checked, 9);
 }
 
 void TestJigyousyoServiceBoxes::listCategories_data()

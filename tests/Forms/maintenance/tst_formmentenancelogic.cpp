@@ -2,14 +2,23 @@
 #include "DataModule1.h"
 #include "FbDatabase.h"
 #include "FormMentenanceLogic.h"
+#include "RecordingWait.h"
+#include "RemoteRestoreJournal.h"
+#include "PrivateServer.h"
+#include "SilentServer.h"
+#include "UnitDataVersionUp.h"
 #include "ScriptedFolderChooser.h"
 #include "ScriptedPrompter.h"
 #include "TarnwellBackupService.h"
+#include "BackupSum.h"
+#include "ConnectionProbe.h"
 #include "Schema.h"
 #include "TestDatabase.h"
 #include "UnitApplication.h"
 
 #include <QCryptographicHash>
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -24,25 +33,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class RecordingWait : public WaitWindow
-{
-public:
-    QStringList shown;
-    int closes = 0;
-    bool open = false;
-    void showWait(const QString &text) override
-    {
-        shown << text;
-        open = true;
-    }
-    void closeWait() override
-    {
-        if (open)
-            ++closes;
-        open = false;
-    }
-};
-
 // The library, but its restore can be made to claim a success that did not happen (it leaves a
 // file at the target that is no database), and its replacement of a live database can be made
 // to fail after it has already overwritten the database.
@@ -52,22 +42,22 @@ public:
     bool lie = false;
     bool failLiveReplace = false;
     int restores = 0;
-    Result forceRestore(const QString &db, const QString &file, const QString &user, const QString &password) override
+    Result forceRestore(const QString &db, const QString &file, const Login &login) override
     {
-        Result r = TarnwellBackupService::forceRestore(db, file, user, password);
+        Result r = TarnwellBackupService::forceRestore(db, file, login);
         if (failLiveReplace && !db.contains(u"TEMP_"_s) && !file.contains(u"BEFORE_RESTORE_"_s))
-            return Result{false, false, u"replacement broke off"_s};
+            return Result{false, false, false, u"replacement broke off"_s};
         return r;
     }
-    Result restore(const QString &db, const QString &file, const QString &user, const QString &password) override
+    Result restore(const QString &db, const QString &file, const Login &login) override
     {
         ++restores;
         if (!lie)
-            return TarnwellBackupService::restore(db, file, user, password);
+            return TarnwellBackupService::restore(db, file, login);
         QFile f(db);
         if (f.open(QIODevice::WriteOnly))
             f.write(QByteArray(8192, 'x'));
-        return Result{true, false, QString()};
+        return Result{true, false, false, QString()};
     }
 };
 
@@ -140,12 +130,49 @@ struct Fixture
     }
     void rename(const QString &name) { t.exec(u"UPDATE M_HOKENSYA SET HOKENSYA_NAME = '"_s + name + u"' WHERE HOKENSYA_NO = '131016'"_s); }
     qint64 historyRows() { return t.scalar(u"SELECT COUNT(*) FROM T_BACKUP"_s); }
+    // Each history row as "folder|time|SHA-256|size".
+    QStringList history()
+    {
+        QStringList rows;
+        TQuery q(&t.db(), &t.tr());
+        q.SQL << u"SELECT FILE_NAME, BACKUP_TIME, SHA256, FILE_SIZE FROM T_BACKUP ORDER BY BACKUP_ID"_s;
+        for (q.open(); !q.eof(); q.next())
+            rows << q.field(0).asString() + u'|' + q.field(1).asDateTime().toString(Qt::ISODate) + u'|'
+                        + q.field(2).asString() + u'|' + QString::number(q.field(3).asInt64());
+        q.close();
+        t.tr().commit();
+        return rows;
+    }
+    QString historyRow(const QString &folder, const QByteArray &backup) const
+    {
+        return folder + u'|' + clock.now().toString(Qt::ISODate) + u'|' + sha256Of(backup) + u'|'
+             + QString::number(backup.size());
+    }
     QStringList log() const
     {
         QStringList out;
         for (const auto &e : prompter.log)
             out << e.kind + u':' + e.text + (e.kind == u"yesno"_s ? u':' + QString::number(e.flags) : QString());
         return out;
+    }
+};
+
+// A small disk (tmpfs) mounted over a folder for as long as it lives.
+struct SmallDisk
+{
+    QString at;
+    bool mounted = false;
+    SmallDisk(const QString &folder, const QString &size)
+        : at(folder)
+    {
+        mounted = QProcess::execute(u"mount"_s, {u"-t"_s, u"tmpfs"_s, u"-o"_s, u"size="_s + size, u"tmpfs"_s, at}) == 0;
+        if (mounted)
+            QFile::setPermissions(at, QFileDevice::Permissions(0x7777));
+    }
+    ~SmallDisk()
+    {
+        if (mounted)
+            QProcess::execute(u"umount"_s, {at});
     }
 };
 
@@ -176,6 +203,14 @@ private slots:
     void connectionSettingIsTestedBeforeItIsWritten_data();
     void connectionSettingIsTestedBeforeItIsWritten();
     void remoteSettingBackupAndRestoreThroughTheServer();
+    void foreignBackupIsAskedAboutWhateverTheHistoryHolds_data();
+    void foreignBackupIsAskedAboutWhateverTheHistoryHolds();
+    void unusableDatabaseIsRefusedWhenChosen_data();
+    void unusableDatabaseIsRefusedWhenChosen();
+    void remoteBackupOntoAFullServerDiskKeepsTheOldOne();
+    void silentServerEndsBackupAndRestoreAtTheConnectTimeout_data();
+    void silentServerEndsBackupAndRestoreAtTheConnectTimeout();
+    void serverFolderOutOfThisMachinesReach();
 };
 
 void TestMentenance::initTestCase()
@@ -267,16 +302,7 @@ void TestMentenance::backupWritesFileAndCommittedHistoryRow()
     q.SQL << u"DELETE FROM M_HOKENSYA"_s;
     q.execSQL();
     f.t.tr().rollback();
-    q.SQL = QStringList{u"SELECT FILE_NAME, BACKUP_TIME, SHA256, FILE_SIZE FROM T_BACKUP"_s};
-    q.open();
-    QVERIFY(!q.eof());
-    QCOMPARE(q.fieldByName(u"FILE_NAME"_s).asString(), folder);
-    QCOMPARE(q.fieldByName(u"BACKUP_TIME"_s).asDateTime(), f.clock.now());
-    QCOMPARE(q.fieldByName(u"SHA256"_s).asString(), sha256Of(backup));
-    QCOMPARE(q.fieldByName(u"FILE_SIZE"_s).asInt64(), backup.size());
-    q.next();
-    QVERIFY(q.eof());
-    q.close();
+    QCOMPARE(f.history(), QStringList{f.historyRow(folder, backup)});
 
     // and the screen shows it when it opens again
     f.logic.FileName.clear();
@@ -400,8 +426,15 @@ void TestMentenance::restoreRoundTrip()
     QCOMPARE(f.knownName(), u"千代田区"_s);
     // the restored file took the live one's place; nothing is left beside it
     QCOMPARE(QDir(f.t.dir()).entryList(QDir::Files), QStringList{u"MORVINT.FDB"_s});
-    // the history row of the backup came back with the database
-    QCOMPARE(f.historyRows(), 0);
+    // the backup's own history row was written after it was taken, so the restored database
+    // learns of it now: the screen shows that backup as the last one, and it verifies again
+    const QByteArray backup = readAll(folder + u"/MORVINT.FBK"_s);
+    QCOMPARE(f.history(), QStringList{f.historyRow(folder, backup)});
+    QCOMPARE(f.logic.BackupTime, f.clock.now());
+    f.logic.FileName.clear();
+    f.logic.load();
+    QCOMPARE(f.logic.FileName, folder);
+    QCOMPARE(f.logic.BackupTime, f.clock.now());
 }
 
 void TestMentenance::flippedByteIsRefusedBeforeAnyRestore_data()
@@ -671,7 +704,8 @@ void TestMentenance::remoteSettingBackupAndRestoreThroughTheServer()
     QCOMPARE(ini.value(u"DATABASE/Connect"_s).toString(), u"2"_s);
     QCOMPARE(ini.value(u"DATABASE/IP"_s).toString(), server);
 
-    // backup and restore go through the server, with the folders on the server
+    // backup and restore go through the server, with the folders on the server; the server is
+    // this machine, so its folder is reached here under the same path
     const QString folder = dir.filePath(u"bk"_s);
     QDir().mkdir(folder);
     QFile::setPermissions(folder, QFileDevice::Permissions(0x7777));
@@ -679,24 +713,251 @@ void TestMentenance::remoteSettingBackupAndRestoreThroughTheServer()
     f.logic.FileName = folder;
     QVERIFY(f.logic.backup());
     QCOMPARE(f.log(), QStringList{u"info:"_s + kBackupDone});
+    // written beside the old one, then summed and put in place here
+    const QByteArray backup = readAll(folder + u"/MORVINT.FBK"_s);
+    QCOMPARE(readAll(folder + u"/MORVINT.FBK.sha256"_s),
+             sha256Of(backup).toLatin1() + "  " + QByteArray::number(backup.size()) + "  MORVINT.FBK\n");
+    QCOMPARE(f.t.scalar(u"SELECT COUNT(*) FROM T_BACKUP WHERE SHA256 = '"_s + sha256Of(backup) + u"'"_s), 1);
+    QCOMPARE(QDir(folder).entryList(QDir::Files), (QStringList{u"MORVINT.FBK"_s, u"MORVINT.FBK.sha256"_s}));
     f.t.exec(u"UPDATE M_HOKENSYA SET HOKENSYA_NAME = 'B'"_s);
-    // the file lies on the server: this machine cannot sum it, so the user is asked
-    f.prompter.answers = {Prompter::IDYES, Prompter::IDYES};
+    // checked against its sum before the server sees it: no question
+    f.prompter.log.clear();
+    f.prompter.answers = {Prompter::IDYES};
     QVERIFY(f.logic.restore());
-    QCOMPARE(f.log().last(), u"info:リストアは正常に終了しました。"_s);
+    QCOMPARE(f.log(), (QStringList{kAskRestore, u"info:リストアは正常に終了しました。"_s}));
     QVERIFY(!f.wait.open);
     QCOMPARE(f.knownName(), u"A"_s);
+    // nothing of the restore is left on the server, nor its journal here
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{u"MORVINT.FDB"_s});
+    QVERIFY(!QFileInfo::exists(RemoteRestoreJournal::fileName()));
+    // and the restored history knows the backup it came from
+    QCOMPARE(f.t.scalar(u"SELECT COUNT(*) FROM T_BACKUP WHERE SHA256 = '"_s + sha256Of(backup) + u"'"_s), 1);
 
     // when the replacement of the live database fails midway, the server's copy of it is put back
     f.t.exec(u"UPDATE M_HOKENSYA SET HOKENSYA_NAME = 'C'"_s);
     f.library.failLiveReplace = true;
     f.prompter.log.clear();
-    f.prompter.answers = {Prompter::IDYES, Prompter::IDYES};
+    f.prompter.answers = {Prompter::IDYES};
     QVERIFY(!f.logic.restore());
-    QCOMPARE(f.log().last(), u"error:リストアは異常終了しました。\n\rreplacement broke off"_s);
+    QCOMPARE(f.log().last(), u"error:リストアは異常終了しました。\n\rreplacement broke off\n\rデータベースは復元前の状態に戻しました。"_s);
     QVERIFY(!f.wait.open);
     QCOMPARE(f.knownName(), u"C"_s);
+    f.library.failLiveReplace = false;
 
+    // another terminal has the database open: it is not replaced, and the user is told why
+    {
+        TDatabase other;
+        TTransaction otherTr(&other);
+        other.setDefaultTransaction(&otherTr);
+        other.DatabaseName = f.t.db().DatabaseName;
+        other.UserName = s.User;
+        other.Password = s.Password;
+        other.open();
+        f.prompter.log.clear();
+        f.prompter.answers = {Prompter::IDYES};
+        QVERIFY(!f.logic.restore());
+        QVERIFY2(f.log().last().startsWith(u"error:リストアは異常終了しました。\n\rほかの端末がデータベースを使用中のため"_s),
+                 qPrintable(f.log().last()));
+        other.close();
+    }
+    QCOMPARE(f.knownName(), u"C"_s);
+    QVERIFY(!QFileInfo::exists(RemoteRestoreJournal::fileName()));
+
+    f.t.db().close();
+}
+
+void TestMentenance::foreignBackupIsAskedAboutWhateverTheHistoryHolds_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::newRow("declined") << int(Prompter::IDNO);
+    QTest::newRow("accepted") << int(Prompter::IDYES);
+}
+
+// A sound backup that this database never recorded (made on another machine, brought on a stick)
+// has no sum to be checked against: the sums of this database's own backups elsewhere say nothing
+// about it. It is asked about (No the default), not refused as damaged.
+void TestMentenance::foreignBackupIsAskedAboutWhateverTheHistoryHolds()
+{
+    QFETCH(int, answer);
+    Fixture f;
+    f.logic.FileName = f.makeFolder(u"bk"_s);
+    QVERIFY(f.logic.backup());
+    // the other machine's backup: other data, no sum beside it, no row in this history
+    f.rename(u"港区"_s);
+    const QString usb = f.makeFolder(u"usb"_s);
+    f.logic.FileName = usb;
+    QVERIFY(f.logic.backup());
+    QVERIFY(QFile::remove(usb + u"/MORVINT.FBK.sha256"_s));
+    f.t.exec(u"DELETE FROM T_BACKUP WHERE FILE_NAME = '"_s + usb + u"'"_s);
+    QCOMPARE(f.t.scalar(u"SELECT COUNT(*) FROM T_BACKUP WHERE SHA256 IS NOT NULL"_s), 1);
+    f.rename(u"目黒区"_s);
+
+    f.prompter.log.clear();
+    f.prompter.answers = {Prompter::IDYES, answer};
+    const bool accepted = answer == Prompter::IDYES;
+    QCOMPARE(f.logic.restore(), accepted);
+    QStringList expected{kAskRestore, kUnverifiable};
+    if (accepted)
+        expected << u"info:リストアは正常に終了しました。"_s;
+    QCOMPARE(f.log(), expected);
+    QCOMPARE(f.knownName(), accepted ? u"港区"_s : u"目黒区"_s);
+}
+
+void TestMentenance::unusableDatabaseIsRefusedWhenChosen_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::newRow("newer data version") << u"newer"_s;
+    QTest::newRow("shut down") << u"shutdown"_s;
+}
+
+// The connection setting is tried with the database it names: one this program must not use is
+// refused there and then, with the reason, and the ini file keeps its old setting.
+void TestMentenance::unusableDatabaseIsRefusedWhenChosen()
+{
+    QFETCH(QString, state);
+    Fixture f;
+    WriteIniString(u"DATABASE"_s, u"Connect"_s, u"2"_s);
+    QString reason;
+    if (state == u"newer"_s) {
+        f.t.exec(u"INSERT INTO DATAVERSION (VERSION_NO, RECORD_DATE) VALUES (15, '2027-01-01')"_s);
+        reason = NewerDataVersionMessage(15);
+    } else {
+        f.t.db().close();
+        QProcess gfix;
+        gfix.start(u"gfix"_s, {u"-user"_s, f.t.dm().settings().User, u"-shut"_s, u"multi"_s, u"-force"_s, u"0"_s, f.t.path()});
+        QVERIFY(gfix.waitForFinished(60000));
+        QCOMPARE(gfix.exitCode(), 0);
+        reason = ShutdownDatabaseMessage(f.t.path());
+    }
+    f.logic.Remote = false;
+    QVERIFY(!f.logic.applyConnection());
+    QCOMPARE(f.log(), QStringList{u"error:データベースの接続に失敗しました。設定を確認してください。\n\r"_s + reason});
+    QSettings ini(IniFileName, QSettings::IniFormat);
+    QCOMPARE(ini.value(u"DATABASE/Connect"_s).toString(), u"2"_s);
+}
+
+// The server writes the new backup beside the old one; the disk of its backup folder (a small
+// tmpfs) fills up on the way. The old backup stays whole, still verifies, and the user is told
+// in Japanese.
+void TestMentenance::remoteBackupOntoAFullServerDiskKeepsTheOldOne()
+{
+    const QString server = qEnvironmentVariable("MORVINT_TEST_SERVER");
+    if (server.isEmpty())
+        QSKIP("MORVINT_TEST_SERVER is not set");
+    Fixture f;
+    const QString folder = f.makeFolder(u"bk"_s);
+    SmallDisk disk(folder, u"512k"_s);
+    if (!disk.mounted)
+        QSKIP("a small disk cannot be mounted here (mounting a tmpfs needs root)");
+    // the backup of the small database fits
+    f.logic.FileName = folder;
+    QVERIFY(f.logic.backup());
+    const QByteArray old = readAll(folder + u"/MORVINT.FBK"_s);
+    QVERIFY(old.size() > 0 && old.size() < 256 * 1024);
+    // the office's data grows past what the disk holds
+    f.t.addBulkRows(12000);
+    f.t.reachThrough(server);
+
+    f.prompter.log.clear();
+    f.prompter.answers = {Prompter::IDYES};
+    QVERIFY(!f.logic.backup());
+    const QStringList log = f.log();
+    QCOMPARE(log.size(), 2);
+    QCOMPARE(log[0], u"yesno:既に同名のファイルが存在します。上書きしてもよろしいですか？:0"_s);
+    QVERIFY2(log[1].startsWith(u"error:"_s + kBackupFailed + u"\n\rディスクの空き容量がありません（disk full）。"_s),
+             qPrintable(log[1]));
+    QVERIFY(!f.wait.open);
+    QCOMPARE(readAll(folder + u"/MORVINT.FBK"_s), old);
+    QCOMPARE(ReadBackupSums(folder + u"/MORVINT.FBK.sha256"_s), QList<BackupSum>{ComputeBackupSum(folder + u"/MORVINT.FBK"_s)});
+    QCOMPARE(QDir(folder).entryList(QDir::Files), (QStringList{u"MORVINT.FBK"_s, u"MORVINT.FBK.sha256"_s}));
+    QCOMPARE(f.historyRows(), 1);
+    f.t.db().close();
+}
+
+void TestMentenance::silentServerEndsBackupAndRestoreAtTheConnectTimeout_data()
+{
+    QTest::addColumn<bool>("folderHere"); // the backup folder exists on this machine too
+    QTest::newRow("backup folder here too") << true;
+    QTest::newRow("backup folder only on the server") << false;
+}
+
+// A server that takes the connection and never answers: backup and restore each give up after
+// the connect timeout and say, in the office's words, which server and which path they could not
+// reach. Nothing is changed, and the waiting window is gone.
+void TestMentenance::silentServerEndsBackupAndRestoreAtTheConnectTimeout()
+{
+    QFETCH(bool, folderHere);
+    const SilentServer silent;
+    QVERIFY(silent.port() > 0);
+    Fixture f;
+    f.t.db().close();
+    ConnectionSettings s = f.t.dm().settings();
+    s.Connect = 2;
+    s.Host = u"127.0.0.1/%1"_s.arg(silent.port());
+    s.Path = u"/srv/firebird/MORVINT.FDB"_s;
+    f.t.dm().applySettings(s);
+    f.t.db().ConnectTimeout = 1;
+    f.logic.FileName = folderHere ? f.makeFolder(u"bk"_s) : u"/srv/firebird/backup"_s;
+    const QString reached = u"データベースサーバー %1 に接続できませんでした"_s.arg(s.Host);
+
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(!f.logic.backup());
+    QCOMPARE(f.log().size(), 1);
+    QVERIFY2(f.log()[0].startsWith(u"error:"_s + kBackupFailed + u"\n\r"_s + reached), qPrintable(f.log()[0]));
+    QVERIFY2(f.log()[0].contains(folderHere ? f.logic.FileName : s.Path), qPrintable(f.log()[0]));
+    QVERIFY(!f.wait.open);
+
+    f.prompter.log.clear();
+    // without the folder here the backup cannot be checked, which is asked first
+    f.prompter.answers = folderHere ? QList<int>{Prompter::IDYES} : QList<int>{Prompter::IDYES, Prompter::IDYES};
+    QVERIFY(!f.logic.restore());
+    const QStringList log = f.log();
+    QCOMPARE(log.first(), kAskRestore);
+    QVERIFY2(log.last().startsWith(kRestoreFailed + u"\n\r"_s + reached), qPrintable(log.last()));
+    QVERIFY2(log.last().contains(folderHere ? f.logic.FileName : s.Path), qPrintable(log.last()));
+    QVERIFY(!f.wait.open);
+    QVERIFY(f.prompter.answers.isEmpty());
+    QVERIFY(silent.reached());
+    QVERIFY(!QFileInfo::exists(RemoteRestoreJournal::fileName()));
+    // a few waits of a second; the bound only tells the timeout from the client library's minutes
+    QVERIFY2(clock.elapsed() < 60000, qPrintable(QString::number(clock.elapsed())));
+}
+
+// A server whose backup folder this machine cannot see (here: a server of this test's own that
+// has a disk of its own mounted over the folder): nothing there can be summed or renamed from
+// here. The server writes the new backup beside the old one first and then under its name; a
+// restore from it asks first, since it cannot be checked.
+void TestMentenance::serverFolderOutOfThisMachinesReach()
+{
+    if (qEnvironmentVariable("MORVINT_TEST_SERVER").isEmpty())
+        QSKIP("MORVINT_TEST_SERVER is not set");
+    Fixture f;
+    const QString folder = f.makeFolder(u"bk"_s);
+    PrivateServer server(f.folder(u"fb"_s),
+                         {u"unshare"_s, u"-m"_s, u"--propagation"_s, u"private"_s, u"sh"_s, u"-c"_s,
+                          u"mount -t tmpfs -o size=16m tmpfs \"$0\" && exec \"$@\""_s, folder});
+    if (!server.start())
+        QSKIP("no server with a mount namespace of its own can be started here (needs root)");
+    f.t.reachThrough(server.server());
+    const QString theirs = u"/proc/%1/root"_s.arg(server.pid()) + folder;
+
+    f.logic.FileName = folder;
+    QVERIFY(f.logic.backup());
+    QCOMPARE(f.log(), QStringList{u"info:"_s + kBackupDone});
+    // on the server: the new backup twice, whole; here: nothing
+    QVERIFY(QFileInfo(theirs + u"/MORVINT.FBK"_s).size() > 0);
+    QCOMPARE(QFileInfo(theirs + u"/MORVINT.FBK.tmp"_s).size(), QFileInfo(theirs + u"/MORVINT.FBK"_s).size());
+    QVERIFY(QDir(folder).entryList(QDir::Files).isEmpty());
+    QCOMPARE(f.t.scalar(u"SELECT COUNT(*) FROM T_BACKUP WHERE SHA256 IS NULL"_s), 1);
+
+    f.rename(u"港区"_s);
+    f.prompter.log.clear();
+    f.prompter.answers = {Prompter::IDYES, Prompter::IDYES};
+    QVERIFY(f.logic.restore());
+    QCOMPARE(f.log(), (QStringList{kAskRestore, kUnverifiable, u"info:リストアは正常に終了しました。"_s}));
+    QCOMPARE(f.knownName(), u"千代田区"_s);
+    QCOMPARE(QDir(f.t.dir()).entryList(QDir::Files), QStringList{u"MORVINT.FDB"_s});
     f.t.db().close();
 }
 

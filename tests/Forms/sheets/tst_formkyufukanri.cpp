@@ -292,8 +292,23 @@ void TestFormKyufuKanri::closeAsksAndKeepsScreenOnFailedChecks()
     QVERIFY(s);
     QCOMPARE(s->BlinkLabel1->Caption(), QString());
     addHomeCareLine(s, u"6000"_s);
-    // Above the limit of 要支援１.
+    // Above the limit of 要支援１: the warning is drawn in red, no grey shadow beside it.
     QCOMPARE(s->BlinkLabel1->Caption(), u"限度額超過"_s);
+    QCOMPARE(s->BlinkLabel1->FontColor(), QColor(Qt::red));
+    QVERIFY(!s->BlinkLabel1->Shadow()->Visible());
+    QTRY_VERIFY(s->BlinkLabel1->TextShown());
+    {
+        const QImage shown = s->BlinkLabel1->Render();
+        int red = 0, grey = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const QColor c = shown.pixelColor(x, y);
+                red += c.red() > 200 && c.green() < 90 && c.blue() < 90 ? 1 : 0;
+                grey += qAbs(c.red() - c.green()) < 16 && c.red() < 160 ? 1 : 0;
+            }
+        QVERIFY2(red > 20, qPrintable(QString::number(red)));
+        QCOMPARE(grey, 0);
+    }
     // Deleting the line clears the warning at once.
     s->GridService->SelectCell(2, 2);
     m_prompter.answers = {Prompter::IDYES};

@@ -509,6 +509,11 @@ void TestKyufuKanriLogic::serviceClassNamesByPeriod_data()
     QTest::addColumn<int>("serviceClass");
     QTest::addColumn<QString>("name");
     QTest::newRow("201503 訪問介護") << 201503 << 11 << GetServiceClassName(11);
+    QTest::newRow("201503 短期入所（老健）, the older table's") << 201503 << 22 << GetServiceClassName(22);
+    // Before April 2015 a class only the newer table knows takes its name from there.
+    QTest::newRow("201503 68") << 201503 << 68 << GetServiceClassName201504(68);
+    QTest::newRow("201503 89") << 201503 << 89 << GetServiceClassName201504(89);
+    QTest::newRow("201503 A1") << 201503 << 161 << GetServiceClassName201504(161);
     QTest::newRow("201504 訪問介護") << 201504 << 11 << GetServiceClassName201504(11);
     QTest::newRow("201504 A1") << 201504 << 161 << GetServiceClassName201504(161);
 }
@@ -530,6 +535,10 @@ void TestKyufuKanriLogic::serviceClassNamesByPeriod()
     QCOMPARE(l.Lines.size(), size_t(2));
     for (const KyufuServiceLine &line : l.Lines)
         QCOMPARE(line.ServiceClassName, name);
+    // The drop-down of the programme office (class A1) names its class in every period.
+    QCOMPARE(l.chooseJigyousyo(1), KyufuKanriLogic::Focus::Tani);
+    QCOMPARE(l.ServiceClassItems, QStringList{u"A1\t"_s + GetServiceClassName201504(161)});
+    QVERIFY(!GetServiceClassName201504(161).isEmpty());
 }
 
 void TestKyufuKanriLogic::serviceInputChecks()

@@ -1,5 +1,6 @@
 #include "ClaimFormsFixture.h"
 #include "ClaimPages.h"
+#include "LRPainter.h"
 #include "Rep7111.h"
 #include "ScriptedPrompter.h"
 #include "TestDatabase.h"
@@ -47,6 +48,16 @@ QByteArray file711(const QList<QByteArray> &summaries)
     return out;
 }
 
+// The claiming office and a "711" file without summaries.
+QString officeOnlyFile(const TestDatabase &t)
+{
+    addOffice();
+    DM1->IBTransaction1.commit();
+    const QString path = t.dir() + u"/tmpKyufuSeikyu.csv"_s;
+    writeText(path, file711({}));
+    return path;
+}
+
 } // namespace
 
 class TestRep7111 : public QObject
@@ -61,6 +72,8 @@ private slots:
     void amountsPrintAsNumbersOrNothing();
     void secondPrintStartsFromEmptyTotals();
     void noSummaryPrintsTheOfficeOnly();
+    void rowTitlesKeepClearOfTheirRules_data();
+    void rowTitlesKeepClearOfTheirRules();
     void fileOfAnotherTypeHasNoData();
 };
 
@@ -253,10 +266,7 @@ void TestRep7111::secondPrintStartsFromEmptyTotals()
 void TestRep7111::noSummaryPrintsTheOfficeOnly()
 {
     TestDatabase t;
-    addOffice();
-    DM1->IBTransaction1.commit();
-    const QString path = t.dir() + u"/tmpKyufuSeikyu.csv"_s;
-    writeText(path, file711({}));
+    const QString path = officeOnlyFile(t);
     ScriptedPrompter p;
     auto *r = new Trpt7111(p);
     r->ShowReportFile(path);
@@ -267,6 +277,44 @@ void TestRep7111::noSummaryPrintsTheOfficeOnly()
     QCOMPARE(pages[0].boxes(u"itmJigyousyoNo"_s, 10), wide(OfficeCode));
     QCOMPARE(pages[0].texts(u"itm_HS_Kensu"_s), (QStringList{QString(), QString(), QString()}));
     closeAndFree(r);
+}
+
+void TestRep7111::rowTitlesKeepClearOfTheirRules_data()
+{
+    QTest::addColumn<bool>("from201504");
+    QTest::newRow("before 2015-04") << false;
+    QTest::newRow("from 2015-04") << true;
+}
+
+// Every title of the two blocks, the four lines of 生保's first row included, lies whole in its
+// cell and at least a pixel and a half from the rules above and below it.
+void TestRep7111::rowTitlesKeepClearOfTheirRules()
+{
+    QFETCH(bool, from201504);
+    TestDatabase t;
+    const QString path = officeOnlyFile(t);
+    ScriptedPrompter p;
+    Trpt7111 *r = from201504 ? new Trpt7111_201504(p) : new Trpt7111(p);
+    r->ShowReportFile(path);
+    const LR::PageModel page = allPages(r).value(0);
+    closeAndFree(r);
+    int checked = 0;
+    for (const QString &name : {u"itmHokenKubunTitle"_s, u"itmKouhiKubunTitle"_s}) {
+        for (const LR::Element *e : page.findAll(name)) {
+            if (e->text.isEmpty())
+                continue;
+            ++checked;
+            const QRectF text = LR::LayOutText(*e).bounds;
+            const QString where = u"%1 \"%2\" in %3..%4: %5..%6"_s.arg(name, e->text.left(8)).arg(e->rect.top())
+                                      .arg(e->rect.bottom()).arg(text.top()).arg(text.bottom());
+            QVERIFY2(text.top() >= e->rect.top() + 1.4 && text.bottom() <= e->rect.bottom() - 1.4, qPrintable(where));
+            QVERIFY2(LR::TextFits(*e), qPrintable(where));
+            QVERIFY2(e->style.sizePx >= LR::MinLegiblePx, qPrintable(where));
+        }
+    }
+    QCOMPARE(checked, from201504 ? 3 + 16 : 3 + 12);
+    // The first 生保 row keeps its four lines.
+    QCOMPARE(page.texts(u"itmKouhiKubunTitle"_s)[0].count(u'\n'), 3);
 }
 
 void TestRep7111::fileOfAnotherTypeHasNoData()

@@ -104,6 +104,18 @@ void TestRep8171_201504::pagePerRecipientInInsurerOrder()
     for (const LR::Element &e : yamada.elements)
         lines += e.kind == LR::Element::Line ? 1 : 0;
     QCOMPARE(lines, 2);
+    // The 認定有効期間 frame holds its whole row: both eras, every day box, から and まで.
+    const QRectF frame = yamada.find(u"LRItemNinteiFrame"_s)->rect;
+    QStringList row{u"itmStartEra"_s, u"LRItemKara"_s, u"itmEndEra"_s, u"LRItemMade"_s};
+    for (int i = 1; i <= 6; ++i)
+        row << u"itmStartDate%1"_s.arg(i) << u"itmEndDate%1"_s.arg(i);
+    for (int i = 1; i <= 3; ++i)
+        row << u"itmStartDateLabel%1"_s.arg(i) << u"itmEndDateLabel%1"_s.arg(i);
+    for (const QString &name : std::as_const(row)) {
+        const LR::Element *e = yamada.find(name);
+        QVERIFY2(e, qPrintable(name));
+        QVERIFY2(frame.contains(e->rect), qPrintable(name));
+    }
     QVERIFY(p.log.isEmpty());
     closeAndFree(r);
 }

@@ -2,6 +2,7 @@
 #include "LRPainter.h"
 #include "LRReport.h"
 
+#include <QFontMetricsF>
 #include <QPdfWriter>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -22,6 +23,11 @@ private slots:
     void breaksAndStylesAreRecorded();
     void pageStoreKeepsPagesOnDisk();
     void pagesPaintOntoAPdf();
+    void fontsKeepTheirPageSizeAtEveryResolution_data();
+    void fontsKeepTheirPageSizeAtEveryResolution();
+    void variableTextShrinksToFit_data();
+    void variableTextShrinksToFit();
+    void recordTakesTheRowsItsTextNeeds();
 };
 
 void TestLREngine::bandsStackFromTheTopMarginAndFillTheRest()
@@ -247,6 +253,99 @@ void TestLREngine::pagesPaintOntoAPdf()
     QCOMPARE(img.size(), QSize(794, 1123));
     // The box frame around the first box is drawn at the left margin.
     QVERIFY(qGray(img.pixel(54, 50)) < 200);
+}
+
+void TestLREngine::fontsKeepTheirPageSizeAtEveryResolution_data()
+{
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<double>("px");
+    for (int dpi : {96, 300, 600, 1200})
+        for (double px : {8.0, 9.0, 12.0, 18.0})
+            QTest::newRow(qPrintable(u"%1 px at %2 dpi"_s.arg(px).arg(dpi))) << dpi << px;
+}
+
+// A style's size is in page pixels: on a device of any resolution the font takes as many device
+// pixels as the painter's scale of dpi/96 makes of it, so that paper and preview agree.
+void TestLREngine::fontsKeepTheirPageSizeAtEveryResolution()
+{
+    QFETCH(int, dpi);
+    QFETCH(double, px);
+    QImage device(8, 8, QImage::Format_RGB32);
+    device.setDotsPerMeterX(qRound(dpi / 0.0254));
+    device.setDotsPerMeterY(qRound(dpi / 0.0254));
+    LR::TextStyle s;
+    s.px(px);
+    const QFontMetricsF fm(LR::FontFor(s, dpi), &device);
+    QCOMPARE(fm.horizontalAdvance(u"あいう"_s), 3 * px);
+}
+
+void TestLREngine::variableTextShrinksToFit_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QSizeF>("cell");
+    QTest::addColumn<double>("expectedPx"); // 0: does not fit even at the floor
+    QTest::addColumn<bool>("anywhere");
+    const QString ten = u"社会福祉法人さくら会"_s;
+    // A cell 120 wide less 1 on each side, 12 pixels a character.
+    QTest::newRow("fits as it is") << ten.left(9) << QSizeF(120, 20) << 12.0 << false;
+    QTest::newRow("one size smaller") << ten << QSizeF(120, 20) << 11.0 << false;
+    QTest::newRow("two lines at full size") << ten + ten.left(8) << QSizeF(120, 34) << 12.0 << false;
+    QTest::newRow("shrinks to the floor") << ten + ten + ten.left(8) << QSizeF(120, 24) << 8.0 << false;
+    QTest::newRow("not below the floor") << ten + ten + ten << QSizeF(120, 24) << 0.0 << false;
+    // Digits without a break: wrapping between words cannot hold them, breaking them can.
+    QTest::newRow("a long number breaks") << u"0312345678901234567890123456789"_s << QSizeF(60, 40) << 10.0 << true;
+}
+
+void TestLREngine::variableTextShrinksToFit()
+{
+    QFETCH(QString, text);
+    QFETCH(QSizeF, cell);
+    QFETCH(double, expectedPx);
+    QFETCH(bool, anywhere);
+    TLRReport r;
+    auto *band = r.addBand(u"band"_s, 100);
+    LR::TextStyle style;
+    style.px(12).fit();
+    auto *it = band->addText(u"itmName"_s, QRectF(QPointF(0, 0), cell), text, style);
+    const LR::PageModel p = r.renderPage();
+    const LR::Element &e = *p.find(u"itmName"_s);
+    QCOMPARE(e.text, text);
+    // The item keeps its own size for the next record; the page holds the size printed.
+    QCOMPARE(it->Style.sizePx, 12.0);
+    if (expectedPx == 0) {
+        QCOMPARE(e.style.sizePx, LR::MinLegiblePx);
+        QVERIFY(!LR::TextFits(e));
+        return;
+    }
+    QCOMPARE(e.style.sizePx, expectedPx);
+    QCOMPARE(e.style.wrapAnywhere, anywhere);
+    QVERIFY(LR::TextFits(e));
+    // What fits is painted whole: the page's pixels right of the cell stay white.
+    const QImage img = LR::RenderPageImage(p);
+    const int x0 = qCeil(54 + cell.width()) + 1;
+    for (int y = 36; y < 36 + int(cell.height()); ++y)
+        for (int x = x0; x < x0 + 40; ++x)
+            QVERIFY2(qGray(img.pixel(x, y)) == 255, qPrintable(u"ink at %1,%2"_s.arg(x).arg(y)));
+}
+
+void TestLREngine::recordTakesTheRowsItsTextNeeds()
+{
+    TLRReport r;
+    auto *band = r.addBand(u"band"_s, 100);
+    LR::TextStyle style;
+    style.px(12).fit();
+    style.margin = 3;
+    auto *it = band->addText(u"itmAddr"_s, QRectF(0, 0, 150, 26), QString(), style);
+    const QString addr = u"埼玉県さいたま市見沼区大字東大宮四丁目"_s; // 19 characters
+    QCOMPARE(it->RowsToFit(addr.left(10), 26, 5), 1);
+    // 144 wide: 18 characters a line at 8 pixels, two lines in one row, five in two rows.
+    QCOMPARE(it->RowsToFit(addr.left(18) + addr.left(18), 26, 5), 1);
+    QCOMPARE(it->RowsToFit(addr + addr, 26, 5), 2);
+    QCOMPARE(it->RowsToFit(addr + addr + addr, 26, 5), 2);
+    QCOMPARE(it->RowsToFit(addr.repeated(20), 26, 5), 5);
+    // An item that keeps its size only grows.
+    it->Style.minSizePx = 0;
+    QCOMPARE(it->RowsToFit(addr, 26, 5), 2);
 }
 
 QTEST_MAIN(TestLREngine)

@@ -1,0 +1,42 @@
+#pragma once
+// The start's look at the database before the program uses it. A server that does not answer is
+// said in the office's words, naming the host and the path. A database that is shut down is not
+// used: a restore keeps the database it makes shut down until its last step, so that is half a
+// database. When this machine's journal shows that a restore of that database on its server was
+// cut short while it wrote over the database, the start says so and offers the copy the restore
+// kept first as the way back; when the restore had not yet touched the database, or had finished,
+// it clears up what the restore left on the server.
+
+#include <QString>
+
+#include <functional>
+
+class BackupService;
+class Prompter;
+class TDM1;
+
+class StartDatabaseCheck
+{
+public:
+    StartDatabaseCheck(TDM1 &dm, Prompter &prompter, BackupService &service);
+
+    // What was done about an interrupted restore (a warning box by default).
+    std::function<void(const QString &)> showWarning;
+    // The waiting notice while the way back is restored (nothing by default).
+    std::function<void(const QString &)> showWait = [](const QString &) {};
+    std::function<void()> closeWait = [] {};
+
+    // Opens the program's connection through Open (which may show that it is connecting) and
+    // checks the database. True when the program may use it; otherwise the user was told why, and
+    // the connection is closed. A failure to connect that has nothing to do with a restore is
+    // thrown as it came, with the office's words before it when the server was not reached.
+    bool openAndCheck(const std::function<void()> &open);
+
+private:
+    bool wayBack(const QString &why);
+    void clearUp();
+
+    TDM1 &m_dm;
+    Prompter &m_prompter;
+    BackupService &m_service;
+};

@@ -1,0 +1,90 @@
+#include "RemoteRestoreJournal.h"
+
+#include "DatabaseFiles.h"
+#include "UnitApplication.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringList>
+
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const char *const kStages[] = {"none", "trial", "keeping", "placing"};
+
+} // namespace
+
+QString RemoteRestoreJournal::fileName()
+{
+    QString folder;
+    if (!IniFileName.isEmpty())
+        folder = QFileInfo(IniFileName).absolutePath();
+    else if (!AppDataFolder.isEmpty())
+        folder = AppDataFolder + u"/quelbe"_s;
+    return folder.isEmpty() ? QString() : folder + u"/remote-restore.journal"_s;
+}
+
+RemoteRestoreJournal RemoteRestoreJournal::read()
+{
+    RemoteRestoreJournal j;
+    const QString name = fileName();
+    if (name.isEmpty())
+        return j;
+    QFile f(name);
+    if (!f.open(QIODevice::ReadOnly))
+        return j;
+    RemoteRestoreJournal r;
+    for (const QString &line : QString::fromUtf8(f.read(64 * 1024)).split(u'\n', Qt::SkipEmptyParts)) {
+        const qsizetype tab = line.indexOf(u'\t');
+        if (tab < 0)
+            continue;
+        const QString key = line.left(tab);
+        const QString value = line.mid(tab + 1);
+        if (key == u"stage"_s) {
+            for (int k = 0; k < 4; ++k)
+                if (value == QLatin1StringView(kStages[k]))
+                    r.stage = Stage(k);
+        } else if (key == u"database"_s) {
+            r.database = value;
+        } else if (key == u"temp"_s) {
+            r.temp = value;
+        } else if (key == u"kept"_s) {
+            r.kept = value;
+        } else if (key == u"created"_s) {
+            r.liveCreated = value;
+        }
+    }
+    // A journal without the database it is about (cut short while written) says nothing.
+    if (r.database.isEmpty() || r.temp.isEmpty() || r.kept.isEmpty())
+        return j;
+    return r;
+}
+
+void RemoteRestoreJournal::write() const
+{
+    const QString name = fileName();
+    if (name.isEmpty())
+        throw std::runtime_error("there is no folder for the restore's journal");
+    QDir().mkpath(QFileInfo(name).absolutePath());
+    const QByteArray text = QString(u"stage\t"_s + QLatin1StringView(kStages[stage]) + u"\ndatabase\t"_s + database
+                             + u"\ntemp\t"_s + temp + u"\nkept\t"_s + kept + u"\ncreated\t"_s + liveCreated + u'\n')
+                                .toUtf8();
+    QSaveFile f(name);
+    const bool written = f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
+    const QString reason = written ? CommitSaveFile(f) : f.errorString();
+    if (!written || !reason.isEmpty())
+        throw std::runtime_error(
+            QString(QDir::toNativeSeparators(name) + u"\n"_s + FileWriteErrorText(name, reason, text.size())).toStdString());
+}
+
+void RemoteRestoreJournal::clear()
+{
+    const QString name = fileName();
+    if (!name.isEmpty())
+        QFile::remove(name);
+}

@@ -1,0 +1,93 @@
+#pragma once
+// A Firebird server of one test's own on the loopback interface (tools/firebird-server.sh), for
+// the tests that kill a server or change what it sees: the shared test server must not be killed
+// under the other tests. Its folder lies under the test's folder and goes when it stops. Starting
+// one takes about two seconds.
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QThread>
+
+#include <csignal>
+#include <cerrno>
+
+class PrivateServer
+{
+public:
+    // Runs the script inside Wrapper when given (for one, a command that gives the server a mount
+    // namespace of its own): Wrapper's arguments are followed by the script, "start" and the folder.
+    explicit PrivateServer(const QString &folder, const QStringList &wrapper = {})
+        : m_folder(folder)
+        , m_wrapper(wrapper)
+    {
+    }
+    ~PrivateServer() { stop(); }
+    PrivateServer(const PrivateServer &) = delete;
+    PrivateServer &operator=(const PrivateServer &) = delete;
+
+    static QString script() { return qEnvironmentVariable("MORVINT_SOURCE_DIR") + QStringLiteral("/tools/firebird-server.sh"); }
+
+    // True when it answers; server() then names it. A second start after kill() takes the same port.
+    bool start()
+    {
+        QStringList command = m_wrapper;
+        command << QStringLiteral("bash") << script() << QStringLiteral("start") << m_folder;
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        // A port of this process's own range: the suite runs several test programs at once, and one
+        // that kills its server and starts it again must find the port still free.
+        if (!m_server.isEmpty())
+            env.insert(QStringLiteral("MORVINT_TEST_PORT"), m_server.section(QLatin1Char('/'), 1));
+        else
+            env.insert(QStringLiteral("MORVINT_TEST_PORT"), QString::number(10000 + QCoreApplication::applicationPid() % 2000 * 10));
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(command.takeFirst(), command);
+        if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+            return false;
+        const QString server = QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+        if (!m_server.isEmpty() && server != m_server)
+            return false; // the port went to somebody else: the settings would no longer name it
+        m_server = server;
+        m_started = true;
+        return !m_server.isEmpty();
+    }
+
+    QString server() const { return m_server; }
+    qint64 pid() const
+    {
+        QFile f(m_folder + QStringLiteral("/pid"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed().toLongLong() : 0;
+    }
+
+    // SIGKILL, as a crash or a power cut would end it; returns once the process is gone.
+    void kill() const
+    {
+        const qint64 p = pid();
+        if (p <= 0)
+            return;
+        ::kill(pid_t(p), SIGKILL);
+        QDeadlineTimer deadline(30000);
+        while (!deadline.hasExpired() && (::kill(pid_t(p), 0) == 0 || errno != ESRCH))
+            QThread::msleep(10);
+    }
+
+    void stop()
+    {
+        if (!m_started)
+            return;
+        m_started = false;
+        QProcess::execute(QStringLiteral("bash"), {script(), QStringLiteral("stop"), m_folder});
+    }
+
+private:
+    QString m_folder;
+    QStringList m_wrapper;
+    QString m_server;
+    bool m_started = false;
+};

@@ -69,9 +69,9 @@ void drawSakusei(QPainter &p, const QRect &rect, int code, bool selected)
     QString name;
     QColor mark;
     switch (code) {
-    case 1: mark = QColor(0, 160, 0); break;
-    case 2: mark = QColor(230, 190, 0); break;
-    case 3: mark = QColor(220, 0, 0); break;
+    case 1: mark = fromBgr(SakuseiNewBgr); break;
+    case 2: mark = fromBgr(SakuseiCorrectionBgr); break;
+    case 3: mark = fromBgr(SakuseiCancelBgr); break;
     default: return;
     }
     name = SakuseiTable[size_t(code - 1)].Name.toString();

@@ -1,5 +1,6 @@
 #include "FormHokensyaList.h"
 
+#include "BgrColor.h"
 #include "DataModule1.h"
 #include "FormHokensya.h"
 #include "FormHokensyaListLogic.h"
@@ -63,7 +64,7 @@ TfrmHokensyaList::TfrmHokensyaList(Prompter *prompter, QWidget *owner)
         GridList->DefaultDrawCell(p, col, rect, selected, QString());
         p.save();
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0x38, 0x80, 0xE0));
+        p.setBrush(fromBgr(EmptyRowMarkerBgr));
         const QPoint c = rect.center();
         p.drawPolygon(QPolygon{{c.x() - 3, c.y() - 6}, {c.x() + 4, c.y()}, {c.x() - 3, c.y() + 6}});
         p.restore();

@@ -132,8 +132,8 @@ TfrmRiyousyaList::TfrmRiyousyaList(Prompter *prompter, QWidget *owner, const Clo
             const bool on = GridList->Cells(col, row).toInt() >= 1;
             const QRect mark(rect.center() - QPoint(6, 6), QSize(12, 12));
             p.setRenderHint(QPainter::Antialiasing);
-            p.setPen(on ? QColor(0, 120, 0) : QColor(150, 150, 150));
-            p.setBrush(on ? QColor(60, 200, 60) : Qt::transparent);
+            p.setPen(on ? fromBgr(ListUpOnFrameBgr) : fromBgr(ListUpOffFrameBgr));
+            p.setBrush(on ? fromBgr(ListUpOnFillBgr) : Qt::transparent);
             p.drawEllipse(mark);
             return true;
         }

@@ -36,6 +36,24 @@ inline constexpr quint32 DimGrayBgr = 0x757575;     // a disabled button's capti
 inline constexpr quint32 DarkGrayBgr = 0x202020;    // a button's focus frame
 inline constexpr quint32 PanelFaceBgr = 0xF0F0F0;   // the login and the main window's bottom panel
 inline constexpr quint32 SectionHeadBgr = 0x8B4513; // the recipient screens' section heads and pressed buttons
+// The pictures the lists draw: the marker of a list's trailing empty row (the selected row's
+// colour), the 作成区分 marks of the benefit-management data screen (新規, 修正, 取消), the list-up
+// mark of the recipient list (on: frame and fill; off: frame), the tick boxes and lamps of the
+// sheet list, and its selected row (the system's hot-light colour).
+inline constexpr quint32 EmptyRowMarkerBgr = kSelectedRowBgr;
+inline constexpr quint32 SakuseiNewBgr = 0x00A000;
+inline constexpr quint32 SakuseiCorrectionBgr = 0x00BEE6;
+inline constexpr quint32 SakuseiCancelBgr = 0x0000DC;
+inline constexpr quint32 ListUpOnFrameBgr = 0x007800;
+inline constexpr quint32 ListUpOnFillBgr = 0x3CC83C;
+inline constexpr quint32 ListUpOffFrameBgr = 0x969696;
+inline constexpr quint32 TickFrameBgr = 0x404040;
+inline constexpr quint32 TickMarkBgr = 0x2020D0;
+inline constexpr quint32 LampGreenBgr = 0x30A020;
+inline constexpr quint32 LampYellowBgr = 0x00C0E0;
+inline constexpr quint32 LampRedBgr = 0x2020D0;
+inline constexpr quint32 LampPurpleBgr = 0xB03090;
+inline constexpr quint32 HotLightBgr = 0xCC6600;
 // The frame every screen shares (TfrmBase): its face, the title panel, the title label and the
 // panel behind the title.
 inline constexpr quint32 ScreenFaceBgr = 15593968;  // $EDF1F0

@@ -92,3 +92,16 @@ function(morvint_add_test name)
     TIMEOUT ${T_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HOME=${home};XDG_DATA_HOME=${home}/.local/share;XDG_CONFIG_HOME=${home}/.config;XDG_RUNTIME_DIR=${home}/run;MORVINT_SOURCE_DIR=${PROJECT_SOURCE_DIR};FIREBIRD_LOCK=${home}/firebird-lock")
 endfunction()
+
+# morvint_add_subject_folders(): adds every folder below the current one that has a CMakeLists.txt,
+# in name order, so that a new subject folder is built (and its tests run) without a list to keep.
+# CONFIGURE_DEPENDS makes the build run CMake again when such a folder comes or goes.
+macro(morvint_add_subject_folders)
+  file(GLOB morvint_subject_lists CONFIGURE_DEPENDS LIST_DIRECTORIES false
+    RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  list(SORT morvint_subject_lists)
+  foreach(morvint_subject_list IN LISTS morvint_subject_lists)
+    get_filename_component(morvint_subject ${morvint_subject_list} DIRECTORY)
+    add_subdirectory(${morvint_subject})
+  endforeach()
+endmacro()

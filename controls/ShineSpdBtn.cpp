@@ -11,7 +11,7 @@
 TShineBtnColors::TShineBtnColors(TShineSpeedButton *owner, const QColor &color)
     : m_owner(owner), m_color(color), m_highlight(SysColor::btnHighlight()),
       m_shadow(SysColor::btnShadow()), m_darkShadow(SysColor::windowFrame()),
-      m_gradColor(fromBgr(0xFF0000))
+      m_gradColor(fromBgr(BlueBgr))
 {
 }
 

@@ -97,7 +97,7 @@ public:
         const bool selected = row == m_grid->m_row && (m_grid->m_rowSelect || col == m_grid->m_col);
         p->save();
         if (!m_grid->m_onDrawCell || !m_grid->m_onDrawCell(*p, col, row, option.rect, selected))
-            m_grid->DefaultDrawCell(*p, col, row, option.rect, selected, m_grid->DisplayText(col, row));
+            m_grid->DefaultDrawCell(*p, col, option.rect, selected, m_grid->DisplayText(col, row));
         p->restore();
     }
 
@@ -347,8 +347,8 @@ QString TStringGridEx::DisplayText(int col, int row) const
     return m_onCellText ? m_onCellText(col, row, stored) : stored;
 }
 
-void TStringGridEx::DefaultDrawCell(QPainter &p, int col, int /*row*/, const QRect &rect,
-                                    bool selected, const QString &text) const
+void TStringGridEx::DefaultDrawCell(QPainter &p, int col, const QRect &rect, bool selected,
+                                    const QString &text) const
 {
     const TGridColumn &c = Columns(col);
     QColor back = c.Color(), fore = c.FontColor();

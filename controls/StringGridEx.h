@@ -103,8 +103,7 @@ public:
     void SetOnSelectCell(SelectCellHandler h) { m_onSelectCell = std::move(h); }
     QString DisplayText(int col, int row) const;
     // The standard look of a cell, for draw hooks that only change part of it.
-    void DefaultDrawCell(QPainter &p, int col, int row, const QRect &rect, bool selected,
-                         const QString &text) const;
+    void DefaultDrawCell(QPainter &p, int col, const QRect &rect, bool selected, const QString &text) const;
 
     // Suspends painting while many cells change.
     void BeginUpdate();

@@ -221,7 +221,7 @@ void TplButton::paintButton(QPainter &p) const
     if (hasFocus() && m_hasFocus) {
         p.save();
         if (m_style == bsRoundRect || m_style == bsRoundRectNoFrame) {
-            QPen pen(fromBgr(0x202020));
+            QPen pen(fromBgr(DarkGrayBgr));
             pen.setStyle(Qt::DotLine);
             pen.setCosmetic(true);
             p.setPen(pen);
@@ -405,7 +405,7 @@ void TplButton::paintFrame(QPainter &p) const
         if (m_pressed) {
             p.setPen(shadow);
             p.drawRect(r.adjusted(0, 0, -1, -1));
-            p.setPen(fromBgr(0x808080));
+            p.setPen(fromBgr(GrayBgr));
             p.drawRect(r.adjusted(1, 1, -2, -2));
         } else {
             edge(0, face, dark);
@@ -425,7 +425,7 @@ void TplButton::paintFrame(QPainter &p) const
         break;
     case bsRoundRect:
         p.setRenderHint(QPainter::Antialiasing, false);
-        p.setPen(fromBgr(0x757575));
+        p.setPen(fromBgr(DimGrayBgr));
         p.drawRoundedRect(QRect(0, 0, width() - 1, height() - 1), kCorner / 2.0, kCorner / 2.0);
         break;
     case bsFlatNoFrame:

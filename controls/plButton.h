@@ -2,6 +2,8 @@
 // TplButton: the program's push button: a focusable panel painted with a vertical gradient (or a
 // plain colour), one of five frame styles, an optional picture and up to two caption lines.
 
+#include "BgrColor.h"
+
 #include <QPixmap>
 #include <QPointer>
 #include <QWidget>
@@ -183,8 +185,8 @@ private:
     TplButtonStyle m_style = bsNormal;
     TplBtnFrameType m_frameType = bffFlat;
     bool m_gradation = true;
-    quint32 m_gradBegin = 0xFFFFFF;
-    quint32 m_gradEnd = 0xC0C0C0;
+    quint32 m_gradBegin = WhiteBgr;
+    quint32 m_gradEnd = SilverBgr;
     QColor m_color;
     bool m_parentColor = false;
     TplBtnCaption m_captionA{this};

@@ -1,6 +1,7 @@
 #include "JigyousyoTanka.h"
 
 #include "FbDatabase.h"
+#include "ReformMonths.h"
 #include "UnitCodeTable.h"
 
 using namespace Qt::StringLiterals;
@@ -14,18 +15,18 @@ TJigyousyoTanka GetJigyousyoTanka(int KyufuMonth, const JigyousyoLookup::Row &Ji
     }
     int price = 0;
     bool gradeMissing = false;
-    if (KyufuMonth >= 201204) {
+    if (KyufuMonth >= Reform201204) {
         gradeMissing = Jigyousyo.kaitei2012 == 0 || Jigyousyo.tiiki2012Null;
         if (!gradeMissing)
-            price = KyufuMonth >= 201504 ? GetTiikiTanka201504(Jigyousyo.tiiki2012)
+            price = KyufuMonth >= Reform201504 ? GetTiikiTanka201504(Jigyousyo.tiiki2012)
                                          : GetTiikiTanka201204(Jigyousyo.tiiki2012);
     } else {
         gradeMissing = Jigyousyo.tiikiNull;
         if (!gradeMissing)
-            price = KyufuMonth >= 200904 ? GetTiikiTanka200904(Jigyousyo.tiiki) : GetTiikiTanka(Jigyousyo.tiiki);
+            price = KyufuMonth >= Reform200904 ? GetTiikiTanka200904(Jigyousyo.tiiki) : GetTiikiTanka(Jigyousyo.tiiki);
     }
     if (gradeMissing || price < 1000) {
-        r.Refusal = QString::fromUtf16(KyufuMonth >= 201204 ? TiikiKubun2012NotSetText : TiikiKubunBefore2012NotSetText);
+        r.Refusal = QString::fromUtf16(KyufuMonth >= Reform201204 ? TiikiKubun2012NotSetText : TiikiKubunBefore2012NotSetText);
         return r;
     }
     r.Tanka = price;

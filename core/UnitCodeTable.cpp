@@ -126,12 +126,12 @@ void GetSienService(int serviceClass, bool syokai, int &code, int &tanisu)
     }
 }
 
-TSienService200904 GetSienService200904(int serviceClass, bool)
+TSienService200904 GetSienService200904(int serviceClass)
 {
     return serviceClass == 46 ? SienServiceTable200904[0] : kCleared;
 }
 
-TSienService200904 GetSienService201404(int serviceClass, bool)
+TSienService200904 GetSienService201404(int serviceClass)
 {
     return serviceClass == 46 ? SienServiceTable201404[0] : kCleared;
 }

@@ -177,10 +177,9 @@ inline constexpr std::array<TSienService200904, 3> JigyouSienServiceTable{{
 
 // Claims before April 2009: class 46 gives 462111/400, or 462112/650 with syokai; others 0/0.
 void GetSienService(int serviceClass, bool syokai, int &code, int &tanisu);
-// Class 46: the base fee row of the period's table; otherwise a cleared record. The bool of the
-// first two is accepted and ignored.
-TSienService200904 GetSienService200904(int serviceClass, bool unused = false);
-TSienService200904 GetSienService201404(int serviceClass, bool unused = false);
+// Class 46: the base fee row of the period's table; otherwise a cleared record.
+TSienService200904 GetSienService200904(int serviceClass);
+TSienService200904 GetSienService201404(int serviceClass);
 TSienService200904 GetSienService201504(int serviceClass);
 // Class 46 and flag 1: the initial addition (初回加算) / cooperation addition (連携加算).
 TSienService200904 GetSienSyokaiKasan200904(int serviceClass, int flag);

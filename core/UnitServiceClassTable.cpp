@@ -1,6 +1,8 @@
 // The service-class tables and the routines over them.
 #include "UnitCodeTable.h"
 
+#include "ReformMonths.h"
+
 using namespace Qt::StringLiterals;
 
 const std::array<TJigyouService, 38> ServiceClassTable{{
@@ -169,7 +171,7 @@ QString GetServiceClassName201504(int serviceClass)
 
 QString GetServiceClassNameOfMonth(int kyufuMonth, int serviceClass)
 {
-    if (kyufuMonth >= 201504)
+    if (kyufuMonth >= Reform201504)
         return GetServiceClassName201504(serviceClass);
     const QString name = GetServiceClassName(serviceClass);
     return name.isEmpty() ? GetServiceClassName201504(serviceClass) : name;

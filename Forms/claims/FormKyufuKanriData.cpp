@@ -69,9 +69,9 @@ void drawSakusei(QPainter &p, const QRect &rect, int code, bool selected)
     QString name;
     QColor mark;
     switch (code) {
-    case 1: mark = QColor(0, 160, 0); break;
-    case 2: mark = QColor(230, 190, 0); break;
-    case 3: mark = QColor(220, 0, 0); break;
+    case 1: mark = fromBgr(SakuseiNewBgr); break;
+    case 2: mark = fromBgr(SakuseiCorrectionBgr); break;
+    case 3: mark = fromBgr(SakuseiCancelBgr); break;
     default: return;
     }
     name = SakuseiTable[size_t(code - 1)].Name.toString();
@@ -90,11 +90,11 @@ void drawTick(QPainter &p, const QRect &rect, bool on)
     const QRect box(rect.center().x() - 7, rect.center().y() - 7, 14, 14);
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(fromBgr(0x808080), 1));
+    p.setPen(QPen(fromBgr(GrayBgr), 1));
     p.setBrush(Qt::white);
     p.drawRect(box);
     if (on) {
-        p.setPen(QPen(fromBgr(0x008000), 2.5));
+        p.setPen(QPen(fromBgr(GreenBgr), 2.5));
         p.drawPolyline(QPolygon{{box.left() + 3, box.center().y()}, {box.left() + 6, box.bottom() - 3},
                                 {box.right() - 2, box.top() + 3}});
     }
@@ -277,7 +277,7 @@ void TfrmKyufuKanriData::buildLayout()
         grid->SetOnDrawCell([grid, tickCol, sakuseiCol](QPainter &p, int col, int row, const QRect &rect, bool selected) {
             if (row < kFirstDataRow || (col != tickCol && col != sakuseiCol))
                 return false;
-            grid->DefaultDrawCell(p, col, row, rect, selected, QString());
+            grid->DefaultDrawCell(p, col, rect, selected, QString());
             if (col == tickCol)
                 drawTick(p, rect, grid->Cells(col, row) == u"1"_s);
             else
@@ -419,18 +419,18 @@ void TfrmKyufuKanriData::GridListMouseDown(Qt::MouseButton button, const QPoint 
     GridList->SetCol(LSakusei);
 }
 
-void TfrmKyufuKanriData::btnPrintClick() { run([this] { m_logic->btnPrintClick(); }); }
-void TfrmKyufuKanriData::btnSoukatuClick() { run([this] { m_logic->btnSoukatuClick(); }); }
-void TfrmKyufuKanriData::btnDataCreateClick() { run([this] { m_logic->btnDataCreateClick(); }); }
-void TfrmKyufuKanriData::btnSansyouClick() { run([this] { m_logic->btnSansyouClick(); }); }
+void TfrmKyufuKanriData::btnPrintClick() { run([this] { m_logic->PrintSheets(); }); }
+void TfrmKyufuKanriData::btnSoukatuClick() { run([this] { m_logic->PrintSummary(); }); }
+void TfrmKyufuKanriData::btnDataCreateClick() { run([this] { m_logic->WriteSubmissionFile(); }); }
+void TfrmKyufuKanriData::btnSansyouClick() { run([this] { m_logic->ChooseFolder(); }); }
 void TfrmKyufuKanriData::btnTeikyouSelectClick() { run([this] { m_logic->SelectAll(true); }); }
 void TfrmKyufuKanriData::btnTeikyouUnSelectClick() { run([this] { m_logic->SelectAll(false); }); }
-void TfrmKyufuKanriData::btnSakuseiAllDelClick() { run([this] { m_logic->btnSakuseiAllDelClick(); }); }
+void TfrmKyufuKanriData::btnSakuseiAllDelClick() { run([this] { m_logic->RemoveAllQueued(); }); }
 
 void TfrmKyufuKanriData::btnSakuseiDelClick()
 {
     const int row = GridSakusei->Row() - kFirstDataRow;
-    run([this, row] { m_logic->btnSakuseiDelClick(row); });
+    run([this, row] { m_logic->RemoveQueued(row); });
 }
 
 void TfrmKyufuKanriData::btnSakuseiTuikaClick()
@@ -438,7 +438,7 @@ void TfrmKyufuKanriData::btnSakuseiTuikaClick()
     const QString kyufu = EditMonth->text();
     const QString seikyu = EditSeikyuMonth->text();
     KyufuKanriDataLogic::MonthField bad = KyufuKanriDataLogic::MonthField::None;
-    run([&] { m_logic->btnSakuseiTuikaClick(kyufu, seikyu, bad); });
+    run([&] { m_logic->QueueTicked(kyufu, seikyu, bad); });
     // The edits keep what was typed, coloured as read.
     EditMonth->setText(kyufu);
     EditSeikyuMonth->setText(seikyu);

@@ -6,6 +6,7 @@
 #include "JigyousyoLookup.h"
 #include "KanriReports.h"
 #include "Prompter.h"
+#include "ReformMonths.h"
 #include "SubmissionFile.h"
 #include "UnitApplication.h"
 #include "UnitCodeTable.h"
@@ -186,7 +187,7 @@ void KyufuKanriDataLogic::SelectAll(bool ticked)
         r.Ticked = ticked;
 }
 
-void KyufuKanriDataLogic::btnSakuseiTuikaClick(const QString &kyufuText, const QString &seikyuText, MonthField &bad)
+void KyufuKanriDataLogic::QueueTicked(const QString &kyufuText, const QString &seikyuText, MonthField &bad)
 {
     bad = MonthField::None;
     if (Teikyou.isEmpty())
@@ -234,7 +235,7 @@ void KyufuKanriDataLogic::btnSakuseiTuikaClick(const QString &kyufuText, const Q
         LoadSakuseiList();
 }
 
-void KyufuKanriDataLogic::btnSakuseiDelClick(int row)
+void KyufuKanriDataLogic::RemoveQueued(int row)
 {
     if (row < 0 || row >= Sakusei.size())
         return;
@@ -252,7 +253,7 @@ void KyufuKanriDataLogic::btnSakuseiDelClick(int row)
     LoadSakuseiList();
 }
 
-void KyufuKanriDataLogic::btnSakuseiAllDelClick()
+void KyufuKanriDataLogic::RemoveAllQueued()
 {
     if (Sakusei.isEmpty())
         return;
@@ -297,7 +298,7 @@ bool KyufuKanriDataLogic::writeWorkCopy()
     return run.written();
 }
 
-void KyufuKanriDataLogic::btnPrintClick()
+void KyufuKanriDataLogic::PrintSheets()
 {
     if (Sakusei.isEmpty()) {
         showNoData();
@@ -317,10 +318,10 @@ void KyufuKanriDataLogic::btnPrintClick()
     }
     m_wait.closeWait();
     if (written)
-        m_reports.Show8222(KyufuMonth, KyufuMonth >= 201504);
+        m_reports.Show8222(KyufuMonth, KyufuMonth >= Reform201504);
 }
 
-void KyufuKanriDataLogic::btnSoukatuClick()
+void KyufuKanriDataLogic::PrintSummary()
 {
     if (Sakusei.isEmpty()) {
         showNoData();
@@ -345,7 +346,7 @@ bool KyufuKanriDataLogic::claimMonthAfterServiceMonths()
     return ok;
 }
 
-void KyufuKanriDataLogic::btnDataCreateClick()
+void KyufuKanriDataLogic::WriteSubmissionFile()
 {
     if (!claimMonthAfterServiceMonths())
         return;
@@ -372,7 +373,7 @@ void KyufuKanriDataLogic::btnDataCreateClick()
                          m_prompter, m_clock);
 }
 
-void KyufuKanriDataLogic::btnSansyouClick()
+void KyufuKanriDataLogic::ChooseFolder()
 {
     QString folder;
     if (m_folders.chooseFolder(text(FolderTitle), Directory, folder))

@@ -5,7 +5,8 @@
 // clicks and month texts; questions and messages go through the Prompter, the folder picker,
 // the working window and the report windows through small interfaces.
 
-#include "FormMentenanceLogic.h" // FolderChooser, WaitWindow
+#include "FolderChooser.h"
+#include "WaitWindow.h"
 
 #include <QString>
 #include <QStringList>
@@ -68,18 +69,23 @@ public:
     void ToggleTick(int row);
     void SelectAll(bool ticked);
 
-    // 作成追加 with the two month edits' texts; Bad names the edit that could not be read, or the
+    // The ticked sheets into the queue (作成追加), with the two month edits' texts; Bad names the edit that could not be read, or the
     // claim month when it is not after the service month.
-    void btnSakuseiTuikaClick(const QString &kyufuText, const QString &seikyuText, MonthField &bad);
-    // １行削除 of 作成一覧's row (0-based); 全削除. Only the claim month shown.
-    void btnSakuseiDelClick(int row);
-    void btnSakuseiAllDelClick();
+    void QueueTicked(const QString &kyufuText, const QString &seikyuText, MonthField &bad);
+    // Out of the queue (１行削除): 作成一覧's row (0-based); all of it (全削除). Only the claim
+    // month shown.
+    void RemoveQueued(int row);
+    void RemoveAllQueued();
     // Every queued row has a 作成区分 1 to 3.
     bool CheckSakusei() const;
-    void btnPrintClick();
-    void btnSoukatuClick();
-    void btnDataCreateClick();
-    void btnSansyouClick();
+    // 印刷: the queue's benefit-management sheets; 総括票: their summary. Both print from the
+    // work copy they write first.
+    void PrintSheets();
+    void PrintSummary();
+    // データ作成: the "821" file of the queue in the chosen folder.
+    void WriteSubmissionFile();
+    // 参照: the folder the file goes to.
+    void ChooseFolder();
 
     int JigyousyoId() const;
 

@@ -12,6 +12,7 @@
 #include "MorvintError.h"
 #include "plButton.h"
 #include "plFileDialog.h"
+#include "ReformMonths.h"
 #include "SaNumEdit.h"
 #include "StringGridEx.h"
 #include "UnitCodeTable.h"
@@ -93,11 +94,11 @@ void drawTick(QPainter &p, const QRect &rect, bool on)
     const QRect box(rect.center().x() - 7, rect.center().y() - 7, 14, 14);
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(fromBgr(0x808080), 1));
+    p.setPen(QPen(fromBgr(GrayBgr), 1));
     p.setBrush(Qt::white);
     p.drawRect(box);
     if (on) {
-        p.setPen(QPen(fromBgr(0x008000), 2.5));
+        p.setPen(QPen(fromBgr(GreenBgr), 2.5));
         p.drawPolyline(QPolygon{{box.left() + 3, box.center().y()}, {box.left() + 6, box.bottom() - 3},
                                 {box.right() - 2, box.top() + 3}});
     }
@@ -371,15 +372,15 @@ void TfrmKyufuSeikyuData::SetSeikyuMode()
 {
     const bool jigyou = m_logic->SeikyuMode == 2;
     setWindowTitle(jigyou ? u"総合事業費請求データ"_s : u"介護給付費請求データ"_s);
-    fillColour(LabelTitle, jigyou ? 13693661 : 16769505);
+    fillColour(LabelTitle, jigyou ? JigyouTitleBgr : TitleLabelBgr);
     btnSeikyuSelect->CaptionA().SetCaption(jigyou ? u"介護給付費"_s : u"総合事業費"_s);
     btnSeikyuSelect->setEnabled(m_logic->SeikyuSelectEnabled());
     for (QWidget *w : std::initializer_list<QWidget *>{PanelHeader, GroupBox1, GroupBox2})
-        fillColour(w, jigyou ? 15784648 : 13299182);
+        fillColour(w, jigyou ? JigyouPanelBgr : KyufuPanelBgr);
     // The totals stand on the panel's colour.
     for (TSaNumEdit *e : {EditHokenKensu, EditHokenTaniSu, EditHokenHiyou, EditKouhiKensu, EditKouhiTaniSu, EditKouhiHiyou})
-        e->SetColor(fromBgr(jigyou ? 15784648 : 13299182));
-    GridList->Columns(ColRensyou).SetCaption(m_logic->KyufuMonth < 200904 ? u"ｻｰﾋﾞｽｺｰﾄﾞ"_s : u"小規模加算"_s);
+        e->SetColor(fromBgr(jigyou ? JigyouPanelBgr : KyufuPanelBgr));
+    GridList->Columns(ColRensyou).SetCaption(m_logic->KyufuMonth < Reform200904 ? u"ｻｰﾋﾞｽｺｰﾄﾞ"_s : u"小規模加算"_s);
 }
 
 void TfrmKyufuSeikyuData::controlsToLogic()
@@ -400,7 +401,7 @@ void TfrmKyufuSeikyuData::logicToControls()
     EditDirectory->setText(m_logic->Directory);
     rbDensou->setChecked(m_logic->Densou);
     rbFD->setChecked(!m_logic->Densou);
-    GridList->Columns(ColRensyou).SetCaption(m_logic->KyufuMonth < 200904 ? u"ｻｰﾋﾞｽｺｰﾄﾞ"_s : u"小規模加算"_s);
+    GridList->Columns(ColRensyou).SetCaption(m_logic->KyufuMonth < Reform200904 ? u"ｻｰﾋﾞｽｺｰﾄﾞ"_s : u"小規模加算"_s);
     showList();
     showTotals();
 }
@@ -411,7 +412,7 @@ void TfrmKyufuSeikyuData::showList()
     GridList->BeginUpdate();
     GridList->SetRowCount(kFirstDataRow + int(m_logic->Rows.size()));
     GridList->SetRowHeights(1, -1);
-    const bool from200904 = m_logic->KyufuMonth >= 200904;
+    const bool from200904 = m_logic->KyufuMonth >= Reform200904;
     for (int i = 0; i < m_logic->Rows.size(); ++i) {
         const auto &r = m_logic->Rows[i];
         const int row = kFirstDataRow + i;
@@ -444,15 +445,15 @@ bool TfrmKyufuSeikyuData::GridListDrawCell(QPainter &p, int col, int row, const 
 {
     if (row < kFirstDataRow)
         return false;
-    const bool tick = col == ColSelect || col == ColSyokai || (col == ColRensyou && m_logic->KyufuMonth >= 200904);
+    const bool tick = col == ColSelect || col == ColSyokai || (col == ColRensyou && m_logic->KyufuMonth >= Reform200904);
     if (tick) {
-        GridList->DefaultDrawCell(p, col, row, rect, selected, QString());
+        GridList->DefaultDrawCell(p, col, rect, selected, QString());
         drawTick(p, rect, GridList->Cells(col, row).toInt() != 0);
         return true;
     }
     if (col == ColSex) {
         const int sex = GridList->Cells(col, row).toInt();
-        GridList->DefaultDrawCell(p, col, row, rect, selected, QString());
+        GridList->DefaultDrawCell(p, col, rect, selected, QString());
         p.save();
         p.setPen(selected ? Qt::white : (sex == 1 ? QColor(Qt::blue) : QColor(Qt::red)));
         p.drawText(rect, Qt::AlignCenter, GetSeibetuName(sex));
@@ -475,7 +476,7 @@ void TfrmKyufuSeikyuData::GridListMouseDown(Qt::MouseButton button, const QPoint
         } else if (col == ColSyokai) {
             m_logic->ToggleSyokai(i);
             GridList->SetCol(ColRensyou);
-        } else if (col == ColRensyou && m_logic->KyufuMonth >= 200904) {
+        } else if (col == ColRensyou && m_logic->KyufuMonth >= Reform200904) {
             m_logic->ToggleRensyou(i);
             GridList->SetCol(ColTani);
         }
@@ -503,24 +504,24 @@ template <class F> void TfrmKyufuSeikyuData::run(F flow)
     logicToControls();
 }
 
-void TfrmKyufuSeikyuData::btnDataCreateClick() { run([this] { m_logic->btnDataCreateClick(); }); }
-void TfrmKyufuSeikyuData::btnYousiki7PrintClick() { run([this] { m_logic->btnYousiki7PrintClick(); }); }
-void TfrmKyufuSeikyuData::btnYousiki1PrintClick() { run([this] { m_logic->btnYousiki1PrintClick(); }); }
-void TfrmKyufuSeikyuData::btnSeikyuListPrintClick() { run([this] { m_logic->btnSeikyuListPrintClick(); }); }
-void TfrmKyufuSeikyuData::btnSansyouClick() { run([this] { m_logic->btnSansyouClick(); }); }
+void TfrmKyufuSeikyuData::btnDataCreateClick() { run([this] { m_logic->WriteSubmissionFile(); }); }
+void TfrmKyufuSeikyuData::btnYousiki7PrintClick() { run([this] { m_logic->PrintStatements(); }); }
+void TfrmKyufuSeikyuData::btnYousiki1PrintClick() { run([this] { m_logic->PrintClaimForm(); }); }
+void TfrmKyufuSeikyuData::btnSeikyuListPrintClick() { run([this] { m_logic->PrintClaimList(); }); }
+void TfrmKyufuSeikyuData::btnSansyouClick() { run([this] { m_logic->ChooseFolder(); }); }
 void TfrmKyufuSeikyuData::btnAllSelectClick() { run([this] { m_logic->SelectAll(true); }); }
 void TfrmKyufuSeikyuData::btnAllUnSelectClick() { run([this] { m_logic->SelectAll(false); }); }
 
 void TfrmKyufuSeikyuData::btnSeikyuSelectClick()
 {
-    run([this] { m_logic->btnSeikyuSelectClick(); });
+    run([this] { m_logic->SwitchSeikyuMode(); });
     SetSeikyuMode();
 }
 
 void TfrmKyufuSeikyuData::btnCalcClick()
 {
     const int current = GridList->Row();
-    run([this] { m_logic->btnCalcClick(); });
+    run([this] { m_logic->Calculate(); });
     if (current >= kFirstDataRow && current < GridList->RowCount())
         GridList->SetRow(current);
 }

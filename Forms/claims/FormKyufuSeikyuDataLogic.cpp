@@ -9,6 +9,7 @@
 #include "KyufuSeikyuCalc.h"
 #include "MorvintError.h"
 #include "Prompter.h"
+#include "ReformMonths.h"
 #include "SubmissionFile.h"
 #include "UnitApplication.h"
 #include "UnitCodeTable.h"
@@ -141,7 +142,7 @@ QString KyufuSeikyuDataLogic::ProposedFileName() const
 void KyufuSeikyuDataLogic::LoadList()
 {
     Rows.clear();
-    const bool from200904 = KyufuMonth >= 200904;
+    const bool from200904 = KyufuMonth >= Reform200904;
     TQuery q;
     q.SQL << u"SELECT"_s << u"  R_KYUFU_MONTH.RIYOUSYA_ID,"_s << u"  R_KYUFU_MONTH.HOKENSYA_NO,"_s
           << u"  R_KYUFU_MONTH.HIHOKENSYA_NO,"_s << u"  R_KYUFU_MONTH.KAIGODO,"_s << u"  R_KYUFU_MONTH.SAKUSEI,"_s
@@ -178,7 +179,7 @@ void KyufuSeikyuDataLogic::LoadList()
         r.Name = q.fieldByName(u"RIYOUSYA_NAME1"_s).asString() + u"　"_s + q.fieldByName(u"RIYOUSYA_NAME2"_s).asString();
         r.Sex = q.fieldByName(u"RIYOUSYA_SEX"_s).asInteger();
         const int kaigodo = q.fieldByName(u"KAIGODO"_s).asInteger();
-        r.Kaigodo = KyufuMonth < 201504 ? GetKaigodoName(kaigodo) : GetKaigodoName201404(kaigodo);
+        r.Kaigodo = KyufuMonth < Reform201504 ? GetKaigodoName(kaigodo) : GetKaigodoName201404(kaigodo);
         const int tantou = q.fieldByName(u"KEIKAKU_TANTOUSYA_NO"_s).asInteger();
         if (from200904 ? tantou >= 1 : tantou != 0)
             r.Tantousya = QString::number(tantou);
@@ -239,7 +240,7 @@ void KyufuSeikyuDataLogic::ToggleSyokai(int row)
 
 void KyufuSeikyuDataLogic::ToggleRensyou(int row)
 {
-    if (KyufuMonth >= 200904 && row >= 0 && row < Rows.size() && Rows[row].Ticked)
+    if (KyufuMonth >= Reform200904 && row >= 0 && row < Rows.size() && Rows[row].Ticked)
         Rows[row].Rensyou = !Rows[row].Rensyou;
     ShowSeikyuTotals();
 }
@@ -285,14 +286,14 @@ void KyufuSeikyuDataLogic::MoveSeikyuMonth(int months)
     FileName = ProposedFileName();
 }
 
-void KyufuSeikyuDataLogic::btnSansyouClick()
+void KyufuSeikyuDataLogic::ChooseFolder()
 {
     QString folder;
     if (m_folders.chooseFolder(text(FolderTitle), Directory, folder))
         Directory = folder;
 }
 
-void KyufuSeikyuDataLogic::btnSeikyuSelectClick()
+void KyufuSeikyuDataLogic::SwitchSeikyuMode()
 {
     const QString question = text(SeikyuMode == 1 ? SwitchToJigyou : SwitchToKaigo);
     if (m_prompter.ShowYesNoMessage(question) != Prompter::IDYES)
@@ -324,7 +325,7 @@ int KyufuSeikyuDataLogic::ServiceClass() const
 
 QString KyufuSeikyuDataLogic::WorkFileName() const
 {
-    return KyufuMonth < 201504 || SeikyuMode == 1 ? u"tmpKyufuSeikyu.csv"_s : u"tmpYobocareSeikyu.csv"_s;
+    return KyufuMonth < Reform201504 || SeikyuMode == 1 ? u"tmpKyufuSeikyu.csv"_s : u"tmpYobocareSeikyu.csv"_s;
 }
 
 bool KyufuSeikyuDataLogic::hasDataRows(const QString &ending)
@@ -385,7 +386,7 @@ void KyufuSeikyuDataLogic::showError(const std::exception &e)
     m_prompter.ShowErrorMessage(errorText(e));
 }
 
-void KyufuSeikyuDataLogic::btnCalcClick()
+void KyufuSeikyuDataLogic::Calculate()
 {
     if (!hasDataRows(text(NoDataCalc)) || !hasJigyousyo())
         return;
@@ -424,10 +425,10 @@ bool KyufuSeikyuDataLogic::createFile(const QString &path, int media)
 {
     const int id = *JigyousyoId();
     TClaimRun run;
-    if (KyufuMonth < 200904)
+    if (KyufuMonth < Reform200904)
         run = CreateKyufuSeikyuData(path, id, KyufuMonth, SeikyuMonth, media, m_prompter);
     else
-        run = CreateKyufuSeikyuData200904(path, id, KyufuMonth, SeikyuMonth, media, KyufuMonth < 201504 ? 1 : SeikyuMode,
+        run = CreateKyufuSeikyuData200904(path, id, KyufuMonth, SeikyuMonth, media, KyufuMonth < Reform201504 ? 1 : SeikyuMode,
                                           m_prompter);
     // A work copy is written without a word; its failure must still be said.
     if (media == MediaWorkCopy && run.Outcome == ClaimRunOutcome::Failed)
@@ -440,7 +441,7 @@ bool KyufuSeikyuDataLogic::listedInMode(int sakusei, int nonServiceNo) const
 {
     // The list's own rule (LoadList): before 200904 every sheet; from then mode 2 the sheets of
     // the comprehensive programme, mode 1 the other sheets to submit.
-    if (KyufuMonth < 200904)
+    if (KyufuMonth < Reform200904)
         return true;
     return SeikyuMode == 2 ? nonServiceNo == 2 : sakusei > 0 && nonServiceNo != 2;
 }
@@ -500,7 +501,7 @@ bool KyufuSeikyuDataLogic::calculationsUpToDate(int &calculated)
     return false;
 }
 
-void KyufuSeikyuDataLogic::btnDataCreateClick()
+void KyufuSeikyuDataLogic::WriteSubmissionFile()
 {
     if (KyufuMonth >= SeikyuMonth) {
         m_prompter.ShowErrorMessage(text(SeikyuBeforeKyufu));
@@ -558,25 +559,25 @@ void KyufuSeikyuDataLogic::printForm(const QString &nothingTicked, bool withWait
     }
 }
 
-void KyufuSeikyuDataLogic::btnYousiki7PrintClick()
+void KyufuSeikyuDataLogic::PrintStatements()
 {
     ClaimReports::Form form = ClaimReports::Form::Rpt8124_8125;
-    if (KyufuMonth < 200904)
+    if (KyufuMonth < Reform200904)
         form = ClaimReports::Form::Rpt8122_8123;
-    else if (KyufuMonth >= 201504 && SeikyuMode == 2)
+    else if (KyufuMonth >= Reform201504 && SeikyuMode == 2)
         form = ClaimReports::Form::Rpt8171_201504;
     printForm(text(SelectToPrint7), true, int(form));
 }
 
-void KyufuSeikyuDataLogic::btnYousiki1PrintClick()
+void KyufuSeikyuDataLogic::PrintClaimForm()
 {
     ClaimReports::Form form = ClaimReports::Form::Rpt7111;
-    if (KyufuMonth >= 201504)
+    if (KyufuMonth >= Reform201504)
         form = SeikyuMode == 2 ? ClaimReports::Form::Rpt7113_201504 : ClaimReports::Form::Rpt7111_201504;
     printForm(text(SelectToPrint1), false, int(form));
 }
 
-void KyufuSeikyuDataLogic::btnSeikyuListPrintClick()
+void KyufuSeikyuDataLogic::PrintClaimList()
 {
     if (!hasDataRows(text(NoDataCreate)) || !hasJigyousyo())
         return;

@@ -6,7 +6,8 @@
 // the report windows through small interfaces.
 
 #include "ClaimFolders.h"
-#include "FormMentenanceLogic.h" // FolderChooser, WaitWindow
+#include "FolderChooser.h"
+#include "WaitWindow.h"
 
 #include <QString>
 #include <QStringList>
@@ -101,13 +102,18 @@ public:
     // "SE" (mode 1) or "CM" (mode 2) + yyyymm of the service month + "1".
     QString ProposedFileName() const;
 
-    void btnSansyouClick();
-    void btnSeikyuSelectClick();
-    void btnCalcClick();
-    void btnDataCreateClick();
-    void btnYousiki7PrintClick();
-    void btnYousiki1PrintClick();
-    void btnSeikyuListPrintClick();
+    // 参照: the folder the file goes to.
+    void ChooseFolder();
+    // The switch between the care-benefit and the comprehensive-programme claim, once confirmed.
+    void SwitchSeikyuMode();
+    // 請求計算: the units and amounts of the ticked recipients.
+    void Calculate();
+    // データ作成: the "711" or "71R" file of the ticked recipients in the chosen folder.
+    void WriteSubmissionFile();
+    // The forms of the ticked recipients: 様式第七 statements, 様式第一 claim form, the claim list.
+    void PrintStatements();
+    void PrintClaimForm();
+    void PrintClaimList();
 
     // P_RIYOUSYA := the ticked rows in list order; the number of rows.
     int FillSeikyuRiyousya();

@@ -2,6 +2,7 @@
 
 #include "FbDatabase.h"
 #include "JigyousyoTanka.h"
+#include "ReformMonths.h"
 #include "UnitCodeTable.h"
 
 using namespace Qt::StringLiterals;
@@ -22,24 +23,24 @@ TJigyousyoTanka TKyufuSeikyuCalc::JigyousyoTanka() const
 TSeikyuCalcClaim TKyufuSeikyuCalc::Compute(const TSeikyuCalcRow &Row, int Tanka) const
 {
     TSeikyuCalcClaim c;
-    if (m_kyufuMonth < 200904) {
+    if (m_kyufuMonth < Reform200904) {
         GetSienService(m_serviceClass, Row.Syokai, c.ServiceCode, c.Tanisu);
         c.SyokaiKasan = Row.Syokai;
     } else {
         const int syokai = Row.Syokai ? 1 : 0;
         const int rensyou = Row.Rensyou ? 1 : 0;
         TSienService200904 base, initial, cooperation;
-        if (m_kyufuMonth >= 201504 && m_mode == 2) {
+        if (m_kyufuMonth >= Reform201504 && m_mode == 2) {
             // The comprehensive programme's fee, whatever class the establishment item has.
             base = GetJigyouSienService(175);
             initial = GetJigyouSyokaiKasan(175, syokai);
             cooperation = GetJigyouRensyouKasan(175, rensyou);
-        } else if (m_kyufuMonth >= 201504) {
+        } else if (m_kyufuMonth >= Reform201504) {
             base = GetSienService201504(m_serviceClass);
             initial = GetSienSyokaiKasan201504(m_serviceClass, syokai);
             cooperation = GetSienRensyouKasan201504(m_serviceClass, rensyou);
         } else {
-            base = m_kyufuMonth >= 201404 ? GetSienService201404(m_serviceClass) : GetSienService200904(m_serviceClass);
+            base = m_kyufuMonth >= Reform201404 ? GetSienService201404(m_serviceClass) : GetSienService200904(m_serviceClass);
             initial = GetSienSyokaiKasan200904(m_serviceClass, syokai);
             cooperation = GetSienRensyouKasan200904(m_serviceClass, rensyou);
         }
@@ -120,7 +121,7 @@ TSeikyuCalcDifference TKyufuSeikyuCalc::Difference(const TSeikyuCalcRow &Row, st
     const TSeikyuCalcClaim now = Compute(Row, Tanka.value_or(0));
     bool same = now.ServiceCode == Stored.ServiceCode && now.Tanisu == Stored.Tanisu
                 && now.SyokaiKasan == Stored.SyokaiKasan && now.KouhiTanisu == Stored.KouhiTanisu;
-    if (m_kyufuMonth >= 200904)
+    if (m_kyufuMonth >= Reform200904)
         same = same && now.SyokiKasanCode == Stored.SyokiKasanCode && now.SyokiKasanTani == Stored.SyokiKasanTani
                && now.RensyouKasan == Stored.RensyouKasan && now.RensyouKasanCode == Stored.RensyouKasanCode
                && now.RensyouKasanTani == Stored.RensyouKasanTani;
@@ -142,7 +143,7 @@ void TKyufuSeikyuCalc::storeOne(const TSeikyuCalcRow &Row, const TSeikyuCalcClai
     exists.close();
 
     // Before April 2009 the additions' columns are not the calculation's: left as they are.
-    const bool withAdditions = m_kyufuMonth >= 200904;
+    const bool withAdditions = m_kyufuMonth >= Reform200904;
     QStringList columns{u"SERVICE_CODE"_s, u"TANISU"_s, u"SYOKAI_KASAN"_s};
     if (withAdditions)
         columns << u"SYOKI_KASAN_CODE"_s << u"SYOKI_KASAN_TANI"_s << u"RENSYOU_KASAN"_s << u"RENSYOU_KASAN_CODE"_s

@@ -65,7 +65,7 @@ QFrame *captionPanel(QWidget *parent, const QString &caption, QWidget **body)
     auto *head = new QLabel(caption, panel);
     head->setAutoFillBackground(true);
     QPalette pal = head->palette();
-    pal.setColor(QPalette::Window, fromBgr(0x800000));
+    pal.setColor(QPalette::Window, fromBgr(NavyBgr));
     pal.setColor(QPalette::WindowText, Qt::white);
     head->setPalette(pal);
     head->setFixedHeight(20);

@@ -1,5 +1,6 @@
 #include "FormJigyousyoList.h"
 
+#include "BgrColor.h"
 #include "BitCheckBox.h"
 #include "DataModule1.h"
 #include "FormJigyousyoListLogic.h"
@@ -35,7 +36,7 @@ void drawEmptyRowMarker(QPainter &p, const QRect &rect)
     const QRect box(rect.center().x() - 6, rect.center().y() - 6, 13, 13);
     p.save();
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0x38, 0x80, 0xE0));
+    p.setBrush(fromBgr(EmptyRowMarkerBgr));
     p.drawPolygon(QPolygon{{box.left() + 3, box.top()}, {box.right() - 2, box.center().y()}, {box.left() + 3, box.bottom()}});
     p.restore();
 }
@@ -118,7 +119,7 @@ TfrmJigyousyoList::TfrmJigyousyoList(Prompter *prompter, QWidget *owner)
         GridList->Cells(1, row).toInt(&isId);
         if (col != 0 || isId)
             return false;
-        GridList->DefaultDrawCell(p, col, row, rect, selected, QString());
+        GridList->DefaultDrawCell(p, col, rect, selected, QString());
         drawEmptyRowMarker(p, rect);
         return true;
     });

@@ -40,7 +40,7 @@ void drawTick(QPainter &p, const QRect &cell, bool ticked)
     p.setBrush(Qt::white);
     p.drawRect(box);
     if (ticked) {
-        p.setPen(QPen(fromBgr(0x008000), 2));
+        p.setPen(QPen(fromBgr(GreenBgr), 2));
         p.drawPolyline(QPolygon{box.topLeft() + QPoint(3, 7), box.topLeft() + QPoint(6, 10), box.topLeft() + QPoint(11, 3)});
     }
     p.restore();
@@ -100,7 +100,7 @@ TfrmJigyousyoSelect::TfrmJigyousyoSelect(TDM1 &dm, Prompter &prompter, QWidget *
     GridList->SetOnDrawCell([this](QPainter &p, int col, int row, const QRect &rect, bool selected) {
         if (col != 1 || row < FirstDataRow)
             return false;
-        GridList->DefaultDrawCell(p, col, row, rect, selected, QString());
+        GridList->DefaultDrawCell(p, col, rect, selected, QString());
         drawTick(p, rect, GridList->Cells(1, row).toInt() != 0);
         return true;
     });

@@ -1,11 +1,12 @@
 #include "JigyousyoServiceBoxes.h"
 
+#include "BgrColor.h"
+
 #include <array>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-constexpr unsigned Navy = 0x800000, Green = 0x008000, Purple = 0x800080, Blue = 0xFF0000;
 
 constexpr std::array<TServiceRow, 15> Rows201504{{
     {u"訪問介護", 1},
@@ -26,10 +27,10 @@ constexpr std::array<TServiceRow, 15> Rows201504{{
 }};
 
 constexpr std::array<TServiceColumn, 4> Columns201504{{
-    {u"介護給付", Navy},
-    {u"予防給付", Green},
-    {u"介護予防・日常生活経過", Purple},
-    {u"介護予防・日常生活", Blue},
+    {u"介護給付", NavyBgr},
+    {u"予防給付", GreenBgr},
+    {u"介護予防・日常生活経過", PurpleBgr},
+    {u"介護予防・日常生活", BlueBgr},
 }};
 
 constexpr std::array<TServiceBox, 73> Boxes201504{{
@@ -128,10 +129,10 @@ constexpr std::array<TServiceRow, 14> RowsOlder{{
 }};
 
 constexpr std::array<TServiceColumn, 4> ColumnsOlder{{
-    {u"介護給付", Navy},
-    {u"予防給付", Green},
-    {u"地域密着型(介護給付)", Purple},
-    {u"地域密着型(予防給付)", Blue},
+    {u"介護給付", NavyBgr},
+    {u"予防給付", GreenBgr},
+    {u"地域密着型(介護給付)", PurpleBgr},
+    {u"地域密着型(予防給付)", BlueBgr},
 }};
 
 constexpr std::array<TServiceBox, 36> BoxesOlder{{

@@ -65,7 +65,7 @@ TfrmHokensya::TfrmHokensya(Prompter *prompter, QWidget *owner)
     auto *head = new QLabel(u"  基本情報"_s, panel);
     head->setAutoFillBackground(true);
     QPalette pal = head->palette();
-    pal.setColor(QPalette::Window, fromBgr(0x800000));
+    pal.setColor(QPalette::Window, fromBgr(NavyBgr));
     pal.setColor(QPalette::WindowText, Qt::white);
     head->setPalette(pal);
     head->setFixedHeight(20);

@@ -1,5 +1,6 @@
 #include "FormHokensyaList.h"
 
+#include "BgrColor.h"
 #include "DataModule1.h"
 #include "FormHokensya.h"
 #include "FormHokensyaListLogic.h"
@@ -60,10 +61,10 @@ TfrmHokensyaList::TfrmHokensyaList(Prompter *prompter, QWidget *owner)
         if (col != 0 || isId)
             return false;
         // The marker of the trailing empty row.
-        GridList->DefaultDrawCell(p, col, row, rect, selected, QString());
+        GridList->DefaultDrawCell(p, col, rect, selected, QString());
         p.save();
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0x38, 0x80, 0xE0));
+        p.setBrush(fromBgr(EmptyRowMarkerBgr));
         const QPoint c = rect.center();
         p.drawPolygon(QPolygon{{c.x() - 3, c.y() - 6}, {c.x() + 4, c.y()}, {c.x() - 3, c.y() + 6}});
         p.restore();

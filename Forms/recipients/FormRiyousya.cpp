@@ -89,7 +89,7 @@ TfrmRiyousya::TfrmRiyousya(Prompter *prompter, QWidget *owner, const Clock *cloc
     header->setObjectName(u"Panel10"_s);
     header->setAutoFillBackground(true);
     QPalette hp = header->palette();
-    hp.setColor(QPalette::Window, fromBgr(0x8B4513));
+    hp.setColor(QPalette::Window, fromBgr(SectionHeadBgr));
     hp.setColor(QPalette::WindowText, Qt::white);
     header->setPalette(hp);
     header->setFixedHeight(22);
@@ -117,7 +117,7 @@ TfrmRiyousya::TfrmRiyousya(Prompter *prompter, QWidget *owner, const Clock *cloc
         (*button)->SetTag(++tag);
         (*button)->setFixedSize(180, 28);
         // A dark face when pressed, so the yellow caption of the page shown reads.
-        (*button)->PressedColors().SetColor(fromBgr(0x8B4513));
+        (*button)->PressedColors().SetColor(fromBgr(SectionHeadBgr));
         pb->addWidget(*button);
     }
     pb->addStretch();
@@ -575,7 +575,7 @@ void TfrmRiyousya::showPage(TShineSpeedButton *button)
         QFont f = b->font();
         f.setUnderline(b == button);
         b->setFont(f);
-        b->SetFontColor(b == button ? fromBgr(0x00FFFF) : SysColor::btnText());
+        b->SetFontColor(b == button ? fromBgr(YellowBgr) : SysColor::btnText());
         b->SetActiveFontColor(b == button ? SysColor::btnHighlight() : SysColor::btnText());
     }
     PageControl1->setCurrentWidget(button == sbService ? TabSheetService : button == sbKouhi ? TabSheetKouhi : TabSheetHoken);

@@ -48,7 +48,7 @@ class ItakuTypeAhead : public QObject
 {
 public:
     ItakuTypeAhead(StateCombo *combo, std::function<int(const QString &)> find, std::function<void(int)> choose)
-        : QObject(combo), m_combo(combo), m_find(std::move(find)), m_choose(std::move(choose))
+        : QObject(combo), m_find(std::move(find)), m_choose(std::move(choose))
     {
         combo->installEventFilter(this);
     }
@@ -79,7 +79,6 @@ protected:
     }
 
 private:
-    StateCombo *m_combo;
     std::function<int(const QString &)> m_find;
     std::function<void(int)> m_choose;
     QString m_typed;

@@ -81,7 +81,7 @@ TfrmRiyousyaList::TfrmRiyousyaList(Prompter *prompter, QWidget *owner, const Clo
         b->SetTag(i + 1);
         b->setFixedSize(i == 10 ? 64 : 52, 28);
         // A dark face when pressed, so the light caption of the pressed button reads.
-        b->PressedColors().SetColor(fromBgr(0x8B4513));
+        b->PressedColors().SetColor(fromBgr(SectionHeadBgr));
         connect(b, &TShineSpeedButton::clicked, this, &TfrmRiyousyaList::KanaButtonClick);
         KanaButtons << b;
         fh->addWidget(b);
@@ -122,7 +122,7 @@ TfrmRiyousyaList::TfrmRiyousyaList(Prompter *prompter, QWidget *owner, const Clo
         GridList->Cells(L::ColId, row).toInt(&isId);
         if (col == L::ColNo && !isId) {
             // The marker of the empty row after the data.
-            GridList->DefaultDrawCell(p, col, row, rect, false, QString());
+            GridList->DefaultDrawCell(p, col, rect, false, QString());
             p.setPen(Qt::darkGray);
             p.drawText(rect, Qt::AlignCenter, u"＊"_s);
             return true;
@@ -132,15 +132,15 @@ TfrmRiyousyaList::TfrmRiyousyaList(Prompter *prompter, QWidget *owner, const Clo
             const bool on = GridList->Cells(col, row).toInt() >= 1;
             const QRect mark(rect.center() - QPoint(6, 6), QSize(12, 12));
             p.setRenderHint(QPainter::Antialiasing);
-            p.setPen(on ? QColor(0, 120, 0) : QColor(150, 150, 150));
-            p.setBrush(on ? QColor(60, 200, 60) : Qt::transparent);
+            p.setPen(on ? fromBgr(ListUpOnFrameBgr) : fromBgr(ListUpOffFrameBgr));
+            p.setBrush(on ? fromBgr(ListUpOnFillBgr) : Qt::transparent);
             p.drawEllipse(mark);
             return true;
         }
         if (col == L::ColSex && !selected) {
             const int code = GridList->Cells(col, row).toInt();
             p.fillRect(rect, GridList->Columns(col).Color());
-            p.setPen(code == 1 ? fromBgr(0xFF0000) : code == 2 ? fromBgr(0x0000FF) : Qt::black);
+            p.setPen(code == 1 ? fromBgr(BlueBgr) : code == 2 ? fromBgr(RedBgr) : Qt::black);
             p.drawText(rect.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, GetSeibetuName(code));
             return true;
         }

@@ -39,13 +39,12 @@ TSaNumEdit *numEdit(const QString &name, int digits, bool comma, QWidget *parent
     return e;
 }
 
-QHBoxLayout *buttonRow(QWidget *parent, std::initializer_list<TplButton *> buttons)
+QHBoxLayout *buttonRow(std::initializer_list<TplButton *> buttons)
 {
     auto *h = new QHBoxLayout;
     h->addStretch();
     for (TplButton *b : buttons)
         h->addWidget(b);
-    Q_UNUSED(parent);
     return h;
 }
 
@@ -107,7 +106,7 @@ QWidget *TfrmRiyousya::buildServicePage()
     btnServiceAdd = button(u"btnServiceAdd"_s, u"追　加"_s, page);
     btnServiceEdit = button(u"btnServiceEdit"_s, u"編　集"_s, page);
     btnServiceDel = button(u"btnServiceDel"_s, u"削　除"_s, page);
-    v->addLayout(buttonRow(page, {btnServiceClear, btnServiceAdd, btnServiceEdit, btnServiceDel}));
+    v->addLayout(buttonRow({btnServiceClear, btnServiceAdd, btnServiceEdit, btnServiceDel}));
     GridService = new HistoryGrid({{u"NO."_s, 31},
                                    {u"サービス事業所"_s, 270},
                                    {u"異動事由"_s, 69},
@@ -180,7 +179,7 @@ QWidget *TfrmRiyousya::buildKouhiPage()
     btnKouhiAdd = button(u"btnKouhiAdd"_s, u"追　加"_s, kouhi);
     btnKouhiEdit = button(u"btnKouhiEdit"_s, u"編　集"_s, kouhi);
     btnKouhiDel = button(u"btnKouhiDel"_s, u"削　除"_s, kouhi);
-    kv->addLayout(buttonRow(kouhi, {btnKouhiClear, btnKouhiAdd, btnKouhiEdit, btnKouhiDel}));
+    kv->addLayout(buttonRow({btnKouhiClear, btnKouhiAdd, btnKouhiEdit, btnKouhiDel}));
     GridKouhi = new HistoryGrid({{u"NO."_s, 26},
                                  {u"公費情報"_s, 325},
                                  {u"給付率"_s, 51, Qt::AlignRight},
@@ -220,7 +219,7 @@ QWidget *TfrmRiyousya::buildKouhiPage()
     btnKeigenAdd = button(u"btnKeigenAdd"_s, u"追　加"_s, keigen);
     btnKeigenEdit = button(u"btnKeigenEdit"_s, u"編　集"_s, keigen);
     btnKeigenDel = button(u"btnKeigenDel"_s, u"削　除"_s, keigen);
-    gv->addLayout(buttonRow(keigen, {btnKeigenClear, btnKeigenAdd, btnKeigenEdit, btnKeigenDel}));
+    gv->addLayout(buttonRow({btnKeigenClear, btnKeigenAdd, btnKeigenEdit, btnKeigenDel}));
     GridKeigen = new HistoryGrid({{u"NO."_s, 26},
                                   {u"減額割合"_s, 57},
                                   {u"有効開始年月日"_s, 120},

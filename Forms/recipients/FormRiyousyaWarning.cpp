@@ -1,5 +1,6 @@
 #include "FormRiyousyaWarning.h"
 
+#include "BgrColor.h"
 #include "UnitGlobal.h"
 #include "UnitGlobalGui.h"
 #include "plButton.h"
@@ -52,14 +53,14 @@ TfrmRiyousyaWarning::TfrmRiyousyaWarning(QWidget *owner) : QDialog(owner)
     auto *v = new QVBoxLayout(this);
     v->addWidget(new QLabel(u"次の項目が変更されています。"_s));
     v->addWidget(LabelHenkou);
-    v->addWidget(coloured(u"確定していない情報は破棄されます。"_s, QColor(0, 0, 128), true));
+    v->addWidget(coloured(u"確定していない情報は破棄されます。"_s, fromBgr(NavyBgr), true));
     v->addWidget(new QLabel(u"よろしいですか？"_s));
     auto *hint = new QHBoxLayout;
     hint->setSpacing(0);
     hint->addWidget(new QLabel(u"※変更を確定するには"_s));
-    hint->addWidget(coloured(u"『追加』"_s, QColor(0, 128, 0)));
+    hint->addWidget(coloured(u"『追加』"_s, fromBgr(GreenBgr)));
     hint->addWidget(new QLabel(u"または"_s));
-    hint->addWidget(coloured(u"『編集』"_s, QColor(0, 128, 0)));
+    hint->addWidget(coloured(u"『編集』"_s, fromBgr(GreenBgr)));
     hint->addWidget(new QLabel(u"をクリックしてください。"_s));
     hint->addStretch();
     v->addLayout(hint);

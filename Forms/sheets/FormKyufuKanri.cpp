@@ -9,6 +9,8 @@
 #include "KeisanMsgNotice.h"
 #include "MenuScreens.h"
 #include "MessageBoxPrompter.h"
+#include "MorvintError.h"
+#include "ReformMonths.h"
 #include "Rep8222.h"
 #include "SaNumEdit.h"
 #include "StringGridEx.h"
@@ -552,7 +554,7 @@ void TfrmKyufuKanri::ComboBoxItakuJigyousyoChange(int index)
     try {
         m_logic->ItakuJigyousyoChanged(index);
     } catch (const std::exception &e) {
-        m_prompter.ShowErrorMessage(QString::fromUtf8(e.what()));
+        m_prompter.ShowErrorMessage(errorText(e));
     }
     fillCombo(ComboBoxItakuTantou, m_logic->ItakuTantouItems, afterTab, -1);
 }
@@ -681,7 +683,7 @@ void TfrmKyufuKanri::showEvent(QShowEvent *event)
         showJigyousyo();
         showTotal();
     } catch (const std::exception &e) {
-        m_prompter.ShowErrorMessage(QString::fromUtf8(e.what()));
+        m_prompter.ShowErrorMessage(errorText(e));
     }
 }
 
@@ -696,7 +698,7 @@ void TfrmKyufuKanri::btnPrintClick()
     if (!ready)
         return;
     const int month = m_logic->KyufuMonth;
-    if (month < 201504) {
+    if (month < Reform201504) {
         if (!rpt8222)
             rpt8222 = new Trpt8222(m_prompter, &m_adapters->notice, this);
         rpt8222->ShowReport(month);

@@ -10,6 +10,7 @@
 #include "KyufuKanriListPrint.h"
 #include "KyufuKanriProgress.h"
 #include "MessageBoxPrompter.h"
+#include "MorvintError.h"
 #include "ShineSpdBtn.h"
 #include "StringGridEx.h"
 #include "UnitEra.h"
@@ -100,11 +101,11 @@ QPixmap tickPicture(bool on)
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(0x40, 0x40, 0x40), 1));
+    p.setPen(QPen(fromBgr(TickFrameBgr), 1));
     p.setBrush(Qt::white);
     p.drawRect(QRectF(1.5, 1.5, 13, 13));
     if (on) {
-        p.setPen(QPen(QColor(0xD0, 0x20, 0x20), 2.2));
+        p.setPen(QPen(fromBgr(TickMarkBgr), 2.2));
         p.drawPolyline(QPolygonF{QPointF(4, 8), QPointF(7, 11.5), QPointF(12.5, 4)});
     }
     return pm;
@@ -148,10 +149,10 @@ TfrmKyufuKanriList::TfrmKyufuKanriList(Prompter *prompter, const Clock *clock, Q
     setWindowTitle(u"給付管理票"_s);
     ImageOn = tickPicture(true);
     ImageOff = tickPicture(false);
-    ImageGreen = lampPicture(QColor(0x20, 0xA0, 0x30));
-    ImageYellow = lampPicture(QColor(0xE0, 0xC0, 0x00));
-    ImageRed = lampPicture(QColor(0xD0, 0x20, 0x20));
-    ImagePurple = lampPicture(QColor(0x90, 0x30, 0xB0));
+    ImageGreen = lampPicture(fromBgr(LampGreenBgr));
+    ImageYellow = lampPicture(fromBgr(LampYellowBgr));
+    ImageRed = lampPicture(fromBgr(LampRedBgr));
+    ImagePurple = lampPicture(fromBgr(LampPurpleBgr));
     buildLayout();
     TfrmBase::FormCreate();
 
@@ -314,7 +315,7 @@ void TfrmKyufuKanriList::buildGrid()
     GridList->SetRowCount(2);
     GridList->SetRowHeights(1, -1);
     GridList->SetRowSelect(true);
-    GridList->SetSelectedColor(QColor(0x00, 0x66, 0xCC)); // the system's hot-light colour
+    GridList->SetSelectedColor(fromBgr(HotLightBgr));
     GridList->SetOnSelectCell([](int, int row) { return row >= 2; });
     GridList->SetOnDrawCell([this](QPainter &p, int col, int row, const QRect &rect, bool selected) {
         return GridListDrawCell(p, col, row, rect, selected);
@@ -401,7 +402,7 @@ void TfrmKyufuKanriList::SelectKana()
         return;
     button->SetDown(true);
     for (TShineSpeedButton *b : {sbA, sbKa, sbSa, sbTa, sbNa, sbHa, sbMa, sbYa, sbRa, sbWa, sbAll})
-        b->SetFontColor(b == button ? fromBgr(0x0000FF) : Qt::black);
+        b->SetFontColor(b == button ? fromBgr(RedBgr) : Qt::black);
     m_logic->KanaIndex = button->Tag();
     LoadList();
 }
@@ -470,7 +471,7 @@ bool TfrmKyufuKanriList::GridListDrawCell(QPainter &p, int col, int row, const Q
     case ColNana3: picture = set(col) ? &ImagePurple : nullptr; blank = !picture; break;
     default: return false;
     }
-    GridList->DefaultDrawCell(p, col, row, rect, selected, QString());
+    GridList->DefaultDrawCell(p, col, rect, selected, QString());
     if (picture && !blank)
         p.drawPixmap(rect.center() - QPoint(picture->width() / 2, picture->height() / 2), *picture);
     return true;
@@ -544,7 +545,7 @@ void TfrmKyufuKanriList::btnEditClick()
         else
             frmKyufuKanri->show();
     } catch (const std::exception &e) {
-        m_prompter.ShowErrorMessage(QString::fromUtf8(e.what()));
+        m_prompter.ShowErrorMessage(errorText(e));
     }
 }
 

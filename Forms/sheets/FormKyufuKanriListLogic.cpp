@@ -3,7 +3,9 @@
 #include "Clock.h"
 #include "DataModule1.h"
 #include "KyufuKanriProgress.h"
+#include "MorvintError.h"
 #include "Prompter.h"
+#include "ReformMonths.h"
 #include "UnitCodeTable.h"
 #include "UnitEra.h"
 #include "UnitStrConv.h"
@@ -15,14 +17,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 QString flag(bool on) { return on ? u"1"_s : QString(); }
-
-// The failure's own text (the database's message for a database error).
-QString failureText(const std::exception &e)
-{
-    if (const auto *fb = dynamic_cast<const FbError *>(&e))
-        return fb->message();
-    return QString::fromUtf8(e.what());
-}
 
 void bindPeriod(TQuery &q, int month)
 {
@@ -121,7 +115,7 @@ QString KyufuKanriListLogic::shiftMonthText(const QString &editText, int months)
 
 QString KyufuKanriListLogic::kaigodoName(int kaigodo) const
 {
-    return KyufuMonth < 201504 ? GetKaigodoName(kaigodo) : GetKaigodoName201404(kaigodo);
+    return KyufuMonth < Reform201504 ? GetKaigodoName(kaigodo) : GetKaigodoName201404(kaigodo);
 }
 
 bool KyufuKanriListLogic::loadList()
@@ -326,7 +320,7 @@ bool KyufuKanriListLogic::buildKyufuKanri(int riyousyaId, bool fromMaster, TKyuf
     record.GendogakuEndDate = i(u"GENDOGAKU_END_DATE");
     record.Sakusei = i(u"SAKUSEI");
     q.close();
-    record.Gendogaku = KyufuMonth < 201404 ? GetGendogaku(record.Kaigodo) : GetGendogaku201404(record.Kaigodo);
+    record.Gendogaku = KyufuMonth < Reform201404 ? GetGendogaku(record.Kaigodo) : GetGendogaku201404(record.Kaigodo);
 
     // Public expense only for livelihood protection, from the entitlement starting last.
     m_kouhi.close();
@@ -402,7 +396,7 @@ bool KyufuKanriListLogic::deleteSheet(int index)
         guard.commit();
     } catch (const std::exception &e) {
         tr.rollbackQuietly();
-        m_prompter.ShowErrorMessage(failureText(e));
+        m_prompter.ShowErrorMessage(errorText(e));
         return false;
     }
     row.Sinki = row.Syusei = row.Torikesi = row.Nana2 = row.Nana3 = false;
@@ -557,7 +551,7 @@ bool KyufuKanriListLogic::copyMonth(KyufuKanriProgress &progress)
         tr.rollbackQuietly();
         loadList();
         progress.finish();
-        m_prompter.ShowErrorMessage(failureText(e));
+        m_prompter.ShowErrorMessage(errorText(e));
         return false;
     }
     loadList();
@@ -634,7 +628,7 @@ bool KyufuKanriListLogic::transfer(KyufuKanriProgress &progress)
     } catch (const std::exception &e) {
         tr.rollbackQuietly();
         progress.finish();
-        m_prompter.ShowErrorMessage(failureText(e));
+        m_prompter.ShowErrorMessage(errorText(e));
         return false;
     }
     progress.finish();

@@ -3,7 +3,9 @@
 #include "Clock.h"
 #include "DataModule1.h"
 #include "FbDatabase.h"
+#include "MorvintError.h"
 #include "Prompter.h"
+#include "ReformMonths.h"
 #include "SubmissionFile.h"
 #include "UnitCodeTable.h"
 #include "UnitEra.h"
@@ -15,13 +17,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString failureText(const std::exception &e)
-{
-    if (const auto *fb = dynamic_cast<const FbError *>(&e))
-        return fb->message();
-    return QString::fromUtf8(e.what());
-}
 
 bool toInt(const QString &text, int &value)
 {
@@ -114,7 +109,7 @@ void KyufuKanriLogic::LoadKyufuKanri(const TKyufuKanriRecord &record, int kyufuM
     KyufuMonth = kyufuMonth;
     Modified = false;
     MonthText = EraMonthText(kyufuMonth);
-    KaigodoItems = kyufuMonth < 201404 ? codeItems(KaigodoTable) : codeItems(KaigodoTable201404);
+    KaigodoItems = kyufuMonth < Reform201404 ? codeItems(KaigodoTable) : codeItems(KaigodoTable201404);
     ShowKyufuKanri();
     LoadRiyousyaJigyousyo();
     LoadServiceLines();
@@ -198,7 +193,7 @@ void KyufuKanriLogic::KaigodoChanged(const QString &code)
         return;
     KaigodoCode = code;
     const int kaigodo = intOr(code, 0);
-    const int limit = KyufuMonth < 201404 ? GetGendogaku(kaigodo) : GetGendogaku201404(kaigodo);
+    const int limit = KyufuMonth < Reform201404 ? GetGendogaku(kaigodo) : GetGendogaku201404(kaigodo);
     SikyuGendo = QString::number(limit);
     // The warning compares the limit of the chosen care level.
     Record.Gendogaku = limit;
@@ -461,7 +456,7 @@ bool KyufuKanriLogic::CheckBeforeSave()
 {
     if (!Lines.empty())
         return true;
-    if (KyufuMonth < 201504) {
+    if (KyufuMonth < Reform201504) {
         m_prompter.ShowInfoMessage(u"サービス情報がないため登録できません。"_s);
         return false;
     }
@@ -568,7 +563,7 @@ KyufuKanriLogic::Header KyufuKanriLogic::header() const
     // (0, or the open end 99999999) is saved as 0, as an emptied field is.
     h.GendogakuStartDate = GendoStartEdited ? EraDateTextToYmd(GendoStartText, 0) : shownDate(Record.GendogakuStartDate);
     h.GendogakuEndDate = GendoEndEdited ? EraDateTextToYmd(GendoEndText, 0) : shownDate(Record.GendogakuEndDate);
-    h.Sakusei = (KyufuMonth < 201504 || !Lines.empty()) ? intOr(SakuseiCode, 0) : 0;
+    h.Sakusei = (KyufuMonth < Reform201504 || !Lines.empty()) ? intOr(SakuseiCode, 0) : 0;
     h.NonServiceNo = Rb72 ? 1 : Rb73 ? 2 : 0;
     return h;
 }
@@ -582,7 +577,7 @@ bool KyufuKanriLogic::SaveKyufuKanri(bool silent)
 {
     LastError.clear();
     const int kaigodo = intOr(KaigodoCode, 0);
-    const bool known = KyufuMonth < 201504 ? hasCode(KaigodoTable, kaigodo) : hasCode(KaigodoTable201404, kaigodo);
+    const bool known = KyufuMonth < Reform201504 ? hasCode(KaigodoTable, kaigodo) : hasCode(KaigodoTable201404, kaigodo);
     if (!known) {
         m_prompter.ShowErrorMessage(u"利用者基本情報が登録されていません。利用者情報で登録してください。"_s);
         return false;
@@ -598,7 +593,7 @@ bool KyufuKanriLogic::SaveKyufuKanri(bool silent)
     } catch (const std::exception &e) {
         tr.rollbackQuietly();
         Record = before;
-        LastError = failureText(e);
+        LastError = errorText(e);
         if (!silent)
             m_prompter.ShowErrorMessage(LastError);
         return false;
@@ -685,7 +680,7 @@ bool KyufuKanriLogic::preparePrint(const QString &fileName, const Clock &clock)
                                    MediaWorkCopy, m_prompter, clock);
     } catch (const std::exception &e) {
         run.Outcome = ClaimRunOutcome::Failed;
-        run.Message = failureText(e);
+        run.Message = errorText(e);
     }
     if (added) {
         try {

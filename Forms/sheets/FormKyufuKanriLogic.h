@@ -5,6 +5,7 @@
 // before a step and shows them again after it; questions and messages go through the Prompter.
 
 #include "KyufuKanriRecord.h"
+#include "ReformMonths.h"
 
 #include <QString>
 #include <QStringList>
@@ -74,7 +75,7 @@ public:
     QStringList ItakuTantouItems;
     int ItakuTantouIndex = -1;
     bool Rb72 = false, Rb73 = false; // 七の二, 七の三
-    bool KaigoSienVisible() const { return KyufuMonth >= 201504; }
+    bool KaigoSienVisible() const { return KyufuMonth >= Reform201504; }
 
     std::vector<KyufuJigyousyoRow> Jigyousyo; // available establishments
     std::vector<KyufuServiceLine> Lines;

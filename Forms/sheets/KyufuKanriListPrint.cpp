@@ -3,6 +3,7 @@
 #include "FormJigyousyoSelect.h"
 #include "FormKyufuKanriPrintSel.h"
 #include "KeisanMsgNotice.h"
+#include "MorvintError.h"
 #include "Prompter.h"
 #include "RepKyufuJisseKiList.h"
 #include "RepKyufuKanriList.h"
@@ -33,7 +34,7 @@ void KyufuJissekiListPrint(QWidget *owner, TDM1 &dm, Prompter &prompter, int kyu
     } catch (const std::exception &e) {
         // The dialog is gone with the failure; what went wrong is said, nothing prints.
         delete frmJigyousyoSelect;
-        prompter.ShowErrorMessage(QString::fromUtf8(e.what()));
+        prompter.ShowErrorMessage(errorText(e));
         return;
     }
     static TKeisanMsgNotice notice;

@@ -29,7 +29,7 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(fromBgr(0x800000), 3));
+        p.setPen(QPen(fromBgr(NavyBgr), 3));
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 8, 8);
     }
@@ -49,16 +49,16 @@ TfrmBase::TfrmBase(QWidget *owner)
     , m_owner(owner)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    setPalette(filled(this, 15593968));
+    setPalette(filled(this, ScreenFaceBgr));
 
     Panel1 = new QFrame(this);
     Panel1->setObjectName(u"Panel1"_s);
     Panel1->setFixedHeight(42);
-    Panel1->setPalette(filled(Panel1, 14213856));
+    Panel1->setPalette(filled(Panel1, TitlePanelBgr));
 
     LabelTitle = new QLabel(Panel1);
     LabelTitle->setObjectName(u"LabelTitle"_s);
-    LabelTitle->setPalette(filled(LabelTitle, 16769505));
+    LabelTitle->setPalette(filled(LabelTitle, TitleLabelBgr));
     QPalette blue = LabelTitle->palette();
     blue.setColor(QPalette::WindowText, Qt::blue);
     LabelTitle->setPalette(blue);
@@ -72,7 +72,7 @@ TfrmBase::TfrmBase(QWidget *owner)
 
     LabelTitleBase = new QLabel(Panel1);
     LabelTitleBase->setObjectName(u"LabelTitleBase"_s);
-    LabelTitleBase->setPalette(filled(LabelTitleBase, 15790822));
+    LabelTitleBase->setPalette(filled(LabelTitleBase, TitleBaseBgr));
 
     btnEnd = new TplButton(Panel1);
     btnEnd->setObjectName(u"btnEnd"_s);

@@ -23,7 +23,7 @@ TfrmKeisanMsg::TfrmKeisanMsg(QWidget *owner)
     // The navy frame: the window's own background shows around the white inner area.
     setAutoFillBackground(true);
     QPalette frame = palette();
-    frame.setColor(QPalette::Window, fromBgr(0x800000));
+    frame.setColor(QPalette::Window, fromBgr(NavyBgr));
     setPalette(frame);
 
     auto *inner = new QWidget(this);
@@ -37,7 +37,7 @@ TfrmKeisanMsg::TfrmKeisanMsg(QWidget *owner)
     LabelMessage->setAlignment(Qt::AlignCenter);
     LabelMessage->setWordWrap(true);
     QPalette maroon = LabelMessage->palette();
-    maroon.setColor(QPalette::WindowText, fromBgr(0x000080));
+    maroon.setColor(QPalette::WindowText, fromBgr(MaroonBgr));
     LabelMessage->setPalette(maroon);
 
     ProgressBar1 = new QProgressBar(inner);

@@ -45,7 +45,7 @@ QFrame *makePanel(QWidget *parent, const QString &name)
     panel->setFrameShadow(QFrame::Raised);
     panel->setAutoFillBackground(true);
     QPalette pal = panel->palette();
-    pal.setColor(QPalette::Window, fromBgr(0xF0F0F0));
+    pal.setColor(QPalette::Window, fromBgr(PanelFaceBgr));
     panel->setPalette(pal);
     return panel;
 }
@@ -60,7 +60,7 @@ TfrmLogin::TfrmLogin(Prompter &prompter, QWidget *owner)
     setWindowTitle(u"ログイン"_s);
     setAutoFillBackground(true);
     QPalette navy = palette();
-    navy.setColor(QPalette::Window, fromBgr(0x800000));
+    navy.setColor(QPalette::Window, fromBgr(NavyBgr));
     setPalette(navy);
 
     PanelLogin = buildLoginPanel();
@@ -95,7 +95,7 @@ QFrame *TfrmLogin::buildLoginPanel()
     auto *header = new QLabel(u"　ログイン"_s, panel);
     header->setAutoFillBackground(true);
     QPalette green = header->palette();
-    green.setColor(QPalette::Window, fromBgr(0x008000));
+    green.setColor(QPalette::Window, fromBgr(GreenBgr));
     green.setColor(QPalette::WindowText, Qt::white);
     header->setPalette(green);
     QFont bold = header->font();

@@ -47,7 +47,7 @@ QLabel *groupCaption(QWidget *parent, const QString &text)
     auto *label = new QLabel(text, parent);
     label->setAutoFillBackground(true);
     QPalette pal = label->palette();
-    pal.setColor(QPalette::Window, fromBgr(0x800000));
+    pal.setColor(QPalette::Window, fromBgr(NavyBgr));
     pal.setColor(QPalette::WindowText, Qt::white);
     label->setPalette(pal);
     QFont f = label->font();
@@ -78,7 +78,7 @@ TfrmMain::TfrmMain(Prompter &prompter, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(FormPanel1);
 
-    PanelHeader = colouredPanel(FormPanel1, u"PanelHeader"_s, 0x800000);
+    PanelHeader = colouredPanel(FormPanel1, u"PanelHeader"_s, NavyBgr);
     auto *headerText = new QLabel(AppTitle.toString(), PanelHeader);
     QFont big = headerText->font();
     big.setPointSize(big.pointSize() + 10);
@@ -92,7 +92,7 @@ TfrmMain::TfrmMain(Prompter &prompter, QWidget *parent)
     headerLayout->addWidget(headerText);
     headerLayout->addStretch(1);
 
-    PanelBottom = colouredPanel(FormPanel1, u"PanelBottom"_s, 0xF0F0F0);
+    PanelBottom = colouredPanel(FormPanel1, u"PanelBottom"_s, PanelFaceBgr);
     LabelVersion2 = new QLabel(PanelBottom);
     LabelVersion2->setObjectName(u"LabelVersion2"_s);
     auto *bottomLayout = new QHBoxLayout(PanelBottom);
@@ -129,7 +129,7 @@ TplButton *TfrmMain::menuButton(const QString &caption, const QString &name, voi
 
 void TfrmMain::buildMenu()
 {
-    PanelMenu = colouredPanel(FormPanel1, u"PanelMenu"_s, 0xFFFFFF);
+    PanelMenu = colouredPanel(FormPanel1, u"PanelMenu"_s, WhiteBgr);
     btnRiyousya = menuButton(u"利用者管理"_s, u"btnRiyousya"_s, &TfrmMain::btnRiyousyaClick);
     btnJigyousyo = menuButton(u"事業所管理"_s, u"btnJigyousyo"_s, &TfrmMain::btnJigyousyoClick);
     btnHokensya = menuButton(u"保険者管理"_s, u"btnHokensya"_s, &TfrmMain::btnHokensyaClick);
@@ -164,7 +164,7 @@ void TfrmMain::buildMenu()
     right->addStretch(1);
     PanelMenu->adjustSize();
 
-    PanelClose = colouredPanel(FormPanel1, u"PanelClose"_s, 0xFFFFFF);
+    PanelClose = colouredPanel(FormPanel1, u"PanelClose"_s, WhiteBgr);
     BitBtnSystemEnd = new TplButton(PanelClose);
     BitBtnSystemEnd->setObjectName(u"BitBtnSystemEnd"_s);
     BitBtnSystemEnd->SetButtonStyle(TplButton::bsRoundRect);

@@ -26,7 +26,7 @@ TFormMessage::TFormMessage(QWidget *owner)
     PanelMessage->setFrameShadow(QFrame::Raised);
     PanelMessage->setAutoFillBackground(true);
     QPalette grey = PanelMessage->palette();
-    grey.setColor(QPalette::Window, fromBgr(0x808080));
+    grey.setColor(QPalette::Window, fromBgr(GrayBgr));
     grey.setColor(QPalette::WindowText, Qt::white);
     PanelMessage->setPalette(grey);
 

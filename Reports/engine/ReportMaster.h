@@ -6,8 +6,6 @@
 
 #include <functional>
 
-class TQuery;
-
 class TReportMaster
 {
 public:
@@ -20,31 +18,6 @@ public:
     virtual bool eof() const = 0;
     virtual void next() = 0;
     virtual void close() = 0;
-};
-
-// A query as the master. The scroll events run as the program's datasets ran them: BeforeScroll
-// before every move, also before a rewind to the first row; AfterScroll after it.
-class TQueryMaster : public TReportMaster
-{
-public:
-    explicit TQueryMaster(TQuery &query) : m_q(query) {}
-    TQuery &query() const { return m_q; }
-
-    std::function<void()> AfterOpen;
-    std::function<void()> BeforeClose;
-    std::function<void()> BeforeScroll;
-    std::function<void()> AfterScroll;
-
-    bool active() const override;
-    void open() override;
-    void first() override;
-    bool eof() const override;
-    void next() override;
-    void close() override;
-
-private:
-    TQuery &m_q;
-    bool m_atFirst = false;
 };
 
 // A fixed list of keys as the master (tests, benchmarks and reports that page over a list).

@@ -265,8 +265,8 @@ void TestCodeTable::sienServiceRecords_data()
     QTest::addColumn<int>("tanisu");
     const QString kihon = u"介護予防支援費"_s, syokai = u"介護予防支援初回加算"_s,
                   renkei = u"介護予防支援小規模多機能連携加算"_s;
-    QTest::newRow("200904 base") << GetSienService200904(46, true) << 462111 << kihon << 412;
-    QTest::newRow("201404 base") << GetSienService201404(46, false) << 462111 << kihon << 414;
+    QTest::newRow("200904 base") << GetSienService200904(46) << 462111 << kihon << 412;
+    QTest::newRow("201404 base") << GetSienService201404(46) << 462111 << kihon << 414;
     QTest::newRow("201504 base") << GetSienService201504(46) << 462111 << kihon << 430;
     QTest::newRow("200904 base class 43") << GetSienService200904(43) << 0 << QString() << 0;
     QTest::newRow("201504 base class 175") << GetSienService201504(175) << 0 << QString() << 0;

@@ -3,8 +3,9 @@
 // the working window and the report windows.
 
 #include "ClaimReports.h"
-#include "FormMentenanceLogic.h"
+#include "FolderChooser.h"
 #include "KanriReports.h"
+#include "WaitWindow.h"
 
 #include <QStringList>
 

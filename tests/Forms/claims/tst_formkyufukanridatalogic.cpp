@@ -151,11 +151,11 @@ void TestKyufuKanriDataLogic::folderAndMedium()
 
     // 参照
     m_folders.answer = u"/srv/chosen"_s;
-    logic().btnSansyouClick();
+    logic().ChooseFolder();
     QCOMPARE(logic().Directory, u"/srv/chosen"_s);
     QCOMPARE(m_folders.asked, QStringList{u"データの保存先選択|/srv/kanri"_s});
     // this screen never writes the registry
-    logic().btnDataCreateClick();
+    logic().WriteSubmissionFile();
     QCOMPARE(ReadRegistryString(RegistryKeyMorVint, u"KYUFU_SAVE_FOLDER"_s), u"/srv/kanri"_s);
 }
 
@@ -176,8 +176,8 @@ void TestKyufuKanriDataLogic::listsAndQueue()
     // added twice for the claim month: queued once; the ticks stay
     logic().SelectAll(true);
     KyufuKanriDataLogic::MonthField bad;
-    logic().btnSakuseiTuikaClick(u"平成27年04月"_s, u"平成27年05月"_s, bad);
-    logic().btnSakuseiTuikaClick(u"平成27年04月"_s, u"平成27年05月"_s, bad);
+    logic().QueueTicked(u"平成27年04月"_s, u"平成27年05月"_s, bad);
+    logic().QueueTicked(u"平成27年04月"_s, u"平成27年05月"_s, bad);
     QCOMPARE(bad, KyufuKanriDataLogic::MonthField::None);
     QVERIFY(logic().Teikyou[0].Ticked);
     QCOMPARE(scalar(u"SELECT COUNT(*) FROM TEMP_KYUFU_CREATE"_s), 2);
@@ -192,7 +192,7 @@ void TestKyufuKanriDataLogic::listsAndQueue()
     // only ticked sheets go in
     logic().SelectAll(false);
     logic().ToggleTick(1);
-    logic().btnSakuseiTuikaClick(u"平成27年04月"_s, u"平成27年06月"_s, bad);
+    logic().QueueTicked(u"平成27年04月"_s, u"平成27年06月"_s, bad);
     QCOMPARE(logic().SeikyuMonth, 201506);
     QCOMPARE(logic().Sakusei.size(), 1);
     QCOMPARE(logic().Sakusei[0].RiyousyaId, ids.b);
@@ -206,7 +206,7 @@ void TestKyufuKanriDataLogic::monthsMoveTheLists()
     logic().FormCreate();
     logic().SelectAll(true);
     KyufuKanriDataLogic::MonthField bad;
-    logic().btnSakuseiTuikaClick(u"平成27年04月"_s, u"平成27年05月"_s, bad);
+    logic().QueueTicked(u"平成27年04月"_s, u"平成27年05月"_s, bad);
     logic().MoveKyufuMonth(1);
     QCOMPARE(logic().KyufuMonth, 201505);
     QVERIFY(logic().Teikyou.isEmpty());
@@ -229,9 +229,9 @@ void TestKyufuKanriDataLogic::addReadsBothMonths()
     logic().FormCreate();
     logic().SelectAll(true);
     KyufuKanriDataLogic::MonthField bad;
-    logic().btnSakuseiTuikaClick(u"平成27年13月"_s, u"平成27年05月"_s, bad);
+    logic().QueueTicked(u"平成27年13月"_s, u"平成27年05月"_s, bad);
     QCOMPARE(bad, KyufuKanriDataLogic::MonthField::Kyufu);
-    logic().btnSakuseiTuikaClick(u"平成27年04月"_s, u"五月"_s, bad);
+    logic().QueueTicked(u"平成27年04月"_s, u"五月"_s, bad);
     QCOMPARE(bad, KyufuKanriDataLogic::MonthField::Seikyu);
     QCOMPARE(m_prompter.texts(), QStringList({u"提供年月が正しいか確認してください。"_s,
                                               u"請求年月が正しいか確認してください。"_s}));
@@ -239,7 +239,7 @@ void TestKyufuKanriDataLogic::addReadsBothMonths()
     // with nothing offered the button does nothing at all
     m_prompter.log.clear();
     logic().MoveKyufuMonth(1);
-    logic().btnSakuseiTuikaClick(u"x"_s, u"y"_s, bad);
+    logic().QueueTicked(u"x"_s, u"y"_s, bad);
     QCOMPARE(bad, KyufuKanriDataLogic::MonthField::None);
     QVERIFY(m_prompter.log.isEmpty());
 }
@@ -256,9 +256,9 @@ void TestKyufuKanriDataLogic::deleteOnlyTheClaimMonthShown()
     QCOMPARE(logic().Sakusei.size(), 2);
 
     m_prompter.answers << Prompter::IDNO << Prompter::IDYES;
-    logic().btnSakuseiDelClick(0);
+    logic().RemoveQueued(0);
     QCOMPARE(logic().Sakusei.size(), 2);
-    logic().btnSakuseiDelClick(0);
+    logic().RemoveQueued(0);
     QCOMPARE(logic().Sakusei.size(), 1);
     QCOMPARE(logic().Sakusei[0].RiyousyaId, ids.b);
     QCOMPARE(m_prompter.log[0].text, u"選択された給付管理を削除します。\n\rよろしいですか？"_s);
@@ -268,16 +268,16 @@ void TestKyufuKanriDataLogic::deleteOnlyTheClaimMonthShown()
 
     m_prompter.log.clear();
     m_prompter.answers << Prompter::IDNO << Prompter::IDYES;
-    logic().btnSakuseiAllDelClick();
+    logic().RemoveAllQueued();
     QCOMPARE(logic().Sakusei.size(), 1);
-    logic().btnSakuseiAllDelClick();
+    logic().RemoveAllQueued();
     QVERIFY(logic().Sakusei.isEmpty());
     QCOMPARE(m_prompter.texts(), QStringList(2, u"作成一覧から全データを削除します。\n\rよろしいですか？"_s));
     QCOMPARE(scalar(u"SELECT COUNT(*) FROM TEMP_KYUFU_CREATE"_s), 2);
     // an empty list asks nothing
     m_prompter.log.clear();
-    logic().btnSakuseiAllDelClick();
-    logic().btnSakuseiDelClick(0);
+    logic().RemoveAllQueued();
+    logic().RemoveQueued(0);
     QVERIFY(m_prompter.log.isEmpty());
 }
 
@@ -288,26 +288,26 @@ void TestKyufuKanriDataLogic::printsAndFile()
     logic().FormCreate();
     logic().SelectAll(true);
     KyufuKanriDataLogic::MonthField bad;
-    logic().btnSakuseiTuikaClick(u"平成27年04月"_s, u"平成27年05月"_s, bad);
+    logic().QueueTicked(u"平成27年04月"_s, u"平成27年05月"_s, bad);
 
-    logic().btnPrintClick();
+    logic().PrintSheets();
     QCOMPARE(m_wait.events, QStringList({u"show:給付管理データを作成しています．．．"_s, u"close"_s}));
     TCsvFile csv;
     csv.LoadFromFile(WorkDataFolder + u"tmpKyufu.csv"_s);
     QCOMPARE(csv.GetCellText(4, 0), u"821"_s);
     QCOMPARE(csv.GetCellText(9, 0), u"0"_s);
     QCOMPARE(csv.GetCellText(3, 0), u"4"_s); // two recipients: a line and a total each
-    logic().btnSoukatuClick();
+    logic().PrintSummary();
     // before April 2015 the older form
     logic().KyufuMonth = 201503;
-    logic().btnPrintClick();
+    logic().PrintSheets();
     QCOMPARE(m_reports.shown, QStringList({u"8222_201504 201504"_s, u"8211 201505 201504"_s, u"8222 201503"_s}));
     QCOMPARE(m_wait.events.size(), 4);
 
     logic().KyufuMonth = 201504;
     logic().Directory = m_db->dir();
     m_prompter.log.clear();
-    logic().btnDataCreateClick();
+    logic().WriteSubmissionFile();
     const QString path = QDir::toNativeSeparators(m_db->dir() + u"/KY150501.CSV"_s);
     QCOMPARE(m_prompter.log.size(), 1);
     QVERIFY2(m_prompter.log[0].text.endsWith(path), qPrintable(m_prompter.log[0].text));
@@ -323,7 +323,7 @@ void TestKyufuKanriDataLogic::printsAndFile()
     WorkDataFolder = blocker.fileName() + u"/"_s;
     m_prompter.log.clear();
     m_reports.shown.clear();
-    logic().btnSoukatuClick();
+    logic().PrintSummary();
     QCOMPARE(m_prompter.log.size(), 1);
     QVERIFY2(m_prompter.log[0].text.startsWith(u"国保請求データの作成に失敗しました。"_s), qPrintable(m_prompter.log[0].text));
     QVERIFY(m_reports.shown.isEmpty());
@@ -338,12 +338,12 @@ void TestKyufuKanriDataLogic::sheetsThatCannotBeFiled()
     logic().FormCreate();
     QCOMPARE(logic().Sakusei.size(), 2);
     QVERIFY(!logic().CheckSakusei());
-    logic().btnPrintClick();
-    logic().btnDataCreateClick();
+    logic().PrintSheets();
+    logic().WriteSubmissionFile();
     QCOMPARE(m_prompter.texts(), QStringList(2, kBadSakusei));
     // the summary prints all the same
     m_prompter.log.clear();
-    logic().btnSoukatuClick();
+    logic().PrintSummary();
     QVERIFY(m_wait.events.isEmpty());
     QCOMPARE(m_reports.shown.size() + m_prompter.log.size(), 1);
 }
@@ -351,15 +351,15 @@ void TestKyufuKanriDataLogic::sheetsThatCannotBeFiled()
 void TestKyufuKanriDataLogic::nothingToCreate()
 {
     logic().FormCreate(); // no sheet at all: 平成27年05月
-    logic().btnPrintClick();
-    logic().btnSoukatuClick();
-    logic().btnDataCreateClick();
+    logic().PrintSheets();
+    logic().PrintSummary();
+    logic().WriteSubmissionFile();
     QCOMPARE(m_prompter.texts(), QStringList(3, u"平成27年05"_s + kNoData));
     // sheets offered, but nothing queued for the claim month
     m_prompter.log.clear();
     fixture();
     logic().FormCreate();
-    logic().btnDataCreateClick();
+    logic().WriteSubmissionFile();
     QCOMPARE(m_prompter.texts(), QStringList{u"平成27年04"_s + kNoData});
     QVERIFY(m_reports.shown.isEmpty());
 }

@@ -278,7 +278,7 @@ void TestKyufuSeikyuDataLogic::calculationMessages()
 {
     // no sheet of the month
     logic().LoadSeikyuData(201504, 1, 1, 0);
-    logic().btnCalcClick();
+    logic().Calculate();
     QCOMPARE(m_prompter.texts(), QStringList{u"平成27年04"_s + kNoDataCalc});
 
     // sheets, but no own establishment to price them
@@ -286,20 +286,20 @@ void TestKyufuSeikyuDataLogic::calculationMessages()
     const Month m = fixture(201504);
     logic().LoadSeikyuData(201504, 1, 1, 0);
     logic().JigyousyoIndex = -1;
-    logic().btnCalcClick();
+    logic().Calculate();
     QCOMPARE(m_prompter.texts(), QStringList{u"支援事業所番号を選択してください。"_s});
 
     m_prompter.log.clear();
     logic().FillJigyousyoCombo();
     QCOMPARE(logic().JigyousyoItems, QStringList{QString::number(m.office) + u"\t46\t本町介護予防支援センター"_s});
-    logic().btnCalcClick();
+    logic().Calculate();
     QCOMPARE(m_prompter.texts(), QStringList{u"計算する利用者を選択してください。"_s});
 
     // "No" writes nothing
     m_prompter.log.clear();
     logic().SelectAll(true);
     m_prompter.answers << Prompter::IDNO;
-    logic().btnCalcClick();
+    logic().Calculate();
     QCOMPARE(m_prompter.log.size(), 1);
     QCOMPARE(m_prompter.log[0].text, kAskCalc);
     QCOMPARE(m_prompter.log[0].flags, Prompter::MB_DEFBUTTON2);
@@ -348,12 +348,12 @@ void TestKyufuSeikyuDataLogic::officeOfTwoClasses()
     logic().SelectAll(true);
     if (class43Claims) {
         m_prompter.answers << Prompter::IDYES;
-        logic().btnCalcClick();
+        logic().Calculate();
         QCOMPARE(m_prompter.texts(), QStringList{kAskCalc});
         QCOMPARE(scalar(u"SELECT COUNT(*) FROM R_KYUFU_SEIKYU WHERE SERVICE_CODE = 11477265 AND TANISU = 430"_s), 1);
         return;
     }
-    logic().btnCalcClick();
+    logic().Calculate();
     QCOMPARE(m_prompter.texts(),
              QStringList{u"支援事業所番号「（居宅介護支援）本町介護予防支援センター」のサービス種類には請求できる"
                          u"サービスコードがないため計算できません。\n\r請求するサービス種類の支援事業所番号を選択してください。"_s});
@@ -366,7 +366,7 @@ void TestKyufuSeikyuDataLogic::officeOfTwoClasses()
     m_prompter.log.clear();
     logic().JigyousyoIndex = 1;
     m_prompter.answers << Prompter::IDYES;
-    logic().btnCalcClick();
+    logic().Calculate();
     QCOMPARE(m_prompter.texts(), QStringList{kAskCalc});
     QVERIFY(scalar(u"SELECT COUNT(*) FROM R_KYUFU_SEIKYU WHERE TANISU > 0"_s) > 0);
 }
@@ -397,7 +397,7 @@ void TestKyufuSeikyuDataLogic::calculationRefusesAnUnpricedEstablishment()
     logic().LoadSeikyuData(month, 1, 1, 0);
     logic().SelectAll(true);
     m_prompter.answers << Prompter::IDYES;
-    logic().btnCalcClick();
+    logic().Calculate();
     QCOMPARE(m_prompter.texts(), QStringList({kAskCalc, message}));
     QCOMPARE(m_wait.events, QStringList({u"show:"_s + kCalculating, u"close"_s}));
     QCOMPARE(scalar(u"SELECT COUNT(*) FROM R_KYUFU_SEIKYU"_s), 0);
@@ -412,7 +412,7 @@ void TestKyufuSeikyuDataLogic::calculationStoresAndReloads()
     logic().ToggleSyokai(0);
     logic().ToggleTick(1);
     m_prompter.answers << Prompter::IDYES;
-    logic().btnCalcClick();
+    logic().Calculate();
     QCOMPARE(m_prompter.texts(), QStringList{kAskCalc});
     QCOMPARE(m_wait.events, QStringList({u"show:"_s + kCalculating, u"close"_s}));
     // reloaded: the claims shown, the ticks gone, the totals with them
@@ -435,7 +435,7 @@ void TestKyufuSeikyuDataLogic::dataCreateChecks()
     logic().LoadSeikyuData(201504, 1, 1, 0);
     logic().SeikyuMonth = 201504;
     logic().Directory = m_db->dir();
-    logic().btnDataCreateClick();
+    logic().WriteSubmissionFile();
     QCOMPARE(m_prompter.texts(),
              QStringList{u"提供年月以前の請求年月は設定できません。再度設定をしなおしてください。"_s});
     QCOMPARE(ReadRegistryString(RegistryKeyMorVint, u"SEIKYU_SAVE_FOLDER"_s), QString());
@@ -443,7 +443,7 @@ void TestKyufuSeikyuDataLogic::dataCreateChecks()
     // no sheet: the folder is stored all the same
     m_prompter.log.clear();
     logic().SeikyuMonth = 201505;
-    logic().btnDataCreateClick();
+    logic().WriteSubmissionFile();
     QCOMPARE(m_prompter.texts(), QStringList{u"平成27年04"_s + kNoDataCreate});
     QCOMPARE(ReadRegistryString(RegistryKeyMorVint, u"SEIKYU_SAVE_FOLDER"_s), m_db->dir());
 
@@ -452,13 +452,13 @@ void TestKyufuSeikyuDataLogic::dataCreateChecks()
     logic().LoadList();
     m_prompter.log.clear();
     logic().JigyousyoIndex = -1;
-    logic().btnDataCreateClick();
+    logic().WriteSubmissionFile();
     QCOMPARE(m_prompter.texts(), QStringList{u"支援事業所番号を選択してください。"_s});
     QCOMPARE(ReadRegistryString(RegistryKeyMorVint, u"SEIKYU_JIGYOU_SAVE_FOLDER"_s), m_db->dir());
 
     m_prompter.log.clear();
     logic().FillJigyousyoCombo();
-    logic().btnDataCreateClick();
+    logic().WriteSubmissionFile();
     QCOMPARE(m_prompter.texts(), QStringList{u"データ作成する利用者を選択してください。"_s});
     QVERIFY(QDir(m_db->dir()).entryList({u"*.CSV"_s}).isEmpty());
 }
@@ -471,11 +471,11 @@ void TestKyufuSeikyuDataLogic::dataCreateWritesTheFile()
     logic().LoadSeikyuData(201504, 1, 1, 0);
     logic().SelectAll(true);
     m_prompter.answers << Prompter::IDYES;
-    logic().btnCalcClick();
+    logic().Calculate();
     logic().SelectAll(true);
     logic().Directory = m_db->dir() + u"/"_s;
     m_prompter.log.clear();
-    logic().btnDataCreateClick();
+    logic().WriteSubmissionFile();
     const QString path = QDir::toNativeSeparators(m_db->dir() + u"/SE2015041.CSV"_s);
     QCOMPARE(m_prompter.texts(), QStringList{u"国保請求データの作成が終了しました。\n\n作成先："_s + path});
     TCsvFile csv;
@@ -497,14 +497,14 @@ void TestKyufuSeikyuDataLogic::dataCreateAsksToCalculateAgain()
     logic().LoadSeikyuData(201504, 1, 1, 0);
     logic().SelectAll(true);
     m_prompter.answers << Prompter::IDYES;
-    logic().btnCalcClick(); // priced at 10.84 yen
+    logic().Calculate(); // priced at 10.84 yen
     // the other establishment prices the same units differently
     logic().JigyousyoIndex = logic().JigyousyoItems.indexOf(QString::number(other) + u"\t46\t南支所"_s);
     QVERIFY(logic().JigyousyoIndex > 0);
     logic().SelectAll(true);
     logic().Directory = m_db->dir();
     m_prompter.log.clear();
-    logic().btnDataCreateClick();
+    logic().WriteSubmissionFile();
     // the recipients to calculate again are named, in list order
     QCOMPARE(m_prompter.texts(), QStringList{u"選択された事業所の単位数単価と計算済みの請求額が合わない利用者が含まれています。\n\r"
                                               "請求計算をやり直してください。\n\r・青木　一子\n\r・井上　二郎"_s});
@@ -512,10 +512,10 @@ void TestKyufuSeikyuDataLogic::dataCreateAsksToCalculateAgain()
     // calculated again with it, the file is written
     m_prompter.log.clear();
     m_prompter.answers << Prompter::IDYES;
-    logic().btnCalcClick();
+    logic().Calculate();
     QCOMPARE(scalar(u"SELECT SEIKYU_GAKU FROM R_KYUFU_SEIKYU WHERE RIYOUSYA_ID = "_s + QString::number(m.a)), 4902);
     logic().SelectAll(true);
-    logic().btnDataCreateClick();
+    logic().WriteSubmissionFile();
     QVERIFY(QFile::exists(m_db->dir() + u"/SE2015041.CSV"_s));
 }
 
@@ -550,13 +550,13 @@ void TestKyufuSeikyuDataLogic::printsRouteByMonthAndMode()
     logic().LoadSeikyuData(month, mode, 1, 1);
     logic().SelectAll(true);
     m_prompter.answers << Prompter::IDYES;
-    logic().btnCalcClick();
+    logic().Calculate();
     m_prompter.log.clear();
     m_wait.events.clear();
     const QString work = WorkDataFolder + workFile;
 
     logic().SelectAll(true);
-    logic().btnYousiki7PrintClick();
+    logic().PrintStatements();
     QVERIFY(m_prompter.log.isEmpty());
     QCOMPARE(m_wait.events, QStringList({u"show:給付管理データを作成しています．．．"_s, u"close"_s}));
     TCsvFile csv;
@@ -565,9 +565,9 @@ void TestKyufuSeikyuDataLogic::printsRouteByMonthAndMode()
     QCOMPARE(csv.GetCellText(9, 0), u"0"_s);
     QFile::remove(work);
 
-    logic().btnYousiki1PrintClick();
+    logic().PrintClaimForm();
     QVERIFY(QFile::exists(work));
-    logic().btnSeikyuListPrintClick();
+    logic().PrintClaimList();
     QCOMPARE(m_reports.shown, QStringList({form7 + u' ' + QString::number(month), form1 + u' ' + QString::number(month),
                                            u"list %1 %2 %3"_s.arg(m.office).arg(month).arg(logic().SeikyuMonth)}));
     QVERIFY(m_prompter.log.isEmpty());
@@ -579,7 +579,7 @@ void TestKyufuSeikyuDataLogic::printsRouteByMonthAndMode()
     blocker.close();
     WorkDataFolder = blocker.fileName() + u"/"_s;
     m_reports.shown.clear();
-    logic().btnYousiki1PrintClick();
+    logic().PrintClaimForm();
     QCOMPARE(m_prompter.log.size(), 1);
     QVERIFY2(m_prompter.log[0].text.startsWith(u"国保請求データの作成に失敗しました。"_s), qPrintable(m_prompter.log[0].text));
     QVERIFY(m_reports.shown.isEmpty());
@@ -588,28 +588,28 @@ void TestKyufuSeikyuDataLogic::printsRouteByMonthAndMode()
 void TestKyufuSeikyuDataLogic::printsWithNothingTicked()
 {
     logic().LoadSeikyuData(201504, 1, 1, 0);
-    logic().btnYousiki7PrintClick();
-    logic().btnYousiki1PrintClick();
-    logic().btnSeikyuListPrintClick();
+    logic().PrintStatements();
+    logic().PrintClaimForm();
+    logic().PrintClaimList();
     QCOMPARE(m_prompter.texts(), QStringList(3, u"平成27年04"_s + kNoDataCreate));
 
     m_prompter.log.clear();
     fixture(201504);
     logic().LoadList();
-    logic().btnYousiki7PrintClick();
+    logic().PrintStatements();
     QCOMPARE(m_prompter.texts(), QStringList{u"支援事業所番号を選択してください。"_s});
     m_prompter.log.clear();
     logic().FillJigyousyoCombo();
-    logic().btnYousiki7PrintClick();
-    logic().btnYousiki1PrintClick();
-    logic().btnSeikyuListPrintClick();
+    logic().PrintStatements();
+    logic().PrintClaimForm();
+    logic().PrintClaimList();
     QCOMPARE(m_prompter.texts(), QStringList({u"給付費明細票を印刷する利用者を選択してください。"_s,
                                               u"請求情報を印刷する利用者を選択してください。"_s,
                                               u"給付費明細票を印刷する利用者を選択してください。"_s}));
     // ticked but never calculated: the writer says so and no form opens
     m_prompter.log.clear();
     logic().SelectAll(true);
-    logic().btnYousiki1PrintClick();
+    logic().PrintClaimForm();
     QCOMPARE(m_prompter.texts(), QStringList{u"作成可能なデータは存在しなかったため作成されませんでした。"_s});
     QVERIFY(m_reports.shown.isEmpty());
 }
@@ -618,10 +618,10 @@ void TestKyufuSeikyuDataLogic::folderPicker()
 {
     logic().LoadSeikyuData(201504, 1, 1, 0);
     logic().Directory = u"/srv/start"_s;
-    logic().btnSansyouClick();
+    logic().ChooseFolder();
     QCOMPARE(logic().Directory, u"/srv/start"_s);
     m_folders.answer = u"/srv/chosen"_s;
-    logic().btnSansyouClick();
+    logic().ChooseFolder();
     QCOMPARE(logic().Directory, u"/srv/chosen"_s);
     QCOMPARE(m_folders.asked, QStringList({u"データの保存先選択|/srv/start"_s, u"データの保存先選択|/srv/start"_s}));
 }
@@ -631,13 +631,13 @@ void TestKyufuSeikyuDataLogic::modeSwitch()
     fixture(201504);
     logic().LoadSeikyuData(201504, 1, 1, 1);
     m_prompter.answers << Prompter::IDNO << Prompter::IDYES << Prompter::IDYES;
-    logic().btnSeikyuSelectClick();
+    logic().SwitchSeikyuMode();
     QCOMPARE(logic().SeikyuMode, 1);
-    logic().btnSeikyuSelectClick();
+    logic().SwitchSeikyuMode();
     QCOMPARE(logic().SeikyuMode, 2);
     QCOMPARE(logic().Rows.size(), 1);
     QCOMPARE(logic().FileName, u"CM2015041"_s);
-    logic().btnSeikyuSelectClick();
+    logic().SwitchSeikyuMode();
     QCOMPARE(logic().SeikyuMode, 1);
     QCOMPARE(m_prompter.texts(), QStringList({u"総合事業費に切り替えます。よろしいですか？"_s,
                                               u"総合事業費に切り替えます。よろしいですか？"_s,

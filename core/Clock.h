@@ -20,8 +20,3 @@ public:
 private:
     QDateTime m_at;
 };
-
-// The clock of the running program: the system's, unless a test has set its own.
-const Clock &ProgramClock();
-// Makes `clock` the program's clock (nullptr: the system's again). The caller keeps it alive.
-void SetProgramClock(const Clock *clock);

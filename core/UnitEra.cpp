@@ -173,11 +173,6 @@ int ageOn(int birthYmd, int onYmd)
 }
 } // namespace
 
-int CalcAgeYmd(int birthYmd, int onYmd)
-{
-    return CalcAgeYmd(birthYmd, onYmd, ProgramClock());
-}
-
 int CalcAgeYmd(int birthYmd, int onYmd, const Clock &clock)
 {
     return ageOn(birthYmd, onYmd == 0 ? YmdOfDate(clock.today()) : onYmd);

@@ -52,10 +52,8 @@ struct TEraDateParts
 // A date before the first era gives the letter M, the name 明治 and "00" for year, month and day.
 TEraDateParts DateToEraParts(int date);
 
-// Age in whole years on OnYmd, OnYmd 0 meaning the program's today (ProgramClock); 0 when the
-// birth date is <= 0 or the age is not positive.
-int CalcAgeYmd(int birthYmd, int onYmd);
-// The same, with OnYmd 0 meaning the given clock's today.
+// Age in whole years on OnYmd, OnYmd 0 meaning the clock's today; 0 when the birth date is <= 0
+// or the age is not positive.
 int CalcAgeYmd(int birthYmd, int onYmd, const Clock &clock);
 // Through CalcAgeYmd; an invalid date counts as 0.
 int CalcAge(const QDate &birthDate, const QDate &onDate);

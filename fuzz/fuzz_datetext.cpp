@@ -1,5 +1,6 @@
 // Whatever is typed into a date edit or read from a file: the date-text routines must neither
 // crash nor give an era text that reads back as another date.
+#include "Clock.h"
 #include "Cp932.h"
 #include "UnitEra.h"
 #include "UnitGlobal.h"
@@ -54,7 +55,7 @@ void fuzzNumbers(const std::uint8_t *data, std::size_t size)
     GetEraDate(a, index, eraYmd);
     check(index >= 0 && index < int(EraTable.size()));
     DateToEraParts(a);
-    CalcAgeYmd(a, b);
+    CalcAgeYmd(a, b, FixedClock(QDateTime(QDate(2015, 4, 1), QTime(9, 0))));
     QString text;
     if (YmdToEraDateText(a, text))
         check(EraDateTextToYmd(text, -1) == a);

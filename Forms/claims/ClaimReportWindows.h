@@ -3,24 +3,28 @@
 // owned by the screen, and its ShowReport is called.
 
 #include "ClaimReports.h"
-#include "Clock.h"
 
 #include <QPointer>
 #include <QWidget>
 
+class Clock;
 class Prompter;
 class QWidget;
 
 class ClaimReportWindows : public ClaimReports
 {
 public:
-    ClaimReportWindows(Prompter &prompter, QWidget *owner) : m_prompter(prompter), m_owner(owner) {}
+    // The claim list prints clock's today.
+    ClaimReportWindows(Prompter &prompter, const Clock &clock, QWidget *owner)
+        : m_prompter(prompter), m_clock(clock), m_owner(owner)
+    {
+    }
     ~ClaimReportWindows() override;
     void ShowForm(Form form, int KyufuMonth) override;
     void ShowSeikyuList(int JigyousyoId, int KyufuMonth, int SeikyuMonth) override;
 
 private:
     Prompter &m_prompter;
-    Clock m_clock;
+    const Clock &m_clock;
     QPointer<QWidget> m_owner;
 };

@@ -110,24 +110,27 @@ void drawTick(QPainter &p, const QRect &rect, bool on)
 class TfrmKyufuSeikyuData::Adapters
 {
 public:
-    Adapters(Prompter *given, TplBrowseFolder *picker, QWidget *screen, ClaimReports *reports)
+    Adapters(Prompter *given, TplBrowseFolder *picker, QWidget *screen, ClaimReports *reports, const Clock *givenClock)
         : prompter(given ? *given : boxes)
+        , clock(givenClock ? *givenClock : systemClock)
         , folders(picker, screen)
         , wait(screen)
-        , windows(prompter, screen)
+        , windows(prompter, clock, screen)
         , claimReports(reports ? *reports : windows)
     {
     }
     MessageBoxPrompter boxes;
     CursorFreePrompter prompter;
+    Clock systemClock;
+    const Clock &clock;
     BrowseFolderChooser folders;
     KeisanMsgWait wait;
     ClaimReportWindows windows;
     ClaimReports &claimReports;
-    Clock clock;
 };
 
-TfrmKyufuSeikyuData::TfrmKyufuSeikyuData(Prompter *prompter, QWidget *owner, ClaimReports *reports)
+TfrmKyufuSeikyuData::TfrmKyufuSeikyuData(Prompter *prompter, QWidget *owner, ClaimReports *reports,
+                                         const Clock *clock)
     : TfrmBase(owner)
 {
     setObjectName(u"frmKyufuSeikyuData"_s);
@@ -136,7 +139,7 @@ TfrmKyufuSeikyuData::TfrmKyufuSeikyuData(Prompter *prompter, QWidget *owner, Cla
     plBrowseFolder1->setObjectName(u"plBrowseFolder1"_s);
     SetUpBrowseFolder(plBrowseFolder1);
     buildLayout();
-    m_adapters = std::make_unique<Adapters>(prompter, plBrowseFolder1, this, reports);
+    m_adapters = std::make_unique<Adapters>(prompter, plBrowseFolder1, this, reports, clock);
     m_logic = std::make_unique<KyufuSeikyuDataLogic>(*DM1, m_adapters->prompter, m_adapters->clock,
                                                      m_adapters->folders, m_adapters->wait,
                                                      m_adapters->claimReports);

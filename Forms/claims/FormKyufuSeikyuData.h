@@ -9,6 +9,7 @@
 #include <memory>
 
 class ClaimReports;
+class Clock;
 class KyufuSeikyuDataLogic;
 class FileNameValidator;
 class Prompter;
@@ -25,9 +26,10 @@ class TfrmKyufuSeikyuData : public TfrmBase
 {
     Q_OBJECT
 public:
-    // Messages go to prompter (null: message boxes); reports null means the report windows.
+    // Messages go to prompter (null: message boxes); reports null means the report windows; today
+    // (the claim time, the claim list's date) comes from clock (null: the system's).
     explicit TfrmKyufuSeikyuData(Prompter *prompter = nullptr, QWidget *owner = nullptr,
-                                 ClaimReports *reports = nullptr);
+                                 ClaimReports *reports = nullptr, const Clock *clock = nullptr);
     ~TfrmKyufuSeikyuData() override;
 
     // Prepares the screen for the service month and mode (1 介護給付費, 2 総合事業費) with the

@@ -2,6 +2,7 @@
 
 #include "BgrColor.h"
 #include "BitCheckBox.h"
+#include "Clock.h"
 #include "DataModule1.h"
 #include "FormJigyousyoListLogic.h"
 #include "FormJigyousyo_201504.h"
@@ -45,17 +46,20 @@ void drawEmptyRowMarker(QPainter &p, const QRect &rect)
 class TfrmJigyousyoList::Adapters
 {
 public:
-    explicit Adapters(Prompter *prompter) : m_prompter(prompter) {}
+    Adapters(Prompter *prompter, const Clock *clock) : m_prompter(prompter), m_clock(clock) {}
     Prompter &prompter() { return m_prompter ? *m_prompter : m_boxes; }
+    const Clock &clock() const { return m_clock ? *m_clock : m_systemClock; }
 
 private:
     Prompter *m_prompter;
+    const Clock *m_clock;
     MessageBoxPrompter m_boxes;
+    Clock m_systemClock;
 };
 
-TfrmJigyousyoList::TfrmJigyousyoList(Prompter *prompter, QWidget *owner)
+TfrmJigyousyoList::TfrmJigyousyoList(Prompter *prompter, QWidget *owner, const Clock *clock)
     : TfrmBase(owner)
-    , m_adapters(std::make_unique<Adapters>(prompter))
+    , m_adapters(std::make_unique<Adapters>(prompter, clock))
     , m_logic(std::make_unique<JigyousyoListLogic>(*DM1, m_adapters->prompter()))
 {
     setObjectName(u"frmJigyousyoList"_s);
@@ -289,6 +293,6 @@ void TfrmJigyousyoList::btnDeleteClick()
 void TfrmJigyousyoList::btnPrintClick()
 {
     if (!rptJigyousyoList)
-        rptJigyousyoList = new TrptJigyousyoList(m_adapters->prompter(), nullptr, this);
+        rptJigyousyoList = new TrptJigyousyoList(m_adapters->prompter(), m_adapters->clock(), nullptr, this);
     rptJigyousyoList->ShowReport(-1);
 }

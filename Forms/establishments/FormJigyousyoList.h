@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class Clock;
 class JigyousyoListLogic;
 class Prompter;
 class QComboBox;
@@ -19,8 +20,9 @@ class TfrmJigyousyoList : public TfrmBase
 {
     Q_OBJECT
 public:
-    // Messages and questions go to prompter; null means message boxes. Fills itself.
-    explicit TfrmJigyousyoList(Prompter *prompter = nullptr, QWidget *owner = nullptr);
+    // Messages and questions go to prompter; null means message boxes. The printed list's date
+    // comes from clock (null: the system's). Fills itself.
+    explicit TfrmJigyousyoList(Prompter *prompter = nullptr, QWidget *owner = nullptr, const Clock *clock = nullptr);
     ~TfrmJigyousyoList() override;
 
     // Called by the establishment screens when they close. Added: the filters go back to their

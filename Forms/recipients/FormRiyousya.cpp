@@ -73,6 +73,7 @@ TfrmRiyousya::TfrmRiyousya(Prompter *prompter, QWidget *owner, const Clock *cloc
         dm2 = m_ownDm2.get();
     }
     m_prompter = prompter;
+    m_clock = clock;
     m_warning = std::make_unique<Warning>(this);
     m_logic = std::make_unique<RiyousyaLogic>(*DM1, *dm2, *prompter, *clock, *m_warning);
 
@@ -403,7 +404,7 @@ void TfrmRiyousya::selectDate(QLineEdit *edit)
 {
     QDate date = DateOfYmd(EraDateTextToYmd(edit->text(), 0));
     if (!date.isValid())
-        date = QDate::currentDate();
+        date = m_clock->today();
     if (!frmCarender)
         frmCarender = new TfrmCarender(this);
     if (frmCarender->SelectDate(date) != TfrmCarender::mrOk)

@@ -145,6 +145,7 @@ private:
     std::unique_ptr<Prompter> m_ownPrompter;
     Prompter *m_prompter = nullptr;
     std::unique_ptr<Clock> m_ownClock;
+    const Clock *m_clock = nullptr;
     std::unique_ptr<TDM2> m_ownDm2;
     std::unique_ptr<Warning> m_warning;
     std::unique_ptr<RiyousyaLogic> m_logic;

@@ -576,11 +576,11 @@ void TfrmKyufuKanriList::btnRiyousyaTenkiClick()
 void TfrmKyufuKanriList::btnPrintClick()
 {
     if (const int month = EraMonthTextToYm(EditMonth->text()))
-        KyufuKanriListPrint(this, m_prompter, month);
+        KyufuKanriListPrint(this, m_prompter, m_clock, month);
 }
 
 void TfrmKyufuKanriList::btnJissekiListPrintClick()
 {
     if (const int month = EraMonthTextToYm(EditMonth->text()))
-        KyufuJissekiListPrint(this, *DM1, m_prompter, month, GridList);
+        KyufuJissekiListPrint(this, *DM1, m_prompter, m_clock, month, GridList);
 }

@@ -10,7 +10,7 @@
 
 #include <QWidget>
 
-void KyufuKanriListPrint(QWidget *owner, Prompter &prompter, int kyufuMonth)
+void KyufuKanriListPrint(QWidget *owner, Prompter &prompter, const Clock &clock, int kyufuMonth)
 {
     if (!frmKyufuKanriPrintSel)
         new TfrmKyufuKanriPrintSel(owner);
@@ -19,11 +19,12 @@ void KyufuKanriListPrint(QWidget *owner, Prompter &prompter, int kyufuMonth)
         return;
     static TKeisanMsgNotice notice;
     if (!rptKyufuKanriList)
-        new TrptKyufuKanriList(prompter, &notice, owner);
+        new TrptKyufuKanriList(prompter, clock, &notice, owner);
     rptKyufuKanriList->ShowReport(kyufuMonth, byJigyousyo ? 1 : 0);
 }
 
-void KyufuJissekiListPrint(QWidget *owner, TDM1 &dm, Prompter &prompter, int kyufuMonth, QWidget *grid)
+void KyufuJissekiListPrint(QWidget *owner, TDM1 &dm, Prompter &prompter, const Clock &clock, int kyufuMonth,
+                           QWidget *grid)
 {
     int keikaku = -1;
     try {
@@ -41,7 +42,7 @@ void KyufuJissekiListPrint(QWidget *owner, TDM1 &dm, Prompter &prompter, int kyu
     if (grid)
         grid->setEnabled(false);
     if (!rptKyufuJisseKiList)
-        new TrptKyufuJisseKiList(prompter, &notice, owner);
+        new TrptKyufuJisseKiList(prompter, clock, &notice, owner);
     rptKyufuJisseKiList->ShowReport(kyufuMonth, keikaku);
     if (grid)
         grid->setEnabled(true);

@@ -3,11 +3,13 @@
 // check list; 給付実績 runs the establishment selection and previews the benefit-record list.
 // Each report window is created once (owned by the list) and reused while it is open.
 
+class Clock;
 class Prompter;
 class QWidget;
 class TDM1;
 
 // 給付一覧 for the service month (yyyymm).
-void KyufuKanriListPrint(QWidget *owner, Prompter &prompter, int kyufuMonth);
+void KyufuKanriListPrint(QWidget *owner, Prompter &prompter, const Clock &clock, int kyufuMonth);
 // 給付実績 for the service month; grid is disabled while the report prepares.
-void KyufuJissekiListPrint(QWidget *owner, TDM1 &dm, Prompter &prompter, int kyufuMonth, QWidget *grid);
+void KyufuJissekiListPrint(QWidget *owner, TDM1 &dm, Prompter &prompter, const Clock &clock, int kyufuMonth,
+                           QWidget *grid);

@@ -14,7 +14,6 @@ using LR::LineStyle;
 TrptJigyousyoList *rptJigyousyoList = nullptr;
 
 namespace {
-const Clock SystemClock;
 constexpr double W = 1049;
 
 // Column layout of the heads and the rows: name, head caption, width.
@@ -47,8 +46,8 @@ bool isCareManagement(int serviceClass)
 }
 } // namespace
 
-TrptJigyousyoList::TrptJigyousyoList(Prompter &prompter, TReportNotice *notice, QWidget *owner)
-    : TBaseLRep(prompter, notice, owner)
+TrptJigyousyoList::TrptJigyousyoList(Prompter &prompter, const Clock &clock, TReportNotice *notice, QWidget *owner)
+    : TBaseLRep(prompter, notice, owner), m_clock(clock)
 {
     setWindowTitle(u"事業所一覧"_s);
     LightRep1->setLandscape(true);
@@ -75,7 +74,7 @@ void TrptJigyousyoList::buildLayout()
     date.pt(9).right();
     TLRItem *itmDate = p1->addText(u"itmDate"_s, QRectF(W - 250, 0, 250, 33), QString(), date);
     p1->BeforePrint = [this, itmDate] {
-        itmDate->Text = DateToEraParts((clock ? clock : &SystemClock)->today().toString(u"yyyyMMdd"_s).toInt()).dateText();
+        itmDate->Text = DateToEraParts(m_clock.today().toString(u"yyyyMMdd"_s).toInt()).dateText();
     };
 
     auto *p2 = LightRep1->addBand(u"LRLayoutPanel2"_s, 25, W);

@@ -18,13 +18,13 @@ class TrptJigyousyoList : public TBaseLRep
 {
     Q_OBJECT
 public:
-    TrptJigyousyoList(Prompter &prompter, TReportNotice *notice = nullptr, QWidget *owner = nullptr);
+    // The header prints clock's today.
+    TrptJigyousyoList(Prompter &prompter, const Clock &clock, TReportNotice *notice = nullptr,
+                      QWidget *owner = nullptr);
     ~TrptJigyousyoList() override;
 
     // Reads the establishments and shows the preview; Value is not used (callers pass -1).
     void ShowReport(int Value);
-    // The day printed in the header (today unless a test fixes it).
-    const Clock *clock = nullptr;
 
     static constexpr int RowsPerPage = 24;
 
@@ -50,6 +50,7 @@ protected:
     void ResetRunState() override;
 
 private:
+    const Clock &m_clock;
     void buildLayout();
     void fillRow();
     void dashes();

@@ -235,7 +235,7 @@ void TrptRiyousyaListTantousya::loadRows()
         r.Name = q.fieldByName(u"RIYOUSYA_NAME1"_s).asString() + u"　"_s + q.fieldByName(u"RIYOUSYA_NAME2"_s).asString();
         const int sex = q.fieldByName(u"RIYOUSYA_SEX"_s).asInteger();
         r.Sex = sex == 1 ? u"男"_s : sex == 2 ? u"女"_s : QString();
-        r.Nenrei = QString::number(CalcAgeYmd(q.fieldByName(u"RIYOUSYA_BIRTHDAY"_s).asInteger(), todayYmd)) + u"歳"_s;
+        r.Nenrei = QString::number(CalcAgeYmd(q.fieldByName(u"RIYOUSYA_BIRTHDAY"_s).asInteger(), todayYmd, *m_clock)) + u"歳"_s;
         r.PostNo = u"〒"_s + q.fieldByName(u"RIYOUSYA_POSTNO"_s).asString();
         r.TelNo = q.fieldByName(u"RIYOUSYA_TELNO"_s).asString();
         r.Addr = q.fieldByName(u"RIYOUSTA_ADDR1"_s).asString() + u"\n\r"_s + q.fieldByName(u"RIYOUSTA_ADDR2"_s).asString();

@@ -1,5 +1,6 @@
 #include "RepKyufuJisseKiList.h"
 
+#include "Clock.h"
 #include "FbDatabase.h"
 #include "UnitCodeTable.h"
 #include "UnitEra.h"
@@ -21,8 +22,9 @@ const double W = 1051;
 const double RowH = 582.0 / TrptKyufuJisseKiList::GridRows;
 } // namespace
 
-TrptKyufuJisseKiList::TrptKyufuJisseKiList(Prompter &prompter, TReportNotice *notice, QWidget *owner)
-    : TBaseLRep(prompter, notice, owner)
+TrptKyufuJisseKiList::TrptKyufuJisseKiList(Prompter &prompter, const Clock &clock, TReportNotice *notice,
+                                           QWidget *owner)
+    : TBaseLRep(prompter, notice, owner), m_clock(clock)
 {
     LightRep1->setLandscape(true);
     LightRep1->Margins.setLeft(36);
@@ -145,7 +147,7 @@ QString TrptKyufuJisseKiList::ServiceText(int serviceClass)
 
 void TrptKyufuJisseKiList::ShowReport(int KyufuMonth, int KeikakuJigyousyoId)
 {
-    item("itmDate")->Text = DateToEraParts(ReportClock->today().toString(u"yyyyMMdd"_s).toInt()).dateText();
+    item("itmDate")->Text = DateToEraParts(m_clock.today().toString(u"yyyyMMdd"_s).toInt()).dateText();
     item("itmTeikyouMonth")->Text =
         IsValidYmd(KyufuMonth * 100 + 1)
             ? StrConv(DateToEraParts(KyufuMonth * 100 + 1).monthText() + u"分"_s, StrConvWide)

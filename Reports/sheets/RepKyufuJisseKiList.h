@@ -10,10 +10,11 @@
 
 #include "BaseLRepU.h"
 #include "CareManagerNames.h"
-#include "Clock.h"
 #include "ReportMaster.h"
 
 #include <vector>
+
+class Clock;
 
 class TrptKyufuJisseKiList : public TBaseLRep
 {
@@ -22,7 +23,9 @@ public:
     static constexpr int GridRows = 7;
     static constexpr int ServiceRows = 4;
 
-    TrptKyufuJisseKiList(Prompter &prompter, TReportNotice *notice = nullptr, QWidget *owner = nullptr);
+    // The header prints clock's today.
+    TrptKyufuJisseKiList(Prompter &prompter, const Clock &clock, TReportNotice *notice = nullptr,
+                         QWidget *owner = nullptr);
     ~TrptKyufuJisseKiList() override;
 
     // KyufuMonth yyyymm. KeikakuJigyousyoId: the planning office chosen in the selection dialog,
@@ -33,8 +36,6 @@ public:
     static QString EraShortDate(int date);
     // （１３）訪問介護 — the class in full width, decimal below 100, else two hexadecimal digits.
     static QString ServiceText(int serviceClass);
-
-    const Clock *ReportClock = &m_clock;
 
     struct Line
     {
@@ -87,7 +88,7 @@ private:
         QString code, name, tel, fax;
     };
 
-    Clock m_clock;
+    const Clock &m_clock;
     TListMaster m_master;
     std::vector<Establishment> m_establishments;
     std::vector<Page> m_pages;

@@ -1,5 +1,6 @@
 #include "RepKyufuKanriList.h"
 
+#include "Clock.h"
 #include "FbDatabase.h"
 #include "UnitEra.h"
 #include "UnitKaigoSeikyuClass.h"
@@ -22,8 +23,8 @@ const double W = 1081;
 const char *const RecipientItems[] = {"itmHiHokensyaNo", "itmName", "itmGendoGakuKikan"};
 } // namespace
 
-TrptKyufuKanriList::TrptKyufuKanriList(Prompter &prompter, TReportNotice *notice, QWidget *owner)
-    : TBaseLRep(prompter, notice, owner)
+TrptKyufuKanriList::TrptKyufuKanriList(Prompter &prompter, const Clock &clock, TReportNotice *notice, QWidget *owner)
+    : TBaseLRep(prompter, notice, owner), m_clock(clock)
 {
     LightRep1->setLandscape(true);
     LightRep1->Margins.setLeft(20);
@@ -135,7 +136,7 @@ void TrptKyufuKanriList::ShowReport(int KyufuMonth, int ByJigyousyoArg)
 {
     ByJigyousyo = ByJigyousyoArg;
     // The day the list is printed: 平成19年01月05日.
-    item("itmDate")->Text = DateToEraParts(ReportClock->today().toString(u"yyyyMMdd"_s).toInt()).dateText();
+    item("itmDate")->Text = DateToEraParts(m_clock.today().toString(u"yyyyMMdd"_s).toInt()).dateText();
     item("itmTeikyouMonth")->Text = TeikyouMonthText(KyufuMonth);
     try {
         loadSheets(KyufuMonth);

@@ -7,10 +7,11 @@
 // long for the recipient's rows stands over as many rows as it needs.
 
 #include "BaseLRepU.h"
-#include "Clock.h"
 #include "ReportMaster.h"
 
 #include <vector>
+
+class Clock;
 
 class TrptKyufuKanriList : public TBaseLRep
 {
@@ -18,7 +19,9 @@ class TrptKyufuKanriList : public TBaseLRep
 public:
     static constexpr int GridRows = 24;
 
-    TrptKyufuKanriList(Prompter &prompter, TReportNotice *notice = nullptr, QWidget *owner = nullptr);
+    // The header prints clock's today.
+    TrptKyufuKanriList(Prompter &prompter, const Clock &clock, TReportNotice *notice = nullptr,
+                       QWidget *owner = nullptr);
     ~TrptKyufuKanriList() override;
 
     // KyufuMonth yyyymm; ByJigyousyo 1 groups and breaks pages by support office.
@@ -30,9 +33,6 @@ public:
     static QString GendogakuKikanText(int startDate, int endDate);
     // Decimal below 100, else two hexadecimal digits (175 prints AF).
     static QString ServiceClassText(int serviceClass);
-
-    // The day printed in the header (the program's clock unless a test sets another).
-    const Clock *ReportClock = &m_clock;
 
     // What a run prints, read from the database when ShowReport starts.
     struct Line
@@ -72,7 +72,7 @@ private:
     void nextSheet();
     TLRItem *item(const char *name) const;
 
-    Clock m_clock;
+    const Clock &m_clock;
     TListMaster m_master;
     std::vector<Sheet> m_sheets;
     int ByJigyousyo = 0;

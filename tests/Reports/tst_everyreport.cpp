@@ -360,8 +360,7 @@ QVector<Report> TestEveryReport::reports() const
     return {
         {u"establishment-list"_s,
          [clock](Prompter &p) -> TBaseLRep * {
-             auto *r = new TrptJigyousyoList(p);
-             r->clock = clock;
+             auto *r = new TrptJigyousyoList(p, *clock);
              r->ShowReport(-1);
              return r;
          },
@@ -389,8 +388,7 @@ QVector<Report> TestEveryReport::reports() const
          {ManagerName, Name1 + u"　"_s + Name2, RecipientAddr1 + RecipientAddr2, RecipientTel}},
         {u"check-list"_s,
          [clock](Prompter &p) -> TBaseLRep * {
-             auto *r = new TrptKyufuKanriList(p);
-             r->ReportClock = clock;
+             auto *r = new TrptKyufuKanriList(p, *clock);
              r->ShowReport(201504, 1);
              return r;
          },
@@ -404,8 +402,7 @@ QVector<Report> TestEveryReport::reports() const
                                  u"SELECT JIGYOUSYO_ID, JIGYOUSYO_CODE, 1 FROM M_JIGYOUSYO WHERE JIGYOUSYO_CODE = :C"_s};
              q.bind(u"C"_s, ServiceCode);
              q.execSQL();
-             auto *r = new TrptKyufuJisseKiList(p);
-             r->ReportClock = clock;
+             auto *r = new TrptKyufuJisseKiList(p, *clock);
              r->ShowReport(201504, -1);
              return r;
          },

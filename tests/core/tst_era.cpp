@@ -1,7 +1,6 @@
 #include "Clock.h"
 #include "UnitEra.h"
 
-#include <QScopeGuard>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -126,7 +125,8 @@ void TestEra::calcAgeYmd()
 {
     QFETCH(int, birth);
     QFETCH(int, on);
-    QTEST(CalcAgeYmd(birth, on), "age");
+    const FixedClock clock(QDateTime(QDate(2030, 1, 1), QTime(9, 0))); // no row asks for today
+    QTEST(CalcAgeYmd(birth, on, clock), "age");
 }
 
 void TestEra::calcAgeToday()
@@ -137,14 +137,11 @@ void TestEra::calcAgeToday()
     QCOMPARE(CalcAgeYmd(19400415, 0, clock), 75);
     QCOMPARE(CalcAgeYmd(19400415, 20000415, clock), 60); // a given day wins over the clock
 
-    // Without a clock of its own, 0 is the program's today.
-    SetProgramClock(&clock);
-    const auto restore = qScopeGuard([] { SetProgramClock(nullptr); });
-    QCOMPARE(CalcAgeYmd(19400415, 0), 75);
+    QCOMPARE(CalcAgeYmd(19400415, 0, clock), 75);
     clock.set(QDateTime(QDate(2015, 4, 14), QTime(23, 59)));
-    QCOMPARE(CalcAgeYmd(19400415, 0), 74);
-    QCOMPARE(CalcAgeYmd(19400415, 20000414), 59);
-    QCOMPARE(CalcAgeYmd(0, 0), 0);
+    QCOMPARE(CalcAgeYmd(19400415, 0, clock), 74);
+    QCOMPARE(CalcAgeYmd(19400415, 20000414, clock), 59);
+    QCOMPARE(CalcAgeYmd(0, 0, clock), 0);
 }
 
 void TestEra::calcAge()

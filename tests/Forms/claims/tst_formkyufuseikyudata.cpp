@@ -6,6 +6,7 @@
 // neither filed nor printed. Also the file-name edit's typing limit, pictures of the screen with
 // data and sample PDFs of the printed forms.
 #include "ClaimScreenFixture.h"
+#include "Clock.h"
 #include "FormKyufuSeikyuData.h"
 #include "FormKyufuSeikyuDataLogic.h"
 #include "LargeOffscreen.h"
@@ -156,6 +157,7 @@ private:
     QString m_mounted;
     QString m_immutable; // a folder made immutable, made writable again at cleanup
     ScriptedPrompter m_prompter;
+    FixedClock m_clock{QDateTime(QDate(2015, 6, 3), QTime(9, 0))}; // the day the screen opens
 };
 
 void TestKyufuSeikyuDataScreen::init()
@@ -219,7 +221,7 @@ TfrmKyufuSeikyuData *TestKyufuSeikyuDataScreen::openScreen(int mode, int month, 
                                                            const QString &claimMonth)
 {
     delete frmKyufuSeikyuData;
-    frmKyufuSeikyuData = new TfrmKyufuSeikyuData(&m_prompter, nullptr);
+    frmKyufuSeikyuData = new TfrmKyufuSeikyuData(&m_prompter, nullptr, nullptr, &m_clock);
     TfrmKyufuSeikyuData *s = frmKyufuSeikyuData;
     s->LoadSeikyuData(month, mode, sakusei, nonService);
     s->resize(1200, 720);
@@ -401,6 +403,7 @@ void TestKyufuSeikyuDataScreen::careBenefitClaimEndToEnd()
     QCOMPARE(list.size(), 1);
     const LR::PageModel &l = list[0];
     QCOMPARE(l.text(u"itmSeikyuBun"_s), u"平成２７年０５月請求分"_s);
+    QCOMPARE(l.text(u"itmDate"_s), u"平成27年06月03日"_s); // the screen's today
     QCOMPARE(l.text(u"itmJigyousyo"_s), OfficeName);
     QCOMPARE(l.texts(u"itmHiHokensyaNo"_s).mid(0, 3), (QStringList{u"0000011111"_s, u"H000022222"_s, QString()}));
     QCOMPARE(l.texts(u"itmName"_s).mid(0, 2), (QStringList{u"青木　一子"_s, u"井上　二郎"_s}));

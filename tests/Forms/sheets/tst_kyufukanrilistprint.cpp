@@ -1,3 +1,4 @@
+#include "Clock.h"
 #include "FormJigyousyoSelect.h"
 #include "FormKyufuKanriPrintSel.h"
 #include "KyufuKanriListPrint.h"
@@ -25,6 +26,7 @@ struct Fixture
 {
     TestDatabase db;
     ScriptedPrompter prompter;
+    FixedClock clock{QDateTime(QDate(2007, 2, 5), QTime(9, 0))};
     QWidget list; // stands for the sheet list that owns the dialogs and reports
     Fixture()
     {
@@ -74,7 +76,7 @@ void TestKyufuKanriListPrint::checkListGroupedByOffice()
         frmKyufuKanriPrintSel->chkJigyousyo->click();
         click(frmKyufuKanriPrintSel->btnOk);
     });
-    KyufuKanriListPrint(&f.list, f.prompter, Month);
+    KyufuKanriListPrint(&f.list, f.prompter, f.clock, Month);
     QVERIFY(!frmKyufuKanriPrintSel);
     QVERIFY(rptKyufuKanriList);
     QCOMPARE(rptKyufuKanriList->parent(), &f.list);
@@ -90,7 +92,7 @@ void TestKyufuKanriListPrint::checkListCancelled()
         QTRY_VERIFY(frmKyufuKanriPrintSel && frmKyufuKanriPrintSel->isVisible());
         click(frmKyufuKanriPrintSel->btnCancel);
     });
-    KyufuKanriListPrint(&f.list, f.prompter, Month);
+    KyufuKanriListPrint(&f.list, f.prompter, f.clock, Month);
     QVERIFY(!rptKyufuKanriList);
 }
 
@@ -104,7 +106,7 @@ void TestKyufuKanriListPrint::benefitRecordListOfTheChosenEstablishments()
         frmJigyousyoSelect->btnAllSelectClick();
         click(frmJigyousyoSelect->btnOk);
     });
-    KyufuJissekiListPrint(&f.list, f.db.dm(), f.prompter, Month, &grid);
+    KyufuJissekiListPrint(&f.list, f.db.dm(), f.prompter, f.clock, Month, &grid);
     QVERIFY(grid.isEnabled());
     QVERIFY(rptKyufuJisseKiList);
     rptKyufuJisseKiList->FinishPaging();

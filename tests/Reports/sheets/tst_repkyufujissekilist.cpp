@@ -1,3 +1,4 @@
+#include "Clock.h"
 #include "MonthFixture.h"
 #include "RepKyufuJisseKiList.h"
 #include "RepKyufuKanriList.h"
@@ -56,8 +57,7 @@ struct Fixture
     }
     QVector<LR::PageModel> run(int keikaku = -1)
     {
-        auto *r = new TrptKyufuJisseKiList(prompter);
-        r->ReportClock = &clock;
+        auto *r = new TrptKyufuJisseKiList(prompter, clock);
         r->ShowReport(Month, keikaku);
         const auto pages = allPages(r);
         closeAndFree(r);
@@ -323,16 +323,14 @@ void TestRepKyufuJisseKiList::samplePdfs()
     const QString dir = ReportSampleDir();
     QStringList pdfs;
     {
-        auto *r = new TrptKyufuJisseKiList(f.prompter);
-        r->ReportClock = &f.clock;
+        auto *r = new TrptKyufuJisseKiList(f.prompter, f.clock);
         r->ShowReport(Month, -1);
         pdfs << dir + u"/benefit-record-list.pdf"_s;
         QCOMPARE(r->PrintToPdf(pdfs.last(), TBaseLRep::PrintRange::All), 4);
         closeAndFree(r);
     }
     {
-        auto *r = new TrptKyufuKanriList(f.prompter);
-        r->ReportClock = &f.clock;
+        auto *r = new TrptKyufuKanriList(f.prompter, f.clock);
         r->ShowReport(Month, 1);
         pdfs << dir + u"/sheet-check-list.pdf"_s;
         QCOMPARE(r->PrintToPdf(pdfs.last(), TBaseLRep::PrintRange::All), 2);

@@ -72,19 +72,13 @@ Trpt7111::Trpt7111(Prompter &prompter, TReportNotice *notice, QWidget *owner) : 
 }
 
 Trpt7111::Trpt7111(bool from201504, Prompter &prompter, TReportNotice *notice, QWidget *owner)
-    : TBaseLRep(prompter, notice, owner), m_201504(from201504), m_kouhiRows(kouhiRowsFor(from201504))
+    : TrptClaimSummary({u"tmpKyufuSeikyu.csv"_s, u"711"_s, u"7111"_s}, prompter, notice, owner)
+    , m_201504(from201504)
+    , m_kouhiRows(kouhiRowsFor(from201504))
 {
-    CsvFile1.setSeparator(u","_s);
     LightRep1->Margins = QMarginsF(62, 36, 36, 72);
     buildLayout();
-    TeikyouMonthItems = CollectReportItems(*LightRep1, u"itmTeikyouMonth"_s, 4);
-    JigyousyoNoItems = CollectReportItems(*LightRep1, u"itmJigyousyoNo"_s, 10);
-    PostNoItems = CollectReportItems(*LightRep1, u"itmPostNo"_s, 7);
-    dsMast = &m_master;
-    OnPageAfterPrint = [this] {
-        if (!m_master.eof())
-            m_master.next();
-    };
+    finishLayout();
     if (!m_201504)
         rpt7111 = this;
 }
@@ -105,11 +99,6 @@ Trpt7111_201504::~Trpt7111_201504()
 {
     if (rpt7111_201504 == this)
         rpt7111_201504 = nullptr;
-}
-
-TLRItem *Trpt7111::item(const char *name) const
-{
-    return LightRep1->findItem(QString::fromLatin1(name));
 }
 
 void Trpt7111::buildLayout()
@@ -274,79 +263,28 @@ void Trpt7111::buildLayout()
     item("itm_HT_RiyousyaTitle")->Text = u"利用者\n\r負担"_s;
 }
 
-void Trpt7111::ShowReport(int Month)
+void Trpt7111::clearKouhi()
 {
-    Q_UNUSED(Month);
-    ShowReportFile(WorkDataFolder + u"tmpKyufuSeikyu.csv"_s);
+    KouhiSyukei.fill(TKaigoSyukei{});
 }
 
-void Trpt7111::ShowReportFile(const QString &fileName)
+void Trpt7111::takeSummary(int r, int law, int kind)
 {
-    // Every print starts from empty totals: a second print on an open window must not keep the
-    // previous file's rows.
-    TeikyouMonth = 0;
-    SeikyuMonth = 0;
-    HokenSyukei.fill(TKaigoSyukei{});
-    KouhiSyukei.fill(TKaigoSyukei{});
-    try {
-        CsvFile1.LoadFromFile(fileName);
-        FillPrintJigyousyo(CsvFile1, u"711"_s);
-        SeikyuMonth = ControlSeikyuMonth(CsvFile1);
-        const int rows = CsvFile1.GetRowCount();
-        for (int r = 0; r < rows; ++r) {
-            if (CsvInt(CsvFile1, SubmissionColumn::RecordClass, r) != SubmissionRecordClass::Data
-                || CsvText(CsvFile1, CsvColumn(SyukeiField::RecordKind), r) != u"7111"_s)
-                continue;
-            if (TeikyouMonth == 0)
-                TeikyouMonth = CsvInt(CsvFile1, CsvColumn(SyukeiField::KyufuMonth), r);
-            const int law = CsvInt(CsvFile1, CsvColumn(SyukeiField::LawNo), r, -1);
-            const int kind = CsvInt(CsvFile1, CsvColumn(SyukeiField::HokenKouhi), r, -1);
-            if (law == 0 && kind == 1) {
-                HokenSyukei[1] = SyukeiFromRow(CsvFile1, r);
-            } else if (law == 12 && kind == 2) {
-                KouhiSyukei[1] = SyukeiFromRow(CsvFile1, r);
-            } else if (kind == 2 && QList<int>{10, 15, 19, 21, 51, 57, 81, 86}.contains(law)) {
-                for (int k = 2; k < m_kouhiRows.size(); ++k)
-                    if (m_kouhiRows[k].law == law) {
-                        KouhiSyukei[size_t(k)] = SyukeiFromRow(CsvFile1, r);
-                        break;
-                    }
+    if (law == 12 && kind == 2) {
+        KouhiSyukei[1] = SyukeiFromRow(CsvFile1, r);
+    } else if (kind == 2 && QList<int>{10, 15, 19, 21, 51, 57, 81, 86}.contains(law)) {
+        for (int k = 2; k < m_kouhiRows.size(); ++k)
+            if (m_kouhiRows[k].law == law) {
+                KouhiSyukei[size_t(k)] = SyukeiFromRow(CsvFile1, r);
+                break;
             }
-        }
-        // The offices are read now: another report refilling P_JIGYOUSYO cannot change this one.
-        m_offices = ReadPrintOffices();
-        QStringList keys;
-        for (const Office &o : std::as_const(m_offices))
-            keys << o.code;
-        m_master.close();
-        m_master.Rows = keys;
-    } catch (const std::exception &e) {
-        ReportFailed(e);
-        return;
     }
-    ShowPreview();
 }
 
 void Trpt7111::fillHeader()
 {
-    SetBoxTextLeft(TeikyouMonthItems, EraMonthDigits(TeikyouMonth));
-    item("itmTeikyouEra")->Text = EraNameOfMonth(TeikyouMonth);
-    const QString seikyuEra = EraNameOfMonth(SeikyuMonth);
-    item("itmSeikyuDate")->Text = seikyuEra + u"　　年　　月　　日"_s;
-    if (m_master.eof()) {
-        SetBoxTextLeft(JigyousyoNoItems, QString(10, u' '));
-        SetBoxTextLeft(PostNoItems, QString(7, u' '));
-        item("itmJigyousyoName")->Text.clear();
-        item("itmJigyousyoAddr")->Text.clear();
-        item("itmJigyousyo_TelNo")->Text.clear();
-        return;
-    }
-    const Office &o = m_offices.at(m_master.recNo());
-    SetBoxTextLeft(JigyousyoNoItems, o.code);
-    item("itmJigyousyoName")->Text = o.name;
-    SetBoxTextLeft(PostNoItems, PostDigits(o.postNo));
-    item("itmJigyousyoAddr")->Text = o.addr1;
-    item("itmJigyousyo_TelNo")->Text = o.tel;
+    fillMonth();
+    fillOffice();
 }
 
 void Trpt7111::fillHokenRow(int row)

@@ -41,18 +41,10 @@ const QStringList KouhiSuffixes{u"Count"_s, u"Tani"_s, u"Hiyou"_s, u"Seikyu"_s};
 } // namespace
 
 Trpt7113_201504::Trpt7113_201504(Prompter &prompter, TReportNotice *notice, QWidget *owner)
-    : TBaseLRep(prompter, notice, owner)
+    : TrptClaimSummary({u"tmpYobocareSeikyu.csv"_s, u"71R"_s, u"7113"_s}, prompter, notice, owner)
 {
-    CsvFile1.setSeparator(u","_s);
     buildLayout();
-    TeikyouMonthItems = CollectReportItems(*LightRep1, u"itmTeikyouMonth"_s, 4);
-    JigyousyoNoItems = CollectReportItems(*LightRep1, u"itmJigyousyoNo"_s, 10);
-    PostNoItems = CollectReportItems(*LightRep1, u"itmPostNo"_s, 7);
-    dsMast = &m_master;
-    OnPageAfterPrint = [this] {
-        if (!m_master.eof())
-            m_master.next();
-    };
+    finishLayout();
     rpt7113_201504 = this;
 }
 
@@ -60,11 +52,6 @@ Trpt7113_201504::~Trpt7113_201504()
 {
     if (rpt7113_201504 == this)
         rpt7113_201504 = nullptr;
-}
-
-TLRItem *Trpt7113_201504::item(const char *name) const
-{
-    return LightRep1->findItem(QString::fromLatin1(name));
 }
 
 void Trpt7113_201504::buildLayout()
@@ -216,76 +203,18 @@ void Trpt7113_201504::buildLayout()
     }
 }
 
-void Trpt7113_201504::ShowReport(int Month)
+void Trpt7113_201504::clearKouhi()
 {
-    Q_UNUSED(Month);
-    ShowReportFile(WorkDataFolder + u"tmpYobocareSeikyu.csv"_s);
-}
-
-void Trpt7113_201504::ShowReportFile(const QString &fileName)
-{
-    // Every print starts from empty totals (an open window prints again with new data).
-    TeikyouMonth = 0;
-    SeikyuMonth = 0;
-    HokenSyukei.fill(TKaigoSyukei{});
     KouhiSyukei.fill(TKaigoSyukei{});
-    try {
-        CsvFile1.LoadFromFile(fileName);
-        FillPrintJigyousyo(CsvFile1, u"71R"_s);
-        SeikyuMonth = ControlSeikyuMonth(CsvFile1);
-        const int rows = CsvFile1.GetRowCount();
-        for (int r = 0; r < rows; ++r) {
-            if (CsvInt(CsvFile1, SubmissionColumn::RecordClass, r) != SubmissionRecordClass::Data
-                || CsvText(CsvFile1, CsvColumn(SyukeiField::RecordKind), r) != u"7113"_s)
-                continue;
-            if (TeikyouMonth == 0)
-                TeikyouMonth = CsvInt(CsvFile1, CsvColumn(SyukeiField::KyufuMonth), r);
-            const int law = CsvInt(CsvFile1, CsvColumn(SyukeiField::LawNo), r, -1);
-            const int kind = CsvInt(CsvFile1, CsvColumn(SyukeiField::HokenKouhi), r, -1);
-            if (law == 0 && kind == 1) {
-                HokenSyukei[1] = SyukeiFromRow(CsvFile1, r);
-            } else if (kind == 2) {
-                const int row = KouhiRowOf(law, CsvInt(CsvFile1, CsvColumn(SyukeiField::SeikyuJyouhou), r, -1));
-                if (row >= 0)
-                    KouhiSyukei[size_t(row)] = SyukeiFromRow(CsvFile1, r);
-            }
-        }
-        m_offices = ReadPrintOffices();
-        QStringList keys;
-        for (const Office &o : std::as_const(m_offices))
-            keys << o.code;
-        m_master.close();
-        m_master.Rows = keys;
-    } catch (const std::exception &e) {
-        ReportFailed(e);
-        return;
-    }
-    ShowPreview();
 }
 
-void Trpt7113_201504::fillMonth()
+void Trpt7113_201504::takeSummary(int r, int law, int kind)
 {
-    SetBoxTextLeft(TeikyouMonthItems, EraMonthDigits(TeikyouMonth));
-    item("itmTeikyouEra")->Text = EraNameOfMonth(TeikyouMonth);
-}
-
-void Trpt7113_201504::fillOffice()
-{
-    item("itmSeikyuDate")->Text = EraNameOfMonth(SeikyuMonth) + u"　　年　　月　　日"_s;
-    if (m_master.eof()) {
-        SetBoxTextLeft(JigyousyoNoItems, QString(10, u' '));
-        SetBoxTextLeft(PostNoItems, QString(7, u' '));
-        item("itmJigyousyoName")->Text.clear();
-        item("itmJigyousyoAddr")->Text.clear();
-        item("itmJigyousyo_TelNo")->Text.clear();
+    if (kind != 2)
         return;
-    }
-    const Office &o = m_offices.at(m_master.recNo());
-    SetBoxTextLeft(JigyousyoNoItems, o.code);
-    item("itmJigyousyoName")->Text = o.name;
-    SetBoxTextLeft(PostNoItems, PostDigits(o.postNo));
-    item("itmJigyousyoAddr")->Text = o.addr1;
-    item("itmJigyousyo_TelNo")->Text = o.tel;
+    const int row = KouhiRowOf(law, CsvInt(CsvFile1, CsvColumn(SyukeiField::SeikyuJyouhou), r, -1));
+    if (row >= 0)
+        KouhiSyukei[size_t(row)] = SyukeiFromRow(CsvFile1, r);
 }
 
 int Trpt7113_201504::KouhiRowOf(int law, int seikyuJyouhou)

@@ -5,47 +5,33 @@
 // line of class 06 in the row 生保 介護予防ケアマネージメント費). One page per office of
 // P_JIGYOUSYO.
 
-#include "BaseLRepU.h"
-#include "ClaimReportParts.h"
-#include "ClaimModel.h"
-#include "CsvFile.h"
-#include "ReportMaster.h"
+#include "RepClaimSummary.h"
 
 #include <array>
 
-class Trpt7113_201504 : public TBaseLRep
+class Trpt7113_201504 : public TrptClaimSummary
 {
     Q_OBJECT
 public:
     Trpt7113_201504(Prompter &prompter, TReportNotice *notice = nullptr, QWidget *owner = nullptr);
     ~Trpt7113_201504() override;
 
-    // Loads WorkDataFolder + "tmpYobocareSeikyu.csv", fills P_JIGYOUSYO and shows the preview.
-    // Month is not used: the service month comes from the file.
-    void ShowReport(int Month);
-    void ShowReportFile(const QString &fileName);
+    // ShowReport reads WorkDataFolder + "tmpYobocareSeikyu.csv".
 
-    int TeikyouMonth = 0;
-    int SeikyuMonth = 0;
-    std::array<TKaigoSyukei, 2> HokenSyukei{};
     // The public-expense summaries by row of the 公費請求 block: 0 生保 訪問型・通所型・その他,
     // 1 生保 介護予防ケアマネージメント費, 2 law 81, 3 law 58, 4 law 25.
     std::array<TKaigoSyukei, 5> KouhiSyukei{};
     // The row of a public-expense summary of that law and 請求情報区分コード; -1 for none.
     static int KouhiRowOf(int law, int seikyuJyouhou);
 
+protected:
+    void clearKouhi() override;
+    void takeSummary(int row, int law, int kind) override;
+
 private:
     void buildLayout();
-    void fillMonth();
-    void fillOffice();
     void fillJigyouRow(const QString &prefix, int record);
     void fillKouhiRow(const QString &prefix, int record);
-    TLRItem *item(const char *name) const;
-
-    TCsvFile CsvFile1;
-    QVector<ClaimParts::Office> m_offices;
-    TListMaster m_master;
-    QVector<TLRItem *> TeikyouMonthItems, JigyousyoNoItems, PostNoItems;
 };
 
 extern Trpt7113_201504 *rpt7113_201504;

@@ -20,24 +20,6 @@ using namespace StatementLayout;
 Trpt8171_201504 *rpt8171_201504 = nullptr;
 
 namespace {
-// Columns of fields the claim writer leaves blank or zero, which the record enums do not name:
-// the form still prints them from the file.
-namespace KihonColumn {
-constexpr int KouhiFutanNo = 8;   // 公費負担者番号
-constexpr int KouhiJukyuNo = 9;   // 公費受給者番号
-constexpr int KeikakuDate = 20;   // サービス計画作成依頼届出年月日
-constexpr int Tanka = 30;         // 単位数単価
-constexpr int KouhiKyufuRitu = 31; // 公費分の給付率
-} // namespace KihonColumn
-namespace MeisaiColumn {
-constexpr int KouhiCount = 12; // 公費分回数
-constexpr int KouhiTani = 16;  // 公費対象単位数
-} // namespace MeisaiColumn
-namespace KihonSyukeiColumn {
-constexpr int KouhiGoukeiTani = 19; // ①サービス単位数合計, 公費分
-constexpr int KouhiSeikyuGaku = 20; // ④事業費請求額, 公費分
-} // namespace KihonSyukeiColumn
-
 constexpr int LineKindColumn = CsvColumn(KihonField::LineKind);
 
 // "%Nd" of a cell into a row of boxes; spaces for 0 or a cell that is no integer.
@@ -307,16 +289,18 @@ void Trpt8171_201504::ShowReportFile(const QString &fileName)
         {u"JIGYOUSYO_KUBUN"_s, -1, C::Null},
         {u"TAISYOU_MONTH"_s, CsvColumn(F::KyufuMonth), C::Integer},
         {u"HOKENSYA_NO"_s, CsvColumn(F::HokensyaNo), C::Text},
-        {u"TANISU_TANKA"_s, KihonColumn::Tanka, C::IntegerText},
+        // The unit price and the request date are read from 保険給付率 and 居宅サービス計画作成区分,
+        // which the claim writer leaves empty: they print blank.
+        {u"TANISU_TANKA"_s, CsvColumn(F::HokenKyufuRitu), C::IntegerText},
         {u"HIHOKENSYA_NO"_s, CsvColumn(F::HihokensyaNo), C::Text},
-        {u"KOUHI_FUTAN_NO"_s, KihonColumn::KouhiFutanNo, C::Text},
-        {u"KOUHI_JUKYU_NO"_s, KihonColumn::KouhiJukyuNo, C::Text},
+        {u"KOUHI_FUTAN_NO"_s, CsvColumn(F::KouhiFutanNo), C::Text},
+        {u"KOUHI_JUKYU_NO"_s, CsvColumn(F::KouhiJyukyuNo), C::Text},
         {u"BIRTHDAY"_s, CsvColumn(F::Birthday), C::Integer},
         {u"SEX_CODE"_s, CsvColumn(F::Sex), C::Integer},
         {u"KAIGODO"_s, CsvColumn(F::Kaigodo), C::Integer},
         {u"NINTEI_START_DATE"_s, CsvColumn(F::NinteiStartDate), C::Integer},
         {u"NINTEI_END_DATE"_s, CsvColumn(F::NinteiEndDate), C::Integer},
-        {u"KEIKAKU_SAKUSEI_DATE"_s, KihonColumn::KeikakuDate, C::Integer},
+        {u"KEIKAKU_SAKUSEI_DATE"_s, CsvColumn(F::KeikakuSakusei), C::Integer},
         {u"SERVICE_CODE"_s, -1, C::Zero},
         {u"TANISU"_s, CsvColumn(F::GoukeiTani), C::Integer},
         {u"SEIKYUGAKU"_s, CsvColumn(F::SeikyuGaku), C::Integer},
@@ -356,8 +340,8 @@ void Trpt8171_201504::fillHeader()
 {
     if (!onKihon())
         return;
-    SetBoxTextLeft(boxes("itmKouhiFutanNo", 8), CsvText(CsvFile1, KihonColumn::KouhiFutanNo, CsvRow));
-    SetBoxTextLeft(boxes("itmKouhiJukyuNo", 7), CsvText(CsvFile1, KihonColumn::KouhiJukyuNo, CsvRow));
+    SetBoxTextLeft(boxes("itmKouhiFutanNo", 8), CsvText(CsvFile1, CsvColumn(KihonField::KouhiFutanNo), CsvRow));
+    SetBoxTextLeft(boxes("itmKouhiJukyuNo", 7), CsvText(CsvFile1, CsvColumn(KihonField::KouhiJyukyuNo), CsvRow));
     const int month = CsvInt(CsvFile1, CsvColumn(KihonField::KyufuMonth), CsvRow);
     SetBoxTextLeft(boxes("itmMonth", 4), EraMonthDigits(month));
     item("itmMonthEra")->Text = EraNameOfMonth(month);
@@ -433,8 +417,8 @@ void Trpt8171_201504::fillService(int)
     SetBoxTextLeft(boxes("itmTaniSu", 4), paddedOrSpaces(CsvInt(CsvFile1, CsvColumn(MeisaiField::Tanisu), CsvRow), 4));
     SetBoxTextLeft(boxes("itmKaisu", 2), paddedOrSpaces(CsvInt(CsvFile1, CsvColumn(MeisaiField::Count), CsvRow), 2));
     SetBoxTextLeft(boxes("itmServiceTani", 6), paddedOrSpaces(CsvInt(CsvFile1, CsvColumn(MeisaiField::ServiceTani), CsvRow), 6));
-    SetBoxTextLeft(boxes("itmKouhiKaisu", 2), paddedOrSpaces(CsvInt(CsvFile1, MeisaiColumn::KouhiCount, CsvRow), 2));
-    SetBoxTextLeft(boxes("itmKouhiTani", 6), paddedOrSpaces(CsvInt(CsvFile1, MeisaiColumn::KouhiTani, CsvRow), 6));
+    SetBoxTextLeft(boxes("itmKouhiKaisu", 2), paddedOrSpaces(CsvInt(CsvFile1, CsvColumn(MeisaiField::Kouhi1Count), CsvRow), 2));
+    SetBoxTextLeft(boxes("itmKouhiTani", 6), paddedOrSpaces(CsvInt(CsvFile1, CsvColumn(MeisaiField::Kouhi1Tani), CsvRow), 6));
     // The recipient's work-table row carries no remarks.
     item("itmTekiyou")->Text.clear();
     ++CsvRow;
@@ -461,9 +445,9 @@ void Trpt8171_201504::fillSyukei()
         SetBoxTextLeft(boxes(prefix, n), totals ? paddedOrSpaces(CsvInt(CsvFile1, col, row), n) : QString(n, u' '));
     };
     set("itmSyukeiJigyouTani", 6, CsvColumn(KihonSyukeiField::GoukeiTani), CsvRow);
-    set("itmSyukeiKouhiTani", 6, KihonSyukeiColumn::KouhiGoukeiTani, CsvRow);
+    set("itmSyukeiKouhiTani", 6, CsvColumn(KihonSyukeiField::Kouhi1Tani), CsvRow);
     set("itmSyukeiTanka", 4, CsvColumn(KihonSyukeiField::Tanka), CsvRow);
-    set("itmKouhikyufuRitu", 3, KihonColumn::KouhiKyufuRitu, KihonRow);
+    set("itmKouhikyufuRitu", 3, CsvColumn(KihonField::Kouhi1KyufuRitu), KihonRow);
     set("itmSyukeiJigyouClaim", 6, CsvColumn(KihonSyukeiField::SeikyuGaku), CsvRow);
-    set("itmSyukeiKouhiClaim", 6, KihonSyukeiColumn::KouhiSeikyuGaku, CsvRow);
+    set("itmSyukeiKouhiClaim", 6, CsvColumn(KihonSyukeiField::Kouhi1SeikyuGaku), CsvRow);
 }

@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "FbDatabase.h"
+#include "ReformMonths.h"
 #include "ReportStyles.h"
 #include "UnitCodeTable.h"
 #include "UnitEra.h"
@@ -159,7 +160,7 @@ void TrptKyufuSeikyuList::ShowReport(int JigyousyoId, int KyufuMonth, int Seikyu
             q.close();
         }
         // The claims count their addition units from April 2009, in the total as on the lines.
-        const bool kasan = KyufuMonth >= 200904;
+        const bool kasan = KyufuMonth >= Reform200904;
         auto sums = [&](const QString &tanisu, const QString &gaku, bool kouhi) {
             TQuery q;
             q.SQL = QStringList{u"SELECT"_s, u"  COUNT(R_KYUFU_SEIKYU.RIYOUSYA_ID) AS C,"_s, u"  SUM("_s + tanisu + u") AS T,"_s,
@@ -297,8 +298,8 @@ void TrptKyufuSeikyuList::fillLine(int r)
     const bool continues = l.riyousyaId == PrevRiyousyaId;
     item("itmHiHokensyaNo")->Text = continues ? QString() : l.hihokensyaNo;
     item("itmName")->Text = continues ? QString() : l.name1 + u"　"_s + l.name2;
-    item("itmKaigodo")->Text = l.kyufuMonth < 201504 ? GetKaigodoName(l.kaigodo) : GetKaigodoName201404(l.kaigodo);
-    const qint64 units = l.kyufuMonth < 200904 ? l.tanisu : l.tanisu + l.syokiKasanTani + l.rensyouKasanTani;
+    item("itmKaigodo")->Text = l.kyufuMonth < Reform201504 ? GetKaigodoName(l.kaigodo) : GetKaigodoName201404(l.kaigodo);
+    const qint64 units = l.kyufuMonth < Reform200904 ? l.tanisu : l.tanisu + l.syokiKasanTani + l.rensyouKasanTani;
     item("itmTanisu")->Text = FormatThousands(units);
     item("itmSeikyuGaku")->Text = FormatThousands(l.seikyuGaku);
     item("itmTeikyouMonth")->Text = DateToEraParts(l.kyufuMonth * 100 + 1).monthText();

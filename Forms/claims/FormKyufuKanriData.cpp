@@ -3,7 +3,6 @@
 #include "BgrColor.h"
 #include "ClaimScreenAdapters.h"
 #include "Clock.h"
-#include "ControlExit.h"
 #include "DataModule1.h"
 #include "FormKyufuKanriDataLogic.h"
 #include "JigyousyoLookup.h"
@@ -28,7 +27,6 @@
 #include <QLocale>
 #include <QPainter>
 #include <QRadioButton>
-#include <QScopedValueRollback>
 #include <QValidator>
 #include <QVBoxLayout>
 
@@ -41,26 +39,6 @@ namespace {
 constexpr int kFirstDataRow = 2;
 enum ListCol { LNo, LSelect, LSakusei, LId, LName, LKaigodo, LCount };
 enum SakuseiCol { SNo, SSakusei, SMonth, SId, SName, SGendogaku, SKaigodo, SCount };
-
-TplButton *panelButton(QWidget *parent, const QString &name, const QString &caption, QSize size)
-{
-    auto *b = new TplButton(parent);
-    b->setObjectName(name);
-    b->SetButtonStyle(TplButton::bsRoundRect);
-    b->CaptionA().SetCaption(caption);
-    b->setFixedSize(size);
-    return b;
-}
-
-QLineEdit *lineEdit(QWidget *parent, const QString &name, int width)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(name);
-    if (width > 0)
-        e->setFixedWidth(width);
-    e->setMinimumHeight(24);
-    return e;
-}
 
 
 // 新規 green, 修正 yellow, 取消 red, with the name.
@@ -82,22 +60,6 @@ void drawSakusei(QPainter &p, const QRect &rect, int code, bool selected)
     p.drawEllipse(QRect(rect.left() + 6, rect.center().y() - 6, 12, 12));
     p.setPen(selected ? Qt::white : Qt::black);
     p.drawText(rect.adjusted(24, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, name);
-    p.restore();
-}
-
-void drawTick(QPainter &p, const QRect &rect, bool on)
-{
-    const QRect box(rect.center().x() - 7, rect.center().y() - 7, 14, 14);
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(fromBgr(GrayBgr), 1));
-    p.setBrush(Qt::white);
-    p.drawRect(box);
-    if (on) {
-        p.setPen(QPen(fromBgr(GreenBgr), 2.5));
-        p.drawPolyline(QPolygon{{box.left() + 3, box.center().y()}, {box.left() + 6, box.bottom() - 3},
-                                {box.right() - 2, box.top() + 3}});
-    }
     p.restore();
 }
 
@@ -138,17 +100,15 @@ public:
 };
 
 TfrmKyufuKanriData::TfrmKyufuKanriData(Prompter *prompter, QWidget *owner, KanriReports *reports)
-    : TfrmBase(owner)
+    : TfrmSubmissionData(owner)
 {
     setObjectName(u"frmKyufuKanriData"_s);
     setWindowTitle(u"給付管理データ作成"_s);
-    plBrowseFolder1 = new TplBrowseFolder(this);
-    plBrowseFolder1->setObjectName(u"plBrowseFolder1"_s);
-    SetUpBrowseFolder(plBrowseFolder1);
     buildLayout();
     m_adapters = std::make_unique<Adapters>(prompter, plBrowseFolder1, this, reports);
     m_logic = std::make_unique<KyufuKanriDataLogic>(*DM1, m_adapters->prompter, m_adapters->clock,
                                                     m_adapters->folders, m_adapters->wait, m_adapters->kanriReports);
+    setLogic(*m_logic, m_adapters->prompter);
     FormCreate();
 }
 
@@ -178,9 +138,7 @@ void TfrmKyufuKanriData::buildLayout()
     EditDirectory = lineEdit(GroupSeikyu, u"EditDirectory"_s, 0);
     btnSansyou = panelButton(GroupSeikyu, u"btnSansyou"_s, u"参照"_s, QSize(60, 26));
     EditFileName = lineEdit(GroupSeikyu, u"EditFileName"_s, 100);
-    m_fileNameValidator = new FileNameValidator(EditFileName);
-    EditFileName->setValidator(m_fileNameValidator);
-    EditFileName->setInputMethodHints(Qt::ImhLatinOnly | Qt::ImhNoPredictiveText);
+    setUpFileNameEdit();
     auto *g1 = new QGridLayout(GroupSeikyu);
     g1->setContentsMargins(10, 8, 10, 8);
     g1->addWidget(new QLabel(u"請求年月"_s, GroupSeikyu), 0, 0);
@@ -334,23 +292,9 @@ void TfrmKyufuKanriData::FormCreate()
     logicToControls();
 }
 
-void TfrmKyufuKanriData::controlsToLogic()
-{
-    m_logic->Directory = EditDirectory->text();
-    m_logic->FileName = EditFileName->text();
-    m_logic->Densou = rbDensou->isChecked();
-    m_logic->JigyousyoIndex = ComboBoxJigyousyo->currentIndex();
-}
-
 void TfrmKyufuKanriData::logicToControls()
 {
-    EditMonth->setText(EraMonthText(m_logic->KyufuMonth));
-    EditSeikyuMonth->setText(EraMonthText(m_logic->SeikyuMonth));
-    m_fileNameValidator->SetProgramText(m_logic->FileName);
-    EditFileName->setText(m_logic->FileName);
-    EditDirectory->setText(m_logic->Directory);
-    rbDensou->setChecked(m_logic->Densou);
-    rbFD->setChecked(!m_logic->Densou);
+    commonLogicToControls();
 
     GridList->BeginUpdate();
     GridList->SetRowCount(kFirstDataRow + int(m_logic->Teikyou.size()));
@@ -392,24 +336,6 @@ void TfrmKyufuKanriData::logicToControls()
     LabelSakuseiCount->setText(u"表示【"_s + QString::number(m_logic->Sakusei.size()) + u"件】"_s);
 }
 
-template <class F> void TfrmKyufuKanriData::run(F flow)
-{
-    // A box lets pending clicks through: a second flow must not start inside the first.
-    if (m_busy)
-        return;
-    const QScopedValueRollback busy(m_busy, true);
-    controlsToLogic();
-    {
-        const WaitCursor hourglass;
-        try {
-            flow();
-        } catch (const std::exception &e) {
-            m_adapters->prompter.ShowErrorMessage(errorText(e));
-        }
-    }
-    logicToControls();
-}
-
 void TfrmKyufuKanriData::GridListMouseDown(Qt::MouseButton button, const QPoint &pos)
 {
     int col = 0, row = 0;
@@ -422,7 +348,6 @@ void TfrmKyufuKanriData::GridListMouseDown(Qt::MouseButton button, const QPoint 
 void TfrmKyufuKanriData::btnPrintClick() { run([this] { m_logic->PrintSheets(); }); }
 void TfrmKyufuKanriData::btnSoukatuClick() { run([this] { m_logic->PrintSummary(); }); }
 void TfrmKyufuKanriData::btnDataCreateClick() { run([this] { m_logic->WriteSubmissionFile(); }); }
-void TfrmKyufuKanriData::btnSansyouClick() { run([this] { m_logic->ChooseFolder(); }); }
 void TfrmKyufuKanriData::btnTeikyouSelectClick() { run([this] { m_logic->SelectAll(true); }); }
 void TfrmKyufuKanriData::btnTeikyouUnSelectClick() { run([this] { m_logic->SelectAll(false); }); }
 void TfrmKyufuKanriData::btnSakuseiAllDelClick() { run([this] { m_logic->RemoveAllQueued(); }); }
@@ -452,69 +377,4 @@ void TfrmKyufuKanriData::btnSakuseiTuikaClick()
         SetInputExitColor(EditSeikyuMonth);
         EditSeikyuMonth->setText(EraMonthText(m_logic->SeikyuMonth));
     }
-}
-
-void TfrmKyufuKanriData::btnNextMonthClick()
-{
-    const int ym = EraMonthTextToYm(EditMonth->text(), 0);
-    if (ym != 0)
-        run([this, ym] { m_logic->KyufuMonth = ym; m_logic->MoveKyufuMonth(1); });
-}
-
-void TfrmKyufuKanriData::btnBeforeMonthClick()
-{
-    const int ym = EraMonthTextToYm(EditMonth->text(), 0);
-    if (ym != 0)
-        run([this, ym] { m_logic->KyufuMonth = ym; m_logic->MoveKyufuMonth(-1); });
-}
-
-void TfrmKyufuKanriData::btnSeikyuNextMonthClick()
-{
-    const int ym = EraMonthTextToYm(EditSeikyuMonth->text(), 0);
-    if (ym != 0)
-        run([this, ym] { m_logic->SeikyuMonth = ym; m_logic->MoveSeikyuMonth(1); });
-}
-
-void TfrmKyufuKanriData::btnSeikyuBeforeMonthClick()
-{
-    const int ym = EraMonthTextToYm(EditSeikyuMonth->text(), 0);
-    if (ym != 0)
-        run([this, ym] { m_logic->SeikyuMonth = ym; m_logic->MoveSeikyuMonth(-1); });
-}
-
-void TfrmKyufuKanriData::EditMonthExit()
-{
-    const QString typed = EditMonth->text();
-    if (EraMonthTextToYm(typed, 0) == 0) {
-        SetInputErrorColor(EditMonth);
-        return;
-    }
-    run([this, typed] { m_logic->SetKyufuMonthText(typed); });
-    SetInputExitColor(EditMonth);
-}
-
-void TfrmKyufuKanriData::EditSeikyuMonthExit()
-{
-    const QString typed = EditSeikyuMonth->text();
-    if (EraMonthTextToYm(typed, 0) == 0) {
-        SetInputErrorColor(EditSeikyuMonth);
-        return;
-    }
-    run([this, typed] { m_logic->SetSeikyuMonthText(typed); });
-    SetInputExitColor(EditSeikyuMonth);
-}
-
-bool TfrmKyufuKanriData::eventFilter(QObject *watched, QEvent *event)
-{
-    if (auto *w = qobject_cast<QWidget *>(watched)) {
-        if (event->type() == QEvent::FocusIn)
-            SetInputEnterColor(w);
-        else if (w == EditMonth && IsControlExit(event))
-            EditMonthExit();
-        else if (w == EditSeikyuMonth && IsControlExit(event))
-            EditSeikyuMonthExit();
-        else if (event->type() == QEvent::FocusOut && w != EditMonth && w != EditSeikyuMonth)
-            SetInputExitColor(w);
-    }
-    return TfrmBase::eventFilter(watched, event);
 }

@@ -3,23 +3,18 @@
 // (作成一覧) and written as the "821" file, or printed from a work copy. What it decides lives in
 // KyufuKanriDataLogic; this widget shows the logic's fields and forwards clicks.
 
-#include "FormBase.h"
+#include "FormSubmissionData.h"
 
 #include <memory>
 
 class KanriReports;
 class KyufuKanriDataLogic;
-class FileNameValidator;
 class Prompter;
-class QComboBox;
 class QGroupBox;
 class QLabel;
-class QLineEdit;
-class QRadioButton;
 class TStringGridEx;
-class TplBrowseFolder;
 
-class TfrmKyufuKanriData : public TfrmBase
+class TfrmKyufuKanriData : public TfrmSubmissionData
 {
     Q_OBJECT
 public:
@@ -34,20 +29,7 @@ public:
     TplButton *btnSoukatu;      // 総括票印刷
     TplButton *btnDataCreate;   // データ作成
     QGroupBox *GroupSeikyu;     // 請求条件
-    QLineEdit *EditSeikyuMonth;
-    TplButton *btnSeikyuBeforeMonth;
-    TplButton *btnSeikyuNextMonth;
-    QRadioButton *rbDensou;
-    QRadioButton *rbFD;
-    QLineEdit *EditDirectory;
-    TplButton *btnSansyou;
-    TplBrowseFolder *plBrowseFolder1;
-    QLineEdit *EditFileName;
     QGroupBox *GroupHyouji;     // 表示条件
-    QLineEdit *EditMonth;
-    TplButton *btnBeforeMonth;
-    TplButton *btnNextMonth;
-    QComboBox *ComboBoxJigyousyo;
     TStringGridEx *GridList;    // 提供一覧
     QLabel *LabelTeikyouCount;
     TplButton *btnTeikyouSelect;
@@ -62,35 +44,23 @@ public slots:
     void btnPrintClick();
     void btnSoukatuClick();
     void btnDataCreateClick();
-    void btnSansyouClick();
     void btnTeikyouSelectClick();
     void btnTeikyouUnSelectClick();
     void btnSakuseiTuikaClick();
     void btnSakuseiDelClick();
     void btnSakuseiAllDelClick();
-    void btnNextMonthClick();
-    void btnBeforeMonthClick();
-    void btnSeikyuNextMonthClick();
-    void btnSeikyuBeforeMonthClick();
-    void EditMonthExit();
-    void EditSeikyuMonthExit();
 
 protected:
     void FormCreate();
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    void logicToControls() override;
 
 private:
     class Adapters;
     void buildLayout();
-    void controlsToLogic();
-    void logicToControls();
     void GridListMouseDown(Qt::MouseButton button, const QPoint &pos);
-    template <class F> void run(F flow);
 
-    FileNameValidator *m_fileNameValidator = nullptr;
     std::unique_ptr<Adapters> m_adapters;
     std::unique_ptr<KyufuKanriDataLogic> m_logic;
-    bool m_busy = false;
 };
 
 extern TfrmKyufuKanriData *frmKyufuKanriData;

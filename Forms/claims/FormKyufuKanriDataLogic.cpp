@@ -27,11 +27,7 @@ QString text(const char16_t *t)
 
 KyufuKanriDataLogic::KyufuKanriDataLogic(TDM1 &dm, Prompter &prompter, const Clock &clock, FolderChooser &folders,
                                          WaitWindow &wait, KanriReports &reports)
-    : m_dm(dm)
-    , m_prompter(prompter)
-    , m_clock(clock)
-    , m_folders(folders)
-    , m_wait(wait)
+    : SubmissionDataLogic(dm, prompter, clock, folders, wait)
     , m_reports(reports)
 {
 }
@@ -371,11 +367,4 @@ void KyufuKanriDataLogic::WriteSubmissionFile()
     }
     CreateKyufuKanriData(path, -1, JigyousyoId(), KyufuMonth, SeikyuMonth, Densou ? MediaTransmission : MediaFloppy,
                          m_prompter, m_clock);
-}
-
-void KyufuKanriDataLogic::ChooseFolder()
-{
-    QString folder;
-    if (m_folders.chooseFolder(text(FolderTitle), Directory, folder))
-        Directory = folder;
 }

@@ -6,6 +6,7 @@
 // the working window and the report windows through small interfaces.
 
 #include "FolderChooser.h"
+#include "SubmissionDataLogic.h"
 #include "WaitWindow.h"
 
 #include <QString>
@@ -17,7 +18,7 @@ class KanriReports;
 class Prompter;
 class TDM1;
 
-class KyufuKanriDataLogic
+class KyufuKanriDataLogic : public SubmissionDataLogic
 {
 public:
     struct TeikyouRow // a sheet of the service month
@@ -43,13 +44,6 @@ public:
     KyufuKanriDataLogic(TDM1 &dm, Prompter &prompter, const Clock &clock, FolderChooser &folders, WaitWindow &wait,
                         KanriReports &reports);
 
-    int KyufuMonth = 0;  // 提供年月 yyyymm
-    int SeikyuMonth = 0; // 請求年月 yyyymm
-    QString Directory;   // 保存先
-    QString FileName;    // ファイル名 without ".CSV"
-    bool Densou = false; // 伝送 (else フロッピーディスク)
-    QStringList JigyousyoItems; // "id<TAB>class<TAB>name"
-    int JigyousyoIndex = -1;
     QVector<TeikyouRow> Teikyou;
     QVector<SakuseiRow> Sakusei;
 
@@ -61,10 +55,10 @@ public:
     QString ProposedFileName() const;
 
     // A readable text sets the month (and reloads its list); false leaves everything.
-    bool SetKyufuMonthText(const QString &text);
-    bool SetSeikyuMonthText(const QString &text);
-    void MoveKyufuMonth(int months);
-    void MoveSeikyuMonth(int months);
+    bool SetKyufuMonthText(const QString &text) override;
+    bool SetSeikyuMonthText(const QString &text) override;
+    void MoveKyufuMonth(int months) override;
+    void MoveSeikyuMonth(int months) override;
 
     void ToggleTick(int row);
     void SelectAll(bool ticked);
@@ -84,8 +78,6 @@ public:
     void PrintSummary();
     // データ作成: the "821" file of the queue in the chosen folder.
     void WriteSubmissionFile();
-    // 参照: the folder the file goes to.
-    void ChooseFolder();
 
     int JigyousyoId() const;
 
@@ -95,11 +87,6 @@ private:
     void showNoData();
     bool writeWorkCopy();
 
-    TDM1 &m_dm;
-    Prompter &m_prompter;
-    const Clock &m_clock;
-    FolderChooser &m_folders;
-    WaitWindow &m_wait;
     KanriReports &m_reports;
 };
 
@@ -111,6 +98,5 @@ inline const char16_t *const BadKyufuMonth = u"提供年月が正しいか確認
 inline const char16_t *const BadSeikyuMonth = u"請求年月が正しいか確認してください。";
 inline const char16_t *const AskDelete = u"選択された給付管理を削除します。\n\rよろしいですか？";
 inline const char16_t *const AskDeleteAll = u"作成一覧から全データを削除します。\n\rよろしいですか？";
-inline const char16_t *const FolderTitle = u"データの保存先選択";
 inline const char16_t *const Hint = u"作成する給付管理データを提供一覧より選択して作成一覧に追加してください。";
 } // namespace KyufuKanriDataText

@@ -4,7 +4,6 @@
 #include "ClaimReportWindows.h"
 #include "ClaimScreenAdapters.h"
 #include "Clock.h"
-#include "ControlExit.h"
 #include "DataModule1.h"
 #include "FormKyufuSeikyuDataLogic.h"
 #include "JigyousyoLookup.h"
@@ -31,7 +30,6 @@
 #include <QLocale>
 #include <QPainter>
 #include <QRadioButton>
-#include <QScopedValueRollback>
 #include <QValidator>
 #include <QVBoxLayout>
 
@@ -44,25 +42,6 @@ namespace {
 enum Col { ColNo, ColSelect, ColId, ColHokensya, ColHihokensya, ColName, ColSex, ColKaigodo, ColTantou, ColSyokai,
            ColRensyou, ColTani, ColGaku, ColKouhi, ColCount };
 constexpr int kFirstDataRow = 2;
-
-TplButton *panelButton(QWidget *parent, const QString &name, const QString &caption, QSize size)
-{
-    auto *b = new TplButton(parent);
-    b->setObjectName(name);
-    b->SetButtonStyle(TplButton::bsRoundRect);
-    b->CaptionA().SetCaption(caption);
-    b->setFixedSize(size);
-    return b;
-}
-
-QLineEdit *lineEdit(QWidget *parent, const QString &name, int width)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setFixedWidth(width);
-    e->setMinimumHeight(24);
-    return e;
-}
 
 TSaNumEdit *totalEdit(QWidget *parent, const QString &name, bool comma)
 {
@@ -88,22 +67,6 @@ void fillColour(QWidget *w, quint32 bgr)
     w->setPalette(pal);
 }
 
-
-void drawTick(QPainter &p, const QRect &rect, bool on)
-{
-    const QRect box(rect.center().x() - 7, rect.center().y() - 7, 14, 14);
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(fromBgr(GrayBgr), 1));
-    p.setBrush(Qt::white);
-    p.drawRect(box);
-    if (on) {
-        p.setPen(QPen(fromBgr(GreenBgr), 2.5));
-        p.drawPolyline(QPolygon{{box.left() + 3, box.center().y()}, {box.left() + 6, box.bottom() - 3},
-                                {box.right() - 2, box.top() + 3}});
-    }
-    p.restore();
-}
 
 } // namespace
 
@@ -131,18 +94,16 @@ public:
 
 TfrmKyufuSeikyuData::TfrmKyufuSeikyuData(Prompter *prompter, QWidget *owner, ClaimReports *reports,
                                          const Clock *clock)
-    : TfrmBase(owner)
+    : TfrmSubmissionData(owner)
 {
     setObjectName(u"frmKyufuSeikyuData"_s);
     setWindowTitle(u"介護給付費請求データ"_s);
-    plBrowseFolder1 = new TplBrowseFolder(this);
-    plBrowseFolder1->setObjectName(u"plBrowseFolder1"_s);
-    SetUpBrowseFolder(plBrowseFolder1);
     buildLayout();
     m_adapters = std::make_unique<Adapters>(prompter, plBrowseFolder1, this, reports, clock);
     m_logic = std::make_unique<KyufuSeikyuDataLogic>(*DM1, m_adapters->prompter, m_adapters->clock,
                                                      m_adapters->folders, m_adapters->wait,
                                                      m_adapters->claimReports);
+    setLogic(*m_logic, m_adapters->prompter);
     FormCreate();
 }
 
@@ -173,9 +134,7 @@ void TfrmKyufuSeikyuData::buildLayout()
     btnSeikyuBeforeMonth = panelButton(GroupBox1, u"btnSeikyuBeforeMonth"_s, u"前月"_s, QSize(52, 26));
     btnSeikyuNextMonth = panelButton(GroupBox1, u"btnSeikyuNextMonth"_s, u"次月"_s, QSize(52, 26));
     EditFileName = lineEdit(GroupBox1, u"EditFileName"_s, 120);
-    m_fileNameValidator = new FileNameValidator(EditFileName);
-    EditFileName->setValidator(m_fileNameValidator);
-    EditFileName->setInputMethodHints(Qt::ImhLatinOnly | Qt::ImhNoPredictiveText);
+    setUpFileNameEdit();
     auto *Panel3 = new QWidget(GroupBox1);
     Panel3->setObjectName(u"Panel3"_s);
     rbDensou = new QRadioButton(u"伝送"_s, Panel3);
@@ -386,24 +345,10 @@ void TfrmKyufuSeikyuData::SetSeikyuMode()
     GridList->Columns(ColRensyou).SetCaption(m_logic->KyufuMonth < Reform200904 ? u"ｻｰﾋﾞｽｺｰﾄﾞ"_s : u"小規模加算"_s);
 }
 
-void TfrmKyufuSeikyuData::controlsToLogic()
-{
-    m_logic->Directory = EditDirectory->text();
-    m_logic->FileName = EditFileName->text();
-    m_logic->Densou = rbDensou->isChecked();
-    m_logic->JigyousyoIndex = ComboBoxJigyousyo->currentIndex();
-}
-
 void TfrmKyufuSeikyuData::logicToControls()
 {
     ComboBoxJigyousyo->setCurrentIndex(m_logic->JigyousyoIndex);
-    EditMonth->setText(EraMonthText(m_logic->KyufuMonth));
-    EditSeikyuMonth->setText(EraMonthText(m_logic->SeikyuMonth));
-    m_fileNameValidator->SetProgramText(m_logic->FileName);
-    EditFileName->setText(m_logic->FileName);
-    EditDirectory->setText(m_logic->Directory);
-    rbDensou->setChecked(m_logic->Densou);
-    rbFD->setChecked(!m_logic->Densou);
+    commonLogicToControls();
     GridList->Columns(ColRensyou).SetCaption(m_logic->KyufuMonth < Reform200904 ? u"ｻｰﾋﾞｽｺｰﾄﾞ"_s : u"小規模加算"_s);
     showList();
     showTotals();
@@ -489,29 +434,10 @@ void TfrmKyufuSeikyuData::GridListMouseDown(Qt::MouseButton button, const QPoint
     showTotals();
 }
 
-template <class F> void TfrmKyufuSeikyuData::run(F flow)
-{
-    // A box lets pending clicks through: a second flow must not start inside the first.
-    if (m_busy)
-        return;
-    const QScopedValueRollback busy(m_busy, true);
-    controlsToLogic();
-    {
-        const WaitCursor hourglass;
-        try {
-            flow();
-        } catch (const std::exception &e) {
-            m_adapters->prompter.ShowErrorMessage(errorText(e));
-        }
-    }
-    logicToControls();
-}
-
 void TfrmKyufuSeikyuData::btnDataCreateClick() { run([this] { m_logic->WriteSubmissionFile(); }); }
 void TfrmKyufuSeikyuData::btnYousiki7PrintClick() { run([this] { m_logic->PrintStatements(); }); }
 void TfrmKyufuSeikyuData::btnYousiki1PrintClick() { run([this] { m_logic->PrintClaimForm(); }); }
 void TfrmKyufuSeikyuData::btnSeikyuListPrintClick() { run([this] { m_logic->PrintClaimList(); }); }
-void TfrmKyufuSeikyuData::btnSansyouClick() { run([this] { m_logic->ChooseFolder(); }); }
 void TfrmKyufuSeikyuData::btnAllSelectClick() { run([this] { m_logic->SelectAll(true); }); }
 void TfrmKyufuSeikyuData::btnAllUnSelectClick() { run([this] { m_logic->SelectAll(false); }); }
 
@@ -527,68 +453,4 @@ void TfrmKyufuSeikyuData::btnCalcClick()
     run([this] { m_logic->Calculate(); });
     if (current >= kFirstDataRow && current < GridList->RowCount())
         GridList->SetRow(current);
-}
-
-void TfrmKyufuSeikyuData::moveKyufuMonth(int months)
-{
-    const int ym = EraMonthTextToYm(EditMonth->text(), 0);
-    if (ym == 0)
-        return;
-    run([this, ym, months] {
-        m_logic->KyufuMonth = ym;
-        m_logic->MoveKyufuMonth(months);
-    });
-}
-
-void TfrmKyufuSeikyuData::moveSeikyuMonth(int months)
-{
-    const int ym = EraMonthTextToYm(EditSeikyuMonth->text(), 0);
-    if (ym == 0)
-        return;
-    run([this, ym, months] {
-        m_logic->SeikyuMonth = ym;
-        m_logic->MoveSeikyuMonth(months);
-    });
-}
-
-void TfrmKyufuSeikyuData::btnNextMonthClick() { moveKyufuMonth(1); }
-void TfrmKyufuSeikyuData::btnBeforeMonthClick() { moveKyufuMonth(-1); }
-void TfrmKyufuSeikyuData::btnSeikyuNextMonthClick() { moveSeikyuMonth(1); }
-void TfrmKyufuSeikyuData::btnSeikyuBeforeMonthClick() { moveSeikyuMonth(-1); }
-
-void TfrmKyufuSeikyuData::EditMonthExit()
-{
-    if (EraMonthTextToYm(EditMonth->text(), 0) == 0) {
-        SetInputErrorColor(EditMonth);
-        return;
-    }
-    const QString typed = EditMonth->text();
-    run([this, typed] { m_logic->SetKyufuMonthText(typed); });
-    SetInputExitColor(EditMonth);
-}
-
-void TfrmKyufuSeikyuData::EditSeikyuMonthExit()
-{
-    if (EraMonthTextToYm(EditSeikyuMonth->text(), 0) == 0) {
-        SetInputErrorColor(EditSeikyuMonth);
-        return;
-    }
-    const QString typed = EditSeikyuMonth->text();
-    run([this, typed] { m_logic->SetSeikyuMonthText(typed); });
-    SetInputExitColor(EditSeikyuMonth);
-}
-
-bool TfrmKyufuSeikyuData::eventFilter(QObject *watched, QEvent *event)
-{
-    if (auto *w = qobject_cast<QWidget *>(watched)) {
-        if (event->type() == QEvent::FocusIn)
-            SetInputEnterColor(w);
-        else if (w == EditMonth && IsControlExit(event))
-            EditMonthExit();
-        else if (w == EditSeikyuMonth && IsControlExit(event))
-            EditSeikyuMonthExit();
-        else if (event->type() == QEvent::FocusOut && w != EditMonth && w != EditSeikyuMonth)
-            SetInputExitColor(w);
-    }
-    return TfrmBase::eventFilter(watched, event);
 }

@@ -4,25 +4,20 @@
 // takes the ticks and additions, runs 請求計算, writes the claim file and prints the forms. What it
 // decides lives in KyufuSeikyuDataLogic; this widget shows the logic's fields and forwards clicks.
 
-#include "FormBase.h"
+#include "FormSubmissionData.h"
 
 #include <memory>
 
 class ClaimReports;
 class Clock;
 class KyufuSeikyuDataLogic;
-class FileNameValidator;
 class Prompter;
-class QComboBox;
 class QGroupBox;
 class QLabel;
-class QLineEdit;
-class QRadioButton;
 class TSaNumEdit;
 class TStringGridEx;
-class TplBrowseFolder;
 
-class TfrmKyufuSeikyuData : public TfrmBase
+class TfrmKyufuSeikyuData : public TfrmSubmissionData
 {
     Q_OBJECT
 public:
@@ -45,20 +40,7 @@ public:
     TplButton *btnSeikyuSelect;    // the mode switch, never shown
     QWidget *PanelHeader;
     QGroupBox *GroupBox1;          // 請求条件
-    QLineEdit *EditSeikyuMonth;
-    TplButton *btnSeikyuBeforeMonth;
-    TplButton *btnSeikyuNextMonth;
-    QLineEdit *EditFileName;
-    QRadioButton *rbDensou;
-    QRadioButton *rbFD;
-    QLineEdit *EditDirectory;
-    TplButton *btnSansyou;
-    TplBrowseFolder *plBrowseFolder1;
     QGroupBox *GroupBox2;          // 表示条件
-    QLineEdit *EditMonth;
-    TplButton *btnBeforeMonth;
-    TplButton *btnNextMonth;
-    QComboBox *ComboBoxJigyousyo;
     TplButton *btnCalc;            // 請求計算
     QWidget *Panel5;               // the totals
     TSaNumEdit *EditHokenKensu, *EditHokenTaniSu, *EditHokenHiyou;
@@ -75,38 +57,24 @@ public slots:
     void btnSeikyuListPrintClick();
     void btnSeikyuSelectClick();
     void btnCalcClick();
-    void btnSansyouClick();
     void btnAllSelectClick();
     void btnAllUnSelectClick();
-    void btnNextMonthClick();
-    void btnBeforeMonthClick();
-    void btnSeikyuNextMonthClick();
-    void btnSeikyuBeforeMonthClick();
-    void EditMonthExit();
-    void EditSeikyuMonthExit();
 
 protected:
     void FormCreate();
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    void logicToControls() override;
 
 private:
     class Adapters;
     void buildLayout();
     void SetSeikyuMode();
-    void controlsToLogic();
-    void logicToControls();
     void showList();
     void showTotals();
     void GridListMouseDown(Qt::MouseButton button, const QPoint &pos);
     bool GridListDrawCell(QPainter &p, int col, int row, const QRect &rect, bool selected);
-    void moveKyufuMonth(int months);
-    void moveSeikyuMonth(int months);
-    template <class F> void run(F flow);
 
-    FileNameValidator *m_fileNameValidator = nullptr;
     std::unique_ptr<Adapters> m_adapters;
     std::unique_ptr<KyufuSeikyuDataLogic> m_logic;
-    bool m_busy = false;
 };
 
 extern TfrmKyufuSeikyuData *frmKyufuSeikyuData;

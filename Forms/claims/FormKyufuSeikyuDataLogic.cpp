@@ -34,11 +34,7 @@ QString text(const char16_t *t)
 
 KyufuSeikyuDataLogic::KyufuSeikyuDataLogic(TDM1 &dm, Prompter &prompter, const Clock &clock, FolderChooser &folders,
                                            WaitWindow &wait, ClaimReports &reports)
-    : m_dm(dm)
-    , m_prompter(prompter)
-    , m_clock(clock)
-    , m_folders(folders)
-    , m_wait(wait)
+    : SubmissionDataLogic(dm, prompter, clock, folders, wait)
     , m_reports(reports)
 {
 }
@@ -284,13 +280,6 @@ void KyufuSeikyuDataLogic::MoveSeikyuMonth(int months)
 {
     SeikyuMonth = AddMonthsYm(SeikyuMonth, months);
     FileName = ProposedFileName();
-}
-
-void KyufuSeikyuDataLogic::ChooseFolder()
-{
-    QString folder;
-    if (m_folders.chooseFolder(text(FolderTitle), Directory, folder))
-        Directory = folder;
 }
 
 void KyufuSeikyuDataLogic::SwitchSeikyuMode()

@@ -7,6 +7,7 @@
 
 #include "ClaimFolders.h"
 #include "FolderChooser.h"
+#include "SubmissionDataLogic.h"
 #include "WaitWindow.h"
 
 #include <QString>
@@ -21,7 +22,7 @@ class Prompter;
 class TDM1;
 struct TSeikyuCalcRow;
 
-class KyufuSeikyuDataLogic
+class KyufuSeikyuDataLogic : public SubmissionDataLogic
 {
 public:
     // One recipient of the list (a row of GridList).
@@ -52,17 +53,10 @@ public:
     KyufuSeikyuDataLogic(TDM1 &dm, Prompter &prompter, const Clock &clock, FolderChooser &folders, WaitWindow &wait,
                          ClaimReports &reports);
 
-    // The screen's state, read and written by the widget.
-    int KyufuMonth = 0;  // 提供年月 yyyymm
-    int SeikyuMonth = 0; // 請求年月 yyyymm
+    // The screen's state beside SubmissionDataLogic's, read and written by the widget.
     int SeikyuMode = 1;  // 1 介護給付費, 2 総合事業費
     int SakuseiCount = 0;
     int NonServiceCount = 0;
-    QString Directory;   // 保存先
-    QString FileName;    // ファイル名, without ".CSV"
-    bool Densou = false; // 伝送 (else フロッピーディスク)
-    QStringList JigyousyoItems; // "id<TAB>class<TAB>name"
-    int JigyousyoIndex = -1;    // the chosen item
     QVector<ListRow> Rows;
     Totals SeikyuTotals;
 
@@ -95,15 +89,13 @@ public:
 
     // Month texts: true when the text is read (the month is then set and the list reloaded for the
     // service month); false leaves everything as it was.
-    bool SetKyufuMonthText(const QString &text);
-    bool SetSeikyuMonthText(const QString &text);
-    void MoveKyufuMonth(int months);
-    void MoveSeikyuMonth(int months);
+    bool SetKyufuMonthText(const QString &text) override;
+    bool SetSeikyuMonthText(const QString &text) override;
+    void MoveKyufuMonth(int months) override;
+    void MoveSeikyuMonth(int months) override;
     // "SE" (mode 1) or "CM" (mode 2) + yyyymm of the service month + "1".
     QString ProposedFileName() const;
 
-    // 参照: the folder the file goes to.
-    void ChooseFolder();
     // The switch between the care-benefit and the comprehensive-programme claim, once confirmed.
     void SwitchSeikyuMode();
     // 請求計算: the units and amounts of the ticked recipients.
@@ -142,11 +134,6 @@ private:
     void printForm(const QString &nothingTicked, bool withWait, int form);
     void showError(const std::exception &e);
 
-    TDM1 &m_dm;
-    Prompter &m_prompter;
-    const Clock &m_clock;
-    FolderChooser &m_folders;
-    WaitWindow &m_wait;
     ClaimReports &m_reports;
 };
 
@@ -162,7 +149,6 @@ inline const char16_t *const SelectToCreate = u"データ作成する利用者�
 inline const char16_t *const SelectToPrint7 = u"給付費明細票を印刷する利用者を選択してください。";
 inline const char16_t *const SelectToPrint1 = u"請求情報を印刷する利用者を選択してください。";
 inline const char16_t *const Creating = u"給付管理データを作成しています．．．";
-inline const char16_t *const FolderTitle = u"データの保存先選択";
 inline const char16_t *const SwitchToJigyou = u"総合事業費に切り替えます。よろしいですか？";
 inline const char16_t *const SwitchToKaigo = u"介護給付費に切り替えます。よろしいですか？";
 inline const char16_t *const SelectJigyousyo = u"支援事業所番号を選択してください。";

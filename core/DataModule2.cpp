@@ -1,12 +1,14 @@
 #include "DataModule2.h"
 
 #include "Cp932.h"
+#include "DataModule1.h"
 #include "MorvintError.h"
 #include "Prompter.h"
 
 TDM2 *DM2 = nullptr;
 
-TDM2::TDM2()
+TDM2::TDM2(TDM1 &dm)
+    : IBQueryPostNo(&dm.DB_MORVINT, &dm.IBTransaction1)
 {
     IBQueryPostNo.SQL << QStringLiteral("SELECT ADDRESS FROM M_POST WHERE POST_CD = :POST_CD");
 }

@@ -2,12 +2,14 @@
 #include "FbDatabase.h"
 
 class Prompter;
+class TDM1;
 
 // The postal-code lookup of the address fields.
 class TDM2
 {
 public:
-    TDM2();
+    // Looks up on the program's connection.
+    explicit TDM2(TDM1 &dm);
     TQuery IBQueryPostNo; // SELECT ADDRESS FROM M_POST WHERE POST_CD = :POST_CD
 
     // The address of a postal code as typed, or empty when there is none (a code with a character

@@ -34,7 +34,7 @@ public:
         if (DM2)
             return *DM2;
         if (!m_ownPostal)
-            m_ownPostal = std::make_unique<TDM2>();
+            m_ownPostal = std::make_unique<TDM2>(*DM1);
         return *m_ownPostal;
     }
 

@@ -69,7 +69,7 @@ TfrmRiyousya::TfrmRiyousya(Prompter *prompter, QWidget *owner, const Clock *cloc
     }
     TDM2 *dm2 = DM2;
     if (!dm2) {
-        m_ownDm2 = std::make_unique<TDM2>();
+        m_ownDm2 = std::make_unique<TDM2>(*DM1);
         dm2 = m_ownDm2.get();
     }
     m_prompter = prompter;

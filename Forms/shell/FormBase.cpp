@@ -3,6 +3,7 @@
 #include "BgrColor.h"
 #include "FormMain.h"
 #include "FormPnl.h"
+#include "ScreenContext.h"
 #include "UnitGlobalGui.h"
 #include "plButton.h"
 
@@ -119,9 +120,17 @@ TplButton *TfrmBase::AddTitleButton(const QString &objectName, const QString &ca
     return button;
 }
 
+TfrmBase::TfrmBase(ScreenContext &context, QWidget *owner)
+    : TfrmBase(owner)
+{
+    m_context = &context;
+}
+
 void TfrmBase::FormCreate()
 {
-    if (frmMain)
+    if (m_context)
+        m_context->host.ScreenCreated();
+    else if (frmMain)
         frmMain->SetCloseEnabled(false);
     updateTitle();
     ClearInputs(this);
@@ -149,7 +158,9 @@ void TfrmBase::changeEvent(QEvent *event)
 
 void TfrmBase::FormActivate()
 {
-    if (frmMain)
+    if (m_context)
+        m_context->host.ScreenShown();
+    else if (frmMain)
         frmMain->PanelMenu->setEnabled(false);
 }
 
@@ -166,6 +177,17 @@ void TfrmBase::btnEndClick()
 
 void TfrmBase::FormClose()
 {
+    if (m_context) {
+        try {
+            if (auto *ownerScreen = qobject_cast<TfrmBase *>(m_owner.data()))
+                m_context->host.HostScreen(ownerScreen);
+            else
+                m_context->host.MenuScreenClosed();
+        } catch (...) {
+            // Returning to the opener must never keep a screen from closing.
+        }
+        return;
+    }
     if (!frmMain)
         return;
     try {

@@ -5,6 +5,7 @@
 class QFrame;
 class QLabel;
 class TplButton;
+struct ScreenContext;
 
 // The base of every screen hosted in the main window: the title bar with its 閉じる button,
 // the main menu locked while the screen is open, and the return to whoever opened it.
@@ -22,10 +23,15 @@ class TfrmBase : public QWidget
     Q_OBJECT
 public:
     explicit TfrmBase(QWidget *owner = nullptr);
+    // A screen of the program: the main window (context.host) locks its menu while the screen is
+    // shown and hosts the owner again when it closes.
+    explicit TfrmBase(ScreenContext &context, QWidget *owner = nullptr);
     ~TfrmBase() override;
 
     // The screen or window that opened this one; null for a menu screen.
     QWidget *Owner() const { return m_owner.data(); }
+    // What the screen was made with; null for a screen made without one.
+    ScreenContext *Context() const { return m_context; }
 
     QFrame *Panel1;           // the title bar, 42 pixels high
     QLabel *LabelTitle;       // " " + caption + " "
@@ -62,5 +68,6 @@ private:
     void updateTitle();
 
     QPointer<QWidget> m_owner;
+    ScreenContext *m_context = nullptr;
     class QHBoxLayout *m_bar = nullptr;
 };

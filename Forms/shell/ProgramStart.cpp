@@ -192,7 +192,7 @@ ProgramStart::Stage ProgramStart::start()
         m_prompter.ShowErrorMessage(errorText(e));
         databaseReady = false;
     }
-    m_dm2 = std::make_unique<TDM2>();
+    m_dm2 = std::make_unique<TDM2>(*DM1);
     DM2 = m_dm2.get();
 
     frmMain = new TfrmMain(m_prompter);

@@ -133,7 +133,7 @@ void TestScreenTexts::init()
 {
     m_db = std::make_unique<TestDatabase>();
     addRecords(*m_db);
-    m_dm2 = std::make_unique<TDM2>();
+    m_dm2 = std::make_unique<TDM2>(m_db->dm());
     DM2 = m_dm2.get();
     m_prompter = ScriptedPrompter();
     static_cast<MorvintApplication *>(qApp)->setPrompter(&m_prompter);

@@ -101,7 +101,7 @@ void TestPostal::loadedCodesAnswerTypedAndBare()
     QVERIFY(!t.tr().inTransaction()); // committed
     QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM M_POST"_s), 2 * sample.size());
 
-    TDM2 dm2;
+    TDM2 dm2(t.dm());
     QCOMPARE(dm2.LookupAddress(u"100-0001"_s), u"東京都千代田区千代田"_s);
     QCOMPARE(dm2.LookupAddress(u"1000001"_s), u"東京都千代田区千代田"_s);
     QCOMPARE(dm2.LookupAddress(firstCode), firstAddress);

@@ -41,7 +41,7 @@ private:
 void TestFormJigyousyo::init()
 {
     m_db = std::make_unique<TestDatabase>();
-    m_dm2 = std::make_unique<TDM2>();
+    m_dm2 = std::make_unique<TDM2>(m_db->dm());
     DM2 = m_dm2.get();
     m_prompter = ScriptedPrompter();
     m_screen = new TfrmJigyousyo(&m_prompter);

@@ -39,7 +39,7 @@ private:
 void TestFormHokensya::init()
 {
     m_db = std::make_unique<TestDatabase>();
-    m_dm2 = std::make_unique<TDM2>();
+    m_dm2 = std::make_unique<TDM2>(m_db->dm());
     DM2 = m_dm2.get();
     m_prompter = ScriptedPrompter();
     frmMain = new TfrmMain(m_prompter);

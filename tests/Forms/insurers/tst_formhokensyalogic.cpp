@@ -38,7 +38,7 @@ private:
 void TestFormHokensyaLogic::init()
 {
     m_db = std::make_unique<TestDatabase>();
-    m_dm2 = std::make_unique<TDM2>();
+    m_dm2 = std::make_unique<TDM2>(m_db->dm());
     m_prompter = ScriptedPrompter();
 }
 

@@ -56,7 +56,7 @@ void TestFormRiyousyaLogic::init()
 {
     m_db = std::make_unique<TestDatabase>();
     addMasters(*m_db);
-    m_dm2 = std::make_unique<TDM2>();
+    m_dm2 = std::make_unique<TDM2>(m_db->dm());
     m_prompter = ScriptedPrompter();
     m_warning = ScriptedWarning();
     m_logic = std::make_unique<RiyousyaLogic>(m_db->dm(), *m_dm2, m_prompter, m_clock, m_warning);

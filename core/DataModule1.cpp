@@ -57,7 +57,6 @@ ConnectionSettings ConnectionSettings::fromIni()
 TDM1::TDM1()
 {
     DB_MORVINT.setDefaultTransaction(&IBTransaction1);
-    TDatabase::setProgramDatabase(&DB_MORVINT);
     DataModuleCreate();
 }
 

@@ -11,8 +11,6 @@
 
 namespace {
 
-TDatabase *g_programDatabase = nullptr;
-
 QString statusMessage(const ISC_STATUS *status)
 {
     QStringList parts;
@@ -189,18 +187,6 @@ TDatabase::~TDatabase()
     } catch (...) {
         // A detach failure at exit has nobody left to tell.
     }
-    if (g_programDatabase == this)
-        g_programDatabase = nullptr;
-}
-
-TDatabase *TDatabase::programDatabase()
-{
-    return g_programDatabase;
-}
-
-void TDatabase::setProgramDatabase(TDatabase *db)
-{
-    g_programDatabase = db;
 }
 
 QByteArray TDatabase::buildDpb(bool forCreate, int pageSize) const
@@ -507,10 +493,8 @@ QString ConvertNamedParams(const QString &sql, QStringList *names)
     return out;
 }
 
-TQuery::TQuery()
-    : TQuery(TDatabase::programDatabase(), TDatabase::programDatabase()
-                                               ? TDatabase::programDatabase()->DefaultTransaction()
-                                               : nullptr)
+TQuery::TQuery(TDatabase &db)
+    : TQuery(&db, db.DefaultTransaction())
 {
 }
 

@@ -86,10 +86,6 @@ public:
     // corrupt the request. Throws FbError naming the setting before anything is sent.
     void checkParameterLengths() const;
 
-    // The program's one connection (DM1's), used by queries made without one.
-    static TDatabase *programDatabase();
-    static void setProgramDatabase(TDatabase *db);
-
 private:
     friend class TQuery;
     friend class TTransaction;
@@ -179,9 +175,11 @@ private:
 class TQuery
 {
 public:
-    // Without arguments the query runs on the program's one connection and transaction (DM1).
-    TQuery();
+    // A query runs on the database it is given, in Tr; there is no program-wide connection to
+    // fall back on, so a caller that forgot its database does not quietly reach another one.
     TQuery(TDatabase *db, TTransaction *tr);
+    // On Db's default transaction (the shared one of its owner).
+    explicit TQuery(TDatabase &db);
     ~TQuery();
     TQuery(const TQuery &) = delete;
     TQuery &operator=(const TQuery &) = delete;

@@ -1,6 +1,6 @@
 #include "JigyousyoTanka.h"
 
-#include "FbDatabase.h"
+#include "DataModule1.h"
 #include "ReformMonths.h"
 #include "UnitCodeTable.h"
 
@@ -33,9 +33,9 @@ TJigyousyoTanka GetJigyousyoTanka(int KyufuMonth, const JigyousyoLookup::Row &Ji
     return r;
 }
 
-TJigyousyoTanka ReadJigyousyoTanka(int JigyousyoId, int KyufuMonth)
+TJigyousyoTanka ReadJigyousyoTanka(TDM1 &Dm, int JigyousyoId, int KyufuMonth)
 {
-    TQuery q;
+    TQuery q(Dm.DB_MORVINT);
     q.SQL = JigyousyoQuerySql(true);
     JigyousyoLookup lookup(q, true);
     const JigyousyoLookup::Row row = lookup.find(JigyousyoId);

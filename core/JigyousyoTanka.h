@@ -16,6 +16,8 @@
 
 #include <QString>
 
+class TDM1;
+
 inline const char16_t *const JigyousyoNotFoundText = u"請求する事業所が見つかりません。\n\r支援事業所番号を選択しなおしてください。";
 // The grade of the April-2012 scheme (the establishment screen's row "平成24～29年").
 inline const char16_t *const TiikiKubun2012NotSetText = u"事業所の登録で地域区分（平成24～26年）を設定してください。";
@@ -34,8 +36,8 @@ struct TJigyousyoTanka
 // 201204, so that KAITEI_2012 and TIIKI_KUBUN_2012 are there).
 TJigyousyoTanka GetJigyousyoTanka(int KyufuMonth, const JigyousyoLookup::Row &Jigyousyo);
 
-// Reads the establishment on the shared connection and prices it. Database errors propagate.
-TJigyousyoTanka ReadJigyousyoTanka(int JigyousyoId, int KyufuMonth);
+// Reads the establishment on Dm's connection and prices it. Database errors propagate.
+TJigyousyoTanka ReadJigyousyoTanka(TDM1 &Dm, int JigyousyoId, int KyufuMonth);
 
 // Floor(units × price / 100): the amount claimed for Units at Tanka. Units and Tanka are not
 // negative in any claim; a negative product is floored all the same.

@@ -2,6 +2,7 @@
 #include "UnitKaigoseikyuJigyouClass.h"
 
 #include "Clock.h"
+#include "DataModule1.h"
 #include "FbDatabase.h"
 #include "JigyousyoLookup.h"
 #include "Prompter.h"
@@ -60,13 +61,13 @@ int gendoEndMonth(int ymd)
 
 } // namespace
 
-TClaimRun CreateKyufuKanriData(const QString &FileName, int RiyousyaId, int JigyousyoId, int KyufuMonth,
+TClaimRun CreateKyufuKanriData(TDM1 &Dm, const QString &FileName, int RiyousyaId, int JigyousyoId, int KyufuMonth,
                                int SeikyuMonth, int Media, Prompter &prompter, const Clock &clock)
 {
     TClaimRun run;
     TKyufuKanri model;
     model.JigyousyoId = JigyousyoId;
-    TQuery jigyousyo;
+    TQuery jigyousyo(Dm.DB_MORVINT);
     jigyousyo.SQL = JigyousyoQuerySql(false);
     JigyousyoLookup lookup(jigyousyo);
 
@@ -82,7 +83,7 @@ TClaimRun CreateKyufuKanriData(const QString &FileName, int RiyousyaId, int Jigy
     };
 
     try {
-        TQuery q;
+        TQuery q(Dm.DB_MORVINT);
         q.SQL = kanriQuery(RiyousyaId > 0);
         if (RiyousyaId > 0) {
             q.paramByName(u"KYUFU_MONTH"_s).setAsInteger(KyufuMonth);

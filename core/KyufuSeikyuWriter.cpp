@@ -325,11 +325,11 @@ void SummarizeKyufuSeikyu(const TKyufuSeikyu &Seikyu, const QString &KyufuMonth,
 
 namespace {
 
-TClaimRun runSeikyu(const QString &FileName, int JigyousyoId, int KyufuMonth, int SeikyuMonth, int Media,
+TClaimRun runSeikyu(TDM1 &Dm, const QString &FileName, int JigyousyoId, int KyufuMonth, int SeikyuMonth, int Media,
                     Variant variant, Prompter &prompter)
 {
     TClaimRun run;
-    TTransaction &tr = DM1->IBTransaction1;
+    TTransaction &tr = Dm.IBTransaction1;
     if (tr.inTransaction())
         tr.commit();
 
@@ -340,7 +340,7 @@ TClaimRun runSeikyu(const QString &FileName, int JigyousyoId, int KyufuMonth, in
 
     // One row per recipient written, unless the recipient is already logged for this claim month
     // (whatever the service month). One statement over the main query's rows.
-    TQuery logInsert;
+    TQuery logInsert(&Dm.DB_MORVINT, &tr);
     logInsert.SQL << u"INSERT INTO TEMP_KYUFU_SEIKYU ("_s << u"  RIYOUSYA_ID,"_s << u"  SEIKYU_MONTH,"_s
                   << u"  KYUFU_MONTH,"_s << u"  SAISEIKYU_MONTH"_s << u")"_s
                   << u"SELECT DISTINCT"_s << u"  P_RIYOUSYA.RIYOUSYA_ID,"_s
@@ -353,10 +353,10 @@ TClaimRun runSeikyu(const QString &FileName, int JigyousyoId, int KyufuMonth, in
         logInsert.SQL << u"  AND (COALESCE(R_KYUFU_SEIKYU.TANISU, 0) > 0"_s
                       << u"    OR COALESCE(R_KYUFU_SEIKYU.SYOKI_KASAN_TANI, 0) > 0"_s
                       << u"    OR COALESCE(R_KYUFU_SEIKYU.RENSYOU_KASAN_TANI, 0) > 0)"_s;
-    TQuery jigyousyo;
+    TQuery jigyousyo(&Dm.DB_MORVINT, &tr);
     jigyousyo.SQL = JigyousyoQuerySql(true);
     JigyousyoLookup lookup(jigyousyo, true);
-    TQuery main;
+    TQuery main(&Dm.DB_MORVINT, &tr);
     main.SQL = seikyuMainQuery();
 
     // Every way out that wrote no file: the run's log rows go, and so does an older work copy.
@@ -487,15 +487,15 @@ TClaimRun runSeikyu(const QString &FileName, int JigyousyoId, int KyufuMonth, in
 
 } // namespace
 
-TClaimRun CreateKyufuSeikyuData(const QString &FileName, int JigyousyoId, int KyufuMonth, int SeikyuMonth, int Media,
-                                Prompter &prompter)
+TClaimRun CreateKyufuSeikyuData(TDM1 &Dm, const QString &FileName, int JigyousyoId, int KyufuMonth, int SeikyuMonth,
+                                int Media, Prompter &prompter)
 {
-    return runSeikyu(FileName, JigyousyoId, KyufuMonth, SeikyuMonth, Media, Variant::Before200904, prompter);
+    return runSeikyu(Dm, FileName, JigyousyoId, KyufuMonth, SeikyuMonth, Media, Variant::Before200904, prompter);
 }
 
-TClaimRun CreateKyufuSeikyuData200904(const QString &FileName, int JigyousyoId, int KyufuMonth, int SeikyuMonth,
+TClaimRun CreateKyufuSeikyuData200904(TDM1 &Dm, const QString &FileName, int JigyousyoId, int KyufuMonth, int SeikyuMonth,
                                       int Media, int Kind, Prompter &prompter)
 {
-    return runSeikyu(FileName, JigyousyoId, KyufuMonth, SeikyuMonth, Media,
+    return runSeikyu(Dm, FileName, JigyousyoId, KyufuMonth, SeikyuMonth, Media,
                      Kind == 2 ? Variant::Jigyou : Variant::Kaigo, prompter);
 }

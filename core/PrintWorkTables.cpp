@@ -1,14 +1,14 @@
 #include "PrintWorkTables.h"
 
 #include "CsvFile.h"
-#include "FbDatabase.h"
+#include "DataModule1.h"
 #include "RecordFields.h"
 
 using namespace Qt::StringLiterals;
 
-bool FillPrintJigyousyo(TCsvFile &Csv, const QString &FileType)
+bool FillPrintJigyousyo(TDM1 &Dm, TCsvFile &Csv, const QString &FileType)
 {
-    TQuery q;
+    TQuery q(Dm.DB_MORVINT);
     q.SQL << u"DELETE"_s << u"FROM"_s << u"  P_JIGYOUSYO"_s;
     q.execSQL();
     q.SQL = QStringList{u"INSERT INTO P_JIGYOUSYO("_s, u"  JIGYOUSYO_ID,"_s, u"  JIGYOUSYO_CODE,"_s, u"  PRINT_NO"_s,
@@ -27,9 +27,9 @@ bool FillPrintJigyousyo(TCsvFile &Csv, const QString &FileType)
     return false;
 }
 
-bool FillPrintRiyousya(TCsvFile &Csv, const QString &RecordKind)
+bool FillPrintRiyousya(TDM1 &Dm, TCsvFile &Csv, const QString &RecordKind)
 {
-    TQuery q;
+    TQuery q(Dm.DB_MORVINT);
     q.SQL << u"DELETE"_s << u"FROM"_s << u"  P_RIYOUSYA"_s;
     q.execSQL();
     if (RecordKind != u"8222"_s)

@@ -1,16 +1,17 @@
 #pragma once
 // Fill the print work tables P_JIGYOUSYO and P_RIYOUSYA from a submission work file that a report
-// has loaded, so that the report can join the masters in file order. The rows stay in the shared
+// has loaded, so that the report can join the masters in file order. The rows stay in Dm's shared
 // transaction (the report's own queries on the same connection see them); nothing is committed.
 
 #include <QString>
 
 class TCsvFile;
+class TDM1;
 
 // One P_JIGYOUSYO row (id 0, the control record's establishment code, PRINT_NO 1) when the
 // control record's file type is FileType. True when the row was inserted.
-bool FillPrintJigyousyo(TCsvFile &Csv, const QString &FileType);
+bool FillPrintJigyousyo(TDM1 &Dm, TCsvFile &Csv, const QString &FileType);
 
 // With RecordKind "8222": one P_RIYOUSYA row (id 0, insured number, PRINT_NO 1, 2, …) per
 // recipient-month, from the first line of each. True when at least one row was inserted.
-bool FillPrintRiyousya(TCsvFile &Csv, const QString &RecordKind);
+bool FillPrintRiyousya(TDM1 &Dm, TCsvFile &Csv, const QString &RecordKind);

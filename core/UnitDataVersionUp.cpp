@@ -1,6 +1,5 @@
 #include "UnitDataVersionUp.h"
 
-#include "DataModule1.h"
 #include "FbDatabase.h"
 
 namespace {
@@ -220,10 +219,6 @@ QStringList MissingVersion14Objects(TDatabase *db, TTransaction *tr)
 
 UpgradeResult UpgradeDataVersion(TDatabase *db, TTransaction *tr)
 {
-    if (!db) {
-        db = &DM1->DB_MORVINT;
-        tr = &DM1->IBTransaction1;
-    }
     UpgradeResult result;
     bool stepRan = false;
 

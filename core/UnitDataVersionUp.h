@@ -20,8 +20,7 @@ struct UpgradeResult
 // Brings the database to data version 14. Each step's statements may fail because their object
 // already exists or is already gone; the version is recorded only when every object of version
 // 14 is in place afterwards. Errors of the version query reach the caller as FbError.
-// Without arguments it works on the program's connection (DM1).
-UpgradeResult UpgradeDataVersion(TDatabase *db = nullptr, TTransaction *tr = nullptr);
+UpgradeResult UpgradeDataVersion(TDatabase *db, TTransaction *tr);
 
 // The objects of version 14 that are missing from the database (empty when complete).
 QStringList MissingVersion14Objects(TDatabase *db, TTransaction *tr);

@@ -17,6 +17,7 @@
 
 class Clock;
 class Prompter;
+class TDM1;
 class TQuery;
 
 enum class ClaimRunOutcome {
@@ -42,11 +43,13 @@ inline const char16_t *const KokuhoSeikyuDoneText = u"国保請求データの�
 inline const char16_t *const KokuhoSeikyuFailedText = u"国保請求データの作成に失敗しました。";
 inline const char16_t *const NothingToCreateText = u"作成可能なデータは存在しなかったため作成されませんでした。";
 
+// Each run reads Dm's connection and (the claim runs) logs and commits in its shared transaction.
+
 // Benefit-management file ("821"). RiyousyaId > 0: that recipient's queued service month
 // KyufuMonth (one group even when the month is queued for several claim months); otherwise every
 // recipient-month queued for claim month SeikyuMonth. Only reads the database. Database errors
 // while reading propagate (a work copy is removed first).
-TClaimRun CreateKyufuKanriData(const QString &FileName, int RiyousyaId, int JigyousyoId, int KyufuMonth,
+TClaimRun CreateKyufuKanriData(TDM1 &Dm, const QString &FileName, int RiyousyaId, int JigyousyoId, int KyufuMonth,
                                int SeikyuMonth, int Media, Prompter &prompter, const Clock &clock);
 
 // Care-benefit claim ("711") of service months before 200904 ("7111" + "8123") for the recipients
@@ -55,12 +58,12 @@ TClaimRun CreateKyufuKanriData(const QString &FileName, int RiyousyaId, int Jigy
 // back. An establishment that GetJigyousyoTanka (JigyousyoTanka.h) cannot price for the month is
 // refused with its message before anything is written. No data record (recipients not yet calculated): an information box, no file.
 // Database errors while reading propagate after the rollback.
-TClaimRun CreateKyufuSeikyuData(const QString &FileName, int JigyousyoId, int KyufuMonth, int SeikyuMonth,
+TClaimRun CreateKyufuSeikyuData(TDM1 &Dm, const QString &FileName, int JigyousyoId, int KyufuMonth, int SeikyuMonth,
                                 int Media, Prompter &prompter);
 
 // From 200904: Kind 1 care-benefit claim ("7111" + "8125"), Kind 2 comprehensive-programme claim
 // ("71R": "7113" + "8171"). As CreateKyufuSeikyuData otherwise.
-TClaimRun CreateKyufuSeikyuData200904(const QString &FileName, int JigyousyoId, int KyufuMonth, int SeikyuMonth,
+TClaimRun CreateKyufuSeikyuData200904(TDM1 &Dm, const QString &FileName, int JigyousyoId, int KyufuMonth, int SeikyuMonth,
                                       int Media, int Kind, Prompter &prompter);
 
 // The comprehensive-programme group ("01", "02" lines, "10") of the main query's current row;

@@ -1,12 +1,12 @@
 #include "UnitKyufuSelect.h"
 
-#include "FbDatabase.h"
+#include "DataModule1.h"
 
 using namespace Qt::StringLiterals;
 
-int GetMaxKyufuMonth()
+int GetMaxKyufuMonth(TDM1 &Dm)
 {
-    TQuery q;
+    TQuery q(Dm.DB_MORVINT);
     q.SQL << u"SELECT"_s << u"  MAX(KYUFU_MONTH) AS MAX_MONTH"_s << u"FROM"_s << u"  KYUFU_MAXMONTH"_s;
     q.open();
     const int month = q.eof() ? 0 : q.fieldByName(u"MAX_MONTH"_s).asInteger();
@@ -14,11 +14,11 @@ int GetMaxKyufuMonth()
     return month;
 }
 
-void CountKyufuMonthData(int KyufuMonth, int &SakuseiCount, int &NonServiceCount)
+void CountKyufuMonthData(TDM1 &Dm, int KyufuMonth, int &SakuseiCount, int &NonServiceCount)
 {
     SakuseiCount = 0;
     NonServiceCount = 0;
-    TQuery q;
+    TQuery q(Dm.DB_MORVINT);
     q.SQL << u"SELECT"_s
           << u"  (SELECT"_s << u"     COUNT(SAKUSEI)"_s << u"   FROM"_s << u"     R_KYUFU_MONTH"_s << u"   WHERE"_s
           << u"     KYUFU_MONTH = :MONTH1 AND SAKUSEI > 0"_s << u"  ) AS SAKUSEI_COUNT,"_s

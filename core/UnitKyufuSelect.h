@@ -1,9 +1,11 @@
 #pragma once
 // What the main menu's claim buttons ask: the latest service month with sheets and how many of
-// its sheets are to be submitted. Both run on the shared connection and let errors through.
+// its sheets are to be submitted. Both run on the connection given and let errors through.
+
+class TDM1;
 
 // The latest service month (yyyymm) in KYUFU_MAXMONTH, 0 when there is none.
-int GetMaxKyufuMonth();
+int GetMaxKyufuMonth(TDM1 &Dm);
 
 // The month's sheets with SAKUSEI > 0, and those with NON_SERVICE_NO > 0 (both 0 when none).
-void CountKyufuMonthData(int KyufuMonth, int &SakuseiCount, int &NonServiceCount);
+void CountKyufuMonthData(TDM1 &Dm, int KyufuMonth, int &SakuseiCount, int &NonServiceCount);

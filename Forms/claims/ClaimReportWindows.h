@@ -10,13 +10,15 @@
 class Clock;
 class Prompter;
 class QWidget;
+class TDM1;
 
 class ClaimReportWindows : public ClaimReports
 {
 public:
     // The claim list prints clock's today.
-    ClaimReportWindows(Prompter &prompter, const Clock &clock, QWidget *owner)
-        : m_prompter(prompter), m_clock(clock), m_owner(owner)
+    // The forms read Dm's connection.
+    ClaimReportWindows(TDM1 &dm, Prompter &prompter, const Clock &clock, QWidget *owner)
+        : m_dm(dm), m_prompter(prompter), m_clock(clock), m_owner(owner)
     {
     }
     ~ClaimReportWindows() override;
@@ -24,6 +26,7 @@ public:
     void ShowSeikyuList(int JigyousyoId, int KyufuMonth, int SeikyuMonth) override;
 
 private:
+    TDM1 &m_dm;
     Prompter &m_prompter;
     const Clock &m_clock;
     QPointer<QWidget> m_owner;

@@ -86,7 +86,7 @@ public:
         : prompter(given ? *given : boxes)
         , folders(picker, screen)
         , wait(screen)
-        , windows(prompter, screen)
+        , windows(*DM1, prompter, screen)
         , kanriReports(reports ? *reports : windows)
     {
     }

@@ -2,6 +2,7 @@
 
 #include "ClaimFolders.h"
 #include "Clock.h"
+#include "DataModule1.h"
 #include "FbDatabase.h"
 #include "JigyousyoLookup.h"
 #include "KanriReports.h"
@@ -35,7 +36,7 @@ KyufuKanriDataLogic::KyufuKanriDataLogic(TDM1 &dm, Prompter &prompter, const Clo
 void KyufuKanriDataLogic::FormCreate()
 {
     JigyousyoItems.clear();
-    TQuery j;
+    TQuery j(m_dm.DB_MORVINT);
     j.SQL << u"SELECT M_JIGYOUSYO.JIGYOUSYO_ID, M_JIGYOUSYO.JIGYOUSYO_NAME, M_JIGYOUSYO_SERVICE.SERVICE_CLASS"_s
           << u"FROM M_JIGYOUSYO LEFT JOIN M_JIGYOUSYO_SERVICE ON M_JIGYOUSYO.JIGYOUSYO_ID = M_JIGYOUSYO_SERVICE.JIGYOUSYO_ID"_s
           << u"WHERE (M_JIGYOUSYO_SERVICE.SERVICE_CLASS = 43 OR M_JIGYOUSYO_SERVICE.SERVICE_CLASS = 46)"_s
@@ -50,7 +51,7 @@ void KyufuKanriDataLogic::FormCreate()
     JigyousyoIndex = JigyousyoItems.isEmpty() ? -1 : 0;
 
     const QDate today = m_clock.today();
-    TQuery m;
+    TQuery m(m_dm.DB_MORVINT);
     m.SQL << u"SELECT MAX(KYUFU_MONTH) AS KYUFU_MONTH FROM KYUFU_MAXMONTH"_s;
     m.open();
     const TField max = m.eof() ? TField() : m.fieldByName(u"KYUFU_MONTH"_s);
@@ -82,7 +83,7 @@ QString KyufuKanriDataLogic::ProposedFileName() const
 void KyufuKanriDataLogic::LoadTeikyouList()
 {
     Teikyou.clear();
-    TQuery q;
+    TQuery q(m_dm.DB_MORVINT);
     q.SQL << u"SELECT R_KYUFU_MONTH.RIYOUSYA_ID, R_KYUFU_MONTH.HOKENSYA_NO, R_KYUFU_MONTH.HIHOKENSYA_NO,"_s
           << u"  R_KYUFU_MONTH.KAIGODO, R_KYUFU_MONTH.SAKUSEI, M_RIYOUSYA.RIYOUSYA_CODE, M_RIYOUSYA.RIYOUSYA_NAME1,"_s
           << u"  M_RIYOUSYA.RIYOUSYA_NAME2, M_RIYOUSYA.RIYOUSYA_KANA1, M_RIYOUSYA.RIYOUSYA_SEX"_s
@@ -110,7 +111,7 @@ void KyufuKanriDataLogic::LoadTeikyouList()
 void KyufuKanriDataLogic::LoadSakuseiList()
 {
     Sakusei.clear();
-    TQuery q;
+    TQuery q(m_dm.DB_MORVINT);
     q.SQL << u"SELECT TEMP_KYUFU_CREATE.RIYOUSYA_ID, R_KYUFU_MONTH.SAKUSEI, R_KYUFU_MONTH.KYUFU_MONTH,"_s
           << u"  M_RIYOUSYA.RIYOUSYA_NAME1, M_RIYOUSYA.RIYOUSYA_NAME2, M_RIYOUSYA.RIYOUSYA_KANA1,"_s
           << u"  R_KYUFU_MONTH.GENDOGAKU, R_KYUFU_MONTH.KAIGODO"_s
@@ -207,10 +208,10 @@ void KyufuKanriDataLogic::QueueTicked(const QString &kyufuText, const QString &s
     }
     SeikyuMonth = seikyu;
     FileName = ProposedFileName();
-    TQuery exists;
+    TQuery exists(m_dm.DB_MORVINT);
     exists.SQL << u"SELECT RIYOUSYA_ID, KYUFU_MONTH, SEIKYU_MONTH FROM TEMP_KYUFU_CREATE"_s
                << u"WHERE RIYOUSYA_ID = :RIYOUSYA_ID AND KYUFU_MONTH = :KYUFU_MONTH AND SEIKYU_MONTH = :SEIKYU_MONTH"_s;
-    TQuery ins;
+    TQuery ins(m_dm.DB_MORVINT);
     ins.SQL << u"INSERT INTO TEMP_KYUFU_CREATE( RIYOUSYA_ID, KYUFU_MONTH, SEIKYU_MONTH )"_s
             << u"VALUES ( :RIYOUSYA_ID, :KYUFU_MONTH, :SEIKYU_MONTH )"_s;
     int added = 0;
@@ -238,7 +239,7 @@ void KyufuKanriDataLogic::RemoveQueued(int row)
     if (m_prompter.ShowYesNoMessage(text(AskDelete), Prompter::MB_DEFBUTTON2) != Prompter::IDYES)
         return;
     // Only the claim month shown: the same recipient-month may be queued for other claim months.
-    TQuery del;
+    TQuery del(m_dm.DB_MORVINT);
     del.SQL << u"DELETE FROM TEMP_KYUFU_CREATE"_s
             << u"WHERE RIYOUSYA_ID = :RIYOUSYA_ID AND KYUFU_MONTH = :KYUFU_MONTH AND SEIKYU_MONTH = :SEIKYU_MONTH"_s;
     const SakuseiRow &r = Sakusei[row];
@@ -255,7 +256,7 @@ void KyufuKanriDataLogic::RemoveAllQueued()
         return;
     if (m_prompter.ShowYesNoMessage(text(AskDeleteAll), Prompter::MB_DEFBUTTON2) != Prompter::IDYES)
         return;
-    TQuery del;
+    TQuery del(m_dm.DB_MORVINT);
     del.SQL << u"DELETE FROM TEMP_KYUFU_CREATE WHERE SEIKYU_MONTH = :SEIKYU_MONTH"_s;
     del.bind(u"SEIKYU_MONTH"_s, SeikyuMonth);
     del.execSQL();
@@ -285,7 +286,7 @@ void KyufuKanriDataLogic::showNoData()
 
 bool KyufuKanriDataLogic::writeWorkCopy()
 {
-    const TClaimRun run = CreateKyufuKanriData(WorkDataFolder + u"tmpKyufu.csv"_s, -1, JigyousyoId(), KyufuMonth,
+    const TClaimRun run = CreateKyufuKanriData(m_dm, WorkDataFolder + u"tmpKyufu.csv"_s, -1, JigyousyoId(), KyufuMonth,
                                                SeikyuMonth, MediaWorkCopy, m_prompter, m_clock);
     // A work copy is written without a word; its failure must still be said.
     if (run.Outcome == ClaimRunOutcome::Failed)
@@ -330,7 +331,7 @@ void KyufuKanriDataLogic::PrintSummary()
 bool KyufuKanriDataLogic::claimMonthAfterServiceMonths()
 {
     // The queue may hold rows of an earlier claim month's choice; every one is checked.
-    TQuery q;
+    TQuery q(m_dm.DB_MORVINT);
     q.SQL << u"SELECT COUNT(*) AS LATE FROM TEMP_KYUFU_CREATE"_s
           << u"WHERE SEIKYU_MONTH = :SEIKYU_MONTH AND KYUFU_MONTH >= :SEIKYU_MONTH2"_s;
     q.bind(u"SEIKYU_MONTH"_s, SeikyuMonth).bind(u"SEIKYU_MONTH2"_s, SeikyuMonth);
@@ -355,7 +356,7 @@ void KyufuKanriDataLogic::WriteSubmissionFile()
         showNoData();
         return;
     }
-    TQuery count;
+    TQuery count(m_dm.DB_MORVINT);
     count.SQL << u"SELECT COUNT(RIYOUSYA_ID) AS RIYOUSYA_COUNT FROM TEMP_KYUFU_CREATE WHERE SEIKYU_MONTH = :SEIKYU_MONTH"_s;
     count.bind(u"SEIKYU_MONTH"_s, SeikyuMonth);
     count.open();
@@ -365,6 +366,6 @@ void KyufuKanriDataLogic::WriteSubmissionFile()
         showNoData();
         return;
     }
-    CreateKyufuKanriData(path, -1, JigyousyoId(), KyufuMonth, SeikyuMonth, Densou ? MediaTransmission : MediaFloppy,
+    CreateKyufuKanriData(m_dm, path, -1, JigyousyoId(), KyufuMonth, SeikyuMonth, Densou ? MediaTransmission : MediaFloppy,
                          m_prompter, m_clock);
 }

@@ -78,7 +78,7 @@ public:
         , clock(givenClock ? *givenClock : systemClock)
         , folders(picker, screen)
         , wait(screen)
-        , windows(prompter, clock, screen)
+        , windows(*DM1, prompter, clock, screen)
         , claimReports(reports ? *reports : windows)
     {
     }

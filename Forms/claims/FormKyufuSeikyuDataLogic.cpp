@@ -3,6 +3,7 @@
 #include "ClaimFolders.h"
 #include "ClaimReports.h"
 #include "Clock.h"
+#include "DataModule1.h"
 #include "FbDatabase.h"
 #include "JigyousyoLookup.h"
 #include "JigyousyoTanka.h"
@@ -43,7 +44,7 @@ void KyufuSeikyuDataLogic::FillJigyousyoCombo()
 {
     JigyousyoItems.clear();
     JigyousyoIndex = -1;
-    TQuery q;
+    TQuery q(m_dm.DB_MORVINT);
     q.SQL << u"SELECT"_s << u"  M_JIGYOUSYO.JIGYOUSYO_ID,"_s << u"  M_JIGYOUSYO.JIGYOUSYO_NAME,"_s
           << u"  M_JIGYOUSYO_SERVICE.SERVICE_CLASS"_s << u"FROM"_s << u"  M_JIGYOUSYO"_s
           << u"    LEFT JOIN M_JIGYOUSYO_SERVICE ON M_JIGYOUSYO.JIGYOUSYO_ID = M_JIGYOUSYO_SERVICE.JIGYOUSYO_ID"_s
@@ -77,7 +78,7 @@ bool KyufuSeikyuDataLogic::JigyousyoClaimable(int index) const
     if (index < 0 || index >= JigyousyoItems.size())
         return false;
     const int cls = GetDelimitedField(u"\t"_s, 1, JigyousyoItems[index]).toInt();
-    return TKyufuSeikyuCalc(KyufuMonth, SeikyuMode, 0, cls).HasClaimCode();
+    return TKyufuSeikyuCalc(m_dm, KyufuMonth, SeikyuMode, 0, cls).HasClaimCode();
 }
 
 void KyufuSeikyuDataLogic::PreselectJigyousyo()
@@ -139,7 +140,7 @@ void KyufuSeikyuDataLogic::LoadList()
 {
     Rows.clear();
     const bool from200904 = KyufuMonth >= Reform200904;
-    TQuery q;
+    TQuery q(m_dm.DB_MORVINT);
     q.SQL << u"SELECT"_s << u"  R_KYUFU_MONTH.RIYOUSYA_ID,"_s << u"  R_KYUFU_MONTH.HOKENSYA_NO,"_s
           << u"  R_KYUFU_MONTH.HIHOKENSYA_NO,"_s << u"  R_KYUFU_MONTH.KAIGODO,"_s << u"  R_KYUFU_MONTH.SAKUSEI,"_s
           << u"  R_KYUFU_MONTH.KOUHI_FUTAN_NO,"_s << u"  R_KYUFU_MONTH.KEIKAKU_TANTOUSYA_NO,"_s
@@ -337,10 +338,10 @@ bool KyufuSeikyuDataLogic::hasJigyousyo()
 
 int KyufuSeikyuDataLogic::FillSeikyuRiyousya()
 {
-    TQuery del;
+    TQuery del(m_dm.DB_MORVINT);
     del.SQL << u"DELETE"_s << u"FROM"_s << u"  P_RIYOUSYA"_s;
     del.execSQL();
-    TQuery ins;
+    TQuery ins(m_dm.DB_MORVINT);
     ins.SQL << u"INSERT INTO P_RIYOUSYA("_s << u"  RIYOUSYA_ID,"_s << u"  HIHOKENSYA_NO,"_s << u"  PRINT_NO"_s
             << u") VALUES ("_s << u"  :RIYOUSYA_ID,"_s << u"  :HIHOKENSYA_NO,"_s << u"  :PRINT_NO"_s << u")"_s;
     int n = 0;
@@ -393,7 +394,7 @@ void KyufuSeikyuDataLogic::Calculate()
         if (m_prompter.ShowYesNoMessage(text(AskCalc), Prompter::MB_DEFBUTTON2) != Prompter::IDYES)
             return;
         m_wait.showWait(text(Calculating));
-        const TKyufuSeikyuCalc calc(KyufuMonth, SeikyuMode, *JigyousyoId(), ServiceClass());
+        const TKyufuSeikyuCalc calc(m_dm, KyufuMonth, SeikyuMode, *JigyousyoId(), ServiceClass());
         const TJigyousyoTanka price = calc.JigyousyoTanka();
         if (!price.ok()) {
             m_wait.closeWait();
@@ -415,9 +416,9 @@ bool KyufuSeikyuDataLogic::createFile(const QString &path, int media)
     const int id = *JigyousyoId();
     TClaimRun run;
     if (KyufuMonth < Reform200904)
-        run = CreateKyufuSeikyuData(path, id, KyufuMonth, SeikyuMonth, media, m_prompter);
+        run = CreateKyufuSeikyuData(m_dm, path, id, KyufuMonth, SeikyuMonth, media, m_prompter);
     else
-        run = CreateKyufuSeikyuData200904(path, id, KyufuMonth, SeikyuMonth, media, KyufuMonth < Reform201504 ? 1 : SeikyuMode,
+        run = CreateKyufuSeikyuData200904(m_dm, path, id, KyufuMonth, SeikyuMonth, media, KyufuMonth < Reform201504 ? 1 : SeikyuMode,
                                           m_prompter);
     // A work copy is written without a word; its failure must still be said.
     if (media == MediaWorkCopy && run.Outcome == ClaimRunOutcome::Failed)
@@ -439,12 +440,12 @@ bool KyufuSeikyuDataLogic::calculationsUpToDate(int &calculated)
 {
     calculated = 0;
     // Without a price the amounts are not compared: the writer refuses the establishment itself.
-    const TJigyousyoTanka price = ReadJigyousyoTanka(*JigyousyoId(), KyufuMonth);
+    const TJigyousyoTanka price = ReadJigyousyoTanka(m_dm, *JigyousyoId(), KyufuMonth);
     const std::optional<int> tanka = price.ok() ? std::optional<int>(price.Tanka) : std::nullopt;
-    const TKyufuSeikyuCalc calc(KyufuMonth, SeikyuMode, *JigyousyoId(), ServiceClass());
+    const TKyufuSeikyuCalc calc(m_dm, KyufuMonth, SeikyuMode, *JigyousyoId(), ServiceClass());
 
     // The rows the claim writers read: the ticked recipients with their claim and their sheet.
-    TQuery q;
+    TQuery q(m_dm.DB_MORVINT);
     q.SQL << u"SELECT"_s << u"  R_KYUFU_SEIKYU.*,"_s << u"  R_KYUFU_MONTH.HIHOKENSYA_NO,"_s
           << u"  R_KYUFU_MONTH.KOUHI_FUTAN_NO,"_s << u"  R_KYUFU_MONTH.SAKUSEI,"_s << u"  R_KYUFU_MONTH.NON_SERVICE_NO,"_s
           << u"  M_RIYOUSYA.RIYOUSYA_NAME1,"_s << u"  M_RIYOUSYA.RIYOUSYA_NAME2"_s << u"FROM"_s << u"  P_RIYOUSYA"_s

@@ -1,14 +1,15 @@
 #include "KyufuSeikyuCalc.h"
 
-#include "FbDatabase.h"
+#include "DataModule1.h"
 #include "JigyousyoTanka.h"
 #include "ReformMonths.h"
 #include "UnitCodeTable.h"
 
 using namespace Qt::StringLiterals;
 
-TKyufuSeikyuCalc::TKyufuSeikyuCalc(int KyufuMonth, int SeikyuMode, int JigyousyoId, int ServiceClass)
-    : m_kyufuMonth(KyufuMonth)
+TKyufuSeikyuCalc::TKyufuSeikyuCalc(TDM1 &Dm, int KyufuMonth, int SeikyuMode, int JigyousyoId, int ServiceClass)
+    : m_dm(Dm)
+    , m_kyufuMonth(KyufuMonth)
     , m_mode(SeikyuMode)
     , m_jigyousyoId(JigyousyoId)
     , m_serviceClass(ServiceClass)
@@ -17,7 +18,7 @@ TKyufuSeikyuCalc::TKyufuSeikyuCalc(int KyufuMonth, int SeikyuMode, int Jigyousyo
 
 TJigyousyoTanka TKyufuSeikyuCalc::JigyousyoTanka() const
 {
-    return ReadJigyousyoTanka(m_jigyousyoId, m_kyufuMonth);
+    return ReadJigyousyoTanka(m_dm, m_jigyousyoId, m_kyufuMonth);
 }
 
 TSeikyuCalcClaim TKyufuSeikyuCalc::Compute(const TSeikyuCalcRow &Row, int Tanka) const
@@ -69,7 +70,7 @@ bool TKyufuSeikyuCalc::HasClaimCode() const
 
 int TKyufuSeikyuCalc::Store(const QVector<TSeikyuCalcRow> &Rows, int Tanka) const
 {
-    TQuery savepoint;
+    TQuery savepoint(m_dm.DB_MORVINT);
     savepoint.SQL << u"SAVEPOINT KYUFU_SEIKYU_CALC"_s;
     savepoint.execSQL();
     int written = 0;
@@ -82,7 +83,7 @@ int TKyufuSeikyuCalc::Store(const QVector<TSeikyuCalcRow> &Rows, int Tanka) cons
         }
     } catch (...) {
         try {
-            TQuery undo;
+            TQuery undo(m_dm.DB_MORVINT);
             undo.SQL << u"ROLLBACK TO SAVEPOINT KYUFU_SEIKYU_CALC"_s;
             undo.execSQL();
         } catch (...) {
@@ -90,7 +91,7 @@ int TKyufuSeikyuCalc::Store(const QVector<TSeikyuCalcRow> &Rows, int Tanka) cons
         }
         throw;
     }
-    TQuery release;
+    TQuery release(m_dm.DB_MORVINT);
     release.SQL << u"RELEASE SAVEPOINT KYUFU_SEIKYU_CALC"_s;
     release.execSQL();
     return written;
@@ -134,7 +135,7 @@ TSeikyuCalcDifference TKyufuSeikyuCalc::Difference(const TSeikyuCalcRow &Row, st
 
 void TKyufuSeikyuCalc::storeOne(const TSeikyuCalcRow &Row, const TSeikyuCalcClaim &c) const
 {
-    TQuery exists;
+    TQuery exists(m_dm.DB_MORVINT);
     exists.SQL << u"SELECT"_s << u"  RIYOUSYA_ID"_s << u"FROM"_s << u"  R_KYUFU_SEIKYU"_s << u"WHERE"_s
                << u"  SEIKYU_MONTH = :SEIKYU_MONTH"_s << u"  AND RIYOUSYA_ID = :RIYOUSYA_ID"_s;
     exists.bind(u"SEIKYU_MONTH"_s, m_kyufuMonth).bind(u"RIYOUSYA_ID"_s, Row.RiyousyaId);
@@ -150,7 +151,7 @@ void TKyufuSeikyuCalc::storeOne(const TSeikyuCalcRow &Row, const TSeikyuCalcClai
                 << u"RENSYOU_KASAN_TANI"_s;
     columns << u"SEIKYU_GAKU"_s << u"KOUHI_TANISU"_s << u"KOUHI_SEIKYU_GAKU"_s;
 
-    TQuery q;
+    TQuery q(m_dm.DB_MORVINT);
     if (found) {
         q.SQL << u"UPDATE R_KYUFU_SEIKYU SET"_s;
         for (int i = 0; i < columns.size(); ++i)

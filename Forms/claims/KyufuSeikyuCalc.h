@@ -16,6 +16,7 @@
 
 #include <optional>
 
+class TDM1;
 class TQuery;
 struct TJigyousyoTanka;
 
@@ -58,8 +59,8 @@ class TKyufuSeikyuCalc
 {
 public:
     // SeikyuMode 1 care benefit, 2 comprehensive programme; ServiceClass is the establishment
-    // item's class (43 or 46).
-    TKyufuSeikyuCalc(int KyufuMonth, int SeikyuMode, int JigyousyoId, int ServiceClass);
+    // item's class (43 or 46). The price is read and the claims are stored on Dm's connection.
+    TKyufuSeikyuCalc(TDM1 &Dm, int KyufuMonth, int SeikyuMode, int JigyousyoId, int ServiceClass);
 
     // The establishment's unit price for the month (the claim writers' routine). Reads the
     // database; errors propagate.
@@ -72,7 +73,7 @@ public:
     // item of a care-benefit claim has none: every recipient would be stored with 0 units).
     bool HasClaimCode() const;
 
-    // Computes every ticked row and inserts or updates its R_KYUFU_SEIKYU row, in the shared
+    // Computes every ticked row and inserts or updates its R_KYUFU_SEIKYU row, in Dm's shared
     // transaction without committing. The run is one savepoint: an error rolls back every row
     // of the run (and nothing else) and propagates. Returns the number of rows written.
     int Store(const QVector<TSeikyuCalcRow> &Rows, int Tanka) const;
@@ -89,6 +90,7 @@ public:
 private:
     void storeOne(const TSeikyuCalcRow &Row, const TSeikyuCalcClaim &c) const;
 
+    TDM1 &m_dm;
     int m_kyufuMonth;
     int m_mode;
     int m_jigyousyoId;

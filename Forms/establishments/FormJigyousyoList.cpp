@@ -293,6 +293,6 @@ void TfrmJigyousyoList::btnDeleteClick()
 void TfrmJigyousyoList::btnPrintClick()
 {
     if (!rptJigyousyoList)
-        rptJigyousyoList = new TrptJigyousyoList(m_adapters->prompter(), m_adapters->clock(), nullptr, this);
+        rptJigyousyoList = new TrptJigyousyoList(*DM1, m_adapters->prompter(), m_adapters->clock(), nullptr, this);
     rptJigyousyoList->ShowReport(-1);
 }

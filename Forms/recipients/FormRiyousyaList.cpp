@@ -287,12 +287,12 @@ void TfrmRiyousyaList::btnPrintClick()
     switch (choice.Selected) {
     case RiyousyaPrintLogic::List:
         if (!rptRiyousyaList)
-            rptRiyousyaList = new TrptRiyousyaList(*m_prompter, nullptr, this, m_clock);
+            rptRiyousyaList = new TrptRiyousyaList(*DM1, *m_prompter, nullptr, this, m_clock);
         rptRiyousyaList->ShowReport(all);
         break;
     case RiyousyaPrintLogic::Tantousya:
         if (!rptRiyousyaListTantousya)
-            rptRiyousyaListTantousya = new TrptRiyousyaListTantousya(*m_prompter, nullptr, this, m_clock);
+            rptRiyousyaListTantousya = new TrptRiyousyaListTantousya(*DM1, *m_prompter, nullptr, this, m_clock);
         rptRiyousyaListTantousya->ShowReport(all);
         break;
     case RiyousyaPrintLogic::KaigoHoken: {
@@ -302,7 +302,7 @@ void TfrmRiyousyaList::btnPrintClick()
             return;
         }
         if (!rptRiyousyaListKaigodo)
-            rptRiyousyaListKaigodo = new TrptRiyousyaListKaigodo(*m_prompter, nullptr, this, m_clock);
+            rptRiyousyaListKaigodo = new TrptRiyousyaListKaigodo(*DM1, *m_prompter, nullptr, this, m_clock);
         rptRiyousyaListKaigodo->ShowReport(*month, choice.Term);
         break;
     }

@@ -576,7 +576,7 @@ void TfrmKyufuKanriList::btnRiyousyaTenkiClick()
 void TfrmKyufuKanriList::btnPrintClick()
 {
     if (const int month = EraMonthTextToYm(EditMonth->text()))
-        KyufuKanriListPrint(this, m_prompter, m_clock, month);
+        KyufuKanriListPrint(this, *DM1, m_prompter, m_clock, month);
 }
 
 void TfrmKyufuKanriList::btnJissekiListPrintClick()

@@ -676,8 +676,8 @@ bool KyufuKanriLogic::preparePrint(const QString &fileName, const Clock &clock)
             q.execSQL();
             added = true;
         }
-        run = CreateKyufuKanriData(fileName, Record.RiyousyaId, Record.KeikakuJigyousyoId, KyufuMonth, KyufuMonth,
-                                   MediaWorkCopy, m_prompter, clock);
+        run = CreateKyufuKanriData(m_dm, fileName, Record.RiyousyaId, Record.KeikakuJigyousyoId, KyufuMonth,
+                                   KyufuMonth, MediaWorkCopy, m_prompter, clock);
     } catch (const std::exception &e) {
         run.Outcome = ClaimRunOutcome::Failed;
         run.Message = errorText(e);

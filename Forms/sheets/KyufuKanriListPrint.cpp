@@ -10,7 +10,7 @@
 
 #include <QWidget>
 
-void KyufuKanriListPrint(QWidget *owner, Prompter &prompter, const Clock &clock, int kyufuMonth)
+void KyufuKanriListPrint(QWidget *owner, TDM1 &dm, Prompter &prompter, const Clock &clock, int kyufuMonth)
 {
     if (!frmKyufuKanriPrintSel)
         new TfrmKyufuKanriPrintSel(owner);
@@ -19,7 +19,7 @@ void KyufuKanriListPrint(QWidget *owner, Prompter &prompter, const Clock &clock,
         return;
     static TKeisanMsgNotice notice;
     if (!rptKyufuKanriList)
-        new TrptKyufuKanriList(prompter, clock, &notice, owner);
+        new TrptKyufuKanriList(dm, prompter, clock, &notice, owner);
     rptKyufuKanriList->ShowReport(kyufuMonth, byJigyousyo ? 1 : 0);
 }
 
@@ -42,7 +42,7 @@ void KyufuJissekiListPrint(QWidget *owner, TDM1 &dm, Prompter &prompter, const C
     if (grid)
         grid->setEnabled(false);
     if (!rptKyufuJisseKiList)
-        new TrptKyufuJisseKiList(prompter, clock, &notice, owner);
+        new TrptKyufuJisseKiList(dm, prompter, clock, &notice, owner);
     rptKyufuJisseKiList->ShowReport(kyufuMonth, keikaku);
     if (grid)
         grid->setEnabled(true);

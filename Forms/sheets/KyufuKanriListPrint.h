@@ -9,7 +9,7 @@ class QWidget;
 class TDM1;
 
 // 給付一覧 for the service month (yyyymm).
-void KyufuKanriListPrint(QWidget *owner, Prompter &prompter, const Clock &clock, int kyufuMonth);
+void KyufuKanriListPrint(QWidget *owner, TDM1 &dm, Prompter &prompter, const Clock &clock, int kyufuMonth);
 // 給付実績 for the service month; grid is disabled while the report prepares.
 void KyufuJissekiListPrint(QWidget *owner, TDM1 &dm, Prompter &prompter, const Clock &clock, int kyufuMonth,
                            QWidget *grid);

@@ -89,12 +89,12 @@ bool MainLogic::checkClaimMonth(ClaimMonth &claim)
 {
     claim = ClaimMonth();
     try {
-        claim.month = GetMaxKyufuMonth();
+        claim.month = GetMaxKyufuMonth(m_dm);
         if (claim.month == 0) {
             m_prompter.ShowInfoMessage(u"給付請求データが見つかりませんでした。\n\r給付管理でデータを作成してください。"_s);
             return false;
         }
-        CountKyufuMonthData(claim.month, claim.sakuseiCount, claim.nonServiceCount);
+        CountKyufuMonthData(m_dm, claim.month, claim.sakuseiCount, claim.nonServiceCount);
     } catch (const std::exception &e) {
         m_prompter.ShowErrorMessage(errorText(e));
         return false;

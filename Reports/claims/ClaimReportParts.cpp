@@ -2,6 +2,7 @@
 
 #include "Cp932.h"
 #include "CsvFile.h"
+#include "DataModule1.h"
 #include "FbDatabase.h"
 #include "RecordFields.h"
 #include "UnitEra.h"
@@ -26,9 +27,9 @@ Office officeFrom(TQuery &q, const QString &code)
 }
 } // namespace
 
-QVector<Office> ReadPrintOffices()
+QVector<Office> ReadPrintOffices(TDM1 &dm)
 {
-    TQuery q;
+    TQuery q(dm.DB_MORVINT);
     q.SQL = QStringList{u"SELECT"_s,
                         u"  P_JIGYOUSYO.JIGYOUSYO_CODE,"_s,
                         u"  M_JIGYOUSYO.JIGYOUSYO_ID AS MASTER_ID,"_s,
@@ -52,9 +53,9 @@ QVector<Office> ReadPrintOffices()
     return offices;
 }
 
-Office LookupOffice(const QString &code)
+Office LookupOffice(TDM1 &dm, const QString &code)
 {
-    TQuery q;
+    TQuery q(dm.DB_MORVINT);
     q.SQL = QStringList{u"SELECT"_s,
                         u"  M_JIGYOUSYO.JIGYOUSYO_NAME,"_s,
                         u"  M_JIGYOUSYO.JIGYOUSYO_POST_NO,"_s,
@@ -78,9 +79,9 @@ Office LookupOffice(const QString &code)
     return o;
 }
 
-Person LookupHiHokensya(const QString &hihokensyaNo)
+Person LookupHiHokensya(TDM1 &dm, const QString &hihokensyaNo)
 {
-    TQuery q;
+    TQuery q(dm.DB_MORVINT);
     q.SQL = QStringList{u"SELECT"_s,
                         u"  M_RIYOUSYA.RIYOUSYA_NAME1,"_s,
                         u"  M_RIYOUSYA.RIYOUSYA_NAME2,"_s,
@@ -101,13 +102,14 @@ Person LookupHiHokensya(const QString &hihokensyaNo)
     return p;
 }
 
-int FillPrintKyufuSeikyu(TCsvFile &csv, const QVector<WorkColumn> &columns, const std::function<bool(int)> &take)
+int FillPrintKyufuSeikyu(TDM1 &dm, TCsvFile &csv, const QVector<WorkColumn> &columns,
+                         const std::function<bool(int)> &take)
 {
-    TQuery del;
+    TQuery del(dm.DB_MORVINT);
     del.SQL = QStringList{u"DELETE"_s, u"FROM"_s, u"  P_KYUFU_SEIKYU"_s};
     del.execSQL();
 
-    TQuery ins;
+    TQuery ins(dm.DB_MORVINT);
     ins.SQL << u"INSERT INTO P_KYUFU_SEIKYU("_s;
     for (int i = 0; i < columns.size(); ++i)
         ins.SQL << u"  "_s + columns[i].name + (i + 1 < columns.size() ? u","_s : QString());
@@ -162,9 +164,9 @@ int FillPrintKyufuSeikyu(TCsvFile &csv, const QVector<WorkColumn> &columns, cons
     return loadNo - 1;
 }
 
-QVector<StatementRow> ReadStatementRows()
+QVector<StatementRow> ReadStatementRows(TDM1 &dm)
 {
-    TQuery q;
+    TQuery q(dm.DB_MORVINT);
     q.SQL = QStringList{u"SELECT"_s, u"  *"_s, u"FROM"_s, u"  P_KYUFU_SEIKYU"_s,
                         u"ORDER BY"_s, u"  HOKENSYA_NO,"_s, u"  KOUHI_FUTAN_NO,"_s, u"  LOAD_NO"_s};
     QVector<StatementRow> rows;

@@ -12,6 +12,7 @@
 #include <functional>
 
 class TCsvFile;
+class TDM1;
 class TLRItem;
 
 namespace ClaimParts {
@@ -25,9 +26,9 @@ struct Office
 };
 
 // Every P_JIGYOUSYO row, in PRINT_NO order, with its master (empty texts when there is none).
-QVector<Office> ReadPrintOffices();
+QVector<Office> ReadPrintOffices(TDM1 &dm);
 // The master row of an office code (found false when there is none).
-Office LookupOffice(const QString &code);
+Office LookupOffice(TDM1 &dm, const QString &code);
 
 // The kana and the name ("NAME1　NAME2") of the recipient certified under an insured number.
 struct Person
@@ -35,7 +36,7 @@ struct Person
     bool found = false;
     QString kana, name;
 };
-Person LookupHiHokensya(const QString &hihokensyaNo);
+Person LookupHiHokensya(TDM1 &dm, const QString &hihokensyaNo);
 
 // One row of P_KYUFU_SEIKYU.
 struct StatementRow
@@ -74,9 +75,10 @@ struct WorkColumn
 
 // Empties P_KYUFU_SEIKYU and inserts one row per data row of the file that `take` accepts,
 // with the columns given. Nothing is committed. Returns the number of rows inserted.
-int FillPrintKyufuSeikyu(TCsvFile &csv, const QVector<WorkColumn> &columns, const std::function<bool(int row)> &take);
+int FillPrintKyufuSeikyu(TDM1 &dm, TCsvFile &csv, const QVector<WorkColumn> &columns,
+                         const std::function<bool(int row)> &take);
 // The rows of P_KYUFU_SEIKYU ordered by insurer, payer and file order.
-QVector<StatementRow> ReadStatementRows();
+QVector<StatementRow> ReadStatementRows(TDM1 &dm);
 
 // An amount as the claim forms print it: decimal without separators, empty for 0.
 QString AmountText(qint64 value);

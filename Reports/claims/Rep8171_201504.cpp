@@ -29,8 +29,8 @@ QString paddedOrSpaces(int value, int width)
 }
 } // namespace
 
-Trpt8171_201504::Trpt8171_201504(Prompter &prompter, TReportNotice *notice, QWidget *owner)
-    : TBaseLRep(prompter, notice, owner)
+Trpt8171_201504::Trpt8171_201504(TDM1 &dm, Prompter &prompter, TReportNotice *notice, QWidget *owner)
+    : TBaseLRep(prompter, notice, owner), m_dm(dm)
 {
     CsvFile1.setSeparator(u","_s);
     buildLayout();
@@ -309,14 +309,14 @@ void Trpt8171_201504::ShowReportFile(const QString &fileName)
         {u"LOAD_NO"_s, -1, C::RowNo}};
     try {
         CsvFile1.LoadFromFile(fileName);
-        FillPrintJigyousyo(CsvFile1, u"71R"_s);
-        FillPrintKyufuSeikyu(CsvFile1, columns, [this](int row) {
+        FillPrintJigyousyo(m_dm, CsvFile1, u"71R"_s);
+        FillPrintKyufuSeikyu(m_dm, CsvFile1, columns, [this](int row) {
             return CsvText(CsvFile1, CsvColumn(KihonField::RecordKind), row) == u"8171"_s
                    && CsvText(CsvFile1, LineKindColumn, row) == u"01"_s;
         });
-        if (DM1->IBTransaction1.inTransaction())
-            DM1->IBTransaction1.commit();
-        m_rows = ReadStatementRows();
+        if (m_dm.IBTransaction1.inTransaction())
+            m_dm.IBTransaction1.commit();
+        m_rows = ReadStatementRows(m_dm);
         QStringList keys;
         for (const StatementRow &r : std::as_const(m_rows))
             keys << QString::number(r.loadNo);
@@ -355,7 +355,7 @@ void Trpt8171_201504::fillKihon()
         return;
     const QString hihokenNo = CsvText(CsvFile1, CsvColumn(KihonField::HihokensyaNo), CsvRow);
     SetBoxTextLeft(boxes("itmHiHokenNo", 10), hihokenNo);
-    const Person person = LookupHiHokensya(hihokenNo);
+    const Person person = LookupHiHokensya(m_dm, hihokenNo);
     item("itmFurigana")->Text = person.kana;
     item("itmName")->Text = person.name;
     const int birthday = CsvInt(CsvFile1, CsvColumn(KihonField::Birthday), CsvRow);
@@ -369,7 +369,7 @@ void Trpt8171_201504::fillKihon()
     SetEraDate(item("itmEndEra"), boxes("itmEndDate", 6), CsvInt(CsvFile1, CsvColumn(KihonField::NinteiEndDate), CsvRow));
     const QString code = CsvText(CsvFile1, CsvColumn(KihonField::JigyousyoNo), CsvRow);
     SetBoxTextLeft(boxes("itmJigyouNo", 10), code);
-    const Office o = LookupOffice(code);
+    const Office o = LookupOffice(m_dm, code);
     item("itmJigyousyoName")->Text = o.name;
     SetBoxTextLeft(boxes("itmPostNo", 7), o.found ? PostDigits(o.postNo) : QString(7, u' '));
     item("itmJigyousyoAddr")->Text = o.found ? o.addr1 + u"\n\r"_s + o.addr2 : QString();

@@ -9,11 +9,13 @@
 #include "CsvFile.h"
 #include "ReportMaster.h"
 
+class TDM1;
+
 class Trpt8171_201504 : public TBaseLRep
 {
     Q_OBJECT
 public:
-    Trpt8171_201504(Prompter &prompter, TReportNotice *notice = nullptr, QWidget *owner = nullptr);
+    Trpt8171_201504(TDM1 &dm, Prompter &prompter, TReportNotice *notice = nullptr, QWidget *owner = nullptr);
     ~Trpt8171_201504() override;
 
     // Loads WorkDataFolder + "tmpYobocareSeikyu.csv", refills P_KYUFU_SEIKYU, commits and shows
@@ -38,6 +40,8 @@ private:
     TCsvFile CsvFile1;
     QVector<ClaimParts::StatementRow> m_rows;
     TListMaster m_master;
+    // The connection the report reads, and fills its work tables in.
+    TDM1 &m_dm;
 };
 
 extern Trpt8171_201504 *rpt8171_201504;

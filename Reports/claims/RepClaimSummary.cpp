@@ -1,5 +1,6 @@
 #include "RepClaimSummary.h"
 
+#include "DataModule1.h"
 #include "PrintWorkTables.h"
 #include "RecordFields.h"
 #include "UnitApplication.h"
@@ -9,8 +10,8 @@
 using namespace Qt::StringLiterals;
 using namespace ClaimParts;
 
-TrptClaimSummary::TrptClaimSummary(Records records, Prompter &prompter, TReportNotice *notice, QWidget *owner)
-    : TBaseLRep(prompter, notice, owner), m_records(std::move(records))
+TrptClaimSummary::TrptClaimSummary(TDM1 &dm, Records records, Prompter &prompter, TReportNotice *notice, QWidget *owner)
+    : TBaseLRep(prompter, notice, owner), m_records(std::move(records)), m_dm(dm)
 {
     CsvFile1.setSeparator(u","_s);
 }
@@ -48,7 +49,7 @@ void TrptClaimSummary::ShowReportFile(const QString &fileName)
     clearKouhi();
     try {
         CsvFile1.LoadFromFile(fileName);
-        FillPrintJigyousyo(CsvFile1, m_records.fileType);
+        FillPrintJigyousyo(m_dm, CsvFile1, m_records.fileType);
         SeikyuMonth = ControlSeikyuMonth(CsvFile1);
         const int rows = CsvFile1.GetRowCount();
         for (int r = 0; r < rows; ++r) {
@@ -65,7 +66,7 @@ void TrptClaimSummary::ShowReportFile(const QString &fileName)
                 takeSummary(r, law, kind);
         }
         // The offices are read now: another report refilling P_JIGYOUSYO cannot change this one.
-        m_offices = ReadPrintOffices();
+        m_offices = ReadPrintOffices(m_dm);
         QStringList keys;
         for (const Office &o : std::as_const(m_offices))
             keys << o.code;

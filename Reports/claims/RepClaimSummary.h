@@ -13,6 +13,8 @@
 
 #include <array>
 
+class TDM1;
+
 class TrptClaimSummary : public TBaseLRep
 {
     Q_OBJECT
@@ -35,7 +37,7 @@ protected:
         QString fileType;
         QString recordKind;
     };
-    TrptClaimSummary(Records records, Prompter &prompter, TReportNotice *notice, QWidget *owner);
+    TrptClaimSummary(TDM1 &dm, Records records, Prompter &prompter, TReportNotice *notice, QWidget *owner);
 
     // Called by the form once its layout stands: the boxes of the month, the office number and
     // the postcode, and one page per office.
@@ -59,4 +61,6 @@ private:
     QVector<ClaimParts::Office> m_offices;
     TListMaster m_master;
     QVector<TLRItem *> TeikyouMonthItems, JigyousyoNoItems, PostNoItems;
+    // The connection the report reads, and fills its work tables in.
+    TDM1 &m_dm;
 };

@@ -1,6 +1,7 @@
 #include "RepKyufuSeikyuList.h"
 
 #include "Clock.h"
+#include "DataModule1.h"
 #include "FbDatabase.h"
 #include "ReformMonths.h"
 #include "ReportStyles.h"
@@ -35,8 +36,8 @@ const QStringList Source{u"  ((P_RIYOUSYA"_s,
                          u"  R_KYUFU_MONTH.KYUFU_MONTH = :KYUFU_MONTH"_s};
 } // namespace
 
-TrptKyufuSeikyuList::TrptKyufuSeikyuList(Prompter &prompter, const Clock &clock, TReportNotice *notice, QWidget *owner)
-    : TBaseLRep(prompter, notice, owner), m_clock(clock)
+TrptKyufuSeikyuList::TrptKyufuSeikyuList(TDM1 &dm, Prompter &prompter, const Clock &clock, TReportNotice *notice, QWidget *owner)
+    : TBaseLRep(prompter, notice, owner), m_clock(clock), m_dm(dm)
 {
     LightRep1->Margins = QMarginsF(54, 36, 30, 36);
     buildLayout();
@@ -151,7 +152,7 @@ void TrptKyufuSeikyuList::ShowReport(int JigyousyoId, int KyufuMonth, int Seikyu
     item("itmSeikyuBun")->Text = SeikyuBunText(SeikyuMonth);
     try {
         {
-            TQuery q;
+            TQuery q(m_dm.DB_MORVINT);
             q.SQL = QStringList{u"SELECT"_s, u"  JIGYOUSYO_NAME"_s, u"FROM"_s, u"  M_JIGYOUSYO"_s, u"WHERE"_s,
                                 u"  JIGYOUSYO_ID = :JIGYOUSYO_ID"_s};
             q.paramByName(u"JIGYOUSYO_ID"_s).setAsInteger(JigyousyoId);
@@ -162,7 +163,7 @@ void TrptKyufuSeikyuList::ShowReport(int JigyousyoId, int KyufuMonth, int Seikyu
         // The claims count their addition units from April 2009, in the total as on the lines.
         const bool kasan = KyufuMonth >= Reform200904;
         auto sums = [&](const QString &tanisu, const QString &gaku, bool kouhi) {
-            TQuery q;
+            TQuery q(m_dm.DB_MORVINT);
             q.SQL = QStringList{u"SELECT"_s, u"  COUNT(R_KYUFU_SEIKYU.RIYOUSYA_ID) AS C,"_s, u"  SUM("_s + tanisu + u") AS T,"_s,
                                 u"  SUM("_s + gaku + u") AS G"_s, u"FROM"_s}
                     + Source;
@@ -188,10 +189,10 @@ void TrptKyufuSeikyuList::ShowReport(int JigyousyoId, int KyufuMonth, int Seikyu
                        true);
 
         QHash<QString, QString> insurers;
-        TQuery h;
+        TQuery h(m_dm.DB_MORVINT);
         h.SQL = QStringList{u"SELECT"_s, u"  HOKENSYA_NAME"_s, u"FROM"_s, u"  M_HOKENSYA"_s, u"WHERE"_s,
                             u"  HOKENSYA_NO = :HOKENSYA_NO"_s};
-        TQuery q;
+        TQuery q(m_dm.DB_MORVINT);
         q.SQL = QStringList{u"SELECT"_s,
                             u"  P_RIYOUSYA.RIYOUSYA_ID,"_s,
                             u"  M_RIYOUSYA.RIYOUSYA_NAME1,"_s,

@@ -8,12 +8,14 @@
 
 class Clock;
 
+class TDM1;
+
 class TrptKyufuSeikyuList : public TBaseLRep
 {
     Q_OBJECT
 public:
     // The clock gives the date printed at the top right.
-    TrptKyufuSeikyuList(Prompter &prompter, const Clock &clock, TReportNotice *notice = nullptr,
+    TrptKyufuSeikyuList(TDM1 &dm, Prompter &prompter, const Clock &clock, TReportNotice *notice = nullptr,
                         QWidget *owner = nullptr);
     ~TrptKyufuSeikyuList() override;
 
@@ -58,6 +60,8 @@ private:
     TListMaster m_master;
     int m_rowsLeft = 0; // rows the line printed last still stands over
     double m_sumPanelHeight = 66;
+    // The connection the report reads, and fills its work tables in.
+    TDM1 &m_dm;
 };
 
 extern TrptKyufuSeikyuList *rptKyufuSeikyuList;

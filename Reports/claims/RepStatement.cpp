@@ -1,5 +1,6 @@
 #include "RepStatement.h"
 
+#include "DataModule1.h"
 #include "PrintWorkTables.h"
 #include "RecordFields.h"
 #include "Rep8122_8123.h"
@@ -45,8 +46,8 @@ void setCommonTitles(TLRReport &report)
 
 } // namespace
 
-TrptStatement::TrptStatement(Kind kind, Prompter &prompter, TReportNotice *notice, QWidget *owner)
-    : TBaseLRep(prompter, notice, owner), m_kind(kind)
+TrptStatement::TrptStatement(TDM1 &dm, Kind kind, Prompter &prompter, TReportNotice *notice, QWidget *owner)
+    : TBaseLRep(prompter, notice, owner), m_kind(kind), m_dm(dm)
 {
     CsvFile1.setSeparator(u","_s);
     LightRep1->Margins = QMarginsF(65, 58, 47, 61);
@@ -341,13 +342,13 @@ void TrptStatement::ShowReportFile(const QString &fileName)
     const QStringList kinds = isOneLine(m_kind) ? QStringList{u"8123"_s, u"8122"_s} : QStringList{u"8125"_s, u"8124"_s};
     try {
         CsvFile1.LoadFromFile(fileName);
-        FillPrintJigyousyo(CsvFile1, u"711"_s);
-        FillPrintKyufuSeikyu(CsvFile1, columns, [this, &kinds](int row) {
+        FillPrintJigyousyo(m_dm, CsvFile1, u"711"_s);
+        FillPrintKyufuSeikyu(m_dm, CsvFile1, columns, [this, &kinds](int row) {
             return kinds.contains(CsvText(CsvFile1, csvColumn(m_kind, SeikyuField::RecordKind), row));
         });
         // Read now, so that another report refilling the work tables cannot change this preview.
-        m_rows = ReadStatementRows();
-        const QVector<Office> offices = ReadPrintOffices();
+        m_rows = ReadStatementRows(m_dm);
+        const QVector<Office> offices = ReadPrintOffices(m_dm);
         m_officeCode = offices.isEmpty() ? QString() : offices.first().code;
         QStringList keys;
         for (const StatementRow &r : std::as_const(m_rows))
@@ -384,7 +385,7 @@ void TrptStatement::fillHeader()
 void TrptStatement::fillOffice()
 {
     const StatementRow *row = current();
-    FillOffice(*LightRep1, m_officeCode, row ? row->tanisuTanka : 0, isOneLine(m_kind) ? QString() : u"電話番号   "_s);
+    FillOffice(m_dm, *LightRep1, m_officeCode, row ? row->tanisuTanka : 0, isOneLine(m_kind) ? QString() : u"電話番号   "_s);
 }
 
 void TrptStatement::fillBlock(int cell)
@@ -402,7 +403,7 @@ void TrptStatement::fillBlock(int cell)
     ++ItemNo;
     item("itmNo")->Text = QString::number(ItemNo);
     SetBoxTextLeft(boxes("itmHiHokenNo", 10), row->hihokensyaNo);
-    const Person person = LookupHiHokensya(row->hihokensyaNo);
+    const Person person = LookupHiHokensya(m_dm, row->hihokensyaNo);
     item("itmFurigana")->Text = person.kana;
     item("itmName")->Text = person.name;
     SetBoxTextLeft(boxes("itmKouhiJyukyuNo", 7), row->kouhiJukyuNo);
@@ -512,8 +513,8 @@ void TrptStatement::fillLine(int r)
 
 Trpt8122_8123 *rpt8122_8123 = nullptr;
 
-Trpt8122_8123::Trpt8122_8123(Prompter &prompter, TReportNotice *notice, QWidget *owner)
-    : TrptStatement(Kind::Records8122_8123, prompter, notice, owner)
+Trpt8122_8123::Trpt8122_8123(TDM1 &dm, Prompter &prompter, TReportNotice *notice, QWidget *owner)
+    : TrptStatement(dm, Kind::Records8122_8123, prompter, notice, owner)
 {
     rpt8122_8123 = this;
 }
@@ -526,8 +527,8 @@ Trpt8122_8123::~Trpt8122_8123()
 
 Trpt8124_8125 *rpt8124_8125 = nullptr;
 
-Trpt8124_8125::Trpt8124_8125(Prompter &prompter, TReportNotice *notice, QWidget *owner)
-    : TrptStatement(Kind::Records8124_8125, prompter, notice, owner)
+Trpt8124_8125::Trpt8124_8125(TDM1 &dm, Prompter &prompter, TReportNotice *notice, QWidget *owner)
+    : TrptStatement(dm, Kind::Records8124_8125, prompter, notice, owner)
 {
     rpt8124_8125 = this;
 }

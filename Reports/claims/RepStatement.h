@@ -11,6 +11,8 @@
 #include "CsvFile.h"
 #include "ReportMaster.h"
 
+class TDM1;
+
 class TrptStatement : public TBaseLRep
 {
     Q_OBJECT
@@ -20,7 +22,7 @@ public:
         Records8124_8125, // from April 2009: blocks of service lines
     };
 
-    TrptStatement(Kind kind, Prompter &prompter, TReportNotice *notice = nullptr, QWidget *owner = nullptr);
+    TrptStatement(TDM1 &dm, Kind kind, Prompter &prompter, TReportNotice *notice = nullptr, QWidget *owner = nullptr);
 
     // Loads WorkDataFolder + "tmpKyufuSeikyu.csv", refills P_KYUFU_SEIKYU and shows the preview.
     // Month is not used.
@@ -54,4 +56,6 @@ private:
     QString m_officeCode;
     TListMaster m_master;
     int m_gridRows = 9;
+    // The connection the report reads, and fills its work tables in.
+    TDM1 &m_dm;
 };

@@ -120,10 +120,10 @@ void FillHeader(TLRReport &report, const StatementRow &row)
     SetBoxTextLeft(CollectReportItems(report, u"itmKouhiFutanNo"_s, 8), row.kouhiFutanNo);
 }
 
-void FillOffice(TLRReport &report, const QString &officeCode, int tanisuTanka, const QString &telPrefix)
+void FillOffice(TDM1 &dm, TLRReport &report, const QString &officeCode, int tanisuTanka, const QString &telPrefix)
 {
     SetBoxTextLeft(CollectReportItems(report, u"itmJigyousyoNo"_s, 10), officeCode);
-    const Office o = LookupOffice(officeCode);
+    const Office o = LookupOffice(dm, officeCode);
     const auto post = CollectReportItems(report, u"itmPostNo"_s, 7);
     // The unit price comes from the file, so it prints also for an office without a master row.
     SetBoxTextLeft(CollectReportItems(report, u"itmTanisuTanka"_s, 4), QString::number(tanisuTanka));

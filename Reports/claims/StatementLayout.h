@@ -24,7 +24,7 @@ void BuildHeader(TLRReport &report, double width, double monthHeight, double num
 void FillHeader(TLRReport &report, const ClaimParts::StatementRow &row);
 // The office block: the claiming office (its code), its master and the row's unit price. The
 // phone number takes the prefix given ("" for none).
-void FillOffice(TLRReport &report, const QString &officeCode, int tanisuTanka, const QString &telPrefix);
+void FillOffice(TDM1 &dm, TLRReport &report, const QString &officeCode, int tanisuTanka, const QString &telPrefix);
 
 // Sets the era label of a date's boxes and the boxes (six spaces and no era for no valid date).
 void SetEraDate(TLRItem *era, const QVector<TLRItem *> &boxes, int date);

@@ -1,13 +1,13 @@
 #include "CareManagerNames.h"
 
-#include "FbDatabase.h"
+#include "DataModule1.h"
 
 using namespace Qt::StringLiterals;
 
-void TCareManagerNames::load()
+void TCareManagerNames::load(TDM1 &Dm)
 {
     m_names.clear();
-    TQuery q;
+    TQuery q(Dm.DB_MORVINT);
     q.SQL = QStringList{u"SELECT JIGYOUSYO_ID, SIEN_TANTOU_NO, SIEN_TANTOU_NAME FROM M_JIGYOUSYO_SIEN_TANTO"_s};
     for (q.open(); !q.eof(); q.next()) {
         bool isNumber = false;

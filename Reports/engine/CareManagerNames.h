@@ -9,12 +9,14 @@
 
 #include <optional>
 
+class TDM1;
+
 class TCareManagerNames
 {
 public:
-    // Reads M_JIGYOUSYO_SIEN_TANTO on the shared connection. A care manager whose number is empty
+    // Reads M_JIGYOUSYO_SIEN_TANTO on Dm's connection. A care manager whose number is empty
     // or no number cannot be found; of two with the same number the first read is kept.
-    void load();
+    void load(TDM1 &Dm);
     // The name of the office's care manager with this number, compared as numbers, so that a number
     // stored without its leading zero is found too. Nothing for 0 or less: a period or sheet without
     // a care manager names no one.

@@ -1,6 +1,7 @@
 #include "RepJigyousyoList.h"
 
 #include "Clock.h"
+#include "DataModule1.h"
 #include "FbDatabase.h"
 #include "ReportStyles.h"
 #include "UnitCodeTable.h"
@@ -46,8 +47,8 @@ bool isCareManagement(int serviceClass)
 }
 } // namespace
 
-TrptJigyousyoList::TrptJigyousyoList(Prompter &prompter, const Clock &clock, TReportNotice *notice, QWidget *owner)
-    : TBaseLRep(prompter, notice, owner), m_clock(clock)
+TrptJigyousyoList::TrptJigyousyoList(TDM1 &dm, Prompter &prompter, const Clock &clock, TReportNotice *notice, QWidget *owner)
+    : TBaseLRep(prompter, notice, owner), m_clock(clock), m_dm(dm)
 {
     setWindowTitle(u"事業所一覧"_s);
     LightRep1->setLandscape(true);
@@ -124,7 +125,7 @@ void TrptJigyousyoList::loadRows()
 {
     m_rows.clear();
     QHash<int, int> index;
-    TQuery q;
+    TQuery q(m_dm.DB_MORVINT);
     q.SQL << u"SELECT JIGYOUSYO_ID, JIGYOUSYO_CODE, JIGYOUSYO_NAME, JIGYOUSYO_POST_NO, JIGYOUSYO_ADDR_1,"_s
           << u"  JIGYOUSYO_ADDR_2, TEL_NO, FAX_NO, JIGYOUSYO_KUBUN, TIIKI_KUBUN_2012, NO_LIST_UP"_s
           << u"FROM M_JIGYOUSYO ORDER BY TAJIGYOUSYO, JIGYOUSYO_CODE"_s;
@@ -147,7 +148,7 @@ void TrptJigyousyoList::loadRows()
         m_rows << e;
     }
     q.close();
-    TQuery s;
+    TQuery s(m_dm.DB_MORVINT);
     s.SQL << u"SELECT JIGYOUSYO_ID, SERVICE_CLASS FROM M_JIGYOUSYO_SERVICE ORDER BY JIGYOUSYO_ID, SERVICE_CLASS"_s;
     for (s.open(); !s.eof(); s.next()) {
         const auto it = index.constFind(s.fieldByName(u"JIGYOUSYO_ID"_s).asInteger());

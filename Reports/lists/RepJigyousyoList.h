@@ -14,12 +14,14 @@
 
 class Clock;
 
+class TDM1;
+
 class TrptJigyousyoList : public TBaseLRep
 {
     Q_OBJECT
 public:
     // The header prints clock's today.
-    TrptJigyousyoList(Prompter &prompter, const Clock &clock, TReportNotice *notice = nullptr,
+    TrptJigyousyoList(TDM1 &dm, Prompter &prompter, const Clock &clock, TReportNotice *notice = nullptr,
                       QWidget *owner = nullptr);
     ~TrptJigyousyoList() override;
 
@@ -68,6 +70,8 @@ private:
     TLRItem *m_code = nullptr;
     TLRItem *m_addr = nullptr;
     TLRItem *m_service = nullptr;
+    // The connection the report reads, and fills its work tables in.
+    TDM1 &m_dm;
 };
 
 extern TrptJigyousyoList *rptJigyousyoList;

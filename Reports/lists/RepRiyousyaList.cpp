@@ -2,6 +2,7 @@
 
 #include "CareManagerNames.h"
 #include "Clock.h"
+#include "DataModule1.h"
 #include "FbDatabase.h"
 #include "UnitCodeTable.h"
 #include "UnitEra.h"
@@ -29,8 +30,8 @@ constexpr ListColumn Columns[] = {
 };
 } // namespace
 
-TrptRiyousyaList::TrptRiyousyaList(Prompter &prompter, TReportNotice *notice, QWidget *owner, const Clock *clock)
-    : TBaseLRep(prompter, notice, owner)
+TrptRiyousyaList::TrptRiyousyaList(TDM1 &dm, Prompter &prompter, TReportNotice *notice, QWidget *owner, const Clock *clock)
+    : TBaseLRep(prompter, notice, owner), m_dm(dm)
 {
     if (!clock) {
         m_ownClock = std::make_unique<Clock>();
@@ -189,13 +190,13 @@ void TrptRiyousyaList::loadRows(const QString &where)
 {
     Rows.clear();
     QHash<int, QString> offices;
-    TQuery q;
+    TQuery q(m_dm.DB_MORVINT);
     q.SQL = QStringList{u"SELECT JIGYOUSYO_ID, JIGYOUSYO_NAME FROM M_JIGYOUSYO"_s};
     for (q.open(); !q.eof(); q.next())
         offices.insert(q.fieldByName(u"JIGYOUSYO_ID"_s).asInteger(), q.fieldByName(u"JIGYOUSYO_NAME"_s).asString());
     q.close();
     TCareManagerNames managers;
-    managers.load();
+    managers.load(m_dm);
     QHash<int, QVector<Kaigodo>> periods;
     q.SQL = QStringList{u"SELECT RIYOUSYA_ID, HIHOKENSYA_NO, KAIGODO, SUPPLY_START_DATE, SUPPLY_END_DATE, ITAKU_SIEN,"_s,
                         u"  ITAKU_JIGYOUSYO_ID, ITAKU_TANTOUSYA_NO, KEIKAKU_JIGYOUSYO_ID, KEIKAKU_TANTOUSYA_NO"_s,

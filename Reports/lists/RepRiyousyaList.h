@@ -15,11 +15,13 @@
 
 class Clock;
 
+class TDM1;
+
 class TrptRiyousyaList : public TBaseLRep
 {
     Q_OBJECT
 public:
-    TrptRiyousyaList(Prompter &prompter, TReportNotice *notice = nullptr, QWidget *owner = nullptr,
+    TrptRiyousyaList(TDM1 &dm, Prompter &prompter, TReportNotice *notice = nullptr, QWidget *owner = nullptr,
                      const Clock *clock = nullptr);
     ~TrptRiyousyaList() override;
 
@@ -69,6 +71,8 @@ private:
     const Clock *m_clock;
     TListMaster m_master;
     int m_rowsLeft = 0; // rows the recipient printed last still stands over
+    // The connection the report reads, and fills its work tables in.
+    TDM1 &m_dm;
 };
 
 extern TrptRiyousyaList *rptRiyousyaList;

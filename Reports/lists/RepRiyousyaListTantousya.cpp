@@ -2,6 +2,7 @@
 
 #include "CareManagerNames.h"
 #include "Clock.h"
+#include "DataModule1.h"
 #include "FbDatabase.h"
 #include "RepRiyousyaList.h"
 #include "SubmissionFile.h"
@@ -13,9 +14,9 @@ using LR::LineStyle;
 
 TrptRiyousyaListTantousya *rptRiyousyaListTantousya = nullptr;
 
-TrptRiyousyaListTantousya::TrptRiyousyaListTantousya(Prompter &prompter, TReportNotice *notice, QWidget *owner,
+TrptRiyousyaListTantousya::TrptRiyousyaListTantousya(TDM1 &dm, Prompter &prompter, TReportNotice *notice, QWidget *owner,
                                                      const Clock *clock)
-    : TBaseLRep(prompter, notice, owner)
+    : TBaseLRep(prompter, notice, owner), m_dm(dm)
 {
     if (!clock) {
         m_ownClock = std::make_unique<Clock>();
@@ -208,9 +209,9 @@ void TrptRiyousyaListTantousya::loadRows()
 {
     Rows.clear();
     const int today = YmdOfDate(m_clock->today());
-    TQuery q;
+    TQuery q(m_dm.DB_MORVINT);
     TCareManagerNames managers;
-    managers.load();
+    managers.load(m_dm);
     q.SQL = QStringList{
         u"SELECT DISTINCT"_s,
         u"  M_RIYOUSYA_KAIGODO.RIYOUSYA_ID, M_RIYOUSYA_KAIGODO.HIHOKENSYA_NO, M_RIYOUSYA_KAIGODO.KEIKAKU_JIGYOUSYO_ID,"_s,

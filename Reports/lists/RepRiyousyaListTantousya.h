@@ -11,11 +11,13 @@
 
 class Clock;
 
+class TDM1;
+
 class TrptRiyousyaListTantousya : public TBaseLRep
 {
     Q_OBJECT
 public:
-    TrptRiyousyaListTantousya(Prompter &prompter, TReportNotice *notice = nullptr, QWidget *owner = nullptr,
+    TrptRiyousyaListTantousya(TDM1 &dm, Prompter &prompter, TReportNotice *notice = nullptr, QWidget *owner = nullptr,
                               const Clock *clock = nullptr);
     ~TrptRiyousyaListTantousya() override;
 
@@ -45,6 +47,8 @@ private:
     const Clock *m_clock;
     TListMaster m_master;
     int m_rowsLeft = 0; // rows the recipient printed last still stands over
+    // The connection the report reads, and fills its work tables in.
+    TDM1 &m_dm;
 };
 
 extern TrptRiyousyaListTantousya *rptRiyousyaListTantousya;

@@ -1,5 +1,6 @@
 #include "Rep8211.h"
 
+#include "DataModule1.h"
 #include "PrintWorkTables.h"
 #include "RecordFields.h"
 #include "ReportStyles.h"
@@ -19,7 +20,7 @@ using LR::LineStyle;
 
 Trpt8211 *rpt8211 = nullptr;
 
-Trpt8211::Trpt8211(Prompter &prompter, TReportNotice *notice, QWidget *owner) : TBaseLRep(prompter, notice, owner)
+Trpt8211::Trpt8211(TDM1 &dm, Prompter &prompter, TReportNotice *notice, QWidget *owner) : TBaseLRep(prompter, notice, owner), m_dm(dm)
 {
     CsvFile1.setSeparator(u","_s);
     LightRep1->Margins = QMarginsF(88, 54, 75, 180);
@@ -151,12 +152,12 @@ void Trpt8211::ShowReportFile(int SeikyuMonth, const QString &fileName)
     Counters.fill(0);
     try {
         CsvFile1.LoadFromFile(fileName);
-        FillPrintJigyousyo(CsvFile1, u"821"_s);
+        FillPrintJigyousyo(m_dm, CsvFile1, u"821"_s);
         CsvRow = 0;
         m_master.close();
         // Read once, now: another report refilling P_JIGYOUSYO changes neither this preview nor
         // its prints.
-        TQuery q;
+        TQuery q(m_dm.DB_MORVINT);
         q.SQL = QStringList{u"SELECT"_s,
                             u"  P_JIGYOUSYO.JIGYOUSYO_CODE,"_s,
                             u"  M_JIGYOUSYO.JIGYOUSYO_NAME,"_s,

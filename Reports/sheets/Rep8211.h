@@ -15,11 +15,13 @@
 
 #include <array>
 
+class TDM1;
+
 class Trpt8211 : public TBaseLRep
 {
     Q_OBJECT
 public:
-    Trpt8211(Prompter &prompter, TReportNotice *notice = nullptr, QWidget *owner = nullptr);
+    Trpt8211(TDM1 &dm, Prompter &prompter, TReportNotice *notice = nullptr, QWidget *owner = nullptr);
     ~Trpt8211() override;
 
     // SeikyuMonth (yyyymm) is the submission month printed; KyufuMonth is not used.
@@ -62,6 +64,8 @@ private:
     QVector<Office> m_offices;
     TListMaster m_master;
     QVector<TLRItem *> itmJigyousyoNo;
+    // The connection the report reads, and fills its work tables in.
+    TDM1 &m_dm;
 };
 
 extern Trpt8211 *rpt8211;

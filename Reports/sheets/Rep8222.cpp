@@ -1,5 +1,6 @@
 #include "Rep8222.h"
 
+#include "DataModule1.h"
 #include "PrintWorkTables.h"
 #include "RecordFields.h"
 #include "ReportStyles.h"
@@ -27,13 +28,13 @@ LR::TextStyle plainStyle(double px = 12)
 }
 } // namespace
 
-Trpt8222::Trpt8222(Prompter &prompter, TReportNotice *notice, QWidget *owner)
-    : Trpt8222(false, prompter, notice, owner)
+Trpt8222::Trpt8222(TDM1 &dm, Prompter &prompter, TReportNotice *notice, QWidget *owner)
+    : Trpt8222(dm, false, prompter, notice, owner)
 {
 }
 
-Trpt8222::Trpt8222(bool from201504, Prompter &prompter, TReportNotice *notice, QWidget *owner)
-    : TBaseLRep(prompter, notice, owner), m_201504(from201504)
+Trpt8222::Trpt8222(TDM1 &dm, bool from201504, Prompter &prompter, TReportNotice *notice, QWidget *owner)
+    : TBaseLRep(prompter, notice, owner), m_201504(from201504), m_dm(dm)
 {
     CsvFile1.setSeparator(u","_s);
     CsvFile1.setDelStr(u"\""_s);
@@ -64,8 +65,8 @@ Trpt8222::~Trpt8222()
         rpt8222 = nullptr;
 }
 
-Trpt8222_201504::Trpt8222_201504(Prompter &prompter, TReportNotice *notice, QWidget *owner)
-    : Trpt8222(true, prompter, notice, owner)
+Trpt8222_201504::Trpt8222_201504(TDM1 &dm, Prompter &prompter, TReportNotice *notice, QWidget *owner)
+    : Trpt8222(dm, true, prompter, notice, owner)
 {
     rpt8222_201504 = this;
 }
@@ -241,12 +242,12 @@ void Trpt8222::ShowReportFile(const QString &fileName)
     CurrentHihokensyaNo.clear();
     try {
         CsvFile1.LoadFromFile(fileName);
-        FillPrintRiyousya(CsvFile1, u"8222"_s);
+        FillPrintRiyousya(m_dm, CsvFile1, u"8222"_s);
         CsvRow = 0;
         m_master.close();
         // Read once, now: another report refilling P_RIYOUSYA changes neither this preview nor
         // its prints.
-        TQuery q;
+        TQuery q(m_dm.DB_MORVINT);
         q.SQL = QStringList{u"SELECT"_s, u"  HIHOKENSYA_NO"_s, u"FROM"_s, u"  P_RIYOUSYA"_s, u"ORDER BY"_s,
                             u"  PRINT_NO"_s};
         q.open();
@@ -329,14 +330,14 @@ void Trpt8222::fillHeader()
     const QString hokenNo = InsurerNoOfField(CsvText(CsvFile1, CsvColumn(K::HokensyaNo), row));
     SetBoxTextLeft(itmHokenNo, hokenNo);
     {
-        TQuery q;
+        TQuery q(m_dm.DB_MORVINT);
         q.SQL = QStringList{u"SELECT HOKENSYA_NAME FROM M_HOKENSYA WHERE HOKENSYA_NO = :HOKENSYA_NO"_s};
         q.paramByName(u"HOKENSYA_NO"_s).setAsString(hokenNo);
         item("itmHokensyaName")->Text = firstString(q, u"HOKENSYA_NAME"_s);
     }
     SetBoxTextLeft(itmHiHokenNo, hihokensyaNo);
     {
-        TQuery q;
+        TQuery q(m_dm.DB_MORVINT);
         q.SQL = QStringList{u"SELECT M_RIYOUSYA.RIYOUSYA_NAME1, M_RIYOUSYA.RIYOUSYA_NAME2, M_RIYOUSYA.RIYOUSYA_KANA1"_s,
                             u"FROM M_RIYOUSYA_KAIGODO INNER JOIN M_RIYOUSYA ON M_RIYOUSYA_KAIGODO.RIYOUSYA_ID = M_RIYOUSYA.RIYOUSYA_ID"_s,
                             u"WHERE M_RIYOUSYA_KAIGODO.HIHOKENSYA_NO = :HIHOKENSYA_NO"_s};
@@ -363,7 +364,7 @@ void Trpt8222::fillHeader()
     const QString sienNo = CsvText(CsvFile1, CsvColumn(K::SienJigyousyoNo), row);
     SetBoxTextLeft(itmSienJigyousyoNo, sienNo);
     {
-        TQuery q;
+        TQuery q(m_dm.DB_MORVINT);
         q.SQL = QStringList{u"SELECT JIGYOUSYO_NAME, JIGYOUSYO_ADDR_1, JIGYOUSYO_ADDR_2, TEL_NO FROM M_JIGYOUSYO"_s,
                             u"WHERE JIGYOUSYO_CODE = :JIGYOUSYO_CODE"_s};
         q.paramByName(u"JIGYOUSYO_CODE"_s).setAsString(sienNo);
@@ -407,7 +408,7 @@ void Trpt8222::fillServiceRow()
     const int serviceClass = serviceClassOf(classText);
     const QString jigyousyoNo = CsvText(CsvFile1, CsvColumn(K::ServiceJigyousyoNo), row);
     {
-        TQuery q;
+        TQuery q(m_dm.DB_MORVINT);
         q.SQL = QStringList{u"SELECT M_JIGYOUSYO.JIGYOUSYO_NAME FROM M_JIGYOUSYO"_s,
                             u"LEFT JOIN M_JIGYOUSYO_SERVICE ON M_JIGYOUSYO.JIGYOUSYO_ID = M_JIGYOUSYO_SERVICE.JIGYOUSYO_ID"_s,
                             u"WHERE M_JIGYOUSYO.JIGYOUSYO_CODE = :JIGYOUSYO_CODE AND M_JIGYOUSYO_SERVICE.SERVICE_CLASS = :SERVICE_CLASS"_s};

@@ -9,11 +9,13 @@
 #include "FbDatabase.h"
 #include "ReportMaster.h"
 
+class TDM1;
+
 class Trpt8222 : public TBaseLRep
 {
     Q_OBJECT
 public:
-    Trpt8222(Prompter &prompter, TReportNotice *notice = nullptr, QWidget *owner = nullptr);
+    Trpt8222(TDM1 &dm, Prompter &prompter, TReportNotice *notice = nullptr, QWidget *owner = nullptr);
     ~Trpt8222() override;
 
     // Loads WorkDataFolder + "tmpKyufu.csv", fills P_RIYOUSYA and shows the preview. Month is not
@@ -28,7 +30,7 @@ public:
     QString CurrentHihokensyaNo;
 
 protected:
-    Trpt8222(bool from201504, Prompter &prompter, TReportNotice *notice, QWidget *owner);
+    Trpt8222(TDM1 &dm, bool from201504, Prompter &prompter, TReportNotice *notice, QWidget *owner);
     void ResetRunState() override;
 
 private:
@@ -50,13 +52,15 @@ private:
     TListMaster m_master;
     QVector<TLRItem *> itmHokenNo, itmHiHokenNo, itmSienJigyousyoNo, itmSienTantou, itmServiceJigyousyoNo,
         itmServiceCode, itmServiceTani, itmGoukeiServiceTani, itmItakuJigyousyoNo, itmItakuTantouNo;
+    // The connection the report reads, and fills its work tables in.
+    TDM1 &m_dm;
 };
 
 class Trpt8222_201504 : public Trpt8222
 {
     Q_OBJECT
 public:
-    Trpt8222_201504(Prompter &prompter, TReportNotice *notice = nullptr, QWidget *owner = nullptr);
+    Trpt8222_201504(TDM1 &dm, Prompter &prompter, TReportNotice *notice = nullptr, QWidget *owner = nullptr);
     ~Trpt8222_201504() override;
 };
 

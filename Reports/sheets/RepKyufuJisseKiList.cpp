@@ -1,6 +1,7 @@
 #include "RepKyufuJisseKiList.h"
 
 #include "Clock.h"
+#include "DataModule1.h"
 #include "FbDatabase.h"
 #include "UnitCodeTable.h"
 #include "UnitEra.h"
@@ -22,9 +23,9 @@ const double W = 1051;
 const double RowH = 582.0 / TrptKyufuJisseKiList::GridRows;
 } // namespace
 
-TrptKyufuJisseKiList::TrptKyufuJisseKiList(Prompter &prompter, const Clock &clock, TReportNotice *notice,
+TrptKyufuJisseKiList::TrptKyufuJisseKiList(TDM1 &dm, Prompter &prompter, const Clock &clock, TReportNotice *notice,
                                            QWidget *owner)
-    : TBaseLRep(prompter, notice, owner), m_clock(clock)
+    : TBaseLRep(prompter, notice, owner), m_clock(clock), m_dm(dm)
 {
     LightRep1->setLandscape(true);
     LightRep1->Margins.setLeft(36);
@@ -170,17 +171,17 @@ void TrptKyufuJisseKiList::load(int kyufuMonth, int keikakuJigyousyoId)
     m_offices.clear();
 
     {
-        TQuery q;
+        TQuery q(m_dm.DB_MORVINT);
         q.SQL = QStringList{u"SELECT JIGYOUSYO_ID, JIGYOUSYO_CODE, JIGYOUSYO_NAME, TEL_NO, FAX_NO FROM M_JIGYOUSYO"_s};
         for (q.open(); !q.eof(); q.next())
             m_offices.insert(q.fieldByName(u"JIGYOUSYO_ID"_s).asInteger(),
                              Office{q.fieldByName(u"JIGYOUSYO_CODE"_s).asString(), q.fieldByName(u"JIGYOUSYO_NAME"_s).asString(),
                                     q.fieldByName(u"TEL_NO"_s).asString(), q.fieldByName(u"FAX_NO"_s).asString()});
     }
-    m_tantou.load();
+    m_tantou.load(m_dm);
     QHash<int, size_t> byEstablishment;
     {
-        TQuery q;
+        TQuery q(m_dm.DB_MORVINT);
         q.SQL = QStringList{u"SELECT"_s,
                             u"  P_JIGYOUSYO.JIGYOUSYO_ID,"_s,
                             u"  P_JIGYOUSYO.JIGYOUSYO_CODE,"_s,
@@ -202,7 +203,7 @@ void TrptKyufuJisseKiList::load(int kyufuMonth, int keikakuJigyousyoId)
     {
         // One row per planned line at a chosen establishment, recipients together, their lines in
         // class order.
-        TQuery q;
+        TQuery q(m_dm.DB_MORVINT);
         q.SQL = QStringList{u"SELECT"_s,
                             u"  R_KYUFU_MEISAI.JIGYOUSYO_ID,"_s,
                             u"  R_KYUFU_MEISAI.RIYOUSYA_ID,"_s,

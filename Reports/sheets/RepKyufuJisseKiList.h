@@ -16,6 +16,8 @@
 
 class Clock;
 
+class TDM1;
+
 class TrptKyufuJisseKiList : public TBaseLRep
 {
     Q_OBJECT
@@ -24,7 +26,7 @@ public:
     static constexpr int ServiceRows = 4;
 
     // The header prints clock's today.
-    TrptKyufuJisseKiList(Prompter &prompter, const Clock &clock, TReportNotice *notice = nullptr,
+    TrptKyufuJisseKiList(TDM1 &dm, Prompter &prompter, const Clock &clock, TReportNotice *notice = nullptr,
                          QWidget *owner = nullptr);
     ~TrptKyufuJisseKiList() override;
 
@@ -95,6 +97,8 @@ private:
     QHash<int, Office> m_offices;
     TCareManagerNames m_tantou;
     int m_row = -1;                   // the recipient row being printed
+    // The connection the report reads, and fills its work tables in.
+    TDM1 &m_dm;
 };
 
 extern TrptKyufuJisseKiList *rptKyufuJisseKiList;

@@ -1,6 +1,7 @@
 #include "RepKyufuKanriList.h"
 
 #include "Clock.h"
+#include "DataModule1.h"
 #include "FbDatabase.h"
 #include "UnitEra.h"
 #include "UnitKaigoSeikyuClass.h"
@@ -23,8 +24,8 @@ const double W = 1081;
 const char *const RecipientItems[] = {"itmHiHokensyaNo", "itmName", "itmGendoGakuKikan"};
 } // namespace
 
-TrptKyufuKanriList::TrptKyufuKanriList(Prompter &prompter, const Clock &clock, TReportNotice *notice, QWidget *owner)
-    : TBaseLRep(prompter, notice, owner), m_clock(clock)
+TrptKyufuKanriList::TrptKyufuKanriList(TDM1 &dm, Prompter &prompter, const Clock &clock, TReportNotice *notice, QWidget *owner)
+    : TBaseLRep(prompter, notice, owner), m_clock(clock), m_dm(dm)
 {
     LightRep1->setLandscape(true);
     LightRep1->Margins.setLeft(20);
@@ -156,7 +157,7 @@ void TrptKyufuKanriList::loadSheets(int kyufuMonth)
 
     QHash<int, QString> officeNames;
     {
-        TQuery q;
+        TQuery q(m_dm.DB_MORVINT);
         q.SQL = QStringList{u"SELECT JIGYOUSYO_ID, JIGYOUSYO_NAME FROM M_JIGYOUSYO"_s};
         for (q.open(); !q.eof(); q.next())
             officeNames.insert(q.fieldByName(u"JIGYOUSYO_ID"_s).asInteger(), q.fieldByName(u"JIGYOUSYO_NAME"_s).asString());
@@ -164,7 +165,7 @@ void TrptKyufuKanriList::loadSheets(int kyufuMonth)
 
     QHash<int, size_t> byRecipient;
     {
-        TQuery q;
+        TQuery q(m_dm.DB_MORVINT);
         q.SQL = QStringList{
             u"SELECT"_s,
             u"  R_KYUFU_MONTH.*,"_s,
@@ -198,7 +199,7 @@ void TrptKyufuKanriList::loadSheets(int kyufuMonth)
         }
     }
     {
-        TQuery q;
+        TQuery q(m_dm.DB_MORVINT);
         q.SQL = QStringList{
             u"SELECT"_s,
             u"  R_KYUFU_MEISAI.RIYOUSYA_ID,"_s,

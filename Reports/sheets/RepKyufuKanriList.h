@@ -13,6 +13,8 @@
 
 class Clock;
 
+class TDM1;
+
 class TrptKyufuKanriList : public TBaseLRep
 {
     Q_OBJECT
@@ -20,7 +22,7 @@ public:
     static constexpr int GridRows = 24;
 
     // The header prints clock's today.
-    TrptKyufuKanriList(Prompter &prompter, const Clock &clock, TReportNotice *notice = nullptr,
+    TrptKyufuKanriList(TDM1 &dm, Prompter &prompter, const Clock &clock, TReportNotice *notice = nullptr,
                        QWidget *owner = nullptr);
     ~TrptKyufuKanriList() override;
 
@@ -83,6 +85,8 @@ private:
     int m_recRows = 1; // the rows it takes here: its lines, and as many as its name needs
     int m_span = 1;    // the rows its number, name and period stand over
     QVector<TLRItem *> m_rowItems;
+    // The connection the report reads, and fills its work tables in.
+    TDM1 &m_dm;
 };
 
 extern TrptKyufuKanriList *rptKyufuKanriList;

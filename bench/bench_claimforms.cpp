@@ -89,7 +89,7 @@ int main(int argc, char **argv)
         }
         const QString path = db.dir() + u"/tmpKyufu.csv"_s;
         writeKanriFile(path, 1, u"1370000001"_s, list);
-        auto *rep = new Trpt8222(prompter);
+        auto *rep = new Trpt8222(db.dm(), prompter);
         measure("sheet 8222 (baseline)", rep, [&] { rep->ShowReportFile(path); });
     }
 
@@ -117,10 +117,10 @@ int main(int argc, char **argv)
         if (!writeClaim(kyufu, office, current, 201504))
             return 1;
         std::printf("work file 711 (201504): %d recipients, %lld bytes\n", recipients, QFileInfo(kyufu).size());
-        auto *s = new Trpt8124_8125(prompter);
+        auto *s = new Trpt8124_8125(db.dm(), prompter);
         measure("statements 8124_8125", s, [&] { s->ShowReportFile(kyufu); });
         FixedClock clock(QDateTime(QDate(2015, 5, 10), QTime(9, 0)));
-        auto *l = new TrptKyufuSeikyuList(prompter, clock);
+        auto *l = new TrptKyufuSeikyuList(db.dm(), prompter, clock);
         measure("claim list", l, [&] { l->ShowReport(office, 201504, 201505); });
         db.exec(u"UPDATE R_KYUFU_SEIKYU SET SERVICE_CODE = 11477265 WHERE SEIKYU_MONTH = 201504"_s);
         if (!writeClaim(yobo, office, current, 201504, 2))
@@ -134,25 +134,25 @@ int main(int argc, char **argv)
             csv.LoadFromFile(yobo);
             const double load = t.nsecsElapsed() / 1e6;
             t.restart();
-            FillPrintJigyousyo(csv, u"71R"_s);
+            FillPrintJigyousyo(db.dm(), csv, u"71R"_s);
             using C = ClaimParts::WorkColumn;
             const int rows = ClaimParts::FillPrintKyufuSeikyu(
-                csv, {{u"SIKIBETU"_s, 2, C::IntegerText}, {u"HIHOKENSYA_NO"_s, 7, C::Text}, {u"LOAD_NO"_s, -1, C::RowNo}},
+                db.dm(), csv, {{u"SIKIBETU"_s, 2, C::IntegerText}, {u"HIHOKENSYA_NO"_s, 7, C::Text}, {u"LOAD_NO"_s, -1, C::RowNo}},
                 [&csv](int row) { return CsvText(csv, 3, row) == u"01"_s; });
             const double fill = t.nsecsElapsed() / 1e6;
             t.restart();
-            DM1->IBTransaction1.commit();
+            db.tr().commit();
             const double commit = t.nsecsElapsed() / 1e6;
             t.restart();
-            const int read = int(ClaimParts::ReadStatementRows().size());
+            const int read = int(ClaimParts::ReadStatementRows(db.dm()).size());
             std::printf("  71R steps: load %d lines %.1f ms, fill %d rows (3 columns) %.1f ms, commit %.1f ms, read %d rows %.1f ms\n",
                         csv.GetRowCount(), load, rows, fill, commit, read, t.nsecsElapsed() / 1e6);
         }
-        auto *p = new Trpt8171_201504(prompter);
+        auto *p = new Trpt8171_201504(db.dm(), prompter);
         measure("programme statements 8171", p, [&] { p->ShowReportFile(yobo); });
         if (!writeClaim(kyufu, office, old, 200903))
             return 1;
-        auto *o = new Trpt8122_8123(prompter);
+        auto *o = new Trpt8122_8123(db.dm(), prompter);
         measure("statements 8122_8123", o, [&] { o->ShowReportFile(kyufu); });
     }
     return 0;

@@ -42,11 +42,11 @@ public:
 
 const char16_t *const Kana[] = {u"ｱ", u"ｶ", u"ｻ", u"ﾀ", u"ﾅ", u"ﾊ", u"ﾏ", u"ﾔ", u"ﾗ", u"ﾜ"};
 
-void seed(int n, int month, int lastMonth)
+void seed(TDM1 &dm, int n, int month, int lastMonth)
 {
-    TTransaction &tr = DM1->IBTransaction1;
+    TTransaction &tr = dm.IBTransaction1;
     TransactionGuard guard(&tr);
-    TQuery r, k, m, l;
+    TQuery r(dm.DB_MORVINT), k(dm.DB_MORVINT), m(dm.DB_MORVINT), l(dm.DB_MORVINT);
     r.SQL = QStringList{u"INSERT INTO M_RIYOUSYA (RIYOUSYA_ID, RIYOUSYA_NAME1, RIYOUSYA_NAME2, RIYOUSYA_KANA1, LIST_UP) "
                         "VALUES (:ID, :N1, :N2, :KANA, 1)"_s};
     k.SQL = QStringList{u"INSERT INTO M_RIYOUSYA_KAIGODO (RIYOUSYA_ID, HOKENSYA_NO, HIHOKENSYA_NO, KYUFURITU, KAIGODO, "
@@ -94,7 +94,7 @@ int main(int argc, char **argv)
     TestDatabase db;
     QElapsedTimer t;
     t.start();
-    seed(n, month, lastMonth);
+    seed(db.dm(), n, month, lastMonth);
     std::printf("recipients %d, seeded in %.0f ms\n", n, ms(t));
 
     YesPrompter prompter;
@@ -107,7 +107,7 @@ int main(int argc, char **argv)
 
     // ---- list ----
     {
-        TQuery q;
+        TQuery q(db.db());
         q.SQL = QStringList{u"SELECT DISTINCT M_RIYOUSYA.RIYOUSYA_ID, M_RIYOUSYA.RIYOUSYA_NAME1, M_RIYOUSYA.RIYOUSYA_NAME2,"_s,
                             u"  M_RIYOUSYA.RIYOUSYA_KANA1, M_RIYOUSYA_KAIGODO.HIHOKENSYA_NO, M_RIYOUSYA_KAIGODO.KAIGODO"_s,
                             u"FROM M_RIYOUSYA LEFT JOIN M_RIYOUSYA_KAIGODO ON M_RIYOUSYA.RIYOUSYA_ID = M_RIYOUSYA_KAIGODO.RIYOUSYA_ID"_s,
@@ -122,7 +122,7 @@ int main(int argc, char **argv)
         q.close();
 
         // Each recipient's two sheets by a query of its own.
-        TQuery a, b;
+        TQuery a(db.db()), b(db.db());
         a.SQL = QStringList{u"SELECT SAKUSEI, NON_SERVICE_NO FROM R_KYUFU_MONTH WHERE RIYOUSYA_ID = :RIYOUSYA_ID AND KYUFU_MONTH = :M"_s};
         b.SQL = QStringList{u"SELECT M_RIYOUSYA.KYUFU_NON_COPY FROM R_KYUFU_MONTH LEFT JOIN M_RIYOUSYA"_s,
                             u"  ON R_KYUFU_MONTH.RIYOUSYA_ID = M_RIYOUSYA.RIYOUSYA_ID"_s,
@@ -165,11 +165,11 @@ int main(int argc, char **argv)
     // ---- copy ----
     {
         // Baseline first, on a copy of the month rolled back afterwards.
-        TTransaction &tr = DM1->IBTransaction1;
+        TTransaction &tr = db.tr();
         if (tr.inTransaction())
             tr.commit();
         tr.startTransaction();
-        TQuery q;
+        TQuery q(db.db());
         t.restart();
         q.SQL = QStringList{u"INSERT INTO R_KYUFU_MONTH (KYUFU_MONTH, RIYOUSYA_ID, HOKENSYA_NO, HIHOKENSYA_NO, KAIGODO, SAKUSEI, "
                             "NON_SERVICE_NO) SELECT 201507, RIYOUSYA_ID, HOKENSYA_NO, HIHOKENSYA_NO, KAIGODO, SAKUSEI, "
@@ -187,7 +187,7 @@ int main(int argc, char **argv)
         list->btnCopyClick();
         QApplication::processEvents();
         const double screen = ms(t);
-        TQuery c;
+        TQuery c(db.db());
         c.SQL = QStringList{u"SELECT COUNT(*) FROM R_KYUFU_MONTH WHERE KYUFU_MONTH = 201506"_s};
         c.open();
         std::printf("copy     複写 on the screen %8.0f ms (%d ticked, %d sheets in the month after)   "

@@ -73,7 +73,7 @@ int main(int argc, char **argv)
     report("start", 0);
 
     SilentPrompter prompter;
-    auto *rep = new Trpt8222(prompter);
+    auto *rep = new Trpt8222(db.dm(), prompter);
     QElapsedTimer t;
     t.start();
     rep->ShowReportFile(path);

@@ -78,9 +78,9 @@ void exec(TQuery &q)
     q.execSQL();
 }
 
-void buildDatabase(int n)
+void buildDatabase(TDM1 &dm, int n)
 {
-    TQuery j;
+    TQuery j(dm.DB_MORVINT);
     j.SQL << u"INSERT INTO M_JIGYOUSYO (JIGYOUSYO_CODE, JIGYOUSYO_NAME, TAJIGYOUSYO, JIGYOUSYO_KUBUN, TIIKI_KUBUN,"_s
           << u"  KAITEI_2012, TIIKI_KUBUN_2012) VALUES (:CODE, :NAME, 0, 0, 2, 1, 0) RETURNING JIGYOUSYO_ID"_s;
     j.paramByName(u"CODE"_s).setAsString(u"1234567890"_s);
@@ -91,12 +91,12 @@ void buildDatabase(int n)
     j.paramByName(u"NAME"_s).setAsString(u"サービス事業所"_s);
     exec(j);
     const int provider = j.fieldByName(u"JIGYOUSYO_ID"_s).asInteger();
-    TQuery s;
+    TQuery s(dm.DB_MORVINT);
     s.SQL << u"INSERT INTO M_JIGYOUSYO_SERVICE (JIGYOUSYO_ID, SERVICE_CLASS) VALUES (:J, 46)"_s;
     s.paramByName(u"J"_s).setAsInteger(office);
     exec(s);
 
-    TQuery r, m, d, c, tq, p;
+    TQuery r(dm.DB_MORVINT), m(dm.DB_MORVINT), d(dm.DB_MORVINT), c(dm.DB_MORVINT), tq(dm.DB_MORVINT), p(dm.DB_MORVINT);
     r.SQL << u"INSERT INTO M_RIYOUSYA (RIYOUSYA_NAME1, RIYOUSYA_NAME2, RIYOUSYA_KANA1, RIYOUSYA_BIRTHDAY,"_s
           << u"  RIYOUSYA_SEX, LIST_UP) VALUES (:N1, :N2, :K, :B, :S, 1) RETURNING RIYOUSYA_ID"_s;
     m.SQL << u"INSERT INTO R_KYUFU_MONTH (KYUFU_MONTH, RIYOUSYA_ID, HOKENSYA_NO, HIHOKENSYA_NO, KEIKAKU_SAKUSEI,"_s
@@ -144,7 +144,7 @@ void buildDatabase(int n)
         p.paramByName(u"P"_s).setAsInteger(i);
         exec(p);
     }
-    DM1->IBTransaction1.commit();
+    dm.IBTransaction1.commit();
 }
 
 // The writers' main queries, fetched with every column read and nothing formatted.
@@ -182,22 +182,22 @@ struct LogCost
 
 // Pages written by this attachment so far, from the engine's monitoring tables (their snapshot is
 // taken once per transaction, so the caller commits before and after).
-qint64 pageWrites()
+qint64 pageWrites(TDM1 &dm)
 {
-    TQuery q;
+    TQuery q(dm.DB_MORVINT);
     q.SQL << u"SELECT I.MON$PAGE_WRITES FROM MON$ATTACHMENTS A"_s
           << u"  JOIN MON$IO_STATS I ON I.MON$STAT_ID = A.MON$STAT_ID"_s
           << u"WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION"_s;
     q.open();
     const qint64 n = q.eof() ? -1 : q.field(0).value().toLongLong();
     q.close();
-    DM1->IBTransaction1.commit();
+    dm.IBTransaction1.commit();
     return n;
 }
 
-LogCost logAlone(bool jigyou)
+LogCost logAlone(TDM1 &dm, bool jigyou)
 {
-    TQuery q;
+    TQuery q(dm.DB_MORVINT);
     q.SQL << u"INSERT INTO TEMP_KYUFU_SEIKYU (RIYOUSYA_ID, SEIKYU_MONTH, KYUFU_MONTH, SAISEIKYU_MONTH)"_s
           << u"SELECT DISTINCT P_RIYOUSYA.RIYOUSYA_ID, 201505, 201504, 0"_s
           << u"FROM P_RIYOUSYA"_s
@@ -212,14 +212,14 @@ LogCost logAlone(bool jigyou)
         q.SQL << u"  AND (COALESCE(R_KYUFU_SEIKYU.TANISU, 0) > 0 OR COALESCE(R_KYUFU_SEIKYU.SYOKI_KASAN_TANI, 0) > 0"_s
               << u"    OR COALESCE(R_KYUFU_SEIKYU.RENSYOU_KASAN_TANI, 0) > 0)"_s;
     LogCost cost;
-    const qint64 writesBefore = pageWrites();
+    const qint64 writesBefore = pageWrites(dm);
     QElapsedTimer t;
     t.start();
     q.execSQL();
     cost.insertMs = t.restart();
-    DM1->IBTransaction1.commit();
+    dm.IBTransaction1.commit();
     cost.commitMs = t.elapsed();
-    const qint64 writesAfter = pageWrites();
+    const qint64 writesAfter = pageWrites(dm);
     if (writesBefore >= 0 && writesAfter >= 0)
         cost.pageWrites = writesAfter - writesBefore;
     return cost;
@@ -231,9 +231,9 @@ struct Measure
     long peakAboveKiB = 0;
 };
 
-Measure measure(const std::function<void()> &f)
+Measure measure(TDM1 &dm, const std::function<void()> &f)
 {
-    DM1->IBTransaction1.commit();
+    dm.IBTransaction1.commit();
     const long before = currentKiB();
     resetPeak();
     QElapsedTimer t;
@@ -245,9 +245,9 @@ Measure measure(const std::function<void()> &f)
     return m;
 }
 
-long long bareFetch(const QStringList &sql)
+long long bareFetch(TDM1 &dm, const QStringList &sql)
 {
-    TQuery q;
+    TQuery q(dm.DB_MORVINT);
     q.SQL = sql;
     q.open();
     long long rows = 0;
@@ -262,12 +262,12 @@ long long bareFetch(const QStringList &sql)
     return rows;
 }
 
-void clearLog()
+void clearLog(TDM1 &dm)
 {
-    TQuery q;
+    TQuery q(dm.DB_MORVINT);
     q.SQL << u"DELETE FROM TEMP_KYUFU_SEIKYU"_s;
     q.execSQL();
-    DM1->IBTransaction1.commit();
+    dm.IBTransaction1.commit();
 }
 
 } // namespace
@@ -287,7 +287,7 @@ int main(int argc, char **argv)
         TestDatabase t;
         QElapsedTimer build;
         build.start();
-        buildDatabase(n);
+        buildDatabase(t.dm(), n);
         std::fprintf(stderr, "N=%d: database built in %lld ms\n", n, build.elapsed());
         FixedClock clock(QDateTime(QDate(2015, 5, 10), QTime(9, 0)));
         YesPrompter prompter;
@@ -301,34 +301,34 @@ int main(int argc, char **argv)
         };
         const QList<Writer> writers{
             {"821 CreateKyufuKanri", &kanriSql,
-             [&](const QString &f) { return CreateKyufuKanriData(f, 0, office, 0, 201505, 1, prompter, clock); }, -1},
+             [&](const QString &f) { return CreateKyufuKanriData(t.dm(), f, 0, office, 0, 201505, 1, prompter, clock); }, -1},
             {"711 (8125) Kind 1", &seikyuSql,
-             [&](const QString &f) { return CreateKyufuSeikyuData200904(f, office, 201504, 201505, 1, 1, prompter); }, 1},
+             [&](const QString &f) { return CreateKyufuSeikyuData200904(t.dm(), f, office, 201504, 201505, 1, 1, prompter); }, 1},
             {"71R (8171) Kind 2", &seikyuSql,
-             [&](const QString &f) { return CreateKyufuSeikyuData200904(f, office, 201504, 201505, 1, 2, prompter); }, 2},
+             [&](const QString &f) { return CreateKyufuSeikyuData200904(t.dm(), f, office, 201504, 201505, 1, 2, prompter); }, 2},
         };
         for (const Writer &w : writers) {
             const QString file = t.dir() + u"/bench.csv"_s;
             QFile::remove(file);
-            clearLog();
+            clearLog(t.dm());
             // warm the caches once, so that both sides read from memory
-            bareFetch(*w.sql);
-            const Measure fetch = measure([&] { bareFetch(*w.sql); });
-            clearLog();
+            bareFetch(t.dm(), *w.sql);
+            const Measure fetch = measure(t.dm(), [&] { bareFetch(t.dm(), *w.sql); });
+            clearLog(t.dm());
             TClaimRun result;
-            const Measure writer = measure([&] { result = w.run(file); });
+            const Measure writer = measure(t.dm(), [&] { result = w.run(file); });
             if (!result.written())
                 std::fprintf(stderr, "%s: not written (%s)\n", w.name, qPrintable(result.Message));
             // the same run again: the claim log is already written, so only the file is made
-            const Measure rerun = measure([&] { result = w.run(file); });
+            const Measure rerun = measure(t.dm(), [&] { result = w.run(file); });
             const qint64 fileKiB = QFileInfo(file).size() / 1024;
             // the claim log of a first run on its own, on an empty log again
             Measure log;
             log.ms = -1;
             LogCost cost;
             if (w.log >= 0) {
-                clearLog();
-                log = measure([&] { cost = logAlone(w.log == 2); });
+                clearLog(t.dm());
+                log = measure(t.dm(), [&] { cost = logAlone(t.dm(), w.log == 2); });
             }
             auto ratio = [&](qint64 ms) { return fetch.ms > 0 && ms >= 0 ? double(ms) / double(fetch.ms) : 0.0; };
             std::printf("%-7d %-21s %9lld %9lld %6.2f %9lld %6.2f %9lld %6.2f %9lld %9lld %9lld %11ld %11ld %9lld\n", n,

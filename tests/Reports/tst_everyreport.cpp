@@ -239,7 +239,7 @@ void TestEveryReport::buildFixture()
     }
     const QList<QPair<int, QString>> names{{m_own, OfficeName}, {itaku, OfficeName2}, {service, ServiceName}, {hidden, ServiceName}};
     for (const auto &[id, name] : names) {
-        TQuery q;
+        TQuery q(m_db->db());
         q.SQL << u"UPDATE M_JIGYOUSYO SET JIGYOUSYO_NAME = :N, JIGYOUSYO_POST_NO = :P, JIGYOUSYO_ADDR_1 = :A1,"_s
               << u"  JIGYOUSYO_ADDR_2 = :A2, TEL_NO = :T, FAX_NO = :F, NO_LIST_UP = :H WHERE JIGYOUSYO_ID = :ID"_s;
         q.bind(u"N"_s, name).bind(u"P"_s, PostNo).bind(u"A1"_s, Addr1).bind(u"A2"_s, Addr2).bind(u"T"_s, Tel);
@@ -340,12 +340,13 @@ void TestEveryReport::buildFixture()
 QVector<Report> TestEveryReport::reports() const
 {
     const FixedClock *clock = &m_clock;
+    TDM1 *dm = &m_db->dm();
     const int own = m_own;
     const QStringList office{OfficeName};
     const QStringList person{Name1 + u"　"_s + Name2, Kana};
-    auto sheet = [](bool from201504, const QString &file) {
-        return [from201504, file](Prompter &p) -> TBaseLRep * {
-            Trpt8222 *r = from201504 ? new Trpt8222_201504(p) : new Trpt8222(p);
+    auto sheet = [dm](bool from201504, const QString &file) {
+        return [dm, from201504, file](Prompter &p) -> TBaseLRep * {
+            Trpt8222 *r = from201504 ? new Trpt8222_201504(*dm, p) : new Trpt8222(*dm, p);
             r->ShowReportFile(file);
             return r;
         };
@@ -359,50 +360,50 @@ QVector<Report> TestEveryReport::reports() const
     };
     return {
         {u"establishment-list"_s,
-         [clock](Prompter &p) -> TBaseLRep * {
-             auto *r = new TrptJigyousyoList(p, *clock);
+         [clock, dm](Prompter &p) -> TBaseLRep * {
+             auto *r = new TrptJigyousyoList(*dm, p, *clock);
              r->ShowReport(-1);
              return r;
          },
          {OfficeName, OfficeName2, ServiceName, Addr1 + Addr2, Tel, Fax}},
         {u"recipient-list"_s,
-         [clock](Prompter &p) -> TBaseLRep * {
-             auto *r = new TrptRiyousyaList(p, nullptr, nullptr, clock);
+         [clock, dm](Prompter &p) -> TBaseLRep * {
+             auto *r = new TrptRiyousyaList(*dm, p, nullptr, nullptr, clock);
              r->ShowReport(true);
              return r;
          },
          {u"＊"_s + Name1 + u" "_s + Name2, RecipientAddr1 + RecipientAddr2, RecipientTel, OfficeName + ManagerName}},
         {u"recipient-list-by-period"_s,
-         [clock](Prompter &p) -> TBaseLRep * {
-             auto *r = new TrptRiyousyaListKaigodo(p, nullptr, nullptr, clock);
+         [clock, dm](Prompter &p) -> TBaseLRep * {
+             auto *r = new TrptRiyousyaListKaigodo(*dm, p, nullptr, nullptr, clock);
              r->ShowReport(201604, true);
              return r;
          },
          {u"＊＊"_s + Name1 + u" "_s + Name2, RecipientAddr1 + RecipientAddr2, OfficeName + ManagerName}},
         {u"recipient-list-by-care-manager"_s,
-         [clock](Prompter &p) -> TBaseLRep * {
-             auto *r = new TrptRiyousyaListTantousya(p, nullptr, nullptr, clock);
+         [clock, dm](Prompter &p) -> TBaseLRep * {
+             auto *r = new TrptRiyousyaListTantousya(*dm, p, nullptr, nullptr, clock);
              r->ShowReport(true);
              return r;
          },
          {ManagerName, Name1 + u"　"_s + Name2, RecipientAddr1 + RecipientAddr2, RecipientTel}},
         {u"check-list"_s,
-         [clock](Prompter &p) -> TBaseLRep * {
-             auto *r = new TrptKyufuKanriList(p, *clock);
+         [clock, dm](Prompter &p) -> TBaseLRep * {
+             auto *r = new TrptKyufuKanriList(*dm, p, *clock);
              r->ShowReport(201504, 1);
              return r;
          },
          {u"事業所："_s + OfficeName2, Name1 + u"　"_s + Name2, ServiceName}},
         {u"benefit-record-list"_s,
-         [clock](Prompter &p) -> TBaseLRep * {
-             TQuery q;
+         [clock, dm](Prompter &p) -> TBaseLRep * {
+             TQuery q(dm->DB_MORVINT);
              q.SQL << u"DELETE FROM P_JIGYOUSYO"_s;
              q.execSQL();
              q.SQL = QStringList{u"INSERT INTO P_JIGYOUSYO (JIGYOUSYO_ID, JIGYOUSYO_CODE, PRINT_NO)"_s,
                                  u"SELECT JIGYOUSYO_ID, JIGYOUSYO_CODE, 1 FROM M_JIGYOUSYO WHERE JIGYOUSYO_CODE = :C"_s};
              q.bind(u"C"_s, ServiceCode);
              q.execSQL();
-             auto *r = new TrptKyufuJisseKiList(p, *clock);
+             auto *r = new TrptKyufuJisseKiList(*dm, p, *clock);
              r->ShowReport(201504, -1);
              return r;
          },
@@ -410,33 +411,33 @@ QVector<Report> TestEveryReport::reports() const
         {u"sheet-before-201504"_s, sheet(false, m_kanriOld), {InsurerName, Kana, OfficeName, ServiceName}},
         {u"sheet-from-201504"_s, sheet(true, m_kanriNew), {InsurerName, Kana, OfficeName, ServiceName}},
         {u"sheet-summary"_s,
-         [file = m_kanriNew](Prompter &p) -> TBaseLRep * {
-             auto *r = new Trpt8211(p);
+         [dm, file = m_kanriNew](Prompter &p) -> TBaseLRep * {
+             auto *r = new Trpt8211(*dm, p);
              r->ShowReportFile(201505, file);
              return r;
          },
          {OfficeName, Addr1}},
-        {u"claim-form-before-201504"_s, form([](Prompter &p) { return new Trpt7111(p); }, m_claimOld), {OfficeName, Addr1}},
-        {u"claim-form-from-201504"_s, form([](Prompter &p) { return new Trpt7111_201504(p); }, m_claimNew),
+        {u"claim-form-before-201504"_s, form([dm](Prompter &p) { return new Trpt7111(*dm, p); }, m_claimOld), {OfficeName, Addr1}},
+        {u"claim-form-from-201504"_s, form([dm](Prompter &p) { return new Trpt7111_201504(*dm, p); }, m_claimNew),
          {OfficeName, Addr1}},
-        {u"programme-claim-form"_s, form([](Prompter &p) { return new Trpt7113_201504(p); }, m_programme),
+        {u"programme-claim-form"_s, form([dm](Prompter &p) { return new Trpt7113_201504(*dm, p); }, m_programme),
          {OfficeName, Addr1}},
-        {u"statements-before-200904"_s, form([](Prompter &p) { return new Trpt8122_8123(p); }, m_claimOld),
+        {u"statements-before-200904"_s, form([dm](Prompter &p) { return new Trpt8122_8123(*dm, p); }, m_claimOld),
          {OfficeName, Kana, Name1 + u"　"_s + Name2, Tekiyou}},
-        {u"statements-from-200904"_s, form([](Prompter &p) { return new Trpt8124_8125(p); }, m_claimNew),
+        {u"statements-from-200904"_s, form([dm](Prompter &p) { return new Trpt8124_8125(*dm, p); }, m_claimNew),
          {OfficeName, Kana, Name1 + u"　"_s + Name2, Tekiyou}},
-        {u"programme-statements"_s, form([](Prompter &p) { return new Trpt8171_201504(p); }, m_programme),
+        {u"programme-statements"_s, form([dm](Prompter &p) { return new Trpt8171_201504(*dm, p); }, m_programme),
          {OfficeName, Kana, Name1 + u"　"_s + Name2}},
         {u"claim-list"_s,
-         [clock, own](Prompter &p) -> TBaseLRep * {
+         [clock, own, dm](Prompter &p) -> TBaseLRep * {
              // The recipients the claim-data screen hands over (the sheets refill the table).
-             TQuery q;
+             TQuery q(dm->DB_MORVINT);
              q.SQL << u"DELETE FROM P_RIYOUSYA"_s;
              q.execSQL();
              q.SQL = QStringList{u"INSERT INTO P_RIYOUSYA (RIYOUSYA_ID, PRINT_NO)"_s,
                                  u"SELECT RIYOUSYA_ID, RIYOUSYA_ID FROM M_RIYOUSYA"_s};
              q.execSQL();
-             auto *r = new TrptKyufuSeikyuList(p, *clock);
+             auto *r = new TrptKyufuSeikyuList(*dm, p, *clock);
              r->ShowReport(own, 201504, 201505);
              return r;
          },

@@ -136,7 +136,7 @@ void TestFirstStart::firstStartReachesTheMainWindow()
         QVERIFY(MissingVersion14Objects(&DM1->DB_MORVINT, &DM1->IBTransaction1).isEmpty());
         QVERIFY(IniFileName.startsWith(home.path()));
         {
-            TQuery q;
+            TQuery q(DM1->DB_MORVINT);
             q.SQL << u"SELECT COUNT(*) FROM M_POST"_s;
             q.open();
             QVERIFY(q.field(0).asInteger() > 100000);
@@ -245,7 +245,7 @@ void TestFirstStart::firstStartReachesTheMainWindow()
         QVERIFY(!frmMain->FormPanel1->CurrentForm());
         QVERIFY(frmMain->PanelMenu->isEnabled());
         QCOMPARE(DM1->DB_MORVINT.DatabaseName, dbFile);
-        TQuery q;
+        TQuery q(DM1->DB_MORVINT);
         q.SQL << u"SELECT JIGYOUSYO_CODE, JIGYOUSYO_NAME FROM M_JIGYOUSYO WHERE TAJIGYOUSYO = 0"_s;
         q.open();
         QCOMPARE(q.fieldByName(u"JIGYOUSYO_CODE"_s).asString(), u"1370000001"_s);

@@ -2,6 +2,7 @@
 // One row into a table of the test's database, on the shared connection: the columns and their
 // values as bound parameters, optionally the generated key back.
 
+#include "DataModule1.h"
 #include "FbDatabase.h"
 
 #include <QList>
@@ -22,7 +23,7 @@ inline int insert(const QString &table, const Row &values, const QString &return
         names << v.first;
         params << u':' + v.first;
     }
-    TQuery q;
+    TQuery q(DM1->DB_MORVINT);
     q.SQL << u"INSERT INTO "_s + table + u" ("_s + names.join(u", "_s) + u") VALUES ("_s + params.join(u", "_s) + u")"_s;
     if (!returning.isEmpty())
         q.SQL << u"RETURNING "_s + returning;

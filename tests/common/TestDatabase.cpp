@@ -42,8 +42,6 @@ QString templateFile(TestDatabase::Version v)
 
 TestDatabase::TestDatabase(Version v)
 {
-    // The template is made before this case's connection exists, so that making it cannot
-    // disturb which database the program's queries use.
     const QString source = templateFile(v);
     m_path = m_dir.filePath(QStringLiteral("MORVINT.FDB"));
     if (!QFile::copy(source, m_path))
@@ -65,8 +63,6 @@ TestDatabase::~TestDatabase()
         m_dm->DB_MORVINT.close();
     } catch (...) {
     }
-    if (m_previous)
-        TDatabase::setProgramDatabase(&m_previous->DB_MORVINT);
 }
 
 void TestDatabase::exec(const QString &sql)

@@ -6,7 +6,8 @@
 #include <memory>
 
 // A fresh database file for one test case, made by the program's own schema code with the
-// embedded engine and brought to the current data version. It installs itself as DM1.
+// embedded engine and brought to the current data version. Code under test gets its connection
+// (dm(), db(), tr()); it is also DM1 while the screens still read that.
 class TestDatabase
 {
 public:

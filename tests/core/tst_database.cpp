@@ -41,7 +41,7 @@ private slots:
 void TestDatabaseLayer::namedParametersAndNulls()
 {
     TestDatabase t;
-    TQuery q;
+    TQuery q(t.db());
     q.SQL << u"INSERT INTO M_HOKENSYA (HOKENSYA_NO, HOKENSYA_NAME, HOKENSYA_TELNO)"_s
           << u"VALUES (:NO, :NAME, :TEL)"_s;
     q.paramByName(u"NO"_s).setAsString(u"012345"_s);
@@ -50,7 +50,7 @@ void TestDatabaseLayer::namedParametersAndNulls()
     q.execSQL();
     QCOMPARE(q.rowsAffected(), 1);
 
-    TQuery s;
+    TQuery s(t.db());
     s.SQL << u"SELECT HOKENSYA_NO, HOKENSYA_NAME, HOKENSYA_TELNO, HOKENSYA_ID FROM M_HOKENSYA"_s
           << u"WHERE HOKENSYA_NO = :NO AND HOKENSYA_ID > :ID"_s;
     s.bind(u"NO"_s, u"012345"_s).bind(u"ID"_s, 0);
@@ -80,14 +80,14 @@ void TestDatabaseLayer::textRoundTrip()
 {
     QFETCH(QString, text);
     TestDatabase t;
-    TQuery q;
+    TQuery q(t.db());
     q.SQL << u"INSERT INTO M_RIYOUSYA (RIYOUSYA_NAME1) VALUES (:N) RETURNING RIYOUSYA_ID"_s;
     q.paramByName(u"N"_s).setAsString(text);
     q.execSQL();
     const int id = q.fieldByName(u"RIYOUSYA_ID"_s).asInteger();
     t.tr().commit();
 
-    TQuery s;
+    TQuery s(t.db());
     s.SQL << u"SELECT RIYOUSYA_NAME1 FROM M_RIYOUSYA WHERE RIYOUSYA_ID = :ID"_s;
     s.paramByName(u"ID"_s).setAsInteger(id);
     s.open();
@@ -102,7 +102,7 @@ void TestDatabaseLayer::textRoundTrip()
 void TestDatabaseLayer::characterWithoutCp932FormIsRefused()
 {
     TestDatabase t;
-    TQuery q;
+    TQuery q(t.db());
     q.SQL << u"INSERT INTO M_RIYOUSYA (RIYOUSYA_NAME1) VALUES (:N)"_s;
     q.paramByName(u"N"_s).setAsString(u"𠮷野"_s); // U+20BB7 has no CP932 form
     try {
@@ -129,13 +129,13 @@ void TestDatabaseLayer::characterWithoutCp932FormIsRefused()
 void TestDatabaseLayer::jisFormsAreStoredAsTheirWindowsForms()
 {
     TestDatabase t;
-    TQuery q;
+    TQuery q(t.db());
     q.SQL << u"INSERT INTO M_RIYOUSYA (RIYOUSYA_NAME1) VALUES (:N) RETURNING RIYOUSYA_ID"_s;
     q.bind(u"N"_s, u"〜−‖¢£¬"_s);
     q.execSQL();
     const int id = q.fieldByName(u"RIYOUSYA_ID"_s).asInteger();
     t.tr().commit();
-    TQuery s;
+    TQuery s(t.db());
     s.SQL << u"SELECT RIYOUSYA_NAME1, OCTET_LENGTH(RIYOUSYA_NAME1) AS BYTES FROM M_RIYOUSYA WHERE RIYOUSYA_ID = :ID"_s;
     s.bind(u"ID"_s, id);
     s.open();
@@ -173,7 +173,7 @@ void TestDatabaseLayer::failureSaysWhyInJapanese()
     try {
         if (how == u"long"_s) {
             t = std::make_unique<TestDatabase>();
-            TQuery q;
+            TQuery q(t->db());
             q.SQL << u"INSERT INTO M_RIYOUSYA (RIYOUSYA_NAME1) VALUES (:N)"_s;
             q.bind(u"N"_s, QString(41, u'漢')); // VARCHAR(40)
             q.execSQL();
@@ -195,7 +195,7 @@ void TestDatabaseLayer::failureSaysWhyInJapanese()
 void TestDatabaseLayer::insertReturningGivesTheNewId()
 {
     TestDatabase t;
-    TQuery q;
+    TQuery q(t.db());
     q.SQL << u"INSERT INTO M_JIGYOUSYO (JIGYOUSYO_NAME, TAJIGYOUSYO) VALUES (:N, 0)"_s
           << u"RETURNING JIGYOUSYO_ID"_s;
     q.paramByName(u"N"_s).setAsString(u"一"_s);
@@ -215,7 +215,7 @@ void TestDatabaseLayer::dialectOneAcceptsAmbiguousJoinColumn()
     t.exec(u"INSERT INTO R_KYUFU_MONTH (RIYOUSYA_ID, KYUFU_MONTH, SAKUSEI) VALUES (1, 201504, 1)"_s);
     t.exec(u"INSERT INTO TEMP_KYUFU_CREATE (RIYOUSYA_ID, KYUFU_MONTH, SEIKYU_MONTH) VALUES (1, 201504, 201505)"_s);
     // RIYOUSYA_ID and KYUFU_MONTH stand in two tables; dialect 1 takes the unqualified names.
-    TQuery q;
+    TQuery q(t.db());
     q.SQL << u"SELECT RIYOUSYA_ID, KYUFU_MONTH FROM TEMP_KYUFU_CREATE T"_s
           << u"LEFT JOIN R_KYUFU_MONTH K ON K.RIYOUSYA_ID = T.RIYOUSYA_ID AND K.KYUFU_MONTH = T.KYUFU_MONTH"_s
           << u"WHERE T.SEIKYU_MONTH = :M ORDER BY RIYOUSYA_ID"_s;
@@ -233,7 +233,7 @@ void TestDatabaseLayer::dialectOneAcceptsAmbiguousJoinColumn()
 void TestDatabaseLayer::closingCommitsTheOpenTransaction()
 {
     TestDatabase t;
-    TQuery q;
+    TQuery q(t.db());
     q.SQL << u"INSERT INTO KYUFU_MAXMONTH (KYUFU_MONTH) VALUES (201504)"_s;
     q.execSQL();
     QVERIFY(t.tr().inTransaction());
@@ -247,7 +247,7 @@ void TestDatabaseLayer::rollbackDropsUncommittedRows()
     TestDatabase t;
     {
         TransactionGuard g(&t.tr());
-        TQuery q;
+        TQuery q(t.db());
         q.SQL << u"INSERT INTO KYUFU_MAXMONTH (KYUFU_MONTH) VALUES (201504)"_s;
         q.execSQL();
     } // no commit
@@ -261,7 +261,7 @@ void TestDatabaseLayer::rollbackDropsUncommittedRows()
 void TestDatabaseLayer::firstColumnOfARepeatedNameWins()
 {
     TestDatabase t;
-    TQuery q;
+    TQuery q(t.db());
     q.SQL << u"SELECT 1 AS X, 2 AS X FROM RDB$DATABASE"_s;
     q.open();
     QCOMPARE(q.fieldByName(u"x"_s).asInteger(), 1);
@@ -271,7 +271,7 @@ void TestDatabaseLayer::firstColumnOfARepeatedNameWins()
 void TestDatabaseLayer::errorCarriesFirebirdsMessage()
 {
     TestDatabase t;
-    TQuery q;
+    TQuery q(t.db());
     q.SQL << u"SELECT NO_SUCH_COLUMN FROM M_RIYOUSYA"_s;
     try {
         q.open();

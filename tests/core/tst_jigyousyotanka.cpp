@@ -85,12 +85,12 @@ void TestJigyousyoTanka::priceByPeriod()
     QFETCH(QString, refusal);
     TestDatabase t;
     const int id = office(tiiki, kaitei, tiiki2012);
-    const TJigyousyoTanka got = ReadJigyousyoTanka(id, month);
+    const TJigyousyoTanka got = ReadJigyousyoTanka(t.dm(), id, month);
     QCOMPARE(got.Tanka, price);
     QCOMPARE(got.Refusal, refusal);
     QCOMPARE(got.ok(), refusal.isEmpty());
     // no such establishment, in any period
-    const TJigyousyoTanka missing = ReadJigyousyoTanka(id + 1, month);
+    const TJigyousyoTanka missing = ReadJigyousyoTanka(t.dm(), id + 1, month);
     QCOMPARE(missing.Tanka, 0);
     QCOMPARE(missing.Refusal, kMissing);
 }
@@ -150,8 +150,8 @@ void TestJigyousyoTanka::writersRefuseWhatTheCalculationRefuses()
     const QString path = t.dir() + u"/SEIKYU.CSV"_s;
     const int id = missing ? j + 1 : j;
     ScriptedPrompter p;
-    const TClaimRun run = kind == 0 ? CreateKyufuSeikyuData(path, id, month, month + 1, MediaTransmission, p)
-                                    : CreateKyufuSeikyuData200904(path, id, month, month + 1, MediaTransmission, kind, p);
+    const TClaimRun run = kind == 0 ? CreateKyufuSeikyuData(t.dm(), path, id, month, month + 1, MediaTransmission, p)
+                                    : CreateKyufuSeikyuData200904(t.dm(), path, id, month, month + 1, MediaTransmission, kind, p);
     QCOMPARE(run.Outcome, ClaimRunOutcome::Refused);
     QCOMPARE(run.Message, message);
     QCOMPARE(p.texts(), QStringList{message});

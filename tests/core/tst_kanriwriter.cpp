@@ -71,7 +71,7 @@ void TestKanriWriter::goldenFile()
     const Ids ids = fixture();
     const QString path = t.dir() + u"/out/KYUFU.CSV"_s; // the folder is made on the way
     ScriptedPrompter p;
-    const TClaimRun run = CreateKyufuKanriData(path, 0, ids.j1, 0, 201505, MediaTransmission, p, m_clock);
+    const TClaimRun run = CreateKyufuKanriData(t.dm(), path, 0, ids.j1, 0, 201505, MediaTransmission, p, m_clock);
     QCOMPARE(run.Outcome, ClaimRunOutcome::Written);
     QCOMPARE(run.Count, 5);
     QCOMPARE(readFile(path), readFile(QStringLiteral(GOLDEN_DIR "/kanri_821.csv")));
@@ -100,7 +100,7 @@ void TestKanriWriter::sameKanaDoesNotInterleave()
     DM1->IBTransaction1.commit();
     const QString path = t.dir() + u"/k.csv"_s;
     ScriptedPrompter p;
-    QVERIFY(CreateKyufuKanriData(path, 0, j1, 0, 201505, MediaWorkCopy, p, m_clock).written());
+    QVERIFY(CreateKyufuKanriData(t.dm(), path, 0, j1, 0, 201505, MediaWorkCopy, p, m_clock).written());
     TCsvFile csv;
     csv.LoadFromFile(path);
     QStringList totals;
@@ -122,7 +122,7 @@ void TestKanriWriter::oneRecipientQueuedForTwoClaimMonths()
     DM1->IBTransaction1.commit();
     const QString path = t.dir() + u"/tmpKyufu.csv"_s;
     ScriptedPrompter p;
-    const TClaimRun run = CreateKyufuKanriData(path, ids.r1, ids.j1, 201504, 201505, MediaWorkCopy, p, m_clock);
+    const TClaimRun run = CreateKyufuKanriData(t.dm(), path, ids.r1, ids.j1, 201504, 201505, MediaWorkCopy, p, m_clock);
     QCOMPARE(run.Count, 3);
     TCsvFile csv;
     csv.LoadFromFile(path);
@@ -140,17 +140,17 @@ void TestKanriWriter::nothingQueued()
     // A medium: no file, and the user is told so rather than told it was made.
     const QString path = t.dir() + u"/KYUFU.CSV"_s;
     ScriptedPrompter p;
-    TClaimRun run = CreateKyufuKanriData(path, 0, ids.j1, 0, 201512, MediaTransmission, p, m_clock);
+    TClaimRun run = CreateKyufuKanriData(t.dm(), path, 0, ids.j1, 0, 201512, MediaTransmission, p, m_clock);
     QCOMPARE(run.Outcome, ClaimRunOutcome::NothingToWrite);
     QVERIFY(!QFile::exists(path));
     QCOMPARE(p.texts(), QStringList{u"作成可能なデータは存在しなかったため作成されませんでした。"_s});
 
     // A work copy: last month's copy goes, silently; the caller learns that nothing was written.
     const QString work = t.dir() + u"/tmpKyufu.csv"_s;
-    QVERIFY(CreateKyufuKanriData(work, 0, ids.j1, 0, 201505, MediaWorkCopy, p, m_clock).written());
+    QVERIFY(CreateKyufuKanriData(t.dm(), work, 0, ids.j1, 0, 201505, MediaWorkCopy, p, m_clock).written());
     QVERIFY(QFile::exists(work));
     ScriptedPrompter quiet;
-    run = CreateKyufuKanriData(work, ids.r2, ids.j1, 201503, 201505, MediaWorkCopy, quiet, m_clock);
+    run = CreateKyufuKanriData(t.dm(), work, ids.r2, ids.j1, 201503, 201505, MediaWorkCopy, quiet, m_clock);
     QCOMPARE(run.Outcome, ClaimRunOutcome::NothingToWrite);
     QVERIFY(!run.written());
     QVERIFY(!QFile::exists(work));
@@ -167,7 +167,7 @@ void TestKanriWriter::workCopyIsReplacedWithoutQuestion()
     f.write("old\r\n");
     f.close();
     ScriptedPrompter p;
-    QVERIFY(CreateKyufuKanriData(work, 0, ids.j1, 0, 201505, MediaWorkCopy, p, m_clock).written());
+    QVERIFY(CreateKyufuKanriData(t.dm(), work, 0, ids.j1, 0, 201505, MediaWorkCopy, p, m_clock).written());
     QVERIFY(p.log.isEmpty());
     QVERIFY(readFile(work).startsWith("1,1,0,5,821,0,0,1234567890,0,0,201505,0\r\n"));
 }
@@ -183,7 +183,7 @@ void TestKanriWriter::overwriteDeclined()
     f.close();
     ScriptedPrompter p;
     p.answers << Prompter::IDNO;
-    QCOMPARE(CreateKyufuKanriData(path, 0, ids.j1, 0, 201505, MediaFloppy, p, m_clock).Outcome,
+    QCOMPARE(CreateKyufuKanriData(t.dm(), path, 0, ids.j1, 0, 201505, MediaFloppy, p, m_clock).Outcome,
              ClaimRunOutcome::Declined);
     QCOMPARE(readFile(path), QByteArray("submitted before\r\n"));
     QCOMPARE(p.log.size(), 1);
@@ -193,7 +193,7 @@ void TestKanriWriter::overwriteDeclined()
                                 + u"\n\r既に同名のﾌｧｲﾙが存在しています。\n\rこのまま上書きを行いますか？"_s);
 
     p.answers << Prompter::IDYES;
-    QVERIFY(CreateKyufuKanriData(path, 0, ids.j1, 0, 201505, MediaFloppy, p, m_clock).written());
+    QVERIFY(CreateKyufuKanriData(t.dm(), path, 0, ids.j1, 0, 201505, MediaFloppy, p, m_clock).written());
     QCOMPARE(readFile(path).left(42), QByteArray("1,1,0,5,821,0,0,1234567890,0,4,201505,0\r\n2"));
 }
 
@@ -204,7 +204,7 @@ void TestKanriWriter::writeFailureReachesTheCaller()
     // Only one folder level is made: a missing parent fails.
     const QString path = t.dir() + u"/no/such/KYUFU.CSV"_s;
     ScriptedPrompter p;
-    TClaimRun run = CreateKyufuKanriData(path, 0, ids.j1, 0, 201505, MediaTransmission, p, m_clock);
+    TClaimRun run = CreateKyufuKanriData(t.dm(), path, 0, ids.j1, 0, 201505, MediaTransmission, p, m_clock);
     QCOMPARE(run.Outcome, ClaimRunOutcome::Failed);
     QVERIFY(!run.Message.isEmpty());
     QCOMPARE(p.log.size(), 1);
@@ -216,11 +216,11 @@ void TestKanriWriter::writeFailureReachesTheCaller()
     QVERIFY(QDir().mkdir(dir));
     const QString work = dir + u"/tmpKyufu.csv"_s;
     ScriptedPrompter quiet;
-    QVERIFY(CreateKyufuKanriData(work, 0, ids.j1, 0, 201505, MediaWorkCopy, quiet, m_clock).written());
+    QVERIFY(CreateKyufuKanriData(t.dm(), work, 0, ids.j1, 0, 201505, MediaWorkCopy, quiet, m_clock).written());
     // a folder where the file should be: the writer cannot replace it
     QVERIFY(QFile::remove(work));
     QVERIFY(QDir().mkdir(work));
-    run = CreateKyufuKanriData(work, 0, ids.j1, 0, 201505, MediaWorkCopy, quiet, m_clock);
+    run = CreateKyufuKanriData(t.dm(), work, 0, ids.j1, 0, 201505, MediaWorkCopy, quiet, m_clock);
     QCOMPARE(run.Outcome, ClaimRunOutcome::Failed);
     QVERIFY(quiet.log.isEmpty());
 }
@@ -236,7 +236,7 @@ void TestKanriWriter::textThatBreaksTheFileIsRefused()
     f.write("last month\r\n");
     f.close();
     ScriptedPrompter p;
-    const TClaimRun run = CreateKyufuKanriData(work, 0, ids.j1, 0, 201505, MediaWorkCopy, p, m_clock);
+    const TClaimRun run = CreateKyufuKanriData(t.dm(), work, 0, ids.j1, 0, 201505, MediaWorkCopy, p, m_clock);
     QCOMPARE(run.Outcome, ClaimRunOutcome::Refused);
     QVERIFY(!QFile::exists(work));
     QCOMPARE(p.texts(), QStringList{u"利用者「山田 花子」（ID "_s + QString::number(ids.r1)
@@ -278,7 +278,7 @@ void TestKanriWriter::officeCodeThatBreaksTheFileIsRefused()
         f.write("last month\r\n");
     }
     ScriptedPrompter p;
-    const TClaimRun run = CreateKyufuKanriData(path, 0, office, 0, 201505, media, p, m_clock);
+    const TClaimRun run = CreateKyufuKanriData(t.dm(), path, 0, office, 0, 201505, media, p, m_clock);
     QCOMPARE(run.Outcome, ClaimRunOutcome::Refused);
     QVERIFY(!QFile::exists(path));
     QCOMPARE(p.texts(), QStringList{said});
@@ -291,19 +291,19 @@ void TestKanriWriter::printWorkTablesFromTheWorkCopy()
     const Ids ids = fixture();
     const QString work = t.dir() + u"/tmpKyufu.csv"_s;
     ScriptedPrompter p;
-    QVERIFY(CreateKyufuKanriData(work, 0, ids.j1, 0, 201505, MediaWorkCopy, p, m_clock).written());
+    QVERIFY(CreateKyufuKanriData(t.dm(), work, 0, ids.j1, 0, 201505, MediaWorkCopy, p, m_clock).written());
     TCsvFile csv;
     csv.LoadFromFile(work);
-    QVERIFY(FillPrintJigyousyo(csv, u"821"_s));
+    QVERIFY(FillPrintJigyousyo(t.dm(), csv, u"821"_s));
     QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM P_JIGYOUSYO WHERE JIGYOUSYO_CODE = '1234567890' AND PRINT_NO = 1"_s), 1);
-    QVERIFY(!FillPrintJigyousyo(csv, u"711"_s));
+    QVERIFY(!FillPrintJigyousyo(t.dm(), csv, u"711"_s));
     QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM P_JIGYOUSYO"_s), 0);
 
-    QVERIFY(FillPrintRiyousya(csv, u"8222"_s));
+    QVERIFY(FillPrintRiyousya(t.dm(), csv, u"8222"_s));
     QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM P_RIYOUSYA"_s), 2);
     QCOMPARE(t.scalar(u"SELECT PRINT_NO FROM P_RIYOUSYA WHERE HIHOKENSYA_NO = '0000067890'"_s), 1);
     QCOMPARE(t.scalar(u"SELECT PRINT_NO FROM P_RIYOUSYA WHERE HIHOKENSYA_NO = '0000012345'"_s), 2);
-    QVERIFY(!FillPrintRiyousya(csv, u"8123"_s));
+    QVERIFY(!FillPrintRiyousya(t.dm(), csv, u"8123"_s));
     QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM P_RIYOUSYA"_s), 0);
 }
 

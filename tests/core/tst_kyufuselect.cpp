@@ -17,9 +17,9 @@ private slots:
 void TestKyufuSelect::monthQueries()
 {
     TestDatabase t;
-    QCOMPARE(GetMaxKyufuMonth(), 0);
+    QCOMPARE(GetMaxKyufuMonth(t.dm()), 0);
     int sakusei = -1, nonService = -1;
-    CountKyufuMonthData(201504, sakusei, nonService);
+    CountKyufuMonthData(t.dm(), 201504, sakusei, nonService);
     QCOMPARE(sakusei, 0);
     QCOMPARE(nonService, 0);
 
@@ -35,11 +35,11 @@ void TestKyufuSelect::monthQueries()
     month(d, 201504, {{u"SAKUSEI"_s, 0}});
     month(a, 201503, {{u"SAKUSEI"_s, QVariant()}, {u"NON_SERVICE_NO"_s, 0}});
     DM1->IBTransaction1.commit();
-    QCOMPARE(GetMaxKyufuMonth(), 201504);
-    CountKyufuMonthData(201504, sakusei, nonService);
+    QCOMPARE(GetMaxKyufuMonth(t.dm()), 201504);
+    CountKyufuMonthData(t.dm(), 201504, sakusei, nonService);
     QCOMPARE(sakusei, 3);
     QCOMPARE(nonService, 1);
-    CountKyufuMonthData(201503, sakusei, nonService);
+    CountKyufuMonthData(t.dm(), 201503, sakusei, nonService);
     QCOMPARE(sakusei, 0);
     QCOMPARE(nonService, 0);
 }

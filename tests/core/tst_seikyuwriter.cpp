@@ -45,7 +45,7 @@ private:
     static Ids fixture(int kyufuMonth, int kaitei2012 = 1);
     // The work copy of the claim for claim month kyufuMonth + 1: kind 0 before April 2009, else
     // the Kind of CreateKyufuSeikyuData200904.
-    static TClaimRun writeWorkCopy(const QString &path, int jigyousyoId, int kyufuMonth, int kind, Prompter &p);
+    static TClaimRun writeWorkCopy(TestDatabase &t, const QString &path, int jigyousyoId, int kyufuMonth, int kind, Prompter &p);
 };
 
 TestSeikyuWriter::Ids TestSeikyuWriter::fixture(int m, int kaitei2012)
@@ -73,26 +73,26 @@ TestSeikyuWriter::Ids TestSeikyuWriter::fixture(int m, int kaitei2012)
     return ids;
 }
 
-TClaimRun TestSeikyuWriter::writeWorkCopy(const QString &path, int jigyousyoId, int kyufuMonth, int kind, Prompter &p)
+TClaimRun TestSeikyuWriter::writeWorkCopy(TestDatabase &t, const QString &path, int jigyousyoId, int kyufuMonth, int kind, Prompter &p)
 {
-    return kind == 0 ? CreateKyufuSeikyuData(path, jigyousyoId, kyufuMonth, kyufuMonth + 1, MediaWorkCopy, p)
-                     : CreateKyufuSeikyuData200904(path, jigyousyoId, kyufuMonth, kyufuMonth + 1, MediaWorkCopy, kind, p);
+    return kind == 0 ? CreateKyufuSeikyuData(t.dm(), path, jigyousyoId, kyufuMonth, kyufuMonth + 1, MediaWorkCopy, p)
+                     : CreateKyufuSeikyuData200904(t.dm(), path, jigyousyoId, kyufuMonth, kyufuMonth + 1, MediaWorkCopy, kind, p);
 }
 
-static int countLog()
+static int countLog(TestDatabase &t)
 {
-    TQuery q;
+    TQuery q(t.db());
     q.SQL << u"SELECT COUNT(*) AS C FROM TEMP_KYUFU_SEIKYU"_s;
     q.open();
     return q.fieldByName(u"C"_s).asInteger();
 }
 
 // Rows that survive a rollback of whatever is still pending: only committed ones.
-static int committedLog()
+static int committedLog(TestDatabase &t)
 {
-    if (DM1->IBTransaction1.inTransaction())
-        DM1->IBTransaction1.rollback();
-    return countLog();
+    if (t.tr().inTransaction())
+        t.tr().rollback();
+    return countLog(t);
 }
 
 void TestSeikyuWriter::golden711Before200904()
@@ -105,12 +105,12 @@ void TestSeikyuWriter::golden711Before200904()
     DM1->IBTransaction1.commit();
     const QString path = t.dir() + u"/SEIKYU.CSV"_s;
     ScriptedPrompter p;
-    const TClaimRun run = CreateKyufuSeikyuData(path, ids.j1, 200903, 200904, MediaTransmission, p);
+    const TClaimRun run = CreateKyufuSeikyuData(t.dm(), path, ids.j1, 200903, 200904, MediaTransmission, p);
     QCOMPARE(run.Outcome, ClaimRunOutcome::Written);
     QCOMPARE(run.Count, 2);
     QCOMPARE(readFile(path), readFile(QStringLiteral(GOLDEN_DIR "/seikyu_711_200903.csv")));
     QCOMPARE(p.texts(), QStringList{u"国保請求データの作成が終了しました。\n\n作成先："_s + path});
-    QCOMPARE(committedLog(), 2);
+    QCOMPARE(committedLog(t), 2);
     QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM TEMP_KYUFU_SEIKYU WHERE SEIKYU_MONTH = 200904 AND KYUFU_MONTH = 200903"
                       " AND SAISEIKYU_MONTH = 0"_s),
              2);
@@ -126,10 +126,10 @@ void TestSeikyuWriter::golden711From200904()
     DM1->IBTransaction1.commit();
     const QString path = t.dir() + u"/SEIKYU.CSV"_s;
     ScriptedPrompter p;
-    const TClaimRun run = CreateKyufuSeikyuData200904(path, ids.j1, 201504, 201505, MediaTransmission, 1, p);
+    const TClaimRun run = CreateKyufuSeikyuData200904(t.dm(), path, ids.j1, 201504, 201505, MediaTransmission, 1, p);
     QCOMPARE(run.Outcome, ClaimRunOutcome::Written);
     QCOMPARE(readFile(path), readFile(QStringLiteral(GOLDEN_DIR "/seikyu_711_201504.csv")));
-    QCOMPARE(committedLog(), 2);
+    QCOMPARE(committedLog(t), 2);
 }
 
 void TestSeikyuWriter::golden71R()
@@ -144,12 +144,12 @@ void TestSeikyuWriter::golden71R()
     DM1->IBTransaction1.commit();
     const QString path = t.dir() + u"/JIGYOU.CSV"_s;
     ScriptedPrompter p;
-    const TClaimRun run = CreateKyufuSeikyuData200904(path, ids.j1, 201504, 201505, MediaTransmission, 2, p);
+    const TClaimRun run = CreateKyufuSeikyuData200904(t.dm(), path, ids.j1, 201504, 201505, MediaTransmission, 2, p);
     QCOMPARE(run.Outcome, ClaimRunOutcome::Written);
     QCOMPARE(run.Count, 3);
     QCOMPARE(readFile(path), readFile(QStringLiteral(GOLDEN_DIR "/jigyou_71R_201504.csv")));
     // only the recipients the file carries are logged as claimed
-    QCOMPARE(committedLog(), 2);
+    QCOMPARE(committedLog(t), 2);
     QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM TEMP_KYUFU_SEIKYU WHERE RIYOUSYA_ID = "_s + QString::number(ids.r3)), 0);
 }
 
@@ -181,7 +181,7 @@ void TestSeikyuWriter::claimClassCode()
     DM1->IBTransaction1.commit();
     const QString work = t.dir() + u"/tmp.csv"_s;
     ScriptedPrompter p;
-    const TClaimRun run = writeWorkCopy(work, ids.j1, kyufuMonth, kind, p);
+    const TClaimRun run = writeWorkCopy(t, work, ids.j1, kyufuMonth, kind, p);
     QVERIFY2(run.written(), qPrintable(run.Message));
     const QList<QByteArray> file = readFile(work).split('\n');
     QStringList summaries;
@@ -206,7 +206,7 @@ void TestSeikyuWriter::workCopyAsksAndSaysNothing()
     f.write("old\r\n");
     f.close();
     ScriptedPrompter p;
-    QVERIFY(CreateKyufuSeikyuData200904(work, ids.j1, 201504, 201505, MediaWorkCopy, 1, p).written());
+    QVERIFY(CreateKyufuSeikyuData200904(t.dm(), work, ids.j1, 201504, 201505, MediaWorkCopy, 1, p).written());
     QVERIFY(p.log.isEmpty());
     TCsvFile csv;
     csv.LoadFromFile(work);
@@ -245,7 +245,7 @@ void TestSeikyuWriter::unitPriceByPeriod()
     DM1->IBTransaction1.commit();
     const QString work = t.dir() + u"/tmp.csv"_s;
     ScriptedPrompter p;
-    const TClaimRun run = writeWorkCopy(work, ids.j1, kyufuMonth, kind, p);
+    const TClaimRun run = writeWorkCopy(t, work, ids.j1, kyufuMonth, kind, p);
     QVERIFY2(run.written(), qPrintable(run.Message));
     TCsvFile csv;
     csv.LoadFromFile(work);
@@ -267,12 +267,12 @@ void TestSeikyuWriter::notCalculatedRecipientsWriteNothing()
     for (int media : {MediaTransmission, MediaWorkCopy}) {
         const QString path = media == MediaWorkCopy ? work : t.dir() + u"/SEIKYU.CSV"_s;
         ScriptedPrompter p;
-        const TClaimRun run = CreateKyufuSeikyuData200904(path, ids.j1, 201504, 201505, media, 1, p);
+        const TClaimRun run = CreateKyufuSeikyuData200904(t.dm(), path, ids.j1, 201504, 201505, media, 1, p);
         QCOMPARE(run.Outcome, ClaimRunOutcome::NothingToWrite);
         QVERIFY(!QFile::exists(path));
         QCOMPARE(p.texts(), QStringList{u"作成可能なデータは存在しなかったため作成されませんでした。"_s});
     }
-    QCOMPARE(committedLog(), 0);
+    QCOMPARE(committedLog(t), 0);
 }
 
 void TestSeikyuWriter::declinedOverwriteRollsBackTheLog()
@@ -289,7 +289,7 @@ void TestSeikyuWriter::declinedOverwriteRollsBackTheLog()
     f.close();
     ScriptedPrompter p;
     p.answers << Prompter::IDNO;
-    QCOMPARE(CreateKyufuSeikyuData200904(path, ids.j1, 201504, 201505, MediaTransmission, 1, p).Outcome,
+    QCOMPARE(CreateKyufuSeikyuData200904(t.dm(), path, ids.j1, 201504, 201505, MediaTransmission, 1, p).Outcome,
              ClaimRunOutcome::Declined);
     QCOMPARE(p.log.size(), 1);
     QCOMPARE(p.log[0].text, u"請求年月：平成27年05月\n\rﾌｧｲﾙ名："_s + path
@@ -298,7 +298,7 @@ void TestSeikyuWriter::declinedOverwriteRollsBackTheLog()
     // whatever commits next must not commit a log for a file that was not written
     DM1->IBTransaction1.startTransaction();
     DM1->IBTransaction1.commit();
-    QCOMPARE(countLog(), 0);
+    QCOMPARE(countLog(t), 0);
 }
 
 void TestSeikyuWriter::writeFailureRollsBackTheLog()
@@ -310,11 +310,11 @@ void TestSeikyuWriter::writeFailureRollsBackTheLog()
     DM1->IBTransaction1.commit();
     const QString path = t.dir() + u"/no/such/SEIKYU.CSV"_s;
     ScriptedPrompter p;
-    const TClaimRun run = CreateKyufuSeikyuData(path, ids.j1, 200903, 200904, MediaFloppy, p);
+    const TClaimRun run = CreateKyufuSeikyuData(t.dm(), path, ids.j1, 200903, 200904, MediaFloppy, p);
     QCOMPARE(run.Outcome, ClaimRunOutcome::Failed);
     QCOMPARE(p.log.size(), 1);
     QVERIFY(p.log[0].text.startsWith(u"国保請求データの作成に失敗しました。"_s));
-    QCOMPARE(committedLog(), 0);
+    QCOMPARE(committedLog(t), 0);
 }
 
 void TestSeikyuWriter::logIgnoresTheServiceMonth()
@@ -327,9 +327,9 @@ void TestSeikyuWriter::logIgnoresTheServiceMonth()
                                    {u"KYUFU_MONTH"_s, 201503}, {u"SAISEIKYU_MONTH"_s, 0}});
     DM1->IBTransaction1.commit();
     ScriptedPrompter p;
-    QVERIFY(CreateKyufuSeikyuData200904(t.dir() + u"/a.csv"_s, ids.j1, 201504, 201505, MediaWorkCopy, 1, p).written());
-    QVERIFY(CreateKyufuSeikyuData200904(t.dir() + u"/a.csv"_s, ids.j1, 201504, 201505, MediaWorkCopy, 1, p).written());
-    QCOMPARE(committedLog(), 1);
+    QVERIFY(CreateKyufuSeikyuData200904(t.dm(), t.dir() + u"/a.csv"_s, ids.j1, 201504, 201505, MediaWorkCopy, 1, p).written());
+    QVERIFY(CreateKyufuSeikyuData200904(t.dm(), t.dir() + u"/a.csv"_s, ids.j1, 201504, 201505, MediaWorkCopy, 1, p).written());
+    QCOMPARE(committedLog(t), 1);
 }
 
 void TestSeikyuWriter::regionalGradeMustBeSetFrom201204()
@@ -343,14 +343,14 @@ void TestSeikyuWriter::regionalGradeMustBeSetFrom201204()
     DM1->IBTransaction1.commit();
     const QString work = t.dir() + u"/tmpKyufuSeikyu.csv"_s;
     ScriptedPrompter p;
-    TClaimRun run = CreateKyufuSeikyuData200904(work, ids.j1, 201504, 201505, MediaWorkCopy, 1, p);
+    TClaimRun run = CreateKyufuSeikyuData200904(t.dm(), work, ids.j1, 201504, 201505, MediaWorkCopy, 1, p);
     QCOMPARE(run.Outcome, ClaimRunOutcome::Refused);
     QCOMPARE(run.Count, 0);
     QCOMPARE(p.texts(), QStringList{u"事業所の登録で地域区分（平成24～26年）を設定してください。"_s});
     QVERIFY(!QFile::exists(work));
     // before April 2012 the older regional class is enough: 甲地 gives 10.42 yen
     ScriptedPrompter q;
-    QVERIFY(CreateKyufuSeikyuData200904(work, ids.j1, 201103, 201104, MediaWorkCopy, 1, q).written());
+    QVERIFY(CreateKyufuSeikyuData200904(t.dm(), work, ids.j1, 201103, 201104, MediaWorkCopy, 1, q).written());
     TCsvFile csv;
     csv.LoadFromFile(work);
     QCOMPARE(csv.GetCellText(7, 2), u"1042"_s);
@@ -369,12 +369,12 @@ void TestSeikyuWriter::summaryOverflowFailsTheRun()
     DM1->IBTransaction1.commit();
     const QString path = t.dir() + u"/SEIKYU.CSV"_s;
     ScriptedPrompter p;
-    const TClaimRun run = CreateKyufuSeikyuData200904(path, ids.j1, 201504, 201505, MediaTransmission, 1, p);
+    const TClaimRun run = CreateKyufuSeikyuData200904(t.dm(), path, ids.j1, 201504, 201505, MediaTransmission, 1, p);
     QCOMPARE(run.Outcome, ClaimRunOutcome::Failed);
     QVERIFY(!QFile::exists(path));
     QCOMPARE(p.log.size(), 1);
     QVERIFY(p.log[0].text.startsWith(u"国保請求データの作成に失敗しました。"_s));
-    QCOMPARE(committedLog(), 0);
+    QCOMPARE(committedLog(t), 0);
 }
 
 void TestSeikyuWriter::textThatBreaksTheFileIsRefused()
@@ -390,12 +390,12 @@ void TestSeikyuWriter::textThatBreaksTheFileIsRefused()
     for (int kind : {1, 2}) {
         const QString path = t.dir() + u"/SEIKYU.CSV"_s;
         ScriptedPrompter p;
-        const TClaimRun run = CreateKyufuSeikyuData200904(path, ids.j1, 201504, 201505, MediaTransmission, kind, p);
+        const TClaimRun run = CreateKyufuSeikyuData200904(t.dm(), path, ids.j1, 201504, 201505, MediaTransmission, kind, p);
         QCOMPARE(run.Outcome, ClaimRunOutcome::Refused);
         QVERIFY(!QFile::exists(path));
         QCOMPARE(p.texts(), QStringList{u"利用者「佐藤 一郎」（ID "_s + QString::number(ids.r2)
                                         + u"）の摘要に、提出ファイルに書けない文字「改行」があります。"_s});
-        QCOMPARE(committedLog(), 0);
+        QCOMPARE(committedLog(t), 0);
     }
 }
 
@@ -405,7 +405,7 @@ void TestSeikyuWriter::waveDashAndMinusReachTheFileAsWindowsBytes()
 {
     TestDatabase t;
     const Ids ids = fixture(201504);
-    TQuery u;
+    TQuery u(t.db());
     u.SQL << u"UPDATE R_KYUFU_MONTH SET TEKIYOU = :TEKIYOU WHERE RIYOUSYA_ID = :RIYOUSYA_ID"_s;
     u.bind(u"TEKIYOU"_s, u"9時〜17時−"_s).bind(u"RIYOUSYA_ID"_s, ids.r1);
     u.execSQL();
@@ -414,7 +414,7 @@ void TestSeikyuWriter::waveDashAndMinusReachTheFileAsWindowsBytes()
     DM1->IBTransaction1.commit();
     const QString path = t.dir() + u"/SEIKYU.CSV"_s;
     ScriptedPrompter p;
-    QVERIFY(CreateKyufuSeikyuData200904(path, ids.j1, 201504, 201505, MediaTransmission, 1, p).written());
+    QVERIFY(CreateKyufuSeikyuData200904(t.dm(), path, ids.j1, 201504, 201505, MediaTransmission, 1, p).written());
     const QByteArray bytes = readFile(path);
     QVERIFY2(bytes.contains("\"9\x8e\x9e\x81\x60" "17\x8e\x9e\x81\x7c\""), bytes.constData());
 }
@@ -428,11 +428,11 @@ void TestSeikyuWriter::noComprehensiveRecipient()
     DM1->IBTransaction1.commit();
     const QString work = t.dir() + u"/tmpYobocareSeikyu.csv"_s;
     ScriptedPrompter p;
-    const TClaimRun run = CreateKyufuSeikyuData200904(work, ids.j1, 201504, 201505, MediaWorkCopy, 2, p);
+    const TClaimRun run = CreateKyufuSeikyuData200904(t.dm(), work, ids.j1, 201504, 201505, MediaWorkCopy, 2, p);
     QCOMPARE(run.Outcome, ClaimRunOutcome::NothingToWrite);
     QVERIFY(!QFile::exists(work));
     QCOMPARE(p.texts(), QStringList{u"作成可能なデータは存在しなかったため作成されませんでした。"_s});
-    QCOMPARE(committedLog(), 0);
+    QCOMPARE(committedLog(t), 0);
 }
 
 void TestSeikyuWriter::twoComprehensiveRunsStartEmpty()
@@ -445,7 +445,7 @@ void TestSeikyuWriter::twoComprehensiveRunsStartEmpty()
     const QString work = t.dir() + u"/tmpYobocareSeikyu.csv"_s;
     ScriptedPrompter p;
     for (int i = 0; i < 2; ++i) {
-        QVERIFY(CreateKyufuSeikyuData200904(work, ids.j1, 201504, 201505, MediaWorkCopy, 2, p).written());
+        QVERIFY(CreateKyufuSeikyuData200904(t.dm(), work, ids.j1, 201504, 201505, MediaWorkCopy, 2, p).written());
         TCsvFile csv;
         csv.LoadFromFile(work);
         QCOMPARE(csv.GetRowCount(), 1 + 1 + 3 + 1);
@@ -467,7 +467,7 @@ void TestSeikyuWriter::oneAdditionAndTheLivelihoodTest()
     DM1->IBTransaction1.commit();
     const QString work = t.dir() + u"/tmpKyufuSeikyu.csv"_s;
     ScriptedPrompter p;
-    QVERIFY(CreateKyufuSeikyuData200904(work, ids.j1, 201504, 201505, MediaWorkCopy, 1, p).written());
+    QVERIFY(CreateKyufuSeikyuData200904(t.dm(), work, ids.j1, 201504, 201505, MediaWorkCopy, 1, p).written());
     TCsvFile csv;
     csv.LoadFromFile(work);
     QCOMPARE(csv.GetRowCount(), 1 + 2 + 5 + 1);

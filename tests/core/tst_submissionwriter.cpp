@@ -88,7 +88,7 @@ void TestSubmissionWriter::oneDataRecord()
     TestDatabase t;
     const int j = jigyousyo(u"1234567890"_s, 0, 2, 1, 0, 46);
     DM1->IBTransaction1.commit();
-    TQuery query;
+    TQuery query(t.db());
     query.SQL = establishmentSql();
     const QString path = t.dir() + u"/out/KYUFU.CSV"_s;
     ScriptedPrompter p;
@@ -122,7 +122,7 @@ void TestSubmissionWriter::noControlEstablishment()
     const int j = jigyousyo(QString(), 0, 2, 1, 0, 46); // an office without a code
     DM1->IBTransaction1.commit();
     const QString path = t.dir() + u"/KYUFU.CSV"_s;
-    TQuery query;
+    TQuery query(t.db());
     query.SQL = establishmentSql();
     QVERIFY(writeFile(path, "sent last month\r\n"));
     ScriptedPrompter p;
@@ -146,7 +146,7 @@ void TestSubmissionWriter::claimRecordOrder()
     TestDatabase t;
     const int j = jigyousyo(u"1234567890"_s, 0, 2, 1, 0, 46);
     DM1->IBTransaction1.commit();
-    TQuery query;
+    TQuery query(t.db());
     query.SQL = establishmentSql();
     TKyufuSeikyu seikyu;
     seikyu.JigyousyoId = j;
@@ -195,7 +195,7 @@ void TestSubmissionWriter::comprehensiveClaim()
     jigyousyo(u"1111111111"_s, 0, 2, 1, 0, 46);
     const int j = jigyousyo(u"1234567890"_s, 0, 2, 1, 0, 46);
     DM1->IBTransaction1.commit();
-    TQuery query;
+    TQuery query(t.db());
     query.SQL = establishmentSql();
     query.paramByName(u"JIGYOUSYO_ID"_s).setAsInteger(j);
     query.open();
@@ -246,7 +246,7 @@ void TestSubmissionWriter::comprehensiveClaim()
 void TestSubmissionWriter::comprehensiveClaimWithoutSummaryWritesNothing()
 {
     TestDatabase t;
-    TQuery query;
+    TQuery query(t.db());
     query.SQL = establishmentSql();
     TSeikyuSyukei syukei;
     TSeikyuItem item;
@@ -283,7 +283,7 @@ void TestSubmissionWriter::failingQuestionCountsAsYes()
     TestDatabase t;
     const int j = jigyousyo(u"1234567890"_s, 0, 2, 1, 0, 46);
     DM1->IBTransaction1.commit();
-    TQuery query;
+    TQuery query(t.db());
     query.SQL = establishmentSql();
     const QString path = t.dir() + u"/KYUFU.CSV"_s;
     QVERIFY(writeFile(path, "submitted before\r\n"));

@@ -92,7 +92,7 @@ private slots:
 void TestUpgrade::fromBaseSchemaRunsEveryStep()
 {
     TestDatabase t(TestDatabase::Base);
-    const UpgradeResult r = UpgradeDataVersion();
+    const UpgradeResult r = UpgradeDataVersion(&t.db(), &t.tr());
     QVERIFY2(r.ok, qPrintable(r.message()));
     QCOMPARE(r.storedVersion, 0);
     QVERIFY(r.upgraded);
@@ -119,7 +119,7 @@ void TestUpgrade::fromVersion10()
     runAll(t, kVersion10);
     t.exec(u"INSERT INTO DATAVERSION (VERSION_NO, RECORD_DATE) VALUES (10, '2012-04-01')"_s);
     t.exec(u"INSERT INTO M_JIGYOUSYO (JIGYOUSYO_NAME, TAJIGYOUSYO) VALUES ('本店', 0)"_s);
-    const UpgradeResult r = UpgradeDataVersion();
+    const UpgradeResult r = UpgradeDataVersion(&t.db(), &t.tr());
     QVERIFY2(r.ok, qPrintable(r.message()));
     QCOMPARE(r.storedVersion, 10);
     QCOMPARE(versionRows(t, 14), 1);
@@ -137,7 +137,7 @@ void TestUpgrade::fromVersion13WithColumnsPresent()
                u"ALTER TABLE M_JIGYOUSYO ADD NO_LIST_UP INTEGER"_s,
                u"ALTER TABLE R_KYUFU_MONTH ADD NON_SERVICE_NO INTEGER"_s});
     t.exec(u"INSERT INTO DATAVERSION (VERSION_NO, RECORD_DATE) VALUES (13, '2015-04-01')"_s);
-    const UpgradeResult r = UpgradeDataVersion();
+    const UpgradeResult r = UpgradeDataVersion(&t.db(), &t.tr());
     QVERIFY2(r.ok, qPrintable(r.message()));
     QCOMPARE(r.storedVersion, 13);
     QVERIFY(r.upgraded);
@@ -148,7 +148,7 @@ void TestUpgrade::secondRunDoesNothing()
 {
     TestDatabase t; // already at 14
     t.tr().startTransaction();
-    const UpgradeResult r = UpgradeDataVersion();
+    const UpgradeResult r = UpgradeDataVersion(&t.db(), &t.tr());
     QVERIFY(r.ok);
     QCOMPARE(r.storedVersion, 14);
     QVERIFY(!r.upgraded);
@@ -165,7 +165,7 @@ void TestUpgrade::realFailureIsNotRecorded()
     partial.removeIf([](const QString &s) { return s.contains(u"P_KYUFU_SEIKYU"_s); });
     runAll(t, partial);
     t.exec(u"INSERT INTO DATAVERSION (VERSION_NO, RECORD_DATE) VALUES (10, '2012-04-01')"_s);
-    const UpgradeResult r = UpgradeDataVersion();
+    const UpgradeResult r = UpgradeDataVersion(&t.db(), &t.tr());
     QVERIFY(!r.ok);
     QVERIFY(!r.upgraded);
     QVERIFY(!t.tr().inTransaction());
@@ -332,7 +332,7 @@ void TestUpgrade::newerDataVersionIsRefusedUntouched()
     TestDatabase t;
     t.exec(u"INSERT INTO DATAVERSION (VERSION_NO, RECORD_DATE) VALUES (15, '2027-04-01')"_s);
     t.exec(u"ALTER TABLE M_JIGYOUSYO DROP NO_LIST_UP"_s); // something a later version might do
-    const UpgradeResult r = UpgradeDataVersion();
+    const UpgradeResult r = UpgradeDataVersion(&t.db(), &t.tr());
     QVERIFY(!r.ok);
     QVERIFY(r.newer);
     QCOMPARE(r.storedVersion, 15);
@@ -355,7 +355,7 @@ void TestUpgrade::backupSumColumnsAreAddedWithoutANewVersion()
     t.exec(u"ALTER TABLE T_BACKUP DROP SHA256"_s);
     t.exec(u"ALTER TABLE T_BACKUP DROP FILE_SIZE"_s);
     t.exec(u"INSERT INTO T_BACKUP (FILE_NAME, BACKUP_TIME) VALUES ('/media/usb', '2026-12-01 10:00:00')"_s);
-    const UpgradeResult r = UpgradeDataVersion();
+    const UpgradeResult r = UpgradeDataVersion(&t.db(), &t.tr());
     QVERIFY(r.ok);
     QVERIFY(!r.upgraded);
     QCOMPARE(t.scalar(count), 2);

@@ -3,6 +3,7 @@
 // month's sheets, written on the shared connection (see tests/core/ClaimFixture.h for the writers'),
 // and a step of the screens' tests.
 
+#include "DataModule1.h"
 #include "FbDatabase.h"
 #include "InsertRow.h"
 
@@ -58,7 +59,7 @@ inline void sheet(int riyousyaId, int kyufuMonth, Row values)
 
 inline qint64 scalar(const QString &sql)
 {
-    TQuery q;
+    TQuery q(DM1->DB_MORVINT);
     q.SQL << sql;
     q.open();
     const qint64 v = q.eof() ? 0 : q.field(0).asInt64();

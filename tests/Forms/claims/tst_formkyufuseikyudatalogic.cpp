@@ -193,7 +193,7 @@ void TestKyufuSeikyuDataLogic::listOfEachPeriodAndMode()
 {
     for (int month : {200903, 201504}) {
         const Month m = fixture(month);
-        TQuery q;
+        TQuery q(DM1->DB_MORVINT);
         q.SQL << u"INSERT INTO R_KYUFU_SEIKYU (SEIKYU_MONTH, RIYOUSYA_ID, SERVICE_CODE, TANISU, SYOKAI_KASAN,"
                  " SYOKI_KASAN_TANI, RENSYOU_KASAN, RENSYOU_KASAN_TANI, SEIKYU_GAKU, KOUHI_TANISU, KOUHI_SEIKYU_GAKU)"
                  " VALUES (:M, :R, 462111, 430, 1, 300, 0, 0, 7913, 730, 7913)"_s;
@@ -235,7 +235,7 @@ void TestKyufuSeikyuDataLogic::listOfEachPeriodAndMode()
 void TestKyufuSeikyuDataLogic::ticksAdditionsAndTotals()
 {
     const Month m = fixture(201504);
-    TQuery q;
+    TQuery q(DM1->DB_MORVINT);
     q.SQL << u"INSERT INTO R_KYUFU_SEIKYU (SEIKYU_MONTH, RIYOUSYA_ID, TANISU, SYOKI_KASAN_TANI, RENSYOU_KASAN_TANI,"
              " SEIKYU_GAKU, KOUHI_TANISU, KOUHI_SEIKYU_GAKU) VALUES (201504, :R, :T, 0, 0, :G, :KT, :KG)"_s;
     q.bind(u"R"_s, m.a).bind(u"T"_s, 410).bind(u"G"_s, 4386).bind(u"KT"_s, 0).bind(u"KG"_s, 0).execSQL();

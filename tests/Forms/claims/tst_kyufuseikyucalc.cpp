@@ -70,9 +70,9 @@ void TestKyufuSeikyuCalc::periods_data()
                                             << u"11477265,430,1,11485185,300,0,0,0,7913"_s;
 }
 
-static QString storedRow(int month, int riyousyaId)
+static QString storedRow(TestDatabase &t, int month, int riyousyaId)
 {
-    TQuery q;
+    TQuery q(t.db());
     q.SQL << u"SELECT SERVICE_CODE, TANISU, SYOKAI_KASAN, SYOKI_KASAN_CODE, SYOKI_KASAN_TANI, RENSYOU_KASAN,"_s
           << u"  RENSYOU_KASAN_CODE, RENSYOU_KASAN_TANI, SEIKYU_GAKU, KOUHI_TANISU, KOUHI_SEIKYU_GAKU"_s
           << u"FROM R_KYUFU_SEIKYU WHERE SEIKYU_MONTH = :M AND RIYOUSYA_ID = :R"_s;
@@ -99,7 +99,7 @@ void TestKyufuSeikyuCalc::periods()
     const int j = office(u"1310100011"_s, u"本町"_s, serviceClass, 2, 1, 3);
     const int r = person(u"青木"_s, u"一子"_s, u"ｱｵｷ"_s, 19350203, 2);
     sheet(r, month, {{u"HIHOKENSYA_NO"_s, u"0000011111"_s}});
-    const TKyufuSeikyuCalc calc(month, mode, j, serviceClass);
+    const TKyufuSeikyuCalc calc(t.dm(), month, mode, j, serviceClass);
     const TJigyousyoTanka tanka = calc.JigyousyoTanka();
     QVERIFY(tanka.ok());
     QCOMPARE(tanka.Tanka, price);
@@ -110,7 +110,7 @@ void TestKyufuSeikyuCalc::periods()
     row.Syokai = syokai;
     row.Rensyou = rensyou;
     QCOMPARE(calc.Store({row}, tanka.Tanka), 1);
-    QCOMPARE(storedRow(month, r), stored);
+    QCOMPARE(storedRow(t, month, r), stored);
     // not a livelihood-protection case: nothing on public expense
     QCOMPARE(scalar(u"SELECT KOUHI_TANISU + KOUHI_SEIKYU_GAKU FROM R_KYUFU_SEIKYU"_s), 0);
     // the rows stay in the shared transaction for the writers
@@ -142,7 +142,7 @@ void TestKyufuSeikyuCalc::livelihoodProtectionCopy()
     row.HihokensyaNo = hihokensya;
     row.KouhiFutanNo = payer;
     row.Syokai = true;
-    const TKyufuSeikyuCalc calc(201504, 1, j, 46);
+    const TKyufuSeikyuCalc calc(t.dm(), 201504, 1, j, 46);
     calc.Store({row}, calc.JigyousyoTanka().Tanka);
     QCOMPARE(scalar(u"SELECT SEIKYU_GAKU FROM R_KYUFU_SEIKYU"_s), 7913); // 730 × 10.84
     QCOMPARE(scalar(u"SELECT KOUHI_TANISU FROM R_KYUFU_SEIKYU"_s), copied ? 730 : 0);
@@ -159,7 +159,7 @@ void TestKyufuSeikyuCalc::secondCalculationUpdates()
     row.RiyousyaId = r;
     row.Syokai = true;
     row.Rensyou = true;
-    const TKyufuSeikyuCalc calc(201504, 1, j, 46);
+    const TKyufuSeikyuCalc calc(t.dm(), 201504, 1, j, 46);
     calc.Store({row}, 1084);
     DM1->IBTransaction1.commit();
     row.Syokai = false;
@@ -168,10 +168,10 @@ void TestKyufuSeikyuCalc::secondCalculationUpdates()
     row.KouhiFutanNo = u"12131015"_s;
     calc.Store({row}, 1084);
     QCOMPARE(scalar(u"SELECT COUNT(*) FROM R_KYUFU_SEIKYU"_s), 1);
-    QCOMPARE(storedRow(201504, r), u"462111,430,0,0,0,0,0,0,4661"_s);
+    QCOMPARE(storedRow(t, 201504, r), u"462111,430,0,0,0,0,0,0,4661"_s);
     QCOMPARE(scalar(u"SELECT KOUHI_SEIKYU_GAKU FROM R_KYUFU_SEIKYU"_s), 4661);
     // another service month is a row of its own
-    TKyufuSeikyuCalc(201505, 1, j, 46).Store({row}, 1084);
+    TKyufuSeikyuCalc(t.dm(), 201505, 1, j, 46).Store({row}, 1084);
     QCOMPARE(scalar(u"SELECT COUNT(*) FROM R_KYUFU_SEIKYU"_s), 2);
 }
 
@@ -185,7 +185,7 @@ void TestKyufuSeikyuCalc::untickedRowsAreLeftAlone()
     ticked.Ticked = true;
     ticked.RiyousyaId = a;
     unticked.RiyousyaId = b;
-    QCOMPARE(TKyufuSeikyuCalc(201504, 1, j, 46).Store({unticked, ticked}, 1084), 1);
+    QCOMPARE(TKyufuSeikyuCalc(t.dm(), 201504, 1, j, 46).Store({unticked, ticked}, 1084), 1);
     QCOMPARE(scalar(u"SELECT COUNT(*) FROM R_KYUFU_SEIKYU WHERE RIYOUSYA_ID = "_s + QString::number(b)), 0);
 }
 
@@ -205,25 +205,25 @@ void TestKyufuSeikyuCalc::failureRollsBackTheWholeRun()
     TSeikyuCalcRow first;
     first.Ticked = true;
     first.RiyousyaId = a;
-    TKyufuSeikyuCalc(201504, 1, j, 46).Store({first}, 1084);
+    TKyufuSeikyuCalc(t.dm(), 201504, 1, j, 46).Store({first}, 1084);
     first.Syokai = true;
     TSeikyuCalcRow second;
     second.Ticked = true;
     second.RiyousyaId = b;
     bool failed = false;
     try {
-        TKyufuSeikyuCalc(201504, 1, j, 46).Store({first, second}, 1084);
+        TKyufuSeikyuCalc(t.dm(), 201504, 1, j, 46).Store({first, second}, 1084);
     } catch (const FbError &e) {
         failed = true;
         QVERIFY2(e.message().contains(u"refused by the test"_s), qPrintable(e.message()));
     }
     QVERIFY(failed);
-    QCOMPARE(storedRow(201504, a), u"462111,430,0,0,0,0,0,0,4661"_s);
+    QCOMPARE(storedRow(t, 201504, a), u"462111,430,0,0,0,0,0,0,4661"_s);
     QCOMPARE(scalar(u"SELECT COUNT(*) FROM R_KYUFU_SEIKYU"_s), 1);
     QCOMPARE(scalar(u"SELECT COUNT(*) FROM P_RIYOUSYA"_s), 1);
     // the transaction goes on: the next run works
     first.Syokai = false;
-    QCOMPARE(TKyufuSeikyuCalc(201504, 1, j, 46).Store({first}, 1084), 1);
+    QCOMPARE(TKyufuSeikyuCalc(t.dm(), 201504, 1, j, 46).Store({first}, 1084), 1);
 }
 
 void TestKyufuSeikyuCalc::differenceFromTheStoredClaim_data()
@@ -252,12 +252,13 @@ void TestKyufuSeikyuCalc::differenceFromTheStoredClaim()
     QFETCH(int, month);
     QFETCH(QString, change);
     QFETCH(int, difference);
+    TestDatabase t;
     TSeikyuCalcRow row;
     row.Ticked = true;
     row.RiyousyaId = 1;
     row.HihokensyaNo = u"H000022222"_s;
     row.KouhiFutanNo = u"12131015"_s;
-    TSeikyuCalcClaim stored = TKyufuSeikyuCalc(month, change == u"mode"_s ? 2 : 1, 1, 46).Compute(row, 1084);
+    TSeikyuCalcClaim stored = TKyufuSeikyuCalc(t.dm(), month, change == u"mode"_s ? 2 : 1, 1, 46).Compute(row, 1084);
     QVERIFY(stored.KouhiTanisu > 0);
     std::optional<int> tanka = 1084;
     if (change == u"syokai"_s)
@@ -271,7 +272,7 @@ void TestKyufuSeikyuCalc::differenceFromTheStoredClaim()
         stored.SeikyuGaku += 1;
     } else if (change == u"payer"_s)
         row.KouhiFutanNo.clear();
-    const TKyufuSeikyuCalc now(month, 1, 1, change == u"class"_s ? 43 : 46);
+    const TKyufuSeikyuCalc now(t.dm(), month, 1, 1, change == u"class"_s ? 43 : 46);
     QCOMPARE(int(now.Difference(row, tanka, stored)), difference);
 }
 

@@ -12,7 +12,7 @@ namespace SheetFixture {
 
 inline void exec(const QString &sql, const QVariantList &args = {})
 {
-    TQuery q;
+    TQuery q(DM1->DB_MORVINT);
     q.SQL = QStringList{sql};
     for (int i = 0; i < args.size(); ++i)
         q.bind(QStringLiteral("P%1").arg(i + 1), args[i]);

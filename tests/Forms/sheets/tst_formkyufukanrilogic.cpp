@@ -92,7 +92,7 @@ struct Row
 
 Row sheetRow(int month = Month)
 {
-    TQuery q;
+    TQuery q(DM1->DB_MORVINT);
     q.SQL = QStringList{u"SELECT * FROM R_KYUFU_MONTH WHERE RIYOUSYA_ID = 1 AND KYUFU_MONTH = :M"_s};
     q.bind(u"M"_s, month);
     q.open();
@@ -105,7 +105,7 @@ Row sheetRow(int month = Month)
 
 QStringList storedLines(int month = Month)
 {
-    TQuery q;
+    TQuery q(DM1->DB_MORVINT);
     q.SQL = QStringList{u"SELECT JIGYOUSYO_ID, SERVICE_CLASS, KYUFU_TANI FROM R_KYUFU_MEISAI WHERE RIYOUSYA_ID = 1 "
                         "AND KYUFU_MONTH = :M ORDER BY JIGYOUSYO_ID, SERVICE_CLASS, KYUFU_TANI"_s};
     q.bind(u"M"_s, month);

@@ -76,7 +76,7 @@ void TestKyufuKanriListPrint::checkListGroupedByOffice()
         frmKyufuKanriPrintSel->chkJigyousyo->click();
         click(frmKyufuKanriPrintSel->btnOk);
     });
-    KyufuKanriListPrint(&f.list, f.prompter, f.clock, Month);
+    KyufuKanriListPrint(&f.list, f.db.dm(), f.prompter, f.clock, Month);
     QVERIFY(!frmKyufuKanriPrintSel);
     QVERIFY(rptKyufuKanriList);
     QCOMPARE(rptKyufuKanriList->parent(), &f.list);
@@ -92,7 +92,7 @@ void TestKyufuKanriListPrint::checkListCancelled()
         QTRY_VERIFY(frmKyufuKanriPrintSel && frmKyufuKanriPrintSel->isVisible());
         click(frmKyufuKanriPrintSel->btnCancel);
     });
-    KyufuKanriListPrint(&f.list, f.prompter, f.clock, Month);
+    KyufuKanriListPrint(&f.list, f.db.dm(), f.prompter, f.clock, Month);
     QVERIFY(!rptKyufuKanriList);
 }
 

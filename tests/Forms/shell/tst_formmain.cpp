@@ -91,7 +91,7 @@ void click(QWidget *button)
 void addOwn(int n)
 {
     for (int i = 1; i <= n; ++i) {
-        TQuery q;
+        TQuery q(DM1->DB_MORVINT);
         q.SQL << u"INSERT INTO M_JIGYOUSYO (JIGYOUSYO_ID, JIGYOUSYO_CODE, JIGYOUSYO_NAME, TAJIGYOUSYO)"_s
               << u"VALUES (:ID, :CODE, :NAME, 0)"_s;
         q.bind(u"ID"_s, i).bind(u"CODE"_s, u"140000000%1"_s.arg(i)).bind(u"NAME"_s, u"自事業所"_s);

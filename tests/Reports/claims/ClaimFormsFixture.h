@@ -29,7 +29,7 @@ public:
 inline int addOffice(const QString &code = OfficeCode)
 {
     const int id = jigyousyo(code, 0, 2, 1, 0, 46);
-    TQuery q;
+    TQuery q(DM1->DB_MORVINT);
     q.SQL << QStringLiteral("UPDATE M_JIGYOUSYO SET JIGYOUSYO_NAME = :N, JIGYOUSYO_POST_NO = :P, JIGYOUSYO_ADDR_1 = :A1,")
           << QStringLiteral("  JIGYOUSYO_ADDR_2 = :A2, TEL_NO = :T WHERE JIGYOUSYO_ID = :ID");
     q.paramByName(QStringLiteral("N")).setAsString(QStringLiteral("さくら介護予防支援センター"));
@@ -94,7 +94,7 @@ inline int addRecipient(const Recipient &r, int kyufuMonth)
 // kind 2 comprehensive programme ("71R"). Returns whether a file was written.
 inline bool writeClaim(const QString &path, int officeId, const QList<int> &recipients, int kyufuMonth, int kind = 1)
 {
-    TQuery del;
+    TQuery del(DM1->DB_MORVINT);
     del.SQL << QStringLiteral("DELETE FROM P_RIYOUSYA");
     del.execSQL();
     printList(recipients);
@@ -102,8 +102,8 @@ inline bool writeClaim(const QString &path, int officeId, const QList<int> &reci
     QuietPrompter p;
     int seikyuMonth = kyufuMonth % 100 == 12 ? kyufuMonth + 89 : kyufuMonth + 1;
     const TClaimRun run = kyufuMonth < 200904
-                              ? CreateKyufuSeikyuData(path, officeId, kyufuMonth, seikyuMonth, MediaWorkCopy, p)
-                              : CreateKyufuSeikyuData200904(path, officeId, kyufuMonth, seikyuMonth, MediaWorkCopy, kind, p);
+                              ? CreateKyufuSeikyuData(*DM1, path, officeId, kyufuMonth, seikyuMonth, MediaWorkCopy, p)
+                              : CreateKyufuSeikyuData200904(*DM1, path, officeId, kyufuMonth, seikyuMonth, MediaWorkCopy, kind, p);
     return run.written();
 }
 

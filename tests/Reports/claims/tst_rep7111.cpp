@@ -84,7 +84,7 @@ void TestRep7111::insuranceAndLivelihoodFromTheEngine()
     const QString path = t.dir() + u"/tmpKyufuSeikyu.csv"_s;
     QVERIFY(writeClaim(path, office, twoRecipients(201504), 201504));
     ScriptedPrompter p;
-    auto *r = new Trpt7111_201504(p);
+    auto *r = new Trpt7111_201504(t.dm(), p);
     QCOMPARE(rpt7111_201504, r);
     r->ShowReportFile(path);
     const auto pages = allPages(r);
@@ -152,7 +152,7 @@ void TestRep7111::monthBoxesAndEra()
     const QString path = t.dir() + u"/tmpKyufuSeikyu.csv"_s;
     QVERIFY(writeClaim(path, office, {addRecipient(a, kyufuMonth)}, kyufuMonth));
     ScriptedPrompter p;
-    Trpt7111 *r = kyufuMonth < 201504 ? new Trpt7111(p) : new Trpt7111_201504(p);
+    Trpt7111 *r = kyufuMonth < 201504 ? new Trpt7111(t.dm(), p) : new Trpt7111_201504(t.dm(), p);
     r->ShowReportFile(path);
     const auto pages = allPages(r);
     QCOMPARE(pages.size(), 1);
@@ -196,7 +196,7 @@ void TestRep7111::lawRows()
                              + QByteArray::number(law) + "\",\"1\",\"3\",\"1200\",\"13000\",\"0\",\"9000\",\"0\","
                                "\"\",\"\",\"\",\"\",\"\",\"\""}));
     ScriptedPrompter p;
-    Trpt7111 *r = from201504 ? new Trpt7111_201504(p) : new Trpt7111(p);
+    Trpt7111 *r = from201504 ? new Trpt7111_201504(t.dm(), p) : new Trpt7111(t.dm(), p);
     r->ShowReportFile(path);
     const auto pages = allPages(r);
     QCOMPARE(pages.size(), 1);
@@ -223,7 +223,7 @@ void TestRep7111::amountsPrintAsNumbersOrNothing()
     writeText(path, file711({"\"7111\",\"201504\",\"1234567890\",\"1\",\"0\",\"1\",\"1\",\"1234567\",\"0\",\"-5\","
                              "\"0\",\"0\",\"2\",\"4\",\"100\",\"7\",\"8\",\"9\""}));
     ScriptedPrompter p;
-    auto *r = new Trpt7111(p);
+    auto *r = new Trpt7111(t.dm(), p);
     r->ShowReportFile(path);
     const auto pages = allPages(r);
     QCOMPARE(pages.size(), 1);
@@ -249,7 +249,7 @@ void TestRep7111::secondPrintStartsFromEmptyTotals()
     const QString path = t.dir() + u"/tmpKyufuSeikyu.csv"_s;
     QVERIFY(writeClaim(path, office, ids, 201504));
     ScriptedPrompter p;
-    auto *r = new Trpt7111_201504(p);
+    auto *r = new Trpt7111_201504(t.dm(), p);
     r->ShowReportFile(path);
     QCOMPARE(allPages(r)[0].texts(u"itm_KS_Kensu"_s)[15], u"1"_s);
     // Printing again with the livelihood-protection recipient left out: its row goes.
@@ -268,7 +268,7 @@ void TestRep7111::noSummaryPrintsTheOfficeOnly()
     TestDatabase t;
     const QString path = officeOnlyFile(t);
     ScriptedPrompter p;
-    auto *r = new Trpt7111(p);
+    auto *r = new Trpt7111(t.dm(), p);
     r->ShowReportFile(path);
     const auto pages = allPages(r);
     QCOMPARE(pages.size(), 1);
@@ -294,7 +294,7 @@ void TestRep7111::rowTitlesKeepClearOfTheirRules()
     TestDatabase t;
     const QString path = officeOnlyFile(t);
     ScriptedPrompter p;
-    Trpt7111 *r = from201504 ? new Trpt7111_201504(p) : new Trpt7111(p);
+    Trpt7111 *r = from201504 ? new Trpt7111_201504(t.dm(), p) : new Trpt7111(t.dm(), p);
     r->ShowReportFile(path);
     const LR::PageModel page = allPages(r).value(0);
     closeAndFree(r);
@@ -327,7 +327,7 @@ void TestRep7111::fileOfAnotherTypeHasNoData()
     bytes.replace(",711,", ",71R,");
     writeText(path, bytes);
     ScriptedPrompter p;
-    auto *r = new Trpt7111(p);
+    auto *r = new Trpt7111(t.dm(), p);
     r->ShowReportFile(path);
     QCOMPARE(p.texts(), QStringList{u"印刷対象データがありません．"_s});
     QCOMPARE(r->RenderedPages(), 0);

@@ -44,7 +44,7 @@ void TestRep7113_201504::summariesFillTheirRowsAndTotals()
     const QString path = t.dir() + u"/tmpYobocareSeikyu.csv"_s;
     QVERIFY(writeClaim(path, office, twoRecipients(), 201504, 2));
     ScriptedPrompter p;
-    auto *r = new Trpt7113_201504(p);
+    auto *r = new Trpt7113_201504(t.dm(), p);
     QCOMPARE(rpt7113_201504, r);
     r->ShowReportFile(path);
     const auto pages = allPages(r);
@@ -99,7 +99,7 @@ void TestRep7113_201504::secondPrintStartsFromEmptyTotals()
     const QString path = t.dir() + u"/tmpYobocareSeikyu.csv"_s;
     QVERIFY(writeClaim(path, office, ids, 201504, 2));
     ScriptedPrompter p;
-    auto *r = new Trpt7113_201504(p);
+    auto *r = new Trpt7113_201504(t.dm(), p);
     r->ShowReportFile(path);
     QCOMPARE(allPages(r)[0].text(u"itmJigyouGoukeiCount"_s), u"1"_s);
     QCOMPARE(allPages(r)[0].text(u"itmKouhi12CareCount"_s), u"1"_s);
@@ -126,7 +126,7 @@ void TestRep7113_201504::careBenefitFileHasNoData()
     const QString path = t.dir() + u"/tmpYobocareSeikyu.csv"_s;
     QVERIFY(writeClaim(path, office, twoRecipients(), 201504, 1));
     ScriptedPrompter p;
-    auto *r = new Trpt7113_201504(p);
+    auto *r = new Trpt7113_201504(t.dm(), p);
     r->ShowReportFile(path);
     QCOMPARE(p.texts(), QStringList{u"印刷対象データがありません．"_s});
     closeAndFree(r);

@@ -47,7 +47,7 @@ void TestRep8122_8123::fiveBlocksASheet()
     const QString path = t.dir() + u"/tmpKyufuSeikyu.csv"_s;
     QVERIFY(writeClaim(path, office, ids, 200903));
     ScriptedPrompter p;
-    auto *r = new Trpt8122_8123(p);
+    auto *r = new Trpt8122_8123(t.dm(), p);
     QCOMPARE(rpt8122_8123, r);
     r->ShowReportFile(path);
     const auto pages = allPages(r);
@@ -80,7 +80,7 @@ void TestRep8122_8123::payerChangeStartsANumberedSheet()
     const QString path = t.dir() + u"/tmpKyufuSeikyu.csv"_s;
     QVERIFY(writeClaim(path, office, ids, 200903));
     ScriptedPrompter p;
-    auto *r = new Trpt8122_8123(p);
+    auto *r = new Trpt8122_8123(t.dm(), p);
     r->ShowReportFile(path);
     const auto pages = allPages(r);
     QCOMPARE(pages.size(), 2);
@@ -103,7 +103,7 @@ void TestRep8122_8123::claimBoxesAndRecipientData()
     const QString path = t.dir() + u"/tmpKyufuSeikyu.csv"_s;
     QVERIFY(writeClaim(path, office, {id, other}, 200903));
     ScriptedPrompter p;
-    auto *r = new Trpt8122_8123(p);
+    auto *r = new Trpt8122_8123(t.dm(), p);
     r->ShowReportFile(path);
     const auto pages = allPages(r);
     QCOMPARE(pages.size(), 1);
@@ -134,7 +134,7 @@ void TestRep8122_8123::fileFrom200904HasNoData()
     const QString path = t.dir() + u"/tmpKyufuSeikyu.csv"_s;
     QVERIFY(writeClaim(path, office, {addRecipient(person(1), 201504)}, 201504));
     ScriptedPrompter p;
-    auto *r = new Trpt8122_8123(p);
+    auto *r = new Trpt8122_8123(t.dm(), p);
     r->ShowReportFile(path);
     QCOMPARE(p.texts(), QStringList{u"印刷対象データがありません．"_s});
     closeAndFree(r);

@@ -25,9 +25,9 @@ Recipient person(const QString &hihokenNo, const QString &name2, const QString &
     return r;
 }
 
-int scalar(const QString &sql)
+int scalar(TestDatabase &t, const QString &sql)
 {
-    TQuery q;
+    TQuery q(t.db());
     q.SQL << sql;
     q.open();
     const int v = q.eof() ? 0 : q.field(0).asInteger();
@@ -70,7 +70,7 @@ void TestRep8124_8125::blocksBreakOnInsurerAndPayer()
     const QString path = t.dir() + u"/tmpKyufuSeikyu.csv"_s;
     QVERIFY(writeClaim(path, office, ids, 201504));
     ScriptedPrompter p;
-    auto *r = new Trpt8124_8125(p);
+    auto *r = new Trpt8124_8125(t.dm(), p);
     QCOMPARE(rpt8124_8125, r);
     r->ShowReportFile(path);
     const auto pages = allPages(r);
@@ -129,7 +129,7 @@ void TestRep8124_8125::recipientWithBothAdditions()
     const QString path = t.dir() + u"/tmpKyufuSeikyu.csv"_s;
     QVERIFY(writeClaim(path, office, {addRecipient(a, 201504)}, 201504));
     ScriptedPrompter p;
-    auto *r = new Trpt8124_8125(p);
+    auto *r = new Trpt8124_8125(t.dm(), p);
     r->ShowReportFile(path);
     const auto pages = allPages(r);
     QCOMPARE(pages.size(), 1);
@@ -190,7 +190,7 @@ void TestRep8124_8125::eraChoicesAndDates()
     const QString path = t.dir() + u"/tmpKyufuSeikyu.csv"_s;
     QVERIFY(writeClaim(path, office, {addRecipient(a, 201910)}, 201910));
     ScriptedPrompter p;
-    auto *r = new Trpt8124_8125(p);
+    auto *r = new Trpt8124_8125(t.dm(), p);
     r->ShowReportFile(path);
     const auto pages = allPages(r);
     QCOMPARE(pages.size(), 1);
@@ -219,7 +219,7 @@ void TestRep8124_8125::numberingRestartsOnEveryRun()
     const QString path = t.dir() + u"/tmpKyufuSeikyu.csv"_s;
     QVERIFY(writeClaim(path, office, ids, 201504));
     ScriptedPrompter p;
-    auto *r = new Trpt8124_8125(p);
+    auto *r = new Trpt8124_8125(t.dm(), p);
     r->ShowReportFile(path);
     QCOMPARE(allPages(r).size(), 2);
     QTemporaryDir out;
@@ -240,9 +240,9 @@ void TestRep8124_8125::openPreviewKeepsItsRows()
     const QString path = t.dir() + u"/tmpKyufuSeikyu.csv"_s;
     QVERIFY(writeClaim(path, office, {addRecipient(person(u"0000000001"_s, u"一"_s), 201504)}, 201504));
     ScriptedPrompter p;
-    auto *r = new Trpt8124_8125(p);
+    auto *r = new Trpt8124_8125(t.dm(), p);
     r->ShowReportFile(path);
-    QCOMPARE(scalar(u"SELECT COUNT(*) FROM P_KYUFU_SEIKYU"_s), 1);
+    QCOMPARE(scalar(t, u"SELECT COUNT(*) FROM P_KYUFU_SEIKYU"_s), 1);
     t.exec(u"DELETE FROM P_KYUFU_SEIKYU"_s);
     t.exec(u"DELETE FROM P_JIGYOUSYO"_s);
     r->ActPreview->trigger();
@@ -267,10 +267,10 @@ void TestRep8124_8125::emptyOfficeKindIsStoredAsNull()
             "\"4902\",\"\",\"\"\r\n3,3\r\n");
     f.close();
     ScriptedPrompter p;
-    auto *r = new Trpt8124_8125(p);
+    auto *r = new Trpt8124_8125(t.dm(), p);
     r->ShowReportFile(path);
     QVERIFY2(p.log.isEmpty(), qPrintable(p.texts().join(u'\n')));
-    QCOMPARE(scalar(u"SELECT COUNT(*) FROM P_KYUFU_SEIKYU WHERE JIGYOUSYO_KUBUN IS NULL"_s), 1);
+    QCOMPARE(scalar(t, u"SELECT COUNT(*) FROM P_KYUFU_SEIKYU WHERE JIGYOUSYO_KUBUN IS NULL"_s), 1);
     const auto pages = allPages(r);
     QCOMPARE(pages.size(), 1);
     QCOMPARE(pages[0].boxes(u"itmSeviceSeikyuGouke"_s, 6, 0), wide(u"4902"_s));
@@ -290,7 +290,7 @@ void TestRep8124_8125::fileWithoutStatementsHasNoData()
             "\"2\",\"12\",\"20080401\",\"20090331\",\"20080325\",\"462111\",\"400\",\"4144\",\"\",\"\"\r\n3,3\r\n");
     f.close();
     ScriptedPrompter p;
-    auto *r = new Trpt8124_8125(p);
+    auto *r = new Trpt8124_8125(t.dm(), p);
     r->ShowReportFile(path);
     QCOMPARE(p.texts(), QStringList{u"印刷対象データがありません．"_s});
     QCOMPARE(r->RenderedPages(), 0);
@@ -301,7 +301,7 @@ void TestRep8124_8125::missingFileSaysSoAndFreesTheWindow()
 {
     TestDatabase t;
     ScriptedPrompter p;
-    QPointer<Trpt8124_8125> r = new Trpt8124_8125(p);
+    QPointer<Trpt8124_8125> r = new Trpt8124_8125(t.dm(), p);
     r->ShowReportFile(u"/nonexistent/tmpKyufuSeikyu.csv"_s);
     QCOMPARE(p.log.size(), 1);
     QCOMPARE(p.log[0].kind, u"error"_s);

@@ -45,7 +45,7 @@ void TestRep8171_201504::pagePerRecipientInInsurerOrder()
     const QString path = t.dir() + u"/tmpYobocareSeikyu.csv"_s;
     QVERIFY(writeClaim(path, office, {addRecipient(a, 201504), addRecipient(b, 201504)}, 201504, 2));
     ScriptedPrompter p;
-    auto *r = new Trpt8171_201504(p);
+    auto *r = new Trpt8171_201504(t.dm(), p);
     QCOMPARE(rpt8171_201504, r);
     r->ShowReportFile(path);
     const auto pages = allPages(r);
@@ -130,7 +130,7 @@ void TestRep8171_201504::workTableRowsAreCommittedWithoutOfficeKind()
     const QString path = t.dir() + u"/tmpYobocareSeikyu.csv"_s;
     QVERIFY(writeClaim(path, office, {addRecipient(a, 201504)}, 201504, 2));
     ScriptedPrompter p;
-    auto *r = new Trpt8171_201504(p);
+    auto *r = new Trpt8171_201504(t.dm(), p);
     r->ShowReportFile(path);
     QVERIFY(p.log.isEmpty());
     // Committed: a rollback of whatever is still open keeps them.
@@ -150,7 +150,7 @@ void TestRep8171_201504::comprehensiveFileWithoutRecipientsHasNoData()
     const QString path = t.dir() + u"/tmpKyufuSeikyu.csv"_s;
     QVERIFY(writeClaim(path, office, {addRecipient(a, 201504)}, 201504, 1));
     ScriptedPrompter p;
-    auto *r = new Trpt8171_201504(p);
+    auto *r = new Trpt8171_201504(t.dm(), p);
     r->ShowReportFile(path);
     QCOMPARE(p.texts(), QStringList{u"印刷対象データがありません．"_s});
     closeAndFree(r);

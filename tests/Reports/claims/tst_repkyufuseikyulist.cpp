@@ -39,9 +39,9 @@ Recipient numbered(int n)
     return r;
 }
 
-void fillPrintList(const QList<int> &ids)
+void fillPrintList(TestDatabase &t, const QList<int> &ids)
 {
-    TQuery del;
+    TQuery del(t.db());
     del.SQL << u"DELETE FROM P_RIYOUSYA"_s;
     del.execSQL();
     printList(ids);
@@ -64,9 +64,9 @@ void TestRepKyufuSeikyuList::linesTotalsAndPages()
         }
         ids << addRecipient(r, 201504);
     }
-    fillPrintList(ids);
+    fillPrintList(t, ids);
     ScriptedPrompter p;
-    auto *r = new TrptKyufuSeikyuList(p, Today);
+    auto *r = new TrptKyufuSeikyuList(t.dm(), p, Today);
     QCOMPARE(rptKyufuSeikyuList, r);
     r->ShowReport(office, 201504, 201505);
     const auto pages = allPages(r);
@@ -127,9 +127,9 @@ void TestRepKyufuSeikyuList::additionsCountInLinesAndTotal()
     a.rensyou = 300;
     Recipient b = numbered(2);
     b.tanisu = 400;
-    fillPrintList({addRecipient(a, month), addRecipient(b, month)});
+    fillPrintList(t, {addRecipient(a, month), addRecipient(b, month)});
     ScriptedPrompter p;
-    auto *r = new TrptKyufuSeikyuList(p, Today);
+    auto *r = new TrptKyufuSeikyuList(t.dm(), p, Today);
     r->ShowReport(office, month, month + 1);
     const auto pages = allPages(r);
     QCOMPARE(pages.size(), 1);
@@ -160,11 +160,11 @@ void TestRepKyufuSeikyuList::openPreviewKeepsItsLines()
     const int office = addOffice();
     const int a = addRecipient(numbered(1), 201504);
     const int b = addRecipient(numbered(2), 201504);
-    fillPrintList({a, b});
+    fillPrintList(t, {a, b});
     ScriptedPrompter p;
-    auto *r = new TrptKyufuSeikyuList(p, Today);
+    auto *r = new TrptKyufuSeikyuList(t.dm(), p, Today);
     r->ShowReport(office, 201504, 201505);
-    fillPrintList({a});
+    fillPrintList(t, {a});
     r->ActPreview->trigger();
     const auto pages = allPages(r);
     QCOMPARE(pages.size(), 1);
@@ -177,9 +177,9 @@ void TestRepKyufuSeikyuList::noRecipientHasNoData()
 {
     TestDatabase t;
     const int office = addOffice();
-    fillPrintList({});
+    fillPrintList(t, {});
     ScriptedPrompter p;
-    auto *r = new TrptKyufuSeikyuList(p, Today);
+    auto *r = new TrptKyufuSeikyuList(t.dm(), p, Today);
     r->ShowReport(office, 201504, 201505);
     QCOMPARE(p.texts(), QStringList{u"印刷対象データがありません．"_s});
     closeAndFree(r);

@@ -3,6 +3,7 @@
 // and the master rows the sheet looks up. Shared by the report tests and the benchmark.
 
 #include "ClaimModel.h"
+#include "DataModule1.h"
 #include "FbDatabase.h"
 #include "Prompter.h"
 #include "SubmissionFile.h"
@@ -91,7 +92,7 @@ inline void writeKanriFile(const QString &path, int supportOfficeId, const QStri
         }
         addLine(k, r, supportOffice, 99, nullptr, total);
     }
-    TQuery q;
+    TQuery q(DM1->DB_MORVINT);
     q.SQL = QStringList{QStringLiteral("SELECT JIGYOUSYO_CODE FROM M_JIGYOUSYO WHERE JIGYOUSYO_ID = :JIGYOUSYO_ID")};
     SilentPrompter p;
     WriteKanriFile(path, q, seikyuMonth, MediaWorkCopy, k, p);
@@ -99,7 +100,7 @@ inline void writeKanriFile(const QString &path, int supportOfficeId, const QStri
 
 inline void exec(const QString &sql, const QVariantList &args = {})
 {
-    TQuery q;
+    TQuery q(DM1->DB_MORVINT);
     q.SQL = QStringList{sql};
     for (int i = 0; i < args.size(); ++i)
         q.bind(QStringLiteral("P%1").arg(i + 1), args[i]);

@@ -89,7 +89,7 @@ void TestRep8211::countsSheetsAndCasesByKindAndPrefecture()
     Fixture f;
     writeKanriFile(f.path(), 1, SupportOffice, mixedFile(), 200701);
     ScriptedPrompter p;
-    auto *r = new Trpt8211(p);
+    auto *r = new Trpt8211(f.db.dm(), p);
     r->ShowReportFile(200701, f.path());
     auto pages = allPages(r);
     QCOMPARE(pages.size(), 1);
@@ -154,7 +154,7 @@ void TestRep8211::everyCaptionFitsItsCell()
     Fixture f;
     writeKanriFile(f.path(), 1, SupportOffice, mixedFile(), 200701);
     ScriptedPrompter p;
-    auto *r = new Trpt8211(p);
+    auto *r = new Trpt8211(f.db.dm(), p);
     r->ShowReportFile(200701, f.path());
     const auto pages = allPages(r);
     QCOMPARE(pages.size(), 1);
@@ -179,7 +179,7 @@ void TestRep8211::samplePdf()
     Fixture f;
     writeKanriFile(f.path(), 1, SupportOffice, mixedFile(), 200701);
     ScriptedPrompter p;
-    auto *s = new Trpt8211(p);
+    auto *s = new Trpt8211(f.db.dm(), p);
     s->ShowReportFile(200701, f.path());
     const QString pdf = ReportSampleDir() + u"/summary.pdf"_s;
     QCOMPARE(s->PrintToPdf(pdf, TBaseLRep::PrintRange::All), 1);

@@ -57,7 +57,7 @@ struct Fixture
     }
     QVector<LR::PageModel> run(int keikaku = -1)
     {
-        auto *r = new TrptKyufuJisseKiList(prompter, clock);
+        auto *r = new TrptKyufuJisseKiList(db.dm(), prompter, clock);
         r->ShowReport(Month, keikaku);
         const auto pages = allPages(r);
         closeAndFree(r);
@@ -323,14 +323,14 @@ void TestRepKyufuJisseKiList::samplePdfs()
     const QString dir = ReportSampleDir();
     QStringList pdfs;
     {
-        auto *r = new TrptKyufuJisseKiList(f.prompter, f.clock);
+        auto *r = new TrptKyufuJisseKiList(f.db.dm(), f.prompter, f.clock);
         r->ShowReport(Month, -1);
         pdfs << dir + u"/benefit-record-list.pdf"_s;
         QCOMPARE(r->PrintToPdf(pdfs.last(), TBaseLRep::PrintRange::All), 4);
         closeAndFree(r);
     }
     {
-        auto *r = new TrptKyufuKanriList(f.prompter, f.clock);
+        auto *r = new TrptKyufuKanriList(f.db.dm(), f.prompter, f.clock);
         r->ShowReport(Month, 1);
         pdfs << dir + u"/sheet-check-list.pdf"_s;
         QCOMPARE(r->PrintToPdf(pdfs.last(), TBaseLRep::PrintRange::All), 2);

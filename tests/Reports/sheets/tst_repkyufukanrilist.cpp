@@ -40,7 +40,7 @@ struct Fixture
     }
     QVector<LR::PageModel> run(int byJigyousyo)
     {
-        auto *r = new TrptKyufuKanriList(prompter, clock);
+        auto *r = new TrptKyufuKanriList(db.dm(), prompter, clock);
         r->ShowReport(Month, byJigyousyo);
         const auto pages = allPages(r);
         closeAndFree(r);
@@ -227,7 +227,7 @@ void TestRepKyufuKanriList::openPreviewKeepsItsRowsWhenTheTablesChange()
 {
     Fixture f;
     recipient(1, u"ア"_s, 2);
-    auto *r = new TrptKyufuKanriList(f.prompter, f.clock);
+    auto *r = new TrptKyufuKanriList(f.db.dm(), f.prompter, f.clock);
     r->ShowReport(Month, 0);
     exec(u"DELETE FROM R_KYUFU_MEISAI"_s);
     exec(u"DELETE FROM R_KYUFU_MONTH"_s);

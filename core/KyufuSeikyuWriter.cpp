@@ -493,8 +493,8 @@ TClaimRun CreateKyufuSeikyuData(TDM1 &Dm, const QString &FileName, int Jigyousyo
     return runSeikyu(Dm, FileName, JigyousyoId, KyufuMonth, SeikyuMonth, Media, Variant::Before200904, prompter);
 }
 
-TClaimRun CreateKyufuSeikyuData200904(TDM1 &Dm, const QString &FileName, int JigyousyoId, int KyufuMonth, int SeikyuMonth,
-                                      int Media, int Kind, Prompter &prompter)
+TClaimRun CreateKyufuSeikyuData200904(TDM1 &Dm, const QString &FileName, int JigyousyoId, int KyufuMonth,
+                                      int SeikyuMonth, int Media, int Kind, Prompter &prompter)
 {
     return runSeikyu(Dm, FileName, JigyousyoId, KyufuMonth, SeikyuMonth, Media,
                      Kind == 2 ? Variant::Jigyou : Variant::Kaigo, prompter);

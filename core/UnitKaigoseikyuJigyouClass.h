@@ -63,8 +63,8 @@ TClaimRun CreateKyufuSeikyuData(TDM1 &Dm, const QString &FileName, int Jigyousyo
 
 // From 200904: Kind 1 care-benefit claim ("7111" + "8125"), Kind 2 comprehensive-programme claim
 // ("71R": "7113" + "8171"). As CreateKyufuSeikyuData otherwise.
-TClaimRun CreateKyufuSeikyuData200904(TDM1 &Dm, const QString &FileName, int JigyousyoId, int KyufuMonth, int SeikyuMonth,
-                                      int Media, int Kind, Prompter &prompter);
+TClaimRun CreateKyufuSeikyuData200904(TDM1 &Dm, const QString &FileName, int JigyousyoId, int KyufuMonth,
+                                      int SeikyuMonth, int Media, int Kind, Prompter &prompter);
 
 // The comprehensive-programme group ("01", "02" lines, "10") of the main query's current row;
 // Jigyousyo stands on the claiming establishment's row. KyufuMonth chooses the unit-price period.

@@ -366,6 +366,6 @@ void KyufuKanriDataLogic::WriteSubmissionFile()
         showNoData();
         return;
     }
-    CreateKyufuKanriData(m_dm, path, -1, JigyousyoId(), KyufuMonth, SeikyuMonth, Densou ? MediaTransmission : MediaFloppy,
-                         m_prompter, m_clock);
+    CreateKyufuKanriData(m_dm, path, -1, JigyousyoId(), KyufuMonth, SeikyuMonth,
+                         Densou ? MediaTransmission : MediaFloppy, m_prompter, m_clock);
 }

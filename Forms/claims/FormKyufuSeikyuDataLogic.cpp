@@ -418,8 +418,8 @@ bool KyufuSeikyuDataLogic::createFile(const QString &path, int media)
     if (KyufuMonth < Reform200904)
         run = CreateKyufuSeikyuData(m_dm, path, id, KyufuMonth, SeikyuMonth, media, m_prompter);
     else
-        run = CreateKyufuSeikyuData200904(m_dm, path, id, KyufuMonth, SeikyuMonth, media, KyufuMonth < Reform201504 ? 1 : SeikyuMode,
-                                          m_prompter);
+        run = CreateKyufuSeikyuData200904(m_dm, path, id, KyufuMonth, SeikyuMonth, media,
+                                          KyufuMonth < Reform201504 ? 1 : SeikyuMode, m_prompter);
     // A work copy is written without a word; its failure must still be said.
     if (media == MediaWorkCopy && run.Outcome == ClaimRunOutcome::Failed)
         m_prompter.ShowErrorMessage(QString::fromUtf16(KokuhoSeikyuFailedText)

@@ -67,7 +67,8 @@ qint64 amount(const TKaigoSyukei &s, Amount a)
 }
 } // namespace
 
-Trpt7111::Trpt7111(TDM1 &dm, Prompter &prompter, TReportNotice *notice, QWidget *owner) : Trpt7111(dm, false, prompter, notice, owner)
+Trpt7111::Trpt7111(TDM1 &dm, Prompter &prompter, TReportNotice *notice, QWidget *owner)
+    : Trpt7111(dm, false, prompter, notice, owner)
 {
 }
 

@@ -36,7 +36,8 @@ const QStringList Source{u"  ((P_RIYOUSYA"_s,
                          u"  R_KYUFU_MONTH.KYUFU_MONTH = :KYUFU_MONTH"_s};
 } // namespace
 
-TrptKyufuSeikyuList::TrptKyufuSeikyuList(TDM1 &dm, Prompter &prompter, const Clock &clock, TReportNotice *notice, QWidget *owner)
+TrptKyufuSeikyuList::TrptKyufuSeikyuList(TDM1 &dm, Prompter &prompter, const Clock &clock, TReportNotice *notice,
+                                         QWidget *owner)
     : TBaseLRep(prompter, notice, owner), m_clock(clock), m_dm(dm)
 {
     LightRep1->Margins = QMarginsF(54, 36, 30, 36);

@@ -385,7 +385,8 @@ void TrptStatement::fillHeader()
 void TrptStatement::fillOffice()
 {
     const StatementRow *row = current();
-    FillOffice(m_dm, *LightRep1, m_officeCode, row ? row->tanisuTanka : 0, isOneLine(m_kind) ? QString() : u"電話番号   "_s);
+    FillOffice(m_dm, *LightRep1, m_officeCode, row ? row->tanisuTanka : 0,
+               isOneLine(m_kind) ? QString() : u"電話番号   "_s);
 }
 
 void TrptStatement::fillBlock(int cell)

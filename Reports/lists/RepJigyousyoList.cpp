@@ -47,7 +47,8 @@ bool isCareManagement(int serviceClass)
 }
 } // namespace
 
-TrptJigyousyoList::TrptJigyousyoList(TDM1 &dm, Prompter &prompter, const Clock &clock, TReportNotice *notice, QWidget *owner)
+TrptJigyousyoList::TrptJigyousyoList(TDM1 &dm, Prompter &prompter, const Clock &clock, TReportNotice *notice,
+                                     QWidget *owner)
     : TBaseLRep(prompter, notice, owner), m_clock(clock), m_dm(dm)
 {
     setWindowTitle(u"事業所一覧"_s);

@@ -30,7 +30,8 @@ constexpr ListColumn Columns[] = {
 };
 } // namespace
 
-TrptRiyousyaList::TrptRiyousyaList(TDM1 &dm, Prompter &prompter, TReportNotice *notice, QWidget *owner, const Clock *clock)
+TrptRiyousyaList::TrptRiyousyaList(TDM1 &dm, Prompter &prompter, TReportNotice *notice, QWidget *owner,
+                                   const Clock *clock)
     : TBaseLRep(prompter, notice, owner), m_dm(dm)
 {
     if (!clock) {

@@ -20,7 +20,8 @@ using LR::LineStyle;
 
 Trpt8211 *rpt8211 = nullptr;
 
-Trpt8211::Trpt8211(TDM1 &dm, Prompter &prompter, TReportNotice *notice, QWidget *owner) : TBaseLRep(prompter, notice, owner), m_dm(dm)
+Trpt8211::Trpt8211(TDM1 &dm, Prompter &prompter, TReportNotice *notice, QWidget *owner)
+    : TBaseLRep(prompter, notice, owner), m_dm(dm)
 {
     CsvFile1.setSeparator(u","_s);
     LightRep1->Margins = QMarginsF(88, 54, 75, 180);

@@ -24,7 +24,8 @@ const double W = 1081;
 const char *const RecipientItems[] = {"itmHiHokensyaNo", "itmName", "itmGendoGakuKikan"};
 } // namespace
 
-TrptKyufuKanriList::TrptKyufuKanriList(TDM1 &dm, Prompter &prompter, const Clock &clock, TReportNotice *notice, QWidget *owner)
+TrptKyufuKanriList::TrptKyufuKanriList(TDM1 &dm, Prompter &prompter, const Clock &clock, TReportNotice *notice,
+                                       QWidget *owner)
     : TBaseLRep(prompter, notice, owner), m_clock(clock), m_dm(dm)
 {
     LightRep1->setLandscape(true);

@@ -75,20 +75,20 @@ int main(int argc, char **argv)
     {
         using namespace KanriFixture;
         TestDatabase db;
-        addOffice(1, u"1370000001"_s, u"さくらケアプランセンター"_s, u"東京都千代田区千代田1-1"_s, u"03-1234-5678"_s);
-        addOffice(2, u"1370000002"_s, u"訪問介護ひまわり"_s, u"東京都港区1-2"_s, u"03-0000-0002"_s, {11, 13, 15});
-        addInsurer(1, u"131001"_s, u"千代田区"_s);
+        addOffice(db, 1, u"1370000001"_s, u"さくらケアプランセンター"_s, u"東京都千代田区千代田1-1"_s, u"03-1234-5678"_s);
+        addOffice(db, 2, u"1370000002"_s, u"訪問介護ひまわり"_s, u"東京都港区1-2"_s, u"03-0000-0002"_s, {11, 13, 15});
+        addInsurer(db, 1, u"131001"_s, u"千代田区"_s);
         QVector<Recipient> list;
         for (int i = 0; i < recipients; ++i) {
             Recipient r;
             r.hihokensyaNo = u"%1"_s.arg(i + 1, 10, 10, QChar(u'0'));
-            addRecipient(i + 1, r.hihokensyaNo, u"利用者"_s, QString::number(i + 1), u"リヨウシャ"_s);
+            addRecipient(db, i + 1, r.hihokensyaNo, u"利用者"_s, QString::number(i + 1), u"リヨウシャ"_s);
             for (int l = 0; l < 1 + i % 8; ++l)
                 r.lines << Line{u"1370000002"_s, 1, 11 + 2 * (l % 3), 100 + l};
             list << r;
         }
         const QString path = db.dir() + u"/tmpKyufu.csv"_s;
-        writeKanriFile(path, 1, u"1370000001"_s, list);
+        writeKanriFile(db, path, 1, u"1370000001"_s, list);
         auto *rep = new Trpt8222(db.dm(), prompter);
         measure("sheet 8222 (baseline)", rep, [&] { rep->ShowReportFile(path); });
     }
@@ -97,8 +97,8 @@ int main(int argc, char **argv)
     {
         using namespace ClaimFormsFixture;
         TestDatabase db;
-        const int office = addOffice();
-        ClaimFormsFixture::addInsurer(u"131011"_s, u"千代田区"_s);
+        const int office = addOffice(db);
+        ClaimFormsFixture::addInsurer(db, u"131011"_s, u"千代田区"_s);
         QList<int> old, current;
         for (int month : {200903, 201504}) {
             for (int i = 0; i < recipients; ++i) {
@@ -109,12 +109,12 @@ int main(int argc, char **argv)
                 r.hokensyaNo = i % 3 == 0 ? u"131029"_s : u"131011"_s;
                 r.syoki = month > 200903 && i % 3 == 0 ? 300 : 0;
                 r.rensyou = r.syoki;
-                (month == 200903 ? old : current) << addRecipient(r, month);
+                (month == 200903 ? old : current) << addRecipient(db, r, month);
             }
         }
         const QString kyufu = db.dir() + u"/tmpKyufuSeikyu.csv"_s;
         const QString yobo = db.dir() + u"/tmpYobocareSeikyu.csv"_s;
-        if (!writeClaim(kyufu, office, current, 201504))
+        if (!writeClaim(db, kyufu, office, current, 201504))
             return 1;
         std::printf("work file 711 (201504): %d recipients, %lld bytes\n", recipients, QFileInfo(kyufu).size());
         auto *s = new Trpt8124_8125(db.dm(), prompter);
@@ -123,7 +123,7 @@ int main(int argc, char **argv)
         auto *l = new TrptKyufuSeikyuList(db.dm(), prompter, clock);
         measure("claim list", l, [&] { l->ShowReport(office, 201504, 201505); });
         db.exec(u"UPDATE R_KYUFU_SEIKYU SET SERVICE_CODE = 11477265 WHERE SEIKYU_MONTH = 201504"_s);
-        if (!writeClaim(yobo, office, current, 201504, 2))
+        if (!writeClaim(db, yobo, office, current, 201504, 2))
             return 1;
         {
             // Where the programme statements' first page goes, step by step.
@@ -150,7 +150,7 @@ int main(int argc, char **argv)
         }
         auto *p = new Trpt8171_201504(db.dm(), prompter);
         measure("programme statements 8171", p, [&] { p->ShowReportFile(yobo); });
-        if (!writeClaim(kyufu, office, old, 200903))
+        if (!writeClaim(db, kyufu, office, old, 200903))
             return 1;
         auto *o = new Trpt8122_8123(db.dm(), prompter);
         measure("statements 8122_8123", o, [&] { o->ShowReportFile(kyufu); });

@@ -51,15 +51,15 @@ int main(int argc, char **argv)
     const int recipients = argc > 1 ? QByteArray(argv[1]).toInt() : 1000;
 
     TestDatabase db;
-    addOffice(1, u"1370000001"_s, u"さくらケアプランセンター"_s, u"東京都千代田区千代田1-1"_s, u"03-1234-5678"_s);
-    addOffice(2, u"1370000002"_s, u"訪問介護ひまわり"_s, u"東京都港区1-2"_s, u"03-0000-0002"_s, {11, 13, 15});
-    addInsurer(1, u"131001"_s, u"千代田区"_s);
+    addOffice(db, 1, u"1370000001"_s, u"さくらケアプランセンター"_s, u"東京都千代田区千代田1-1"_s, u"03-1234-5678"_s);
+    addOffice(db, 2, u"1370000002"_s, u"訪問介護ひまわり"_s, u"東京都港区1-2"_s, u"03-0000-0002"_s, {11, 13, 15});
+    addInsurer(db, 1, u"131001"_s, u"千代田区"_s);
     QVector<Recipient> list;
     int expectedPages = 0;
     for (int i = 0; i < recipients; ++i) {
         Recipient r;
         r.hihokensyaNo = u"%1"_s.arg(i + 1, 10, 10, QChar(u'0'));
-        addRecipient(i + 1, r.hihokensyaNo, u"利用者"_s, QString::number(i + 1), u"リヨウシャ"_s);
+        addRecipient(db, i + 1, r.hihokensyaNo, u"利用者"_s, QString::number(i + 1), u"リヨウシャ"_s);
         const int lines = 1 + i % 8;
         for (int l = 0; l < lines; ++l)
             r.lines << Line{u"1370000002"_s, 1, 11 + 2 * (l % 3), 100 + l};
@@ -68,7 +68,7 @@ int main(int argc, char **argv)
     }
     QTemporaryDir dir;
     const QString path = dir.filePath(u"tmpKyufu.csv"_s);
-    writeKanriFile(path, 1, u"1370000001"_s, list);
+    writeKanriFile(db, path, 1, u"1370000001"_s, list);
     std::printf("work file: %d recipients, %lld bytes\n", recipients, QFileInfo(path).size());
     report("start", 0);
 

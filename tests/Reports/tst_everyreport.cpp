@@ -227,15 +227,15 @@ void TestEveryReport::buildFixture()
 {
     const QString dir = m_db->dir();
     // The own office, one it entrusts plans to and a service establishment, all at their longest.
-    m_own = ClaimFixture::jigyousyo(OwnCode, 2, 2, 1, 0, 46);
-    const int itaku = ClaimFixture::jigyousyo(ItakuCode, 2, 2, 1, 6, 46);
-    const int service = ClaimFixture::jigyousyo(ServiceCode, 3, 2, 1, 4, 0);
-    const int hidden = ClaimFixture::jigyousyo(u"1370000009"_s, 1, 2, 1, 6, 0);
+    m_own = ClaimFixture::jigyousyo(*m_db, OwnCode, 2, 2, 1, 0, 46);
+    const int itaku = ClaimFixture::jigyousyo(*m_db, ItakuCode, 2, 2, 1, 6, 46);
+    const int service = ClaimFixture::jigyousyo(*m_db, ServiceCode, 3, 2, 1, 4, 0);
+    const int hidden = ClaimFixture::jigyousyo(*m_db, u"1370000009"_s, 1, 2, 1, 6, 0);
     for (int c : {43, 175})
-        insert(u"M_JIGYOUSYO_SERVICE"_s, {{u"JIGYOUSYO_ID"_s, m_own}, {u"SERVICE_CLASS"_s, c}});
+        insert(*m_db, u"M_JIGYOUSYO_SERVICE"_s, {{u"JIGYOUSYO_ID"_s, m_own}, {u"SERVICE_CLASS"_s, c}});
     for (int c : ServiceClasses) {
-        insert(u"M_JIGYOUSYO_SERVICE"_s, {{u"JIGYOUSYO_ID"_s, service}, {u"SERVICE_CLASS"_s, c}});
-        insert(u"M_JIGYOUSYO_SERVICE"_s, {{u"JIGYOUSYO_ID"_s, hidden}, {u"SERVICE_CLASS"_s, c}});
+        insert(*m_db, u"M_JIGYOUSYO_SERVICE"_s, {{u"JIGYOUSYO_ID"_s, service}, {u"SERVICE_CLASS"_s, c}});
+        insert(*m_db, u"M_JIGYOUSYO_SERVICE"_s, {{u"JIGYOUSYO_ID"_s, hidden}, {u"SERVICE_CLASS"_s, c}});
     }
     const QList<QPair<int, QString>> names{{m_own, OfficeName}, {itaku, OfficeName2}, {service, ServiceName}, {hidden, ServiceName}};
     for (const auto &[id, name] : names) {
@@ -246,11 +246,11 @@ void TestEveryReport::buildFixture()
         q.bind(u"F"_s, Fax).bind(u"H"_s, id == hidden ? 1 : 0).bind(u"ID"_s, id);
         q.execSQL();
     }
-    insert(u"M_JIGYOUSYO_SIEN_TANTO"_s, {{u"JIGYOUSYO_ID"_s, m_own}, {u"SIEN_TANTOU_ID"_s, 1},
+    insert(*m_db, u"M_JIGYOUSYO_SIEN_TANTO"_s, {{u"JIGYOUSYO_ID"_s, m_own}, {u"SIEN_TANTOU_ID"_s, 1},
                                          {u"SIEN_TANTOU_NO"_s, u"12345678"_s}, {u"SIEN_TANTOU_NAME"_s, ManagerName}});
-    insert(u"M_JIGYOUSYO_SIEN_TANTO"_s, {{u"JIGYOUSYO_ID"_s, itaku}, {u"SIEN_TANTOU_ID"_s, 2},
+    insert(*m_db, u"M_JIGYOUSYO_SIEN_TANTO"_s, {{u"JIGYOUSYO_ID"_s, itaku}, {u"SIEN_TANTOU_ID"_s, 2},
                                          {u"SIEN_TANTOU_NO"_s, u"87654321"_s}, {u"SIEN_TANTOU_NAME"_s, ItakuManagerName}});
-    insert(u"M_HOKENSYA"_s, {{u"HOKENSYA_NO"_s, InsurerNo}, {u"HOKENSYA_NAME"_s, InsurerName}});
+    insert(*m_db, u"M_HOKENSYA"_s, {{u"HOKENSYA_NO"_s, InsurerNo}, {u"HOKENSYA_NAME"_s, InsurerName}});
 
     // The recipient with the long texts (hidden from the lists, so that its name is marked) and
     // one with short ones.
@@ -266,21 +266,21 @@ void TestEveryReport::buildFixture()
          QString(), 1, 19280101, 1}};
     QList<int> ids;
     for (const Person &p : people) {
-        const int id = insert(u"M_RIYOUSYA"_s,
+        const int id = insert(*m_db, u"M_RIYOUSYA"_s,
                               {{u"RIYOUSYA_NAME1"_s, p.name1}, {u"RIYOUSYA_NAME2"_s, p.name2}, {u"RIYOUSYA_KANA1"_s, p.kana},
                                {u"RIYOUSYA_BIRTHDAY"_s, p.birthday}, {u"RIYOUSYA_SEX"_s, p.sex},
                                {u"RIYOUSYA_POSTNO"_s, PostNo}, {u"RIYOUSTA_ADDR1"_s, p.addr1},
                                {u"RIYOUSTA_ADDR2"_s, p.addr2}, {u"RIYOUSYA_TELNO"_s, p.tel}, {u"LIST_UP"_s, p.listUp}},
                               u"RIYOUSYA_ID"_s);
         ids << id;
-        insert(u"M_RIYOUSYA_KAIGODO"_s,
+        insert(*m_db, u"M_RIYOUSYA_KAIGODO"_s,
                {{u"RIYOUSYA_ID"_s, id}, {u"HOKENSYA_NO"_s, InsurerNo}, {u"HIHOKENSYA_NO"_s, p.no}, {u"KAIGODO"_s, 11},
                 {u"SUPPLY_START_DATE"_s, 20150401}, {u"SUPPLY_END_DATE"_s, 20160331},
                 {u"KEIKAKU_JIGYOUSYO_ID"_s, m_own}, {u"KEIKAKU_TANTOUSYA_NO"_s, 12345678}, {u"ITAKU_SIEN"_s, 0}});
         // Sheets and claims of three service months: before April 2009, before April 2015 and from it.
         for (int month : {200903, 201503, 201504}) {
             const bool entrusted = p.no == LongNo && month == 201504;
-            ClaimFixture::month(id, month,
+            ClaimFixture::month(*m_db, id, month,
                                 {{u"HOKENSYA_NO"_s, InsurerNo}, {u"HIHOKENSYA_NO"_s, p.no}, {u"KOUHI_FUTAN_NO"_s, p.kouhi},
                                  {u"KOUHI_JYUKYU_NO"_s, p.jukyu}, {u"KAIGODO"_s, month < 201504 ? 11 : 13},
                                  {u"NINTEI_START_DATE"_s, 20081201}, {u"NINTEI_END_DATE"_s, 20181130},
@@ -291,8 +291,8 @@ void TestEveryReport::buildFixture()
                                  {u"GENDOGAKU_START_DATE"_s, 20081201}, {u"GENDOGAKU_END_DATE"_s, 20181130},
                                  {u"TEKIYOU"_s, p.tekiyou}, {u"SAKUSEI"_s, 1}});
             for (int c : ServiceClasses)
-                ClaimFixture::meisai(id, month, service, c, 9999);
-            ClaimFixture::seikyu(id, month, month < 201504 ? 462111 : 462111, 430, 99999, month > 200903 ? 300 : 0,
+                ClaimFixture::meisai(*m_db, id, month, service, c, 9999);
+            ClaimFixture::seikyu(*m_db, id, month, month < 201504 ? 462111 : 462111, 430, 99999, month > 200903 ? 300 : 0,
                                  month > 200903 ? 300 : 0);
         }
     }
@@ -322,7 +322,7 @@ void TestEveryReport::buildFixture()
                     r.lines << Line{ServiceCode, 5, c, 9999};
             rs << r;
         }
-        KanriFixture::writeKanriFile(path, m_own, OwnCode, rs, seikyuMonth);
+        KanriFixture::writeKanriFile(*m_db, path, m_own, OwnCode, rs, seikyuMonth);
     };
     m_kanriOld = dir + u"/tmpKyufu-201503.csv"_s;
     m_kanriNew = dir + u"/tmpKyufu-201504.csv"_s;
@@ -331,10 +331,10 @@ void TestEveryReport::buildFixture()
     m_claimOld = dir + u"/tmpKyufuSeikyu-200903.csv"_s;
     m_claimNew = dir + u"/tmpKyufuSeikyu-201504.csv"_s;
     m_programme = dir + u"/tmpYobocareSeikyu-201504.csv"_s;
-    QVERIFY(ClaimFormsFixture::writeClaim(m_claimOld, m_own, ids, 200903));
-    QVERIFY(ClaimFormsFixture::writeClaim(m_claimNew, m_own, ids, 201504));
+    QVERIFY(ClaimFormsFixture::writeClaim(*m_db, m_claimOld, m_own, ids, 200903));
+    QVERIFY(ClaimFormsFixture::writeClaim(*m_db, m_claimNew, m_own, ids, 201504));
     m_db->exec(u"UPDATE R_KYUFU_SEIKYU SET SERVICE_CODE = 11477265 WHERE SEIKYU_MONTH = 201504"_s);
-    QVERIFY(ClaimFormsFixture::writeClaim(m_programme, m_own, ids, 201504, 2));
+    QVERIFY(ClaimFormsFixture::writeClaim(*m_db, m_programme, m_own, ids, 201504, 2));
 }
 
 QVector<Report> TestEveryReport::reports() const

@@ -2,8 +2,8 @@
 // One row into a table of the test's database, on the shared connection: the columns and their
 // values as bound parameters, optionally the generated key back.
 
-#include "DataModule1.h"
 #include "FbDatabase.h"
+#include "TestDatabase.h"
 
 #include <QList>
 #include <QPair>
@@ -16,14 +16,14 @@ using namespace Qt::StringLiterals;
 
 using Row = QList<QPair<QString, QVariant>>;
 
-inline int insert(const QString &table, const Row &values, const QString &returning = QString())
+inline int insert(TestDatabase &t, const QString &table, const Row &values, const QString &returning = QString())
 {
     QStringList names, params;
     for (const auto &v : values) {
         names << v.first;
         params << u':' + v.first;
     }
-    TQuery q(DM1->DB_MORVINT);
+    TQuery q(t.db());
     q.SQL << u"INSERT INTO "_s + table + u" ("_s + names.join(u", "_s) + u") VALUES ("_s + params.join(u", "_s) + u")"_s;
     if (!returning.isEmpty())
         q.SQL << u"RETURNING "_s + returning;

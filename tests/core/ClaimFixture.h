@@ -4,6 +4,7 @@
 
 #include "FbDatabase.h"
 #include "InsertRow.h"
+#include "TestDatabase.h"
 
 #include <QFile>
 #include <QList>
@@ -17,52 +18,52 @@ namespace ClaimFixture {
 using TestRows::insert;
 using TestRows::Row;
 
-inline int jigyousyo(const QString &code, int kubun, int tiiki, int kaitei2012, int tiiki2012, int serviceClass)
+inline int jigyousyo(TestDatabase &t, const QString &code, int kubun, int tiiki, int kaitei2012, int tiiki2012, int serviceClass)
 {
-    const int id = insert(u"M_JIGYOUSYO"_s,
+    const int id = insert(t, u"M_JIGYOUSYO"_s,
                           {{u"JIGYOUSYO_CODE"_s, code}, {u"JIGYOUSYO_NAME"_s, QString(u"事業所"_s + code)}, {u"TAJIGYOUSYO"_s, 0},
                            {u"JIGYOUSYO_KUBUN"_s, kubun}, {u"TIIKI_KUBUN"_s, tiiki}, {u"KAITEI_2012"_s, kaitei2012},
                            {u"TIIKI_KUBUN_2012"_s, tiiki2012}},
                           u"JIGYOUSYO_ID"_s);
     if (serviceClass > 0)
-        insert(u"M_JIGYOUSYO_SERVICE"_s, {{u"JIGYOUSYO_ID"_s, id}, {u"SERVICE_CLASS"_s, serviceClass}});
+        insert(t, u"M_JIGYOUSYO_SERVICE"_s, {{u"JIGYOUSYO_ID"_s, id}, {u"SERVICE_CLASS"_s, serviceClass}});
     return id;
 }
 
-inline int riyousya(const QString &name1, const QString &name2, const QVariant &kana, int birthday, int sex)
+inline int riyousya(TestDatabase &t, const QString &name1, const QString &name2, const QVariant &kana, int birthday, int sex)
 {
-    return insert(u"M_RIYOUSYA"_s,
+    return insert(t, u"M_RIYOUSYA"_s,
                   {{u"RIYOUSYA_NAME1"_s, name1}, {u"RIYOUSYA_NAME2"_s, name2}, {u"RIYOUSYA_KANA1"_s, kana},
                    {u"RIYOUSYA_BIRTHDAY"_s, birthday}, {u"RIYOUSYA_SEX"_s, sex}, {u"LIST_UP"_s, 1}},
                   u"RIYOUSYA_ID"_s);
 }
 
 // A sheet: the recipient and month plus whatever columns the case needs.
-inline void month(int riyousyaId, int kyufuMonth, Row values)
+inline void month(TestDatabase &t, int riyousyaId, int kyufuMonth, Row values)
 {
     values.prepend({u"RIYOUSYA_ID"_s, riyousyaId});
     values.prepend({u"KYUFU_MONTH"_s, kyufuMonth});
-    insert(u"R_KYUFU_MONTH"_s, values);
+    insert(t, u"R_KYUFU_MONTH"_s, values);
 }
 
-inline void meisai(int riyousyaId, int kyufuMonth, int jigyousyoId, int serviceClass, int tani)
+inline void meisai(TestDatabase &t, int riyousyaId, int kyufuMonth, int jigyousyoId, int serviceClass, int tani)
 {
-    insert(u"R_KYUFU_MEISAI"_s, {{u"KYUFU_MONTH"_s, kyufuMonth}, {u"RIYOUSYA_ID"_s, riyousyaId},
+    insert(t, u"R_KYUFU_MEISAI"_s, {{u"KYUFU_MONTH"_s, kyufuMonth}, {u"RIYOUSYA_ID"_s, riyousyaId},
                                  {u"JIGYOUSYO_ID"_s, jigyousyoId}, {u"SERVICE_CLASS"_s, serviceClass},
                                  {u"KYUFU_TANI"_s, tani}});
 }
 
-inline void queue(int riyousyaId, int kyufuMonth, int seikyuMonth)
+inline void queue(TestDatabase &t, int riyousyaId, int kyufuMonth, int seikyuMonth)
 {
-    insert(u"TEMP_KYUFU_CREATE"_s,
+    insert(t, u"TEMP_KYUFU_CREATE"_s,
            {{u"RIYOUSYA_ID"_s, riyousyaId}, {u"KYUFU_MONTH"_s, kyufuMonth}, {u"SEIKYU_MONTH"_s, seikyuMonth}});
 }
 
 // A calculated claim; additions are claimed when their units are given.
-inline void seikyu(int riyousyaId, int kyufuMonth, int serviceCode, int tanisu, int seikyuGaku, int syokiTani = 0,
+inline void seikyu(TestDatabase &t, int riyousyaId, int kyufuMonth, int serviceCode, int tanisu, int seikyuGaku, int syokiTani = 0,
                    int rensyouTani = 0)
 {
-    insert(u"R_KYUFU_SEIKYU"_s,
+    insert(t, u"R_KYUFU_SEIKYU"_s,
            {{u"SEIKYU_MONTH"_s, kyufuMonth}, {u"RIYOUSYA_ID"_s, riyousyaId}, {u"SERVICE_CODE"_s, serviceCode},
             {u"TANISU"_s, tanisu}, {u"SYOKAI_KASAN"_s, syokiTani > 0 ? 1 : 0},
             {u"SYOKI_KASAN_CODE"_s, syokiTani > 0 ? 464001 : 0}, {u"SYOKI_KASAN_TANI"_s, syokiTani},
@@ -71,11 +72,11 @@ inline void seikyu(int riyousyaId, int kyufuMonth, int serviceCode, int tanisu, 
             {u"KOUHI_SEIKYU_GAKU"_s, 0}});
 }
 
-inline void printList(const QList<int> &riyousyaIds)
+inline void printList(TestDatabase &t, const QList<int> &riyousyaIds)
 {
     int n = 0;
     for (int id : riyousyaIds)
-        insert(u"P_RIYOUSYA"_s, {{u"RIYOUSYA_ID"_s, id}, {u"PRINT_NO"_s, ++n}});
+        insert(t, u"P_RIYOUSYA"_s, {{u"RIYOUSYA_ID"_s, id}, {u"PRINT_NO"_s, ++n}});
 }
 
 // A file that was there before the run (last month's file, one already submitted).

@@ -30,9 +30,9 @@ const QString kBefore = u"事業所の登録で地域区分（平成24年3月以
 const QString kMissing = u"請求する事業所が見つかりません。\n\r支援事業所番号を選択しなおしてください。"_s;
 
 // An establishment with the grades given; a null QVariant stores NULL.
-int office(const QVariant &tiiki, const QVariant &kaitei2012, const QVariant &tiiki2012)
+int office(TestDatabase &t, const QVariant &tiiki, const QVariant &kaitei2012, const QVariant &tiiki2012)
 {
-    return insert(u"M_JIGYOUSYO"_s,
+    return insert(t, u"M_JIGYOUSYO"_s,
                   {{u"JIGYOUSYO_CODE"_s, u"1234567890"_s}, {u"JIGYOUSYO_NAME"_s, u"本店"_s}, {u"TAJIGYOUSYO"_s, 0},
                    {u"JIGYOUSYO_KUBUN"_s, 0}, {u"TIIKI_KUBUN"_s, tiiki}, {u"KAITEI_2012"_s, kaitei2012},
                    {u"TIIKI_KUBUN_2012"_s, tiiki2012}},
@@ -84,7 +84,7 @@ void TestJigyousyoTanka::priceByPeriod()
     QFETCH(int, price);
     QFETCH(QString, refusal);
     TestDatabase t;
-    const int id = office(tiiki, kaitei, tiiki2012);
+    const int id = office(t, tiiki, kaitei, tiiki2012);
     const TJigyousyoTanka got = ReadJigyousyoTanka(t.dm(), id, month);
     QCOMPARE(got.Tanka, price);
     QCOMPARE(got.Refusal, refusal);
@@ -141,12 +141,12 @@ void TestJigyousyoTanka::writersRefuseWhatTheCalculationRefuses()
     QFETCH(bool, missing);
     QFETCH(QString, message);
     TestDatabase t;
-    const int j = office(tiiki, 1, tiiki2012);
-    const int r = riyousya(u"山田"_s, u"花子"_s, u"ﾔﾏﾀﾞ"_s, 19300115, 2);
-    ClaimFixture::month(r, month, {{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HIHOKENSYA_NO"_s, u"0000012345"_s}});
-    seikyu(r, month, kind == 2 ? 11477265 : 462111, 430, 4902);
-    printList({r});
-    DM1->IBTransaction1.commit();
+    const int j = office(t, tiiki, 1, tiiki2012);
+    const int r = riyousya(t, u"山田"_s, u"花子"_s, u"ﾔﾏﾀﾞ"_s, 19300115, 2);
+    ClaimFixture::month(t, r, month, {{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HIHOKENSYA_NO"_s, u"0000012345"_s}});
+    seikyu(t, r, month, kind == 2 ? 11477265 : 462111, 430, 4902);
+    printList(t, {r});
+    t.tr().commit();
     const QString path = t.dir() + u"/SEIKYU.CSV"_s;
     const int id = missing ? j + 1 : j;
     ScriptedPrompter p;

@@ -35,40 +35,40 @@ private:
     {
         int j1, j2, j3, r1, r2;
     };
-    static Ids fixture();
+    static Ids fixture(TestDatabase &t);
     FixedClock m_clock{QDateTime(QDate(2015, 5, 10), QTime(9, 0))};
 };
 
-TestKanriWriter::Ids TestKanriWriter::fixture()
+TestKanriWriter::Ids TestKanriWriter::fixture(TestDatabase &t)
 {
     Ids ids;
-    ids.j1 = jigyousyo(u"1234567890"_s, 0, 2, 1, 0, 46);
-    ids.j2 = jigyousyo(u"2710000001"_s, 2, 0, 0, 0, 15);
-    ids.j3 = jigyousyo(u"2710000002"_s, 1, 0, 0, 0, 43);
-    ids.r1 = riyousya(u"山田"_s, u"花子"_s, u"ﾔﾏﾀﾞﾊﾅｺ"_s, 19300115, 2);
-    ids.r2 = riyousya(u"佐藤"_s, u"一郎"_s, u"ｻﾄｳｲﾁﾛｳ"_s, 19280301, 1);
-    month(ids.r1, 201504,
+    ids.j1 = jigyousyo(t, u"1234567890"_s, 0, 2, 1, 0, 46);
+    ids.j2 = jigyousyo(t, u"2710000001"_s, 2, 0, 0, 0, 15);
+    ids.j3 = jigyousyo(t, u"2710000002"_s, 1, 0, 0, 0, 43);
+    ids.r1 = riyousya(t, u"山田"_s, u"花子"_s, u"ﾔﾏﾀﾞﾊﾅｺ"_s, 19300115, 2);
+    ids.r2 = riyousya(t, u"佐藤"_s, u"一郎"_s, u"ｻﾄｳｲﾁﾛｳ"_s, 19280301, 1);
+    month(t, ids.r1, 201504,
           {{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HIHOKENSYA_NO"_s, u"0000012345"_s}, {u"KEIKAKU_SAKUSEI"_s, 3},
            {u"KEIKAKU_JIGYOUSYO_ID"_s, ids.j1}, {u"KEIKAKU_TANTOUSYA_NO"_s, 1234567}, {u"KAIGODO"_s, 12},
            {u"GENDOGAKU"_s, 5003}, {u"GENDOGAKU_START_DATE"_s, 20150401}, {u"GENDOGAKU_END_DATE"_s, 20160331},
            {u"SAKUSEI"_s, 1}, {u"ITAKU_JIGYOUSYO_ID"_s, 0}});
-    meisai(ids.r1, 201504, ids.j2, 15, 1200);
-    meisai(ids.r1, 201504, ids.j2, 175, 300);
-    month(ids.r2, 201504,
+    meisai(t, ids.r1, 201504, ids.j2, 15, 1200);
+    meisai(t, ids.r1, 201504, ids.j2, 175, 300);
+    month(t, ids.r2, 201504,
           {{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HIHOKENSYA_NO"_s, u"0000067890"_s}, {u"KEIKAKU_SAKUSEI"_s, 3},
            {u"KEIKAKU_JIGYOUSYO_ID"_s, ids.j1}, {u"KEIKAKU_TANTOUSYA_NO"_s, 7654321}, {u"KAIGODO"_s, 13},
            {u"GENDOGAKU"_s, 10473}, {u"GENDOGAKU_START_DATE"_s, 20150401}, {u"GENDOGAKU_END_DATE"_s, 20150930},
            {u"SAKUSEI"_s, 2}, {u"ITAKU_JIGYOUSYO_ID"_s, ids.j3}, {u"ITAKU_TANTOUSYA_NO"_s, 1111}});
-    queue(ids.r1, 201504, 201505);
-    queue(ids.r2, 201504, 201505);
-    DM1->IBTransaction1.commit();
+    queue(t, ids.r1, 201504, 201505);
+    queue(t, ids.r2, 201504, 201505);
+    t.tr().commit();
     return ids;
 }
 
 void TestKanriWriter::goldenFile()
 {
     TestDatabase t;
-    const Ids ids = fixture();
+    const Ids ids = fixture(t);
     const QString path = t.dir() + u"/out/KYUFU.CSV"_s; // the folder is made on the way
     ScriptedPrompter p;
     const TClaimRun run = CreateKyufuKanriData(t.dm(), path, 0, ids.j1, 0, 201505, MediaTransmission, p, m_clock);
@@ -81,23 +81,23 @@ void TestKanriWriter::goldenFile()
 void TestKanriWriter::sameKanaDoesNotInterleave()
 {
     TestDatabase t;
-    const int j1 = jigyousyo(u"1234567890"_s, 0, 2, 1, 0, 46);
-    const int a = riyousya(u"同"_s, u"一"_s, u"ﾄﾞｳ"_s, 19300101, 1);
-    const int b = riyousya(u"同"_s, u"二"_s, u"ﾄﾞｳ"_s, 19300202, 2);
-    const int c = riyousya(u"無"_s, u"名"_s, QVariant(), 19300303, 2); // no kana at all
-    const int d = riyousya(u"無"_s, u"名二"_s, QVariant(), 19300404, 1);
+    const int j1 = jigyousyo(t, u"1234567890"_s, 0, 2, 1, 0, 46);
+    const int a = riyousya(t, u"同"_s, u"一"_s, u"ﾄﾞｳ"_s, 19300101, 1);
+    const int b = riyousya(t, u"同"_s, u"二"_s, u"ﾄﾞｳ"_s, 19300202, 2);
+    const int c = riyousya(t, u"無"_s, u"名"_s, QVariant(), 19300303, 2); // no kana at all
+    const int d = riyousya(t, u"無"_s, u"名二"_s, QVariant(), 19300404, 1);
     for (int r : {a, b, c, d}) {
-        month(r, 201504, {{u"HIHOKENSYA_NO"_s, QString::number(r).rightJustified(10, u'0')}});
-        queue(r, 201504, 201505);
+        month(t, r, 201504, {{u"HIHOKENSYA_NO"_s, QString::number(r).rightJustified(10, u'0')}});
+        queue(t, r, 201504, 201505);
     }
     // lines saved alternately, so that the database hands them back interleaved
     for (int units : {100, 200}) {
-        meisai(a, 201504, j1, 15, units);
-        meisai(b, 201504, j1, 15, units * 10);
-        meisai(c, 201504, j1, 15, units + 1);
-        meisai(d, 201504, j1, 15, units + 2);
+        meisai(t, a, 201504, j1, 15, units);
+        meisai(t, b, 201504, j1, 15, units * 10);
+        meisai(t, c, 201504, j1, 15, units + 1);
+        meisai(t, d, 201504, j1, 15, units + 2);
     }
-    DM1->IBTransaction1.commit();
+    t.tr().commit();
     const QString path = t.dir() + u"/k.csv"_s;
     ScriptedPrompter p;
     QVERIFY(CreateKyufuKanriData(t.dm(), path, 0, j1, 0, 201505, MediaWorkCopy, p, m_clock).written());
@@ -117,9 +117,9 @@ void TestKanriWriter::sameKanaDoesNotInterleave()
 void TestKanriWriter::oneRecipientQueuedForTwoClaimMonths()
 {
     TestDatabase t;
-    const Ids ids = fixture();
-    queue(ids.r1, 201504, 201506); // the same month queued again for a later claim month
-    DM1->IBTransaction1.commit();
+    const Ids ids = fixture(t);
+    queue(t, ids.r1, 201504, 201506); // the same month queued again for a later claim month
+    t.tr().commit();
     const QString path = t.dir() + u"/tmpKyufu.csv"_s;
     ScriptedPrompter p;
     const TClaimRun run = CreateKyufuKanriData(t.dm(), path, ids.r1, ids.j1, 201504, 201505, MediaWorkCopy, p, m_clock);
@@ -136,7 +136,7 @@ void TestKanriWriter::oneRecipientQueuedForTwoClaimMonths()
 void TestKanriWriter::nothingQueued()
 {
     TestDatabase t;
-    const Ids ids = fixture();
+    const Ids ids = fixture(t);
     // A medium: no file, and the user is told so rather than told it was made.
     const QString path = t.dir() + u"/KYUFU.CSV"_s;
     ScriptedPrompter p;
@@ -160,7 +160,7 @@ void TestKanriWriter::nothingQueued()
 void TestKanriWriter::workCopyIsReplacedWithoutQuestion()
 {
     TestDatabase t;
-    const Ids ids = fixture();
+    const Ids ids = fixture(t);
     const QString work = t.dir() + u"/tmpKyufu.csv"_s;
     QFile f(work);
     QVERIFY(f.open(QIODevice::WriteOnly));
@@ -175,7 +175,7 @@ void TestKanriWriter::workCopyIsReplacedWithoutQuestion()
 void TestKanriWriter::overwriteDeclined()
 {
     TestDatabase t;
-    const Ids ids = fixture();
+    const Ids ids = fixture(t);
     const QString path = t.dir() + u"/KYUFU.CSV"_s;
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
@@ -200,7 +200,7 @@ void TestKanriWriter::overwriteDeclined()
 void TestKanriWriter::writeFailureReachesTheCaller()
 {
     TestDatabase t;
-    const Ids ids = fixture();
+    const Ids ids = fixture(t);
     // Only one folder level is made: a missing parent fails.
     const QString path = t.dir() + u"/no/such/KYUFU.CSV"_s;
     ScriptedPrompter p;
@@ -228,7 +228,7 @@ void TestKanriWriter::writeFailureReachesTheCaller()
 void TestKanriWriter::textThatBreaksTheFileIsRefused()
 {
     TestDatabase t;
-    const Ids ids = fixture();
+    const Ids ids = fixture(t);
     t.exec(u"UPDATE R_KYUFU_MONTH SET HIHOKENSYA_NO = '00001,2345' WHERE RIYOUSYA_ID = "_s + QString::number(ids.r1));
     const QString work = t.dir() + u"/tmpKyufu.csv"_s;
     QFile f(work);
@@ -268,9 +268,9 @@ void TestKanriWriter::officeCodeThatBreaksTheFileIsRefused()
     QFETCH(QString, code);
     QFETCH(QString, said);
     TestDatabase t;
-    fixture();
-    const int office = exists ? jigyousyo(code, 0, 2, 1, 0, 46) : 0;
-    DM1->IBTransaction1.commit();
+    fixture(t);
+    const int office = exists ? jigyousyo(t, code, 0, 2, 1, 0, 46) : 0;
+    t.tr().commit();
     const QString path = t.dir() + (media == MediaWorkCopy ? u"/tmpKyufu.csv"_s : u"/KYUFU.CSV"_s);
     if (media == MediaWorkCopy) {
         QFile f(path);
@@ -288,7 +288,7 @@ void TestKanriWriter::officeCodeThatBreaksTheFileIsRefused()
 void TestKanriWriter::printWorkTablesFromTheWorkCopy()
 {
     TestDatabase t;
-    const Ids ids = fixture();
+    const Ids ids = fixture(t);
     const QString work = t.dir() + u"/tmpKyufu.csv"_s;
     ScriptedPrompter p;
     QVERIFY(CreateKyufuKanriData(t.dm(), work, 0, ids.j1, 0, 201505, MediaWorkCopy, p, m_clock).written());

@@ -24,17 +24,17 @@ void TestKyufuSelect::monthQueries()
     QCOMPARE(nonService, 0);
 
     for (int m : {201503, 201504})
-        insert(u"KYUFU_MAXMONTH"_s, {{u"KYUFU_MONTH"_s, m}});
-    const int a = riyousya(u"a"_s, u"a"_s, u"a"_s, 19300101, 1);
-    const int b = riyousya(u"b"_s, u"b"_s, u"b"_s, 19300101, 1);
-    const int c = riyousya(u"c"_s, u"c"_s, u"c"_s, 19300101, 1);
-    const int d = riyousya(u"d"_s, u"d"_s, u"d"_s, 19300101, 1);
-    month(a, 201504, {{u"SAKUSEI"_s, 1}});
-    month(b, 201504, {{u"SAKUSEI"_s, 2}, {u"NON_SERVICE_NO"_s, 2}});
-    month(c, 201504, {{u"SAKUSEI"_s, 3}});
-    month(d, 201504, {{u"SAKUSEI"_s, 0}});
-    month(a, 201503, {{u"SAKUSEI"_s, QVariant()}, {u"NON_SERVICE_NO"_s, 0}});
-    DM1->IBTransaction1.commit();
+        insert(t, u"KYUFU_MAXMONTH"_s, {{u"KYUFU_MONTH"_s, m}});
+    const int a = riyousya(t, u"a"_s, u"a"_s, u"a"_s, 19300101, 1);
+    const int b = riyousya(t, u"b"_s, u"b"_s, u"b"_s, 19300101, 1);
+    const int c = riyousya(t, u"c"_s, u"c"_s, u"c"_s, 19300101, 1);
+    const int d = riyousya(t, u"d"_s, u"d"_s, u"d"_s, 19300101, 1);
+    month(t, a, 201504, {{u"SAKUSEI"_s, 1}});
+    month(t, b, 201504, {{u"SAKUSEI"_s, 2}, {u"NON_SERVICE_NO"_s, 2}});
+    month(t, c, 201504, {{u"SAKUSEI"_s, 3}});
+    month(t, d, 201504, {{u"SAKUSEI"_s, 0}});
+    month(t, a, 201503, {{u"SAKUSEI"_s, QVariant()}, {u"NON_SERVICE_NO"_s, 0}});
+    t.tr().commit();
     QCOMPARE(GetMaxKyufuMonth(t.dm()), 201504);
     CountKyufuMonthData(t.dm(), 201504, sakusei, nonService);
     QCOMPARE(sakusei, 3);

@@ -42,34 +42,34 @@ private:
         int j1, r1, r2, r3;
     };
     // Three recipients with sheets for the month; r2 is a livelihood-protection case.
-    static Ids fixture(int kyufuMonth, int kaitei2012 = 1);
+    static Ids fixture(TestDatabase &t, int kyufuMonth, int kaitei2012 = 1);
     // The work copy of the claim for claim month kyufuMonth + 1: kind 0 before April 2009, else
     // the Kind of CreateKyufuSeikyuData200904.
     static TClaimRun writeWorkCopy(TestDatabase &t, const QString &path, int jigyousyoId, int kyufuMonth, int kind, Prompter &p);
 };
 
-TestSeikyuWriter::Ids TestSeikyuWriter::fixture(int m, int kaitei2012)
+TestSeikyuWriter::Ids TestSeikyuWriter::fixture(TestDatabase &t, int m, int kaitei2012)
 {
     Ids ids;
-    ids.j1 = jigyousyo(u"1234567890"_s, 0, 2, kaitei2012, 0, 46);
-    ids.r1 = riyousya(u"山田"_s, u"花子"_s, u"ﾔﾏﾀﾞﾊﾅｺ"_s, 19300115, 2);
-    ids.r2 = riyousya(u"佐藤"_s, u"一郎"_s, u"ｻﾄｳｲﾁﾛｳ"_s, 19280301, 1);
-    ids.r3 = riyousya(u"鈴木"_s, u"次郎"_s, u"ｽｽﾞｷｼﾞﾛｳ"_s, 19351010, 1);
+    ids.j1 = jigyousyo(t, u"1234567890"_s, 0, 2, kaitei2012, 0, 46);
+    ids.r1 = riyousya(t, u"山田"_s, u"花子"_s, u"ﾔﾏﾀﾞﾊﾅｺ"_s, 19300115, 2);
+    ids.r2 = riyousya(t, u"佐藤"_s, u"一郎"_s, u"ｻﾄｳｲﾁﾛｳ"_s, 19280301, 1);
+    ids.r3 = riyousya(t, u"鈴木"_s, u"次郎"_s, u"ｽｽﾞｷｼﾞﾛｳ"_s, 19351010, 1);
     const bool old = m < 201504;
-    month(ids.r1, m,
+    month(t, ids.r1, m,
           {{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HIHOKENSYA_NO"_s, u"0000012345"_s}, {u"KAIGODO"_s, 12},
            {u"NINTEI_START_DATE"_s, old ? 20080401 : 20150401}, {u"NINTEI_END_DATE"_s, old ? 20090331 : 20160331},
            {u"KEIKAKU_DATE"_s, old ? 20080325 : 20150325}, {u"KEIKAKU_TANTOUSYA_NO"_s, 1234567},
            {u"TEKIYOU"_s, u"摘要テスト"_s}});
-    month(ids.r2, m,
+    month(t, ids.r2, m,
           {{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HIHOKENSYA_NO"_s, u"H000067890"_s},
            {u"KOUHI_FUTAN_NO"_s, u"12131011"_s}, {u"KOUHI_JYUKYU_NO"_s, u"1234567"_s}, {u"KAIGODO"_s, 13},
            {u"NINTEI_START_DATE"_s, old ? 20080601 : 20150601}, {u"NINTEI_END_DATE"_s, old ? 20090531 : 20160531},
            {u"KEIKAKU_DATE"_s, old ? 20080520 : 20150520}, {u"KEIKAKU_TANTOUSYA_NO"_s, 0}, {u"TEKIYOU"_s, u""_s}});
-    month(ids.r3, m,
+    month(t, ids.r3, m,
           {{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HIHOKENSYA_NO"_s, u"0000099999"_s}, {u"KAIGODO"_s, 12},
            {u"NINTEI_START_DATE"_s, 20150401}, {u"NINTEI_END_DATE"_s, 20160331}});
-    DM1->IBTransaction1.commit();
+    t.tr().commit();
     return ids;
 }
 
@@ -98,11 +98,11 @@ static int committedLog(TestDatabase &t)
 void TestSeikyuWriter::golden711Before200904()
 {
     TestDatabase t;
-    const Ids ids = fixture(200903);
-    seikyu(ids.r1, 200903, 462111, 400, 4144);
-    seikyu(ids.r2, 200903, 462112, 650, 6734);
-    printList({ids.r1, ids.r2});
-    DM1->IBTransaction1.commit();
+    const Ids ids = fixture(t, 200903);
+    seikyu(t, ids.r1, 200903, 462111, 400, 4144);
+    seikyu(t, ids.r2, 200903, 462112, 650, 6734);
+    printList(t, {ids.r1, ids.r2});
+    t.tr().commit();
     const QString path = t.dir() + u"/SEIKYU.CSV"_s;
     ScriptedPrompter p;
     const TClaimRun run = CreateKyufuSeikyuData(t.dm(), path, ids.j1, 200903, 200904, MediaTransmission, p);
@@ -119,11 +119,11 @@ void TestSeikyuWriter::golden711Before200904()
 void TestSeikyuWriter::golden711From200904()
 {
     TestDatabase t;
-    const Ids ids = fixture(201504);
-    seikyu(ids.r1, 201504, 462111, 430, 11742, 300, 300);
-    seikyu(ids.r2, 201504, 462111, 430, 4902);
-    printList({ids.r1, ids.r2});
-    DM1->IBTransaction1.commit();
+    const Ids ids = fixture(t, 201504);
+    seikyu(t, ids.r1, 201504, 462111, 430, 11742, 300, 300);
+    seikyu(t, ids.r2, 201504, 462111, 430, 4902);
+    printList(t, {ids.r1, ids.r2});
+    t.tr().commit();
     const QString path = t.dir() + u"/SEIKYU.CSV"_s;
     ScriptedPrompter p;
     const TClaimRun run = CreateKyufuSeikyuData200904(t.dm(), path, ids.j1, 201504, 201505, MediaTransmission, 1, p);
@@ -135,13 +135,13 @@ void TestSeikyuWriter::golden711From200904()
 void TestSeikyuWriter::golden71R()
 {
     TestDatabase t;
-    const Ids ids = fixture(201504);
+    const Ids ids = fixture(t, 201504);
     t.exec(u"UPDATE R_KYUFU_MONTH SET TEKIYOU = '' WHERE RIYOUSYA_ID = "_s + QString::number(ids.r2));
-    seikyu(ids.r1, 201504, 11477265, 430, 11742, 300, 300);
-    seikyu(ids.r2, 201504, 11477265, 430, 4902);
-    seikyu(ids.r3, 201504, 11477265, 0, 0); // no units: not in the file and no case of the claim
-    printList({ids.r1, ids.r2, ids.r3});
-    DM1->IBTransaction1.commit();
+    seikyu(t, ids.r1, 201504, 11477265, 430, 11742, 300, 300);
+    seikyu(t, ids.r2, 201504, 11477265, 430, 4902);
+    seikyu(t, ids.r3, 201504, 11477265, 0, 0); // no units: not in the file and no case of the claim
+    printList(t, {ids.r1, ids.r2, ids.r3});
+    t.tr().commit();
     const QString path = t.dir() + u"/JIGYOU.CSV"_s;
     ScriptedPrompter p;
     const TClaimRun run = CreateKyufuSeikyuData200904(t.dm(), path, ids.j1, 201504, 201505, MediaTransmission, 2, p);
@@ -173,12 +173,12 @@ void TestSeikyuWriter::claimClassCode()
     QFETCH(int, kind);
     QFETCH(QStringList, lines);
     TestDatabase t;
-    const Ids ids = fixture(kyufuMonth);
+    const Ids ids = fixture(t, kyufuMonth);
     const int code = kind == 2 ? 11477265 : 462111;
-    seikyu(ids.r1, kyufuMonth, code, 430, 4902);
-    seikyu(ids.r2, kyufuMonth, code, 430, 4902); // livelihood protection
-    printList({ids.r1, ids.r2});
-    DM1->IBTransaction1.commit();
+    seikyu(t, ids.r1, kyufuMonth, code, 430, 4902);
+    seikyu(t, ids.r2, kyufuMonth, code, 430, 4902); // livelihood protection
+    printList(t, {ids.r1, ids.r2});
+    t.tr().commit();
     const QString work = t.dir() + u"/tmp.csv"_s;
     ScriptedPrompter p;
     const TClaimRun run = writeWorkCopy(t, work, ids.j1, kyufuMonth, kind, p);
@@ -196,10 +196,10 @@ void TestSeikyuWriter::claimClassCode()
 void TestSeikyuWriter::workCopyAsksAndSaysNothing()
 {
     TestDatabase t;
-    const Ids ids = fixture(201504);
-    seikyu(ids.r1, 201504, 462111, 430, 4902);
-    printList({ids.r1});
-    DM1->IBTransaction1.commit();
+    const Ids ids = fixture(t, 201504);
+    seikyu(t, ids.r1, 201504, 462111, 430, 4902);
+    printList(t, {ids.r1});
+    t.tr().commit();
     const QString work = t.dir() + u"/tmpKyufuSeikyu.csv"_s;
     QFile f(work);
     QVERIFY(f.open(QIODevice::WriteOnly));
@@ -239,10 +239,10 @@ void TestSeikyuWriter::unitPriceByPeriod()
     QFETCH(int, col);
     QFETCH(QString, price);
     TestDatabase t;
-    const Ids ids = fixture(kyufuMonth);
-    seikyu(ids.r1, kyufuMonth, kind == 2 ? 11477265 : 462111, 400, 4000);
-    printList({ids.r1});
-    DM1->IBTransaction1.commit();
+    const Ids ids = fixture(t, kyufuMonth);
+    seikyu(t, ids.r1, kyufuMonth, kind == 2 ? 11477265 : 462111, 400, 4000);
+    printList(t, {ids.r1});
+    t.tr().commit();
     const QString work = t.dir() + u"/tmp.csv"_s;
     ScriptedPrompter p;
     const TClaimRun run = writeWorkCopy(t, work, ids.j1, kyufuMonth, kind, p);
@@ -256,9 +256,9 @@ void TestSeikyuWriter::unitPriceByPeriod()
 void TestSeikyuWriter::notCalculatedRecipientsWriteNothing()
 {
     TestDatabase t;
-    const Ids ids = fixture(201504);
-    printList({ids.r1, ids.r2}); // ticked, but never calculated
-    DM1->IBTransaction1.commit();
+    const Ids ids = fixture(t, 201504);
+    printList(t, {ids.r1, ids.r2}); // ticked, but never calculated
+    t.tr().commit();
     const QString work = t.dir() + u"/tmpKyufuSeikyu.csv"_s;
     QFile f(work);
     QVERIFY(f.open(QIODevice::WriteOnly));
@@ -278,10 +278,10 @@ void TestSeikyuWriter::notCalculatedRecipientsWriteNothing()
 void TestSeikyuWriter::declinedOverwriteRollsBackTheLog()
 {
     TestDatabase t;
-    const Ids ids = fixture(201504);
-    seikyu(ids.r1, 201504, 462111, 430, 4902);
-    printList({ids.r1});
-    DM1->IBTransaction1.commit();
+    const Ids ids = fixture(t, 201504);
+    seikyu(t, ids.r1, 201504, 462111, 430, 4902);
+    printList(t, {ids.r1});
+    t.tr().commit();
     const QString path = t.dir() + u"/SEIKYU.CSV"_s;
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
@@ -296,18 +296,18 @@ void TestSeikyuWriter::declinedOverwriteRollsBackTheLog()
                                 + u"\n\r既に同名のﾌｧｲﾙが存在しています。\n\rこのまま上書きを行いますか？"_s);
     QCOMPARE(readFile(path), QByteArray("sent\r\n"));
     // whatever commits next must not commit a log for a file that was not written
-    DM1->IBTransaction1.startTransaction();
-    DM1->IBTransaction1.commit();
+    t.tr().startTransaction();
+    t.tr().commit();
     QCOMPARE(countLog(t), 0);
 }
 
 void TestSeikyuWriter::writeFailureRollsBackTheLog()
 {
     TestDatabase t;
-    const Ids ids = fixture(200903);
-    seikyu(ids.r1, 200903, 462111, 400, 4144);
-    printList({ids.r1});
-    DM1->IBTransaction1.commit();
+    const Ids ids = fixture(t, 200903);
+    seikyu(t, ids.r1, 200903, 462111, 400, 4144);
+    printList(t, {ids.r1});
+    t.tr().commit();
     const QString path = t.dir() + u"/no/such/SEIKYU.CSV"_s;
     ScriptedPrompter p;
     const TClaimRun run = CreateKyufuSeikyuData(t.dm(), path, ids.j1, 200903, 200904, MediaFloppy, p);
@@ -320,12 +320,12 @@ void TestSeikyuWriter::writeFailureRollsBackTheLog()
 void TestSeikyuWriter::logIgnoresTheServiceMonth()
 {
     TestDatabase t;
-    const Ids ids = fixture(201504);
-    seikyu(ids.r1, 201504, 462111, 430, 4902);
-    printList({ids.r1});
-    insert(u"TEMP_KYUFU_SEIKYU"_s, {{u"RIYOUSYA_ID"_s, ids.r1}, {u"SEIKYU_MONTH"_s, 201505},
+    const Ids ids = fixture(t, 201504);
+    seikyu(t, ids.r1, 201504, 462111, 430, 4902);
+    printList(t, {ids.r1});
+    insert(t, u"TEMP_KYUFU_SEIKYU"_s, {{u"RIYOUSYA_ID"_s, ids.r1}, {u"SEIKYU_MONTH"_s, 201505},
                                    {u"KYUFU_MONTH"_s, 201503}, {u"SAISEIKYU_MONTH"_s, 0}});
-    DM1->IBTransaction1.commit();
+    t.tr().commit();
     ScriptedPrompter p;
     QVERIFY(CreateKyufuSeikyuData200904(t.dm(), t.dir() + u"/a.csv"_s, ids.j1, 201504, 201505, MediaWorkCopy, 1, p).written());
     QVERIFY(CreateKyufuSeikyuData200904(t.dm(), t.dir() + u"/a.csv"_s, ids.j1, 201504, 201505, MediaWorkCopy, 1, p).written());
@@ -335,12 +335,12 @@ void TestSeikyuWriter::logIgnoresTheServiceMonth()
 void TestSeikyuWriter::regionalGradeMustBeSetFrom201204()
 {
     TestDatabase t;
-    const Ids ids = fixture(201504, 0);
-    seikyu(ids.r1, 201504, 462111, 430, 4902);
-    printList({ids.r1});
-    month(ids.r1, 201103, {{u"HIHOKENSYA_NO"_s, u"0000012345"_s}});
-    seikyu(ids.r1, 201103, 462111, 412, 4293);
-    DM1->IBTransaction1.commit();
+    const Ids ids = fixture(t, 201504, 0);
+    seikyu(t, ids.r1, 201504, 462111, 430, 4902);
+    printList(t, {ids.r1});
+    month(t, ids.r1, 201103, {{u"HIHOKENSYA_NO"_s, u"0000012345"_s}});
+    seikyu(t, ids.r1, 201103, 462111, 412, 4293);
+    t.tr().commit();
     const QString work = t.dir() + u"/tmpKyufuSeikyu.csv"_s;
     ScriptedPrompter p;
     TClaimRun run = CreateKyufuSeikyuData200904(t.dm(), work, ids.j1, 201504, 201505, MediaWorkCopy, 1, p);
@@ -359,14 +359,14 @@ void TestSeikyuWriter::regionalGradeMustBeSetFrom201204()
 void TestSeikyuWriter::summaryOverflowFailsTheRun()
 {
     TestDatabase t;
-    const Ids ids = fixture(201504);
+    const Ids ids = fixture(t, 201504);
     // two livelihood-protection claims whose sum does not fit the summary's amounts
     t.exec(u"UPDATE R_KYUFU_MONTH SET HIHOKENSYA_NO = 'H000011111', KOUHI_FUTAN_NO = '12000001' WHERE RIYOUSYA_ID = "_s
            + QString::number(ids.r1));
-    seikyu(ids.r1, 201504, 462111, 430, 2000000000);
-    seikyu(ids.r2, 201504, 462111, 430, 2000000000);
-    printList({ids.r1, ids.r2});
-    DM1->IBTransaction1.commit();
+    seikyu(t, ids.r1, 201504, 462111, 430, 2000000000);
+    seikyu(t, ids.r2, 201504, 462111, 430, 2000000000);
+    printList(t, {ids.r1, ids.r2});
+    t.tr().commit();
     const QString path = t.dir() + u"/SEIKYU.CSV"_s;
     ScriptedPrompter p;
     const TClaimRun run = CreateKyufuSeikyuData200904(t.dm(), path, ids.j1, 201504, 201505, MediaTransmission, 1, p);
@@ -380,13 +380,13 @@ void TestSeikyuWriter::summaryOverflowFailsTheRun()
 void TestSeikyuWriter::textThatBreaksTheFileIsRefused()
 {
     TestDatabase t;
-    const Ids ids = fixture(201504);
+    const Ids ids = fixture(t, 201504);
     t.exec(u"UPDATE R_KYUFU_MONTH SET TEKIYOU = '二行' || ASCII_CHAR(13) || ASCII_CHAR(10) || 'の摘要' WHERE RIYOUSYA_ID = "_s
            + QString::number(ids.r2));
-    seikyu(ids.r1, 201504, 462111, 430, 4902);
-    seikyu(ids.r2, 201504, 462111, 430, 4902);
-    printList({ids.r1, ids.r2});
-    DM1->IBTransaction1.commit();
+    seikyu(t, ids.r1, 201504, 462111, 430, 4902);
+    seikyu(t, ids.r2, 201504, 462111, 430, 4902);
+    printList(t, {ids.r1, ids.r2});
+    t.tr().commit();
     for (int kind : {1, 2}) {
         const QString path = t.dir() + u"/SEIKYU.CSV"_s;
         ScriptedPrompter p;
@@ -404,14 +404,14 @@ void TestSeikyuWriter::textThatBreaksTheFileIsRefused()
 void TestSeikyuWriter::waveDashAndMinusReachTheFileAsWindowsBytes()
 {
     TestDatabase t;
-    const Ids ids = fixture(201504);
+    const Ids ids = fixture(t, 201504);
     TQuery u(t.db());
     u.SQL << u"UPDATE R_KYUFU_MONTH SET TEKIYOU = :TEKIYOU WHERE RIYOUSYA_ID = :RIYOUSYA_ID"_s;
     u.bind(u"TEKIYOU"_s, u"9時〜17時−"_s).bind(u"RIYOUSYA_ID"_s, ids.r1);
     u.execSQL();
-    seikyu(ids.r1, 201504, 462111, 430, 4902);
-    printList({ids.r1});
-    DM1->IBTransaction1.commit();
+    seikyu(t, ids.r1, 201504, 462111, 430, 4902);
+    printList(t, {ids.r1});
+    t.tr().commit();
     const QString path = t.dir() + u"/SEIKYU.CSV"_s;
     ScriptedPrompter p;
     QVERIFY(CreateKyufuSeikyuData200904(t.dm(), path, ids.j1, 201504, 201505, MediaTransmission, 1, p).written());
@@ -422,10 +422,10 @@ void TestSeikyuWriter::waveDashAndMinusReachTheFileAsWindowsBytes()
 void TestSeikyuWriter::noComprehensiveRecipient()
 {
     TestDatabase t;
-    const Ids ids = fixture(201504);
-    seikyu(ids.r3, 201504, 11477265, 0, 0);
-    printList({ids.r3});
-    DM1->IBTransaction1.commit();
+    const Ids ids = fixture(t, 201504);
+    seikyu(t, ids.r3, 201504, 11477265, 0, 0);
+    printList(t, {ids.r3});
+    t.tr().commit();
     const QString work = t.dir() + u"/tmpYobocareSeikyu.csv"_s;
     ScriptedPrompter p;
     const TClaimRun run = CreateKyufuSeikyuData200904(t.dm(), work, ids.j1, 201504, 201505, MediaWorkCopy, 2, p);
@@ -438,10 +438,10 @@ void TestSeikyuWriter::noComprehensiveRecipient()
 void TestSeikyuWriter::twoComprehensiveRunsStartEmpty()
 {
     TestDatabase t;
-    const Ids ids = fixture(201504);
-    seikyu(ids.r1, 201504, 11477265, 430, 4902);
-    printList({ids.r1});
-    DM1->IBTransaction1.commit();
+    const Ids ids = fixture(t, 201504);
+    seikyu(t, ids.r1, 201504, 11477265, 430, 4902);
+    printList(t, {ids.r1});
+    t.tr().commit();
     const QString work = t.dir() + u"/tmpYobocareSeikyu.csv"_s;
     ScriptedPrompter p;
     for (int i = 0; i < 2; ++i) {
@@ -456,15 +456,15 @@ void TestSeikyuWriter::twoComprehensiveRunsStartEmpty()
 void TestSeikyuWriter::oneAdditionAndTheLivelihoodTest()
 {
     TestDatabase t;
-    const Ids ids = fixture(201504);
+    const Ids ids = fixture(t, 201504);
     // a lower-case h is no livelihood-protection case, whatever the payer number
     t.exec(u"UPDATE R_KYUFU_MONTH SET HIHOKENSYA_NO = 'h000099999', KOUHI_FUTAN_NO = '12000001' WHERE RIYOUSYA_ID = "_s
            + QString::number(ids.r3));
-    seikyu(ids.r1, 201504, 462111, 430, 8322, 300, 0); // initial addition only
-    seikyu(ids.r2, 201504, 462111, 430, 8322, 0, 300); // cooperation addition only, livelihood protection
-    seikyu(ids.r3, 201504, 462111, 430, 4902);
-    printList({ids.r1, ids.r2, ids.r3});
-    DM1->IBTransaction1.commit();
+    seikyu(t, ids.r1, 201504, 462111, 430, 8322, 300, 0); // initial addition only
+    seikyu(t, ids.r2, 201504, 462111, 430, 8322, 0, 300); // cooperation addition only, livelihood protection
+    seikyu(t, ids.r3, 201504, 462111, 430, 4902);
+    printList(t, {ids.r1, ids.r2, ids.r3});
+    t.tr().commit();
     const QString work = t.dir() + u"/tmpKyufuSeikyu.csv"_s;
     ScriptedPrompter p;
     QVERIFY(CreateKyufuSeikyuData200904(t.dm(), work, ids.j1, 201504, 201505, MediaWorkCopy, 1, p).written());

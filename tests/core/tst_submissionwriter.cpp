@@ -86,8 +86,8 @@ void TestSubmissionWriter::oneDataRecord()
     QFETCH(int, seikyuMonth);
     QFETCH(QByteArray, control);
     TestDatabase t;
-    const int j = jigyousyo(u"1234567890"_s, 0, 2, 1, 0, 46);
-    DM1->IBTransaction1.commit();
+    const int j = jigyousyo(t, u"1234567890"_s, 0, 2, 1, 0, 46);
+    t.tr().commit();
     TQuery query(t.db());
     query.SQL = establishmentSql();
     const QString path = t.dir() + u"/out/KYUFU.CSV"_s;
@@ -119,8 +119,8 @@ void TestSubmissionWriter::noControlEstablishment()
     QFETCH(bool, known);
     QFETCH(int, media);
     TestDatabase t;
-    const int j = jigyousyo(QString(), 0, 2, 1, 0, 46); // an office without a code
-    DM1->IBTransaction1.commit();
+    const int j = jigyousyo(t, QString(), 0, 2, 1, 0, 46); // an office without a code
+    t.tr().commit();
     const QString path = t.dir() + u"/KYUFU.CSV"_s;
     TQuery query(t.db());
     query.SQL = establishmentSql();
@@ -144,8 +144,8 @@ void TestSubmissionWriter::noControlEstablishment()
 void TestSubmissionWriter::claimRecordOrder()
 {
     TestDatabase t;
-    const int j = jigyousyo(u"1234567890"_s, 0, 2, 1, 0, 46);
-    DM1->IBTransaction1.commit();
+    const int j = jigyousyo(t, u"1234567890"_s, 0, 2, 1, 0, 46);
+    t.tr().commit();
     TQuery query(t.db());
     query.SQL = establishmentSql();
     TKyufuSeikyu seikyu;
@@ -192,9 +192,9 @@ void TestSubmissionWriter::claimRecordOrder()
 void TestSubmissionWriter::comprehensiveClaim()
 {
     TestDatabase t;
-    jigyousyo(u"1111111111"_s, 0, 2, 1, 0, 46);
-    const int j = jigyousyo(u"1234567890"_s, 0, 2, 1, 0, 46);
-    DM1->IBTransaction1.commit();
+    jigyousyo(t, u"1111111111"_s, 0, 2, 1, 0, 46);
+    const int j = jigyousyo(t, u"1234567890"_s, 0, 2, 1, 0, 46);
+    t.tr().commit();
     TQuery query(t.db());
     query.SQL = establishmentSql();
     query.paramByName(u"JIGYOUSYO_ID"_s).setAsInteger(j);
@@ -281,8 +281,8 @@ void TestSubmissionWriter::overwriteQuestion()
 void TestSubmissionWriter::failingQuestionCountsAsYes()
 {
     TestDatabase t;
-    const int j = jigyousyo(u"1234567890"_s, 0, 2, 1, 0, 46);
-    DM1->IBTransaction1.commit();
+    const int j = jigyousyo(t, u"1234567890"_s, 0, 2, 1, 0, 46);
+    t.tr().commit();
     TQuery query(t.db());
     query.SQL = establishmentSql();
     const QString path = t.dir() + u"/KYUFU.CSV"_s;

@@ -204,13 +204,11 @@ void TestUpgrade::firstStartCreatesTheDatabase()
     QVERIFY(QFile::exists(s.Path));
     QVERIFY(UpgradeDataVersion(&dm.DB_MORVINT, &dm.IBTransaction1).ok);
 
-    DM1 = &dm;
     TDM2 dm2(dm);
     QCOMPARE(dm2.LookupAddress(u"100-0001"_s), u"東京都千代田区千代田"_s);
     QCOMPARE(dm2.LookupAddress(u"1000001"_s), u"東京都千代田区千代田"_s);
     QCOMPARE(dm2.LookupAddress(u"060-0000"_s), u"北海道札幌市中央区"_s);
     QCOMPARE(dm2.LookupAddress(u"999-9999"_s), QString());
-    DM1 = nullptr;
 
     // Without the shipped postal data the database is still made, and the caller is told.
     TDM1 bare;

@@ -3,9 +3,9 @@
 // month's sheets, written on the shared connection (see tests/core/ClaimFixture.h for the writers'),
 // and a step of the screens' tests.
 
-#include "DataModule1.h"
 #include "FbDatabase.h"
 #include "InsertRow.h"
+#include "TestDatabase.h"
 
 #include <QColor>
 #include <QLineEdit>
@@ -22,44 +22,44 @@ using TestRows::insert;
 using TestRows::Row;
 
 // An own establishment offering ServiceClass, with its regional grades (a null QVariant is NULL).
-inline int office(const QString &code, const QString &name, int serviceClass, const QVariant &tiiki,
+inline int office(TestDatabase &t, const QString &code, const QString &name, int serviceClass, const QVariant &tiiki,
                   const QVariant &kaitei2012, const QVariant &tiiki2012)
 {
-    const int id = insert(u"M_JIGYOUSYO"_s,
+    const int id = insert(t, u"M_JIGYOUSYO"_s,
                           {{u"JIGYOUSYO_CODE"_s, code}, {u"JIGYOUSYO_NAME"_s, name}, {u"TAJIGYOUSYO"_s, 0},
                            {u"JIGYOUSYO_KUBUN"_s, 0}, {u"TIIKI_KUBUN"_s, tiiki}, {u"KAITEI_2012"_s, kaitei2012},
                            {u"TIIKI_KUBUN_2012"_s, tiiki2012}},
                           u"JIGYOUSYO_ID"_s);
-    insert(u"M_JIGYOUSYO_SERVICE"_s, {{u"JIGYOUSYO_ID"_s, id}, {u"SERVICE_CLASS"_s, serviceClass}});
+    insert(t, u"M_JIGYOUSYO_SERVICE"_s, {{u"JIGYOUSYO_ID"_s, id}, {u"SERVICE_CLASS"_s, serviceClass}});
     return id;
 }
 
-inline int person(const QString &name1, const QString &name2, const QString &kana, int birthday, int sex)
+inline int person(TestDatabase &t, const QString &name1, const QString &name2, const QString &kana, int birthday, int sex)
 {
-    return insert(u"M_RIYOUSYA"_s,
+    return insert(t, u"M_RIYOUSYA"_s,
                   {{u"RIYOUSYA_NAME1"_s, name1}, {u"RIYOUSYA_NAME2"_s, name2}, {u"RIYOUSYA_KANA1"_s, kana},
                    {u"RIYOUSYA_BIRTHDAY"_s, birthday}, {u"RIYOUSYA_SEX"_s, sex}, {u"LIST_UP"_s, 1}},
                   u"RIYOUSYA_ID"_s);
 }
 
 // The recipient's insured number, by which the printed statements find the recipient's name.
-inline void insured(int riyousyaId, const QString &hokensyaNo, const QString &hihokensyaNo)
+inline void insured(TestDatabase &t, int riyousyaId, const QString &hokensyaNo, const QString &hihokensyaNo)
 {
-    insert(u"M_RIYOUSYA_KAIGODO"_s,
+    insert(t, u"M_RIYOUSYA_KAIGODO"_s,
            {{u"RIYOUSYA_ID"_s, riyousyaId}, {u"HOKENSYA_NO"_s, hokensyaNo}, {u"HIHOKENSYA_NO"_s, hihokensyaNo}});
 }
 
 // The recipient's sheet of the month with whatever columns the case needs.
-inline void sheet(int riyousyaId, int kyufuMonth, Row values)
+inline void sheet(TestDatabase &t, int riyousyaId, int kyufuMonth, Row values)
 {
     values.prepend({u"RIYOUSYA_ID"_s, riyousyaId});
     values.prepend({u"KYUFU_MONTH"_s, kyufuMonth});
-    insert(u"R_KYUFU_MONTH"_s, values);
+    insert(t, u"R_KYUFU_MONTH"_s, values);
 }
 
-inline qint64 scalar(const QString &sql)
+inline qint64 scalar(TestDatabase &t, const QString &sql)
 {
-    TQuery q(DM1->DB_MORVINT);
+    TQuery q(t.db());
     q.SQL << sql;
     q.open();
     const qint64 v = q.eof() ? 0 : q.field(0).asInt64();

@@ -54,19 +54,19 @@ void TestKyufuKanriDataScreen::queueThroughTheScreen()
     TestDatabase t;
     AppDataFolder = t.dir();
     WorkDataFolder = t.dir() + u"/workdata/"_s;
-    const int j = office(u"1310100011"_s, u"本町介護予防支援センター"_s, 46, 2, 1, 3);
+    const int j = office(t, u"1310100011"_s, u"本町介護予防支援センター"_s, 46, 2, 1, 3);
     const QStringList names{u"青木"_s, u"井上"_s, u"上田"_s, u"江藤"_s};
     const QStringList kana{u"ｱｵｷ"_s, u"ｲﾉｳｴ"_s, u"ｳｴﾀﾞ"_s, u"ｴﾄｳ"_s};
     for (int i = 0; i < names.size(); ++i) {
-        const int id = person(names[i], u"花子"_s, kana[i], 19350203, 2);
-        sheet(id, 201504, {{u"HIHOKENSYA_NO"_s, QString(u"000001111"_s + QString::number(i))}, {u"KAIGODO"_s, 12 + i % 2},
+        const int id = person(t, names[i], u"花子"_s, kana[i], 19350203, 2);
+        sheet(t, id, 201504, {{u"HIHOKENSYA_NO"_s, QString(u"000001111"_s + QString::number(i))}, {u"KAIGODO"_s, 12 + i % 2},
                            {u"SAKUSEI"_s, i % 3 + 1}, {u"GENDOGAKU"_s, i % 2 ? 10473 : 5003},
                            {u"KEIKAKU_JIGYOUSYO_ID"_s, j}});
-        insert(u"R_KYUFU_MEISAI"_s, {{u"KYUFU_MONTH"_s, 201504}, {u"RIYOUSYA_ID"_s, id}, {u"JIGYOUSYO_ID"_s, j},
+        insert(t, u"R_KYUFU_MEISAI"_s, {{u"KYUFU_MONTH"_s, 201504}, {u"RIYOUSYA_ID"_s, id}, {u"JIGYOUSYO_ID"_s, j},
                                      {u"SERVICE_CLASS"_s, 46}, {u"KYUFU_TANI"_s, 430}});
     }
-    insert(u"KYUFU_MAXMONTH"_s, {{u"KYUFU_MONTH"_s, 201504}});
-    DM1->IBTransaction1.commit();
+    insert(t, u"KYUFU_MAXMONTH"_s, {{u"KYUFU_MONTH"_s, 201504}});
+    t.tr().commit();
 
     ScriptedPrompter prompter;
     RecordingKanriReports reports;
@@ -138,10 +138,10 @@ void TestKyufuKanriDataScreen::queueThroughTheScreen()
     click(s->btnSakuseiTuika);
     QCOMPARE(prompter.texts(), QStringList{notAfter});
     QCOMPARE(s->EditSeikyuMonth->palette().color(QPalette::Base), InputErrorColor());
-    QCOMPARE(scalar(u"SELECT COUNT(*) FROM TEMP_KYUFU_CREATE WHERE SEIKYU_MONTH <> 201506"_s), 0);
+    QCOMPARE(scalar(t, u"SELECT COUNT(*) FROM TEMP_KYUFU_CREATE WHERE SEIKYU_MONTH <> 201506"_s), 0);
     // A row queued earlier for a claim month no later than its service month: データ作成 says
     // the same and writes nothing.
-    insert(u"TEMP_KYUFU_CREATE"_s, {{u"RIYOUSYA_ID"_s, s->GridList->Cells(3, 3).toInt()}, {u"KYUFU_MONTH"_s, 201504},
+    insert(t, u"TEMP_KYUFU_CREATE"_s, {{u"RIYOUSYA_ID"_s, s->GridList->Cells(3, 3).toInt()}, {u"KYUFU_MONTH"_s, 201504},
                                     {u"SEIKYU_MONTH"_s, 201504}});
     s->EditSeikyuMonth->setText(u"平成27年04月"_s);
     s->activateWindow();

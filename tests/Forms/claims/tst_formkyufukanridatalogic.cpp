@@ -45,7 +45,7 @@ private:
         int office, a, b, c;
     };
     // Sheets of 201504: a 新規, b 修正, c saved without service lines (作成区分 0).
-    static Ids fixture();
+    static Ids fixture(TestDatabase &t);
     KyufuKanriDataLogic &logic() { return *m_logic; }
 
     std::unique_ptr<TestDatabase> m_db;
@@ -79,26 +79,26 @@ void TestKyufuKanriDataLogic::cleanup()
     QVERIFY2(m_prompter.unexpectedQuestions.isEmpty(), qPrintable(m_prompter.unexpectedQuestions.join(u'|')));
 }
 
-TestKyufuKanriDataLogic::Ids TestKyufuKanriDataLogic::fixture()
+TestKyufuKanriDataLogic::Ids TestKyufuKanriDataLogic::fixture(TestDatabase &t)
 {
     Ids ids;
-    ids.office = office(u"1310100011"_s, u"本町介護予防支援センター"_s, 46, 2, 1, 3);
-    ids.a = person(u"青木"_s, u"一子"_s, u"ｱｵｷ"_s, 19350203, 2);
-    ids.b = person(u"井上"_s, u"二郎"_s, u"ｲﾉｳｴ"_s, 19300710, 1);
-    ids.c = person(u"上田"_s, u"三郎"_s, u"ｳｴﾀﾞ"_s, 19321111, 1);
+    ids.office = office(t, u"1310100011"_s, u"本町介護予防支援センター"_s, 46, 2, 1, 3);
+    ids.a = person(t, u"青木"_s, u"一子"_s, u"ｱｵｷ"_s, 19350203, 2);
+    ids.b = person(t, u"井上"_s, u"二郎"_s, u"ｲﾉｳｴ"_s, 19300710, 1);
+    ids.c = person(t, u"上田"_s, u"三郎"_s, u"ｳｴﾀﾞ"_s, 19321111, 1);
     const auto common = [&](int id, int sakusei, const QString &no) {
-        sheet(id, 201504, {{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HIHOKENSYA_NO"_s, no}, {u"KAIGODO"_s, 12},
+        sheet(t, id, 201504, {{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HIHOKENSYA_NO"_s, no}, {u"KAIGODO"_s, 12},
                            {u"SAKUSEI"_s, sakusei}, {u"GENDOGAKU"_s, 5003}, {u"KEIKAKU_JIGYOUSYO_ID"_s, ids.office},
                            {u"GENDOGAKU_START_DATE"_s, 20150401}, {u"GENDOGAKU_END_DATE"_s, 20160331},
                            {u"KEIKAKU_SAKUSEI"_s, 3}});
-        insert(u"R_KYUFU_MEISAI"_s, {{u"KYUFU_MONTH"_s, 201504}, {u"RIYOUSYA_ID"_s, id},
+        insert(t, u"R_KYUFU_MEISAI"_s, {{u"KYUFU_MONTH"_s, 201504}, {u"RIYOUSYA_ID"_s, id},
                                      {u"JIGYOUSYO_ID"_s, ids.office}, {u"SERVICE_CLASS"_s, 46}, {u"KYUFU_TANI"_s, 430}});
     };
     common(ids.a, 1, u"0000011111"_s);
     common(ids.b, 2, u"0000022222"_s);
     common(ids.c, 0, u"0000033333"_s);
-    insert(u"KYUFU_MAXMONTH"_s, {{u"KYUFU_MONTH"_s, 201504}});
-    DM1->IBTransaction1.commit();
+    insert(t, u"KYUFU_MAXMONTH"_s, {{u"KYUFU_MONTH"_s, 201504}});
+    t.tr().commit();
     return ids;
 }
 
@@ -126,8 +126,8 @@ void TestKyufuKanriDataLogic::defaults()
     QCOMPARE(logic().FileName, fileName);
     QCOMPARE(logic().JigyousyoIndex, -1);
     // a recorded month: the latest one
-    fixture();
-    insert(u"KYUFU_MAXMONTH"_s, {{u"KYUFU_MONTH"_s, 201410}});
+    fixture(*m_db);
+    insert(*m_db, u"KYUFU_MAXMONTH"_s, {{u"KYUFU_MONTH"_s, 201410}});
     logic().FormCreate();
     QCOMPARE(logic().KyufuMonth, 201504);
     QCOMPARE(logic().JigyousyoItems.size(), 1);
@@ -161,10 +161,10 @@ void TestKyufuKanriDataLogic::folderAndMedium()
 
 void TestKyufuKanriDataLogic::listsAndQueue()
 {
-    const Ids ids = fixture();
+    const Ids ids = fixture(*m_db);
     // The sheets' insurer number stored twice (nothing forbids it) lists each sheet once.
     for (const QString &name : {u"千代田区"_s, u"千代田区（旧）"_s})
-        insert(u"M_HOKENSYA"_s, {{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HOKENSYA_NAME"_s, name}});
+        insert(*m_db, u"M_HOKENSYA"_s, {{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HOKENSYA_NAME"_s, name}});
     logic().FormCreate();
     // 作成区分 0 is not offered
     QCOMPARE(logic().Teikyou.size(), 2);
@@ -180,7 +180,7 @@ void TestKyufuKanriDataLogic::listsAndQueue()
     logic().QueueTicked(u"平成27年04月"_s, u"平成27年05月"_s, bad);
     QCOMPARE(bad, KyufuKanriDataLogic::MonthField::None);
     QVERIFY(logic().Teikyou[0].Ticked);
-    QCOMPARE(scalar(u"SELECT COUNT(*) FROM TEMP_KYUFU_CREATE"_s), 2);
+    QCOMPARE(scalar(*m_db, u"SELECT COUNT(*) FROM TEMP_KYUFU_CREATE"_s), 2);
     QCOMPARE(logic().Sakusei.size(), 2);
     const auto &row = logic().Sakusei[0];
     QCOMPARE(row.RiyousyaId, ids.a);
@@ -197,12 +197,12 @@ void TestKyufuKanriDataLogic::listsAndQueue()
     QCOMPARE(logic().Sakusei.size(), 1);
     QCOMPARE(logic().Sakusei[0].RiyousyaId, ids.b);
     // the queue is not committed by the screen
-    QVERIFY(DM1->IBTransaction1.inTransaction());
+    QVERIFY(m_db->tr().inTransaction());
 }
 
 void TestKyufuKanriDataLogic::monthsMoveTheLists()
 {
-    fixture();
+    fixture(*m_db);
     logic().FormCreate();
     logic().SelectAll(true);
     KyufuKanriDataLogic::MonthField bad;
@@ -225,7 +225,7 @@ void TestKyufuKanriDataLogic::monthsMoveTheLists()
 
 void TestKyufuKanriDataLogic::addReadsBothMonths()
 {
-    fixture();
+    fixture(*m_db);
     logic().FormCreate();
     logic().SelectAll(true);
     KyufuKanriDataLogic::MonthField bad;
@@ -235,7 +235,7 @@ void TestKyufuKanriDataLogic::addReadsBothMonths()
     QCOMPARE(bad, KyufuKanriDataLogic::MonthField::Seikyu);
     QCOMPARE(m_prompter.texts(), QStringList({u"提供年月が正しいか確認してください。"_s,
                                               u"請求年月が正しいか確認してください。"_s}));
-    QCOMPARE(scalar(u"SELECT COUNT(*) FROM TEMP_KYUFU_CREATE"_s), 0);
+    QCOMPARE(scalar(*m_db, u"SELECT COUNT(*) FROM TEMP_KYUFU_CREATE"_s), 0);
     // with nothing offered the button does nothing at all
     m_prompter.log.clear();
     logic().MoveKyufuMonth(1);
@@ -246,10 +246,10 @@ void TestKyufuKanriDataLogic::addReadsBothMonths()
 
 void TestKyufuKanriDataLogic::deleteOnlyTheClaimMonthShown()
 {
-    const Ids ids = fixture();
+    const Ids ids = fixture(*m_db);
     for (int seikyu : {201505, 201506}) {
-        insert(u"TEMP_KYUFU_CREATE"_s, {{u"RIYOUSYA_ID"_s, ids.a}, {u"KYUFU_MONTH"_s, 201504}, {u"SEIKYU_MONTH"_s, seikyu}});
-        insert(u"TEMP_KYUFU_CREATE"_s, {{u"RIYOUSYA_ID"_s, ids.b}, {u"KYUFU_MONTH"_s, 201504}, {u"SEIKYU_MONTH"_s, seikyu}});
+        insert(*m_db, u"TEMP_KYUFU_CREATE"_s, {{u"RIYOUSYA_ID"_s, ids.a}, {u"KYUFU_MONTH"_s, 201504}, {u"SEIKYU_MONTH"_s, seikyu}});
+        insert(*m_db, u"TEMP_KYUFU_CREATE"_s, {{u"RIYOUSYA_ID"_s, ids.b}, {u"KYUFU_MONTH"_s, 201504}, {u"SEIKYU_MONTH"_s, seikyu}});
     }
     logic().FormCreate();
     QCOMPARE(logic().SeikyuMonth, 201505);
@@ -264,7 +264,7 @@ void TestKyufuKanriDataLogic::deleteOnlyTheClaimMonthShown()
     QCOMPARE(m_prompter.log[0].text, u"選択された給付管理を削除します。\n\rよろしいですか？"_s);
     QCOMPARE(m_prompter.log[0].flags, Prompter::MB_DEFBUTTON2);
     // a stays queued for June
-    QCOMPARE(scalar(u"SELECT COUNT(*) FROM TEMP_KYUFU_CREATE WHERE SEIKYU_MONTH = 201506"_s), 2);
+    QCOMPARE(scalar(*m_db, u"SELECT COUNT(*) FROM TEMP_KYUFU_CREATE WHERE SEIKYU_MONTH = 201506"_s), 2);
 
     m_prompter.log.clear();
     m_prompter.answers << Prompter::IDNO << Prompter::IDYES;
@@ -273,7 +273,7 @@ void TestKyufuKanriDataLogic::deleteOnlyTheClaimMonthShown()
     logic().RemoveAllQueued();
     QVERIFY(logic().Sakusei.isEmpty());
     QCOMPARE(m_prompter.texts(), QStringList(2, u"作成一覧から全データを削除します。\n\rよろしいですか？"_s));
-    QCOMPARE(scalar(u"SELECT COUNT(*) FROM TEMP_KYUFU_CREATE"_s), 2);
+    QCOMPARE(scalar(*m_db, u"SELECT COUNT(*) FROM TEMP_KYUFU_CREATE"_s), 2);
     // an empty list asks nothing
     m_prompter.log.clear();
     logic().RemoveAllQueued();
@@ -283,7 +283,7 @@ void TestKyufuKanriDataLogic::deleteOnlyTheClaimMonthShown()
 
 void TestKyufuKanriDataLogic::printsAndFile()
 {
-    fixture();
+    fixture(*m_db);
     WriteRegistryString(RegistryKeyMorVint, u"SEIKYU_CREATE_TYPE"_s, u"1"_s);
     logic().FormCreate();
     logic().SelectAll(true);
@@ -331,10 +331,10 @@ void TestKyufuKanriDataLogic::printsAndFile()
 
 void TestKyufuKanriDataLogic::sheetsThatCannotBeFiled()
 {
-    const Ids ids = fixture();
-    insert(u"TEMP_KYUFU_CREATE"_s, {{u"RIYOUSYA_ID"_s, ids.c}, {u"KYUFU_MONTH"_s, 201504}, {u"SEIKYU_MONTH"_s, 201505}});
+    const Ids ids = fixture(*m_db);
+    insert(*m_db, u"TEMP_KYUFU_CREATE"_s, {{u"RIYOUSYA_ID"_s, ids.c}, {u"KYUFU_MONTH"_s, 201504}, {u"SEIKYU_MONTH"_s, 201505}});
     // a queued month whose sheet is gone
-    insert(u"TEMP_KYUFU_CREATE"_s, {{u"RIYOUSYA_ID"_s, ids.a}, {u"KYUFU_MONTH"_s, 201503}, {u"SEIKYU_MONTH"_s, 201505}});
+    insert(*m_db, u"TEMP_KYUFU_CREATE"_s, {{u"RIYOUSYA_ID"_s, ids.a}, {u"KYUFU_MONTH"_s, 201503}, {u"SEIKYU_MONTH"_s, 201505}});
     logic().FormCreate();
     QCOMPARE(logic().Sakusei.size(), 2);
     QVERIFY(!logic().CheckSakusei());
@@ -357,7 +357,7 @@ void TestKyufuKanriDataLogic::nothingToCreate()
     QCOMPARE(m_prompter.texts(), QStringList(3, u"平成27年05"_s + kNoData));
     // sheets offered, but nothing queued for the claim month
     m_prompter.log.clear();
-    fixture();
+    fixture(*m_db);
     logic().FormCreate();
     logic().WriteSubmissionFile();
     QCOMPARE(m_prompter.texts(), QStringList{u"平成27年04"_s + kNoData});

@@ -190,30 +190,30 @@ void TestKyufuSeikyuDataScreen::cleanup()
 
 void TestKyufuSeikyuDataScreen::fixture()
 {
-    office(OfficeCode, OfficeName, 46, 2, 1, 3);
-    const int a = person(u"青木"_s, u"一子"_s, u"ｱｵｷ"_s, 19350203, 2);
-    const int b = person(u"井上"_s, u"二郎"_s, u"ｲﾉｳｴ"_s, 19300710, 1);
-    const int c = person(u"上田"_s, u"三郎"_s, u"ｳｴﾀﾞ"_s, 19321111, 1);
-    const int d = person(u"江藤"_s, u"四子"_s, u"ｴﾄｳ"_s, 19400101, 2);
-    sheet(a, 201504, {{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HIHOKENSYA_NO"_s, u"0000011111"_s}, {u"KAIGODO"_s, 12},
+    office(*m_db, OfficeCode, OfficeName, 46, 2, 1, 3);
+    const int a = person(*m_db, u"青木"_s, u"一子"_s, u"ｱｵｷ"_s, 19350203, 2);
+    const int b = person(*m_db, u"井上"_s, u"二郎"_s, u"ｲﾉｳｴ"_s, 19300710, 1);
+    const int c = person(*m_db, u"上田"_s, u"三郎"_s, u"ｳｴﾀﾞ"_s, 19321111, 1);
+    const int d = person(*m_db, u"江藤"_s, u"四子"_s, u"ｴﾄｳ"_s, 19400101, 2);
+    sheet(*m_db, a, 201504, {{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HIHOKENSYA_NO"_s, u"0000011111"_s}, {u"KAIGODO"_s, 12},
                       {u"NINTEI_START_DATE"_s, 20150401}, {u"NINTEI_END_DATE"_s, 20160331},
                       {u"KEIKAKU_DATE"_s, 20150320}, {u"KEIKAKU_TANTOUSYA_NO"_s, 13100001}, {u"TEKIYOU"_s, u""_s},
                       {u"SAKUSEI"_s, 1}, {u"NON_SERVICE_NO"_s, 0}});
-    sheet(b, 201504, {{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HIHOKENSYA_NO"_s, u"H000022222"_s}, {u"KAIGODO"_s, 13},
+    sheet(*m_db, b, 201504, {{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HIHOKENSYA_NO"_s, u"H000022222"_s}, {u"KAIGODO"_s, 13},
                       {u"KOUHI_FUTAN_NO"_s, u"12131015"_s}, {u"KOUHI_JYUKYU_NO"_s, u"7654321"_s},
                       {u"NINTEI_START_DATE"_s, 20150501}, {u"NINTEI_END_DATE"_s, 20160430},
                       {u"KEIKAKU_DATE"_s, 20150425}, {u"KEIKAKU_TANTOUSYA_NO"_s, 0}, {u"TEKIYOU"_s, u"生保受給"_s},
                       {u"SAKUSEI"_s, 1}});
-    sheet(c, 201504, {{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HIHOKENSYA_NO"_s, u"0000033333"_s}, {u"KAIGODO"_s, 12},
+    sheet(*m_db, c, 201504, {{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HIHOKENSYA_NO"_s, u"0000033333"_s}, {u"KAIGODO"_s, 12},
                       {u"SAKUSEI"_s, 1}, {u"NON_SERVICE_NO"_s, 0}});
-    sheet(d, 201504, {{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HIHOKENSYA_NO"_s, u"0000044444"_s}, {u"KAIGODO"_s, 6},
+    sheet(*m_db, d, 201504, {{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HIHOKENSYA_NO"_s, u"0000044444"_s}, {u"KAIGODO"_s, 6},
                       {u"NINTEI_START_DATE"_s, 20150401}, {u"NINTEI_END_DATE"_s, 20160331}, {u"TEKIYOU"_s, u""_s},
                       {u"SAKUSEI"_s, 1}, {u"NON_SERVICE_NO"_s, 2}});
-    insured(a, u"131011"_s, u"0000011111"_s);
-    insured(b, u"131011"_s, u"H000022222"_s);
-    insured(c, u"131011"_s, u"0000033333"_s);
-    insured(d, u"131011"_s, u"0000044444"_s);
-    DM1->IBTransaction1.commit();
+    insured(*m_db, a, u"131011"_s, u"0000011111"_s);
+    insured(*m_db, b, u"131011"_s, u"H000022222"_s);
+    insured(*m_db, c, u"131011"_s, u"0000033333"_s);
+    insured(*m_db, d, u"131011"_s, u"0000044444"_s);
+    m_db->tr().commit();
 }
 
 // The screen with its own report windows, as the main window opens it.
@@ -518,13 +518,13 @@ void TestKyufuSeikyuDataScreen::comprehensiveProgrammeClaimEndToEnd()
 void TestKyufuSeikyuDataScreen::livelihoodProtectionInTheProgrammeClaim()
 {
     fixture();
-    const int e = person(u"岡田"_s, u"五郎"_s, u"ｵｶﾀﾞ"_s, 19310505, 1);
-    sheet(e, 201504, {{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HIHOKENSYA_NO"_s, u"H000055555"_s}, {u"KAIGODO"_s, 12},
+    const int e = person(*m_db, u"岡田"_s, u"五郎"_s, u"ｵｶﾀﾞ"_s, 19310505, 1);
+    sheet(*m_db, e, 201504, {{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HIHOKENSYA_NO"_s, u"H000055555"_s}, {u"KAIGODO"_s, 12},
                       {u"KOUHI_FUTAN_NO"_s, u"12131015"_s}, {u"KOUHI_JYUKYU_NO"_s, u"7654321"_s},
                       {u"NINTEI_START_DATE"_s, 20150401}, {u"NINTEI_END_DATE"_s, 20160331}, {u"TEKIYOU"_s, u""_s},
                       {u"SAKUSEI"_s, 1}, {u"NON_SERVICE_NO"_s, 2}});
-    insured(e, u"131011"_s, u"H000055555"_s);
-    DM1->IBTransaction1.commit();
+    insured(*m_db, e, u"131011"_s, u"H000055555"_s);
+    m_db->tr().commit();
     TfrmKyufuSeikyuData *s = openScreen(2);
     QVERIFY(s);
     QCOMPARE(s->GridList->RowCount(), 2 + 2);
@@ -625,14 +625,14 @@ void TestKyufuSeikyuDataScreen::livelihoodProtectionInTheProgrammeClaim()
 // claim form.
 void TestKyufuSeikyuDataScreen::claimBeforeApril2009EndToEnd()
 {
-    office(OfficeCode, OfficeName, 46, 2, 1, 3);
-    const int a = person(u"青木"_s, u"一子"_s, u"ｱｵｷ"_s, 19350203, 2);
-    sheet(a, 200903, {{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HIHOKENSYA_NO"_s, u"0000011111"_s}, {u"KAIGODO"_s, 12},
+    office(*m_db, OfficeCode, OfficeName, 46, 2, 1, 3);
+    const int a = person(*m_db, u"青木"_s, u"一子"_s, u"ｱｵｷ"_s, 19350203, 2);
+    sheet(*m_db, a, 200903, {{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HIHOKENSYA_NO"_s, u"0000011111"_s}, {u"KAIGODO"_s, 12},
                       {u"NINTEI_START_DATE"_s, 20080401}, {u"NINTEI_END_DATE"_s, 20090331},
                       {u"KEIKAKU_DATE"_s, 20090320}, {u"KEIKAKU_TANTOUSYA_NO"_s, 13100001}, {u"TEKIYOU"_s, u""_s},
                       {u"SAKUSEI"_s, 1}, {u"NON_SERVICE_NO"_s, 0}});
-    insured(a, u"131011"_s, u"0000011111"_s);
-    DM1->IBTransaction1.commit();
+    insured(*m_db, a, u"131011"_s, u"0000011111"_s);
+    m_db->tr().commit();
     TfrmKyufuSeikyuData *s = openScreen(1, 200903, 1, 0, u"H21/4"_s);
     QVERIFY(s);
     QCOMPARE(s->EditMonth->text(), u"平成21年03月"_s);
@@ -835,7 +835,7 @@ void TestKyufuSeikyuDataScreen::sheetSwitchedAfterTheCalculation()
     QCOMPARE(s->GridList->Cells(11, 2), u"730"_s);
     // the sheet screen stores the switch
     m_db->exec(u"UPDATE R_KYUFU_MONTH SET NON_SERVICE_NO = 1 WHERE NON_SERVICE_NO = 2"_s);
-    DM1->IBTransaction1.commit();
+    m_db->tr().commit();
 
     s = openScreen(1);
     QVERIFY(s);

@@ -58,7 +58,7 @@ private:
     };
     // Three mode-1 sheets (a, b livelihood protection, c not to submit) and one comprehensive-
     // programme sheet (d) of the month.
-    static Month fixture(int month, const QVariant &kaitei2012 = 1);
+    static Month fixture(TestDatabase &t, int month, const QVariant &kaitei2012 = 1);
     KyufuSeikyuDataLogic &logic();
 
     std::unique_ptr<TestDatabase> m_db;
@@ -97,23 +97,23 @@ KyufuSeikyuDataLogic &TestKyufuSeikyuDataLogic::logic()
     return *m_logic;
 }
 
-TestKyufuSeikyuDataLogic::Month TestKyufuSeikyuDataLogic::fixture(int month, const QVariant &kaitei2012)
+TestKyufuSeikyuDataLogic::Month TestKyufuSeikyuDataLogic::fixture(TestDatabase &t, int month, const QVariant &kaitei2012)
 {
     Month m;
-    m.office = office(u"1310100011"_s, u"本町介護予防支援センター"_s, 46, 2, kaitei2012, 3);
-    m.a = person(u"青木"_s, u"一子"_s, u"ｱｵｷ"_s, 19350203, 2);
-    m.b = person(u"井上"_s, u"二郎"_s, u"ｲﾉｳｴ"_s, 19300710, 1);
-    m.c = person(u"上田"_s, u"三郎"_s, u"ｳｴﾀﾞ"_s, 19321111, 1);
-    m.d = person(u"江藤"_s, u"四子"_s, u"ｴﾄｳ"_s, 19400101, 2);
-    sheet(m.a, month, {{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HIHOKENSYA_NO"_s, u"0000011111"_s}, {u"KAIGODO"_s, 12},
+    m.office = office(t, u"1310100011"_s, u"本町介護予防支援センター"_s, 46, 2, kaitei2012, 3);
+    m.a = person(t, u"青木"_s, u"一子"_s, u"ｱｵｷ"_s, 19350203, 2);
+    m.b = person(t, u"井上"_s, u"二郎"_s, u"ｲﾉｳｴ"_s, 19300710, 1);
+    m.c = person(t, u"上田"_s, u"三郎"_s, u"ｳｴﾀﾞ"_s, 19321111, 1);
+    m.d = person(t, u"江藤"_s, u"四子"_s, u"ｴﾄｳ"_s, 19400101, 2);
+    sheet(t, m.a, month, {{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HIHOKENSYA_NO"_s, u"0000011111"_s}, {u"KAIGODO"_s, 12},
                        {u"SAKUSEI"_s, 1}, {u"NON_SERVICE_NO"_s, 0}, {u"KEIKAKU_TANTOUSYA_NO"_s, 13100001}});
-    sheet(m.b, month, {{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HIHOKENSYA_NO"_s, u"H000022222"_s}, {u"KAIGODO"_s, 13},
+    sheet(t, m.b, month, {{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HIHOKENSYA_NO"_s, u"H000022222"_s}, {u"KAIGODO"_s, 13},
                        {u"KOUHI_FUTAN_NO"_s, u"12131015"_s}, {u"SAKUSEI"_s, 2}, {u"KEIKAKU_TANTOUSYA_NO"_s, 0}});
-    sheet(m.c, month, {{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HIHOKENSYA_NO"_s, u"0000033333"_s}, {u"KAIGODO"_s, 12},
+    sheet(t, m.c, month, {{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HIHOKENSYA_NO"_s, u"0000033333"_s}, {u"KAIGODO"_s, 12},
                        {u"SAKUSEI"_s, 0}, {u"NON_SERVICE_NO"_s, 0}});
-    sheet(m.d, month, {{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HIHOKENSYA_NO"_s, u"0000044444"_s}, {u"KAIGODO"_s, 6},
+    sheet(t, m.d, month, {{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HIHOKENSYA_NO"_s, u"0000044444"_s}, {u"KAIGODO"_s, 6},
                        {u"SAKUSEI"_s, 1}, {u"NON_SERVICE_NO"_s, 2}});
-    DM1->IBTransaction1.commit();
+    t.tr().commit();
     return m;
 }
 
@@ -192,8 +192,8 @@ void TestKyufuSeikyuDataLogic::folderAndMedium()
 void TestKyufuSeikyuDataLogic::listOfEachPeriodAndMode()
 {
     for (int month : {200903, 201504}) {
-        const Month m = fixture(month);
-        TQuery q(DM1->DB_MORVINT);
+        const Month m = fixture(*m_db, month);
+        TQuery q(m_db->db());
         q.SQL << u"INSERT INTO R_KYUFU_SEIKYU (SEIKYU_MONTH, RIYOUSYA_ID, SERVICE_CODE, TANISU, SYOKAI_KASAN,"
                  " SYOKI_KASAN_TANI, RENSYOU_KASAN, RENSYOU_KASAN_TANI, SEIKYU_GAKU, KOUHI_TANISU, KOUHI_SEIKYU_GAKU)"
                  " VALUES (:M, :R, 462111, 430, 1, 300, 0, 0, 7913, 730, 7913)"_s;
@@ -234,8 +234,8 @@ void TestKyufuSeikyuDataLogic::listOfEachPeriodAndMode()
 
 void TestKyufuSeikyuDataLogic::ticksAdditionsAndTotals()
 {
-    const Month m = fixture(201504);
-    TQuery q(DM1->DB_MORVINT);
+    const Month m = fixture(*m_db, 201504);
+    TQuery q(m_db->db());
     q.SQL << u"INSERT INTO R_KYUFU_SEIKYU (SEIKYU_MONTH, RIYOUSYA_ID, TANISU, SYOKI_KASAN_TANI, RENSYOU_KASAN_TANI,"
              " SEIKYU_GAKU, KOUHI_TANISU, KOUHI_SEIKYU_GAKU) VALUES (201504, :R, :T, 0, 0, :G, :KT, :KG)"_s;
     q.bind(u"R"_s, m.a).bind(u"T"_s, 410).bind(u"G"_s, 4386).bind(u"KT"_s, 0).bind(u"KG"_s, 0).execSQL();
@@ -267,7 +267,7 @@ void TestKyufuSeikyuDataLogic::ticksAdditionsAndTotals()
     QCOMPARE(logic().SeikyuTotals.KouhiHiyou, 0);
 
     // before April 2009 column 10 is the service code: nothing to toggle
-    sheet(m.a, 200903, {{u"HIHOKENSYA_NO"_s, u"0000011111"_s}});
+    sheet(*m_db, m.a, 200903, {{u"HIHOKENSYA_NO"_s, u"0000011111"_s}});
     logic().LoadSeikyuData(200903, 1, 1, 0);
     logic().ToggleTick(0);
     logic().ToggleRensyou(0);
@@ -283,7 +283,7 @@ void TestKyufuSeikyuDataLogic::calculationMessages()
 
     // sheets, but no own establishment to price them
     m_prompter.log.clear();
-    const Month m = fixture(201504);
+    const Month m = fixture(*m_db, 201504);
     logic().LoadSeikyuData(201504, 1, 1, 0);
     logic().JigyousyoIndex = -1;
     logic().Calculate();
@@ -303,7 +303,7 @@ void TestKyufuSeikyuDataLogic::calculationMessages()
     QCOMPARE(m_prompter.log.size(), 1);
     QCOMPARE(m_prompter.log[0].text, kAskCalc);
     QCOMPARE(m_prompter.log[0].flags, Prompter::MB_DEFBUTTON2);
-    QCOMPARE(scalar(u"SELECT COUNT(*) FROM R_KYUFU_SEIKYU"_s), 0);
+    QCOMPARE(scalar(*m_db, u"SELECT COUNT(*) FROM R_KYUFU_SEIKYU"_s), 0);
     QVERIFY(m_wait.events.isEmpty());
 }
 
@@ -328,9 +328,9 @@ void TestKyufuSeikyuDataLogic::officeOfTwoClasses()
     QFETCH(int, mode);
     QFETCH(int, chosenClass);
     QFETCH(bool, class43Claims);
-    const Month m = fixture(month);
-    insert(u"M_JIGYOUSYO_SERVICE"_s, {{u"JIGYOUSYO_ID"_s, m.office}, {u"SERVICE_CLASS"_s, 43}});
-    DM1->IBTransaction1.commit();
+    const Month m = fixture(*m_db, month);
+    insert(*m_db, u"M_JIGYOUSYO_SERVICE"_s, {{u"JIGYOUSYO_ID"_s, m.office}, {u"SERVICE_CLASS"_s, 43}});
+    m_db->tr().commit();
     logic().FillJigyousyoCombo();
     const QString id = QString::number(m.office);
     QCOMPARE(logic().JigyousyoItems, (QStringList{id + u"\t43\t本町介護予防支援センター"_s,
@@ -350,15 +350,15 @@ void TestKyufuSeikyuDataLogic::officeOfTwoClasses()
         m_prompter.answers << Prompter::IDYES;
         logic().Calculate();
         QCOMPARE(m_prompter.texts(), QStringList{kAskCalc});
-        QCOMPARE(scalar(u"SELECT COUNT(*) FROM R_KYUFU_SEIKYU WHERE SERVICE_CODE = 11477265 AND TANISU = 430"_s), 1);
+        QCOMPARE(scalar(*m_db, u"SELECT COUNT(*) FROM R_KYUFU_SEIKYU WHERE SERVICE_CODE = 11477265 AND TANISU = 430"_s), 1);
         return;
     }
     logic().Calculate();
     QCOMPARE(m_prompter.texts(),
              QStringList{u"支援事業所番号「（居宅介護支援）本町介護予防支援センター」のサービス種類には請求できる"
                          u"サービスコードがないため計算できません。\n\r請求するサービス種類の支援事業所番号を選択してください。"_s});
-    QCOMPARE(scalar(u"SELECT COUNT(*) FROM R_KYUFU_SEIKYU"_s), 0);
-    QCOMPARE(scalar(u"SELECT COUNT(*) FROM P_RIYOUSYA"_s), 0);
+    QCOMPARE(scalar(*m_db, u"SELECT COUNT(*) FROM R_KYUFU_SEIKYU"_s), 0);
+    QCOMPARE(scalar(*m_db, u"SELECT COUNT(*) FROM P_RIYOUSYA"_s), 0);
     QVERIFY(m_wait.events.isEmpty());
     QVERIFY(logic().Rows.first().Ticked); // the ticks stay for the next try
 
@@ -368,7 +368,7 @@ void TestKyufuSeikyuDataLogic::officeOfTwoClasses()
     m_prompter.answers << Prompter::IDYES;
     logic().Calculate();
     QCOMPARE(m_prompter.texts(), QStringList{kAskCalc});
-    QVERIFY(scalar(u"SELECT COUNT(*) FROM R_KYUFU_SEIKYU WHERE TANISU > 0"_s) > 0);
+    QVERIFY(scalar(*m_db, u"SELECT COUNT(*) FROM R_KYUFU_SEIKYU WHERE TANISU > 0"_s) > 0);
 }
 
 void TestKyufuSeikyuDataLogic::calculationRefusesAnUnpricedEstablishment_data()
@@ -391,7 +391,7 @@ void TestKyufuSeikyuDataLogic::calculationRefusesAnUnpricedEstablishment()
     QFETCH(int, month);
     QFETCH(QString, setting);
     QFETCH(QString, message);
-    fixture(month);
+    fixture(*m_db, month);
     m_db->exec(u"UPDATE M_JIGYOUSYO SET "_s + setting);
     logic().FillJigyousyoCombo();
     logic().LoadSeikyuData(month, 1, 1, 0);
@@ -400,12 +400,12 @@ void TestKyufuSeikyuDataLogic::calculationRefusesAnUnpricedEstablishment()
     logic().Calculate();
     QCOMPARE(m_prompter.texts(), QStringList({kAskCalc, message}));
     QCOMPARE(m_wait.events, QStringList({u"show:"_s + kCalculating, u"close"_s}));
-    QCOMPARE(scalar(u"SELECT COUNT(*) FROM R_KYUFU_SEIKYU"_s), 0);
+    QCOMPARE(scalar(*m_db, u"SELECT COUNT(*) FROM R_KYUFU_SEIKYU"_s), 0);
 }
 
 void TestKyufuSeikyuDataLogic::calculationStoresAndReloads()
 {
-    const Month m = fixture(201504);
+    const Month m = fixture(*m_db, 201504);
     logic().FillJigyousyoCombo();
     logic().LoadSeikyuData(201504, 1, 1, 0);
     logic().ToggleTick(0);
@@ -422,11 +422,11 @@ void TestKyufuSeikyuDataLogic::calculationStoresAndReloads()
     QCOMPARE(logic().Rows[1].SeikyuGaku, 4661);
     QVERIFY(!logic().Rows[0].Ticked && !logic().Rows[1].Ticked);
     QCOMPARE(logic().SeikyuTotals.HokenKensu, 0);
-    QCOMPARE(scalar(u"SELECT KOUHI_SEIKYU_GAKU FROM R_KYUFU_SEIKYU WHERE RIYOUSYA_ID = "_s + QString::number(m.b)), 4661);
+    QCOMPARE(scalar(*m_db, u"SELECT KOUHI_SEIKYU_GAKU FROM R_KYUFU_SEIKYU WHERE RIYOUSYA_ID = "_s + QString::number(m.b)), 4661);
     // P_RIYOUSYA holds the ticked rows in list order
-    QCOMPARE(scalar(u"SELECT COUNT(*) FROM P_RIYOUSYA"_s), 2);
-    QCOMPARE(scalar(u"SELECT RIYOUSYA_ID FROM P_RIYOUSYA WHERE PRINT_NO = 1"_s), m.b);
-    QVERIFY(DM1->IBTransaction1.inTransaction()); // nothing committed by the screen
+    QCOMPARE(scalar(*m_db, u"SELECT COUNT(*) FROM P_RIYOUSYA"_s), 2);
+    QCOMPARE(scalar(*m_db, u"SELECT RIYOUSYA_ID FROM P_RIYOUSYA WHERE PRINT_NO = 1"_s), m.b);
+    QVERIFY(m_db->tr().inTransaction()); // nothing committed by the screen
 }
 
 void TestKyufuSeikyuDataLogic::dataCreateChecks()
@@ -447,7 +447,7 @@ void TestKyufuSeikyuDataLogic::dataCreateChecks()
     QCOMPARE(m_prompter.texts(), QStringList{u"平成27年04"_s + kNoDataCreate});
     QCOMPARE(ReadRegistryString(RegistryKeyMorVint, u"SEIKYU_SAVE_FOLDER"_s), m_db->dir());
 
-    fixture(201504);
+    fixture(*m_db, 201504);
     logic().SeikyuMode = 2;
     logic().LoadList();
     m_prompter.log.clear();
@@ -465,7 +465,7 @@ void TestKyufuSeikyuDataLogic::dataCreateChecks()
 
 void TestKyufuSeikyuDataLogic::dataCreateWritesTheFile()
 {
-    fixture(201504);
+    fixture(*m_db, 201504);
     WriteRegistryString(RegistryKeyMorVint, u"SEIKYU_CREATE_TYPE"_s, u"1"_s);
     logic().FillJigyousyoCombo();
     logic().LoadSeikyuData(201504, 1, 1, 0);
@@ -484,15 +484,15 @@ void TestKyufuSeikyuDataLogic::dataCreateWritesTheFile()
     QCOMPARE(csv.GetCellText(9, 0), u"7"_s); // 伝送, over the internet from claim month 201411
     QCOMPARE(csv.GetCellText(10, 0), u"201505"_s);
     // the writer committed the calculation with its log
-    DM1->IBTransaction1.rollbackQuietly();
-    QCOMPARE(scalar(u"SELECT COUNT(*) FROM R_KYUFU_SEIKYU"_s), 2);
-    QCOMPARE(scalar(u"SELECT COUNT(*) FROM TEMP_KYUFU_SEIKYU"_s), 2);
+    m_db->tr().rollbackQuietly();
+    QCOMPARE(scalar(*m_db, u"SELECT COUNT(*) FROM R_KYUFU_SEIKYU"_s), 2);
+    QCOMPARE(scalar(*m_db, u"SELECT COUNT(*) FROM TEMP_KYUFU_SEIKYU"_s), 2);
 }
 
 void TestKyufuSeikyuDataLogic::dataCreateAsksToCalculateAgain()
 {
-    const Month m = fixture(201504);
-    const int other = office(u"2710100022"_s, u"南支所"_s, 46, 2, 1, 0); // １級地: 11.40 yen
+    const Month m = fixture(*m_db, 201504);
+    const int other = office(*m_db, u"2710100022"_s, u"南支所"_s, 46, 2, 1, 0); // １級地: 11.40 yen
     logic().FillJigyousyoCombo();
     logic().LoadSeikyuData(201504, 1, 1, 0);
     logic().SelectAll(true);
@@ -513,7 +513,7 @@ void TestKyufuSeikyuDataLogic::dataCreateAsksToCalculateAgain()
     m_prompter.log.clear();
     m_prompter.answers << Prompter::IDYES;
     logic().Calculate();
-    QCOMPARE(scalar(u"SELECT SEIKYU_GAKU FROM R_KYUFU_SEIKYU WHERE RIYOUSYA_ID = "_s + QString::number(m.a)), 4902);
+    QCOMPARE(scalar(*m_db, u"SELECT SEIKYU_GAKU FROM R_KYUFU_SEIKYU WHERE RIYOUSYA_ID = "_s + QString::number(m.a)), 4902);
     logic().SelectAll(true);
     logic().WriteSubmissionFile();
     QVERIFY(QFile::exists(m_db->dir() + u"/SE2015041.CSV"_s));
@@ -545,7 +545,7 @@ void TestKyufuSeikyuDataLogic::printsRouteByMonthAndMode()
     QFETCH(QString, fileType);
     QFETCH(QString, form7);
     QFETCH(QString, form1);
-    const Month m = fixture(month);
+    const Month m = fixture(*m_db, month);
     logic().FillJigyousyoCombo();
     logic().LoadSeikyuData(month, mode, 1, 1);
     logic().SelectAll(true);
@@ -594,7 +594,7 @@ void TestKyufuSeikyuDataLogic::printsWithNothingTicked()
     QCOMPARE(m_prompter.texts(), QStringList(3, u"平成27年04"_s + kNoDataCreate));
 
     m_prompter.log.clear();
-    fixture(201504);
+    fixture(*m_db, 201504);
     logic().LoadList();
     logic().PrintStatements();
     QCOMPARE(m_prompter.texts(), QStringList{u"支援事業所番号を選択してください。"_s});
@@ -628,7 +628,7 @@ void TestKyufuSeikyuDataLogic::folderPicker()
 
 void TestKyufuSeikyuDataLogic::modeSwitch()
 {
-    fixture(201504);
+    fixture(*m_db, 201504);
     logic().LoadSeikyuData(201504, 1, 1, 1);
     m_prompter.answers << Prompter::IDNO << Prompter::IDYES << Prompter::IDYES;
     logic().SwitchSeikyuMode();

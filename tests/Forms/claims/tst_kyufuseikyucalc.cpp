@@ -96,9 +96,9 @@ void TestKyufuSeikyuCalc::periods()
     QFETCH(int, price);
     QFETCH(QString, stored);
     TestDatabase t;
-    const int j = office(u"1310100011"_s, u"本町"_s, serviceClass, 2, 1, 3);
-    const int r = person(u"青木"_s, u"一子"_s, u"ｱｵｷ"_s, 19350203, 2);
-    sheet(r, month, {{u"HIHOKENSYA_NO"_s, u"0000011111"_s}});
+    const int j = office(t, u"1310100011"_s, u"本町"_s, serviceClass, 2, 1, 3);
+    const int r = person(t, u"青木"_s, u"一子"_s, u"ｱｵｷ"_s, 19350203, 2);
+    sheet(t, r, month, {{u"HIHOKENSYA_NO"_s, u"0000011111"_s}});
     const TKyufuSeikyuCalc calc(t.dm(), month, mode, j, serviceClass);
     const TJigyousyoTanka tanka = calc.JigyousyoTanka();
     QVERIFY(tanka.ok());
@@ -112,9 +112,9 @@ void TestKyufuSeikyuCalc::periods()
     QCOMPARE(calc.Store({row}, tanka.Tanka), 1);
     QCOMPARE(storedRow(t, month, r), stored);
     // not a livelihood-protection case: nothing on public expense
-    QCOMPARE(scalar(u"SELECT KOUHI_TANISU + KOUHI_SEIKYU_GAKU FROM R_KYUFU_SEIKYU"_s), 0);
+    QCOMPARE(scalar(t, u"SELECT KOUHI_TANISU + KOUHI_SEIKYU_GAKU FROM R_KYUFU_SEIKYU"_s), 0);
     // the rows stay in the shared transaction for the writers
-    QVERIFY(DM1->IBTransaction1.inTransaction());
+    QVERIFY(t.tr().inTransaction());
 }
 
 void TestKyufuSeikyuCalc::livelihoodProtectionCopy_data()
@@ -134,8 +134,8 @@ void TestKyufuSeikyuCalc::livelihoodProtectionCopy()
     QFETCH(QString, payer);
     QFETCH(bool, copied);
     TestDatabase t;
-    const int j = office(u"1310100011"_s, u"本町"_s, 46, 2, 1, 3);
-    const int r = person(u"井上"_s, u"二郎"_s, u"ｲﾉｳｴ"_s, 19300710, 1);
+    const int j = office(t, u"1310100011"_s, u"本町"_s, 46, 2, 1, 3);
+    const int r = person(t, u"井上"_s, u"二郎"_s, u"ｲﾉｳｴ"_s, 19300710, 1);
     TSeikyuCalcRow row;
     row.Ticked = true;
     row.RiyousyaId = r;
@@ -144,16 +144,16 @@ void TestKyufuSeikyuCalc::livelihoodProtectionCopy()
     row.Syokai = true;
     const TKyufuSeikyuCalc calc(t.dm(), 201504, 1, j, 46);
     calc.Store({row}, calc.JigyousyoTanka().Tanka);
-    QCOMPARE(scalar(u"SELECT SEIKYU_GAKU FROM R_KYUFU_SEIKYU"_s), 7913); // 730 × 10.84
-    QCOMPARE(scalar(u"SELECT KOUHI_TANISU FROM R_KYUFU_SEIKYU"_s), copied ? 730 : 0);
-    QCOMPARE(scalar(u"SELECT KOUHI_SEIKYU_GAKU FROM R_KYUFU_SEIKYU"_s), copied ? 7913 : 0);
+    QCOMPARE(scalar(t, u"SELECT SEIKYU_GAKU FROM R_KYUFU_SEIKYU"_s), 7913); // 730 × 10.84
+    QCOMPARE(scalar(t, u"SELECT KOUHI_TANISU FROM R_KYUFU_SEIKYU"_s), copied ? 730 : 0);
+    QCOMPARE(scalar(t, u"SELECT KOUHI_SEIKYU_GAKU FROM R_KYUFU_SEIKYU"_s), copied ? 7913 : 0);
 }
 
 void TestKyufuSeikyuCalc::secondCalculationUpdates()
 {
     TestDatabase t;
-    const int j = office(u"1310100011"_s, u"本町"_s, 46, 2, 1, 3);
-    const int r = person(u"青木"_s, u"一子"_s, u"ｱｵｷ"_s, 19350203, 2);
+    const int j = office(t, u"1310100011"_s, u"本町"_s, 46, 2, 1, 3);
+    const int r = person(t, u"青木"_s, u"一子"_s, u"ｱｵｷ"_s, 19350203, 2);
     TSeikyuCalcRow row;
     row.Ticked = true;
     row.RiyousyaId = r;
@@ -161,46 +161,46 @@ void TestKyufuSeikyuCalc::secondCalculationUpdates()
     row.Rensyou = true;
     const TKyufuSeikyuCalc calc(t.dm(), 201504, 1, j, 46);
     calc.Store({row}, 1084);
-    DM1->IBTransaction1.commit();
+    t.tr().commit();
     row.Syokai = false;
     row.Rensyou = false;
     row.HihokensyaNo = u"H000022222"_s;
     row.KouhiFutanNo = u"12131015"_s;
     calc.Store({row}, 1084);
-    QCOMPARE(scalar(u"SELECT COUNT(*) FROM R_KYUFU_SEIKYU"_s), 1);
+    QCOMPARE(scalar(t, u"SELECT COUNT(*) FROM R_KYUFU_SEIKYU"_s), 1);
     QCOMPARE(storedRow(t, 201504, r), u"462111,430,0,0,0,0,0,0,4661"_s);
-    QCOMPARE(scalar(u"SELECT KOUHI_SEIKYU_GAKU FROM R_KYUFU_SEIKYU"_s), 4661);
+    QCOMPARE(scalar(t, u"SELECT KOUHI_SEIKYU_GAKU FROM R_KYUFU_SEIKYU"_s), 4661);
     // another service month is a row of its own
     TKyufuSeikyuCalc(t.dm(), 201505, 1, j, 46).Store({row}, 1084);
-    QCOMPARE(scalar(u"SELECT COUNT(*) FROM R_KYUFU_SEIKYU"_s), 2);
+    QCOMPARE(scalar(t, u"SELECT COUNT(*) FROM R_KYUFU_SEIKYU"_s), 2);
 }
 
 void TestKyufuSeikyuCalc::untickedRowsAreLeftAlone()
 {
     TestDatabase t;
-    const int j = office(u"1310100011"_s, u"本町"_s, 46, 2, 1, 3);
-    const int a = person(u"青木"_s, u"一子"_s, u"ｱｵｷ"_s, 19350203, 2);
-    const int b = person(u"井上"_s, u"二郎"_s, u"ｲﾉｳｴ"_s, 19300710, 1);
+    const int j = office(t, u"1310100011"_s, u"本町"_s, 46, 2, 1, 3);
+    const int a = person(t, u"青木"_s, u"一子"_s, u"ｱｵｷ"_s, 19350203, 2);
+    const int b = person(t, u"井上"_s, u"二郎"_s, u"ｲﾉｳｴ"_s, 19300710, 1);
     TSeikyuCalcRow ticked, unticked;
     ticked.Ticked = true;
     ticked.RiyousyaId = a;
     unticked.RiyousyaId = b;
     QCOMPARE(TKyufuSeikyuCalc(t.dm(), 201504, 1, j, 46).Store({unticked, ticked}, 1084), 1);
-    QCOMPARE(scalar(u"SELECT COUNT(*) FROM R_KYUFU_SEIKYU WHERE RIYOUSYA_ID = "_s + QString::number(b)), 0);
+    QCOMPARE(scalar(t, u"SELECT COUNT(*) FROM R_KYUFU_SEIKYU WHERE RIYOUSYA_ID = "_s + QString::number(b)), 0);
 }
 
 void TestKyufuSeikyuCalc::failureRollsBackTheWholeRun()
 {
     TestDatabase t;
-    const int j = office(u"1310100011"_s, u"本町"_s, 46, 2, 1, 3);
-    const int a = person(u"青木"_s, u"一子"_s, u"ｱｵｷ"_s, 19350203, 2);
-    const int b = person(u"井上"_s, u"二郎"_s, u"ｲﾉｳｴ"_s, 19300710, 1);
+    const int j = office(t, u"1310100011"_s, u"本町"_s, 46, 2, 1, 3);
+    const int a = person(t, u"青木"_s, u"一子"_s, u"ｱｵｷ"_s, 19350203, 2);
+    const int b = person(t, u"井上"_s, u"二郎"_s, u"ｲﾉｳｴ"_s, 19300710, 1);
     // The server refuses b's row.
     t.exec(u"CREATE EXCEPTION E_CALC_REFUSED 'refused by the test'"_s);
     t.exec(u"CREATE TRIGGER T_CALC_REFUSE FOR R_KYUFU_SEIKYU BEFORE INSERT OR UPDATE AS BEGIN"
            " IF (NEW.RIYOUSYA_ID = "_s + QString::number(b) + u") THEN EXCEPTION E_CALC_REFUSED; END"_s);
     // Work of the screen pending before the run (the ticked list) is not the run's to undo.
-    insert(u"P_RIYOUSYA"_s, {{u"RIYOUSYA_ID"_s, a}, {u"PRINT_NO"_s, 0}});
+    insert(t, u"P_RIYOUSYA"_s, {{u"RIYOUSYA_ID"_s, a}, {u"PRINT_NO"_s, 0}});
     // a's older claim, stored before, is updated by the run and must come back unchanged
     TSeikyuCalcRow first;
     first.Ticked = true;
@@ -219,8 +219,8 @@ void TestKyufuSeikyuCalc::failureRollsBackTheWholeRun()
     }
     QVERIFY(failed);
     QCOMPARE(storedRow(t, 201504, a), u"462111,430,0,0,0,0,0,0,4661"_s);
-    QCOMPARE(scalar(u"SELECT COUNT(*) FROM R_KYUFU_SEIKYU"_s), 1);
-    QCOMPARE(scalar(u"SELECT COUNT(*) FROM P_RIYOUSYA"_s), 1);
+    QCOMPARE(scalar(t, u"SELECT COUNT(*) FROM R_KYUFU_SEIKYU"_s), 1);
+    QCOMPARE(scalar(t, u"SELECT COUNT(*) FROM P_RIYOUSYA"_s), 1);
     // the transaction goes on: the next run works
     first.Syokai = false;
     QCOMPARE(TKyufuSeikyuCalc(t.dm(), 201504, 1, j, 46).Store({first}, 1084), 1);

@@ -26,15 +26,15 @@ struct Fixture
     ScriptedPrompter prompter;
     Fixture()
     {
-        KanriFixture::addOffice(1, u"1370000001"_s, u"さくらケアプラン"_s, QString(), QString());
-        KanriFixture::addOffice(2, u"1370000002"_s, u"訪問介護ひまわり"_s, QString(), QString());
-        KanriFixture::addOffice(3, u"1370000003"_s, u"デイサービスもみじ"_s, QString(), QString());
-        KanriFixture::addRecipient(1, u"1"_s, u"氏"_s, u"名"_s, u"カナ"_s);
+        KanriFixture::addOffice(db, 1, u"1370000001"_s, u"さくらケアプラン"_s, QString(), QString());
+        KanriFixture::addOffice(db, 2, u"1370000002"_s, u"訪問介護ひまわり"_s, QString(), QString());
+        KanriFixture::addOffice(db, 3, u"1370000003"_s, u"デイサービスもみじ"_s, QString(), QString());
+        KanriFixture::addRecipient(db, 1, u"1"_s, u"氏"_s, u"名"_s, u"カナ"_s);
         Sheet s;
         s.month = Month;
-        addSheet(s);
-        addLine(Month, 1, 2, 11, 100);
-        addLine(Month, 1, 3, 15, 100);
+        addSheet(db, s);
+        addLine(db, Month, 1, 2, 11, 100);
+        addLine(db, Month, 1, 3, 15, 100);
     }
     qint64 chosenCount() { return db.scalar(u"SELECT COUNT(*) FROM P_JIGYOUSYO"_s); }
 };

@@ -20,24 +20,24 @@ struct Fixture
     JigyousyoSelectLogic logic{db.dm(), prompter};
     Fixture()
     {
-        KanriFixture::addOffice(1, u"1370000001"_s, u"さくらケアプラン"_s, QString(), QString());
-        KanriFixture::addOffice(2, u"1370000020"_s, u"訪問介護ひまわり"_s, QString(), QString());
-        KanriFixture::addOffice(3, u"1370000003"_s, u"つばきケアセンター"_s, QString(), QString());
-        KanriFixture::addOffice(4, u"1370000040"_s, u"デイサービスもみじ"_s, QString(), QString());
-        KanriFixture::addOffice(5, u"1370000010"_s, u"訪問看護あおい"_s, QString(), QString());
+        KanriFixture::addOffice(db, 1, u"1370000001"_s, u"さくらケアプラン"_s, QString(), QString());
+        KanriFixture::addOffice(db, 2, u"1370000020"_s, u"訪問介護ひまわり"_s, QString(), QString());
+        KanriFixture::addOffice(db, 3, u"1370000003"_s, u"つばきケアセンター"_s, QString(), QString());
+        KanriFixture::addOffice(db, 4, u"1370000040"_s, u"デイサービスもみじ"_s, QString(), QString());
+        KanriFixture::addOffice(db, 5, u"1370000010"_s, u"訪問看護あおい"_s, QString(), QString());
     }
     void sheet(int id, int keikaku, int kind, int itaku, const QVector<int> &lines)
     {
-        KanriFixture::addRecipient(id, QString::number(id), u"氏"_s, u"名"_s, u"カナ"_s);
+        KanriFixture::addRecipient(db, id, QString::number(id), u"氏"_s, u"名"_s, u"カナ"_s);
         Sheet s;
         s.month = Month;
         s.riyousyaId = id;
         s.keikakuJigyousyoId = keikaku;
         s.keikakuSakusei = kind;
         s.itakuSien = itaku;
-        addSheet(s);
+        addSheet(db, s);
         for (int j : lines)
-            addLine(Month, id, j, 11, 100);
+            addLine(db, Month, id, j, 11, 100);
     }
     QStringList codes() const
     {
@@ -103,7 +103,7 @@ void TestJigyousyoSelectLogic::establishmentsForAllOrOneOffice()
 void TestJigyousyoSelectLogic::emptyMonthSaysChooseOne()
 {
     Fixture f;
-    exec(u"INSERT INTO P_JIGYOUSYO (JIGYOUSYO_ID, JIGYOUSYO_CODE, PRINT_NO) VALUES (9, '9', 1)"_s);
+    exec(f.db, u"INSERT INTO P_JIGYOUSYO (JIGYOUSYO_ID, JIGYOUSYO_CODE, PRINT_NO) VALUES (9, '9', 1)"_s);
     f.logic.fillJigyousyoList(Month, -1);
     QCOMPARE(f.logic.countText(), u"【表示件数0】"_s);
     QVERIFY(!f.logic.writeChosen());
@@ -116,13 +116,13 @@ void TestJigyousyoSelectLogic::chosenRowsAreWrittenInCodeOrderAndCommitted()
 {
     Fixture f;
     f.sheet(1, 1, 1, 0, {2, 4, 5});
-    exec(u"INSERT INTO P_JIGYOUSYO (JIGYOUSYO_ID, JIGYOUSYO_CODE, PRINT_NO) VALUES (9, '9', 1)"_s);
+    exec(f.db, u"INSERT INTO P_JIGYOUSYO (JIGYOUSYO_ID, JIGYOUSYO_CODE, PRINT_NO) VALUES (9, '9', 1)"_s);
     f.logic.fillJigyousyoList(Month, -1);
     f.logic.setAllTicked(true);
     f.logic.toggle(1);
     f.logic.toggle(1);
     QVERIFY(f.logic.writeChosen());
-    exec(u"UPDATE M_JIGYOUSYO SET FAX_NO = '0' WHERE JIGYOUSYO_ID = 1"_s); // another screen's work …
+    exec(f.db, u"UPDATE M_JIGYOUSYO SET FAX_NO = '0' WHERE JIGYOUSYO_ID = 1"_s); // another screen's work …
     f.db.tr().rollback();                                                 // … rolled back
     QCOMPARE(f.chosen(), (QStringList{u"1370000010:1"_s, u"1370000020:2"_s, u"1370000040:3"_s}));
     f.logic.setAllTicked(false);

@@ -30,17 +30,17 @@ struct Fixture
     QWidget list; // stands for the sheet list that owns the dialogs and reports
     Fixture()
     {
-        KanriFixture::addOffice(1, u"1370000001"_s, u"さくらケアプラン"_s, QString(), QString());
-        KanriFixture::addOffice(2, u"1370000002"_s, u"訪問介護ひまわり"_s, QString(), QString());
-        KanriFixture::addOffice(3, u"1370000003"_s, u"つばきケアセンター"_s, QString(), QString());
+        KanriFixture::addOffice(db, 1, u"1370000001"_s, u"さくらケアプラン"_s, QString(), QString());
+        KanriFixture::addOffice(db, 2, u"1370000002"_s, u"訪問介護ひまわり"_s, QString(), QString());
+        KanriFixture::addOffice(db, 3, u"1370000003"_s, u"つばきケアセンター"_s, QString(), QString());
         for (int id = 1; id <= 2; ++id) {
-            KanriFixture::addRecipient(id, QString::number(id), u"氏"_s, u"名"_s, u"カナ"_s);
+            KanriFixture::addRecipient(db, id, QString::number(id), u"氏"_s, u"名"_s, u"カナ"_s);
             Sheet s;
             s.month = Month;
             s.riyousyaId = id;
             s.keikakuJigyousyoId = id == 1 ? 1 : 3;
-            addSheet(s);
-            addLine(Month, id, 2, 11, 100 * id);
+            addSheet(db, s);
+            addLine(db, Month, id, 2, 11, 100 * id);
         }
     }
     ~Fixture()

@@ -4,9 +4,9 @@
 // Shared by the claim-form tests and the benchmark.
 
 #include "ClaimFixture.h"
-#include "DataModule1.h"
 #include "Prompter.h"
 #include "SubmissionFile.h"
+#include "TestDatabase.h"
 #include "UnitKaigoseikyuJigyouClass.h"
 
 #include <QString>
@@ -26,10 +26,10 @@ public:
 };
 
 // The claiming office with its address (code 1234567890, regional grade set for every period).
-inline int addOffice(const QString &code = OfficeCode)
+inline int addOffice(TestDatabase &t, const QString &code = OfficeCode)
 {
-    const int id = jigyousyo(code, 0, 2, 1, 0, 46);
-    TQuery q(DM1->DB_MORVINT);
+    const int id = jigyousyo(t, code, 0, 2, 1, 0, 46);
+    TQuery q(t.db());
     q.SQL << QStringLiteral("UPDATE M_JIGYOUSYO SET JIGYOUSYO_NAME = :N, JIGYOUSYO_POST_NO = :P, JIGYOUSYO_ADDR_1 = :A1,")
           << QStringLiteral("  JIGYOUSYO_ADDR_2 = :A2, TEL_NO = :T WHERE JIGYOUSYO_ID = :ID");
     q.paramByName(QStringLiteral("N")).setAsString(QStringLiteral("さくら介護予防支援センター"));
@@ -42,9 +42,9 @@ inline int addOffice(const QString &code = OfficeCode)
     return id;
 }
 
-inline void addInsurer(const QString &no, const QString &name)
+inline void addInsurer(TestDatabase &t, const QString &no, const QString &name)
 {
-    insert(QStringLiteral("M_HOKENSYA"), {{QStringLiteral("HOKENSYA_NO"), no}, {QStringLiteral("HOKENSYA_NAME"), name}});
+    insert(t, QStringLiteral("M_HOKENSYA"), {{QStringLiteral("HOKENSYA_NO"), no}, {QStringLiteral("HOKENSYA_NAME"), name}});
 }
 
 struct Recipient
@@ -73,37 +73,37 @@ struct Recipient
 };
 
 // The recipient's master, certification, sheet of KyufuMonth and calculated claim; returns its id.
-inline int addRecipient(const Recipient &r, int kyufuMonth)
+inline int addRecipient(TestDatabase &t, const Recipient &r, int kyufuMonth)
 {
-    const int id = riyousya(r.name1, r.name2, r.kana, r.birthday, r.sex);
-    insert(QStringLiteral("M_RIYOUSYA_KAIGODO"), {{QStringLiteral("RIYOUSYA_ID"), id},
+    const int id = riyousya(t, r.name1, r.name2, r.kana, r.birthday, r.sex);
+    insert(t, QStringLiteral("M_RIYOUSYA_KAIGODO"), {{QStringLiteral("RIYOUSYA_ID"), id},
                                                   {QStringLiteral("HOKENSYA_NO"), r.hokensyaNo},
                                                   {QStringLiteral("HIHOKENSYA_NO"), r.hihokensyaNo}});
-    month(id, kyufuMonth,
+    month(t, id, kyufuMonth,
           {{QStringLiteral("HOKENSYA_NO"), r.hokensyaNo}, {QStringLiteral("HIHOKENSYA_NO"), r.hihokensyaNo},
            {QStringLiteral("KOUHI_FUTAN_NO"), r.kouhiFutanNo}, {QStringLiteral("KOUHI_JYUKYU_NO"), r.kouhiJukyuNo},
            {QStringLiteral("KAIGODO"), r.kaigodo}, {QStringLiteral("NINTEI_START_DATE"), r.ninteiStart},
            {QStringLiteral("NINTEI_END_DATE"), r.ninteiEnd}, {QStringLiteral("KEIKAKU_DATE"), r.keikakuDate},
            {QStringLiteral("KEIKAKU_TANTOUSYA_NO"), r.tantou}, {QStringLiteral("TEKIYOU"), r.tekiyou},
            {QStringLiteral("SAKUSEI"), 1}});
-    seikyu(id, kyufuMonth, r.serviceCode, r.tanisu, r.seikyuGaku, r.syoki, r.rensyou);
+    seikyu(t, id, kyufuMonth, r.serviceCode, r.tanisu, r.seikyuGaku, r.syoki, r.rensyou);
     return id;
 }
 
 // The work copy of the claim for the recipients, in list order: kind 1 care benefit ("711"),
 // kind 2 comprehensive programme ("71R"). Returns whether a file was written.
-inline bool writeClaim(const QString &path, int officeId, const QList<int> &recipients, int kyufuMonth, int kind = 1)
+inline bool writeClaim(TestDatabase &t, const QString &path, int officeId, const QList<int> &recipients, int kyufuMonth, int kind = 1)
 {
-    TQuery del(DM1->DB_MORVINT);
+    TQuery del(t.db());
     del.SQL << QStringLiteral("DELETE FROM P_RIYOUSYA");
     del.execSQL();
-    printList(recipients);
-    DM1->IBTransaction1.commit();
+    printList(t, recipients);
+    t.tr().commit();
     QuietPrompter p;
     int seikyuMonth = kyufuMonth % 100 == 12 ? kyufuMonth + 89 : kyufuMonth + 1;
     const TClaimRun run = kyufuMonth < 200904
-                              ? CreateKyufuSeikyuData(*DM1, path, officeId, kyufuMonth, seikyuMonth, MediaWorkCopy, p)
-                              : CreateKyufuSeikyuData200904(*DM1, path, officeId, kyufuMonth, seikyuMonth, MediaWorkCopy, kind, p);
+                              ? CreateKyufuSeikyuData(t.dm(), path, officeId, kyufuMonth, seikyuMonth, MediaWorkCopy, p)
+                              : CreateKyufuSeikyuData200904(t.dm(), path, officeId, kyufuMonth, seikyuMonth, MediaWorkCopy, kind, p);
     return run.written();
 }
 

@@ -89,9 +89,9 @@ private slots:
 void TestClaimSamples::everyFormWholeAndSampled()
 {
     TestDatabase t;
-    const int office = addOffice();
-    addInsurer(u"131011"_s, u"千代田区"_s);
-    addInsurer(u"131029"_s, u"中央区"_s);
+    const int office = addOffice(t);
+    addInsurer(t, u"131011"_s, u"千代田区"_s);
+    addInsurer(t, u"131029"_s, u"中央区"_s);
     // One set of recipients with sheets and claims in three service months.
     QList<int> old, current;
     const QList<QPair<QString, QString>> people{{u"山田"_s, u"花子"_s}, {u"佐藤"_s, u"一郎"_s}, {u"鈴木"_s, u"次郎"_s}};
@@ -116,7 +116,7 @@ void TestClaimSamples::everyFormWholeAndSampled()
             r.seikyuGaku = i == 0 && month > 200903 ? 11742 : 4902;
             r.syoki = i == 0 && month > 200903 ? 300 : 0;
             r.rensyou = i == 0 && month > 200903 ? 300 : 0;
-            (month == 200903 ? old : current) << addRecipient(r, month);
+            (month == 200903 ? old : current) << addRecipient(t, r, month);
         }
     }
     const QString outDir = ReportSampleDir();
@@ -133,7 +133,7 @@ void TestClaimSamples::everyFormWholeAndSampled()
     };
     const QString kyufu = t.dir() + u"/tmpKyufuSeikyu.csv"_s;
     const QString yobo = t.dir() + u"/tmpYobocareSeikyu.csv"_s;
-    QVERIFY(writeClaim(kyufu, office, old, 200903));
+    QVERIFY(writeClaim(t, kyufu, office, old, 200903));
     {
         auto *r = new Trpt7111(t.dm(), p);
         r->ShowReportFile(kyufu);
@@ -145,7 +145,7 @@ void TestClaimSamples::everyFormWholeAndSampled()
         l->ShowReport(office, 200903, 200904);
         take(l, u"claim-list-200903"_s);
     }
-    QVERIFY(writeClaim(kyufu, office, current, 201504));
+    QVERIFY(writeClaim(t, kyufu, office, current, 201504));
     {
         auto *r = new Trpt7111_201504(t.dm(), p);
         r->ShowReportFile(kyufu);
@@ -160,7 +160,7 @@ void TestClaimSamples::everyFormWholeAndSampled()
     }
     // The same recipients claimed under the comprehensive programme, with its service codes.
     t.exec(u"UPDATE R_KYUFU_SEIKYU SET SERVICE_CODE = 11477265 WHERE SEIKYU_MONTH = 201504"_s);
-    QVERIFY(writeClaim(yobo, office, current, 201504, 2));
+    QVERIFY(writeClaim(t, yobo, office, current, 201504, 2));
     {
         auto *r = new Trpt7113_201504(t.dm(), p);
         r->ShowReportFile(yobo);

@@ -15,7 +15,7 @@ using namespace ClaimPages;
 namespace {
 
 // Two recipients: one with both additions, one under livelihood protection.
-QList<int> twoRecipients(int kyufuMonth)
+QList<int> twoRecipients(TestDatabase &t, int kyufuMonth)
 {
     Recipient a;
     a.hihokensyaNo = u"0000012345"_s;
@@ -27,7 +27,7 @@ QList<int> twoRecipients(int kyufuMonth)
     b.hihokensyaNo = u"H000067890"_s;
     b.kouhiFutanNo = u"12131011"_s;
     b.kouhiJukyuNo = u"1234567"_s;
-    return {addRecipient(a, kyufuMonth), addRecipient(b, kyufuMonth)};
+    return {addRecipient(t, a, kyufuMonth), addRecipient(t, b, kyufuMonth)};
 }
 
 void writeText(const QString &path, const QByteArray &bytes)
@@ -49,10 +49,10 @@ QByteArray file711(const QList<QByteArray> &summaries)
 }
 
 // The claiming office and a "711" file without summaries.
-QString officeOnlyFile(const TestDatabase &t)
+QString officeOnlyFile(TestDatabase &t)
 {
-    addOffice();
-    DM1->IBTransaction1.commit();
+    addOffice(t);
+    t.tr().commit();
     const QString path = t.dir() + u"/tmpKyufuSeikyu.csv"_s;
     writeText(path, file711({}));
     return path;
@@ -80,9 +80,9 @@ private slots:
 void TestRep7111::insuranceAndLivelihoodFromTheEngine()
 {
     TestDatabase t;
-    const int office = addOffice();
+    const int office = addOffice(t);
     const QString path = t.dir() + u"/tmpKyufuSeikyu.csv"_s;
-    QVERIFY(writeClaim(path, office, twoRecipients(201504), 201504));
+    QVERIFY(writeClaim(t, path, office, twoRecipients(t, 201504), 201504));
     ScriptedPrompter p;
     auto *r = new Trpt7111_201504(t.dm(), p);
     QCOMPARE(rpt7111_201504, r);
@@ -146,11 +146,11 @@ void TestRep7111::monthBoxesAndEra()
 {
     QFETCH(int, kyufuMonth);
     TestDatabase t;
-    const int office = addOffice();
+    const int office = addOffice(t);
     Recipient a;
     a.hihokensyaNo = u"0000012345"_s;
     const QString path = t.dir() + u"/tmpKyufuSeikyu.csv"_s;
-    QVERIFY(writeClaim(path, office, {addRecipient(a, kyufuMonth)}, kyufuMonth));
+    QVERIFY(writeClaim(t, path, office, {addRecipient(t, a, kyufuMonth)}, kyufuMonth));
     ScriptedPrompter p;
     Trpt7111 *r = kyufuMonth < 201504 ? new Trpt7111(t.dm(), p) : new Trpt7111_201504(t.dm(), p);
     r->ShowReportFile(path);
@@ -189,8 +189,8 @@ void TestRep7111::lawRows()
     QFETCH(int, kind);
     QFETCH(int, row);
     TestDatabase t;
-    addOffice();
-    DM1->IBTransaction1.commit();
+    addOffice(t);
+    t.tr().commit();
     const QString path = t.dir() + u"/tmpKyufuSeikyu.csv"_s;
     writeText(path, file711({"\"7111\",\"201505\",\"1234567890\",\"" + QByteArray::number(kind) + "\",\""
                              + QByteArray::number(law) + "\",\"1\",\"3\",\"1200\",\"13000\",\"0\",\"9000\",\"0\","
@@ -217,8 +217,8 @@ void TestRep7111::lawRows()
 void TestRep7111::amountsPrintAsNumbersOrNothing()
 {
     TestDatabase t;
-    addOffice();
-    DM1->IBTransaction1.commit();
+    addOffice(t);
+    t.tr().commit();
     const QString path = t.dir() + u"/tmpKyufuSeikyu.csv"_s;
     writeText(path, file711({"\"7111\",\"201504\",\"1234567890\",\"1\",\"0\",\"1\",\"1\",\"1234567\",\"0\",\"-5\","
                              "\"0\",\"0\",\"2\",\"4\",\"100\",\"7\",\"8\",\"9\""}));
@@ -244,16 +244,16 @@ void TestRep7111::amountsPrintAsNumbersOrNothing()
 void TestRep7111::secondPrintStartsFromEmptyTotals()
 {
     TestDatabase t;
-    const int office = addOffice();
-    const QList<int> ids = twoRecipients(201504);
+    const int office = addOffice(t);
+    const QList<int> ids = twoRecipients(t, 201504);
     const QString path = t.dir() + u"/tmpKyufuSeikyu.csv"_s;
-    QVERIFY(writeClaim(path, office, ids, 201504));
+    QVERIFY(writeClaim(t, path, office, ids, 201504));
     ScriptedPrompter p;
     auto *r = new Trpt7111_201504(t.dm(), p);
     r->ShowReportFile(path);
     QCOMPARE(allPages(r)[0].texts(u"itm_KS_Kensu"_s)[15], u"1"_s);
     // Printing again with the livelihood-protection recipient left out: its row goes.
-    QVERIFY(writeClaim(path, office, {ids[0]}, 201504));
+    QVERIFY(writeClaim(t, path, office, {ids[0]}, 201504));
     r->ShowReportFile(path);
     const auto pages = allPages(r);
     QCOMPARE(pages.size(), 1);
@@ -320,8 +320,8 @@ void TestRep7111::rowTitlesKeepClearOfTheirRules()
 void TestRep7111::fileOfAnotherTypeHasNoData()
 {
     TestDatabase t;
-    addOffice();
-    DM1->IBTransaction1.commit();
+    addOffice(t);
+    t.tr().commit();
     const QString path = t.dir() + u"/tmpKyufuSeikyu.csv"_s;
     QByteArray bytes = file711({});
     bytes.replace(",711,", ",71R,");

@@ -20,7 +20,7 @@ private slots:
 };
 
 namespace {
-QList<int> twoRecipients()
+QList<int> twoRecipients(TestDatabase &t)
 {
     Recipient a;
     a.hihokensyaNo = u"0000012345"_s;
@@ -33,16 +33,16 @@ QList<int> twoRecipients()
     b.hihokensyaNo = u"H000067890"_s;
     b.kouhiFutanNo = u"12131011"_s;
     b.serviceCode = 0xAF2111;
-    return {addRecipient(a, 201504), addRecipient(b, 201504)};
+    return {addRecipient(t, a, 201504), addRecipient(t, b, 201504)};
 }
 } // namespace
 
 void TestRep7113_201504::summariesFillTheirRowsAndTotals()
 {
     TestDatabase t;
-    const int office = addOffice();
+    const int office = addOffice(t);
     const QString path = t.dir() + u"/tmpYobocareSeikyu.csv"_s;
-    QVERIFY(writeClaim(path, office, twoRecipients(), 201504, 2));
+    QVERIFY(writeClaim(t, path, office, twoRecipients(t), 201504, 2));
     ScriptedPrompter p;
     auto *r = new Trpt7113_201504(t.dm(), p);
     QCOMPARE(rpt7113_201504, r);
@@ -94,23 +94,23 @@ void TestRep7113_201504::summariesFillTheirRowsAndTotals()
 void TestRep7113_201504::secondPrintStartsFromEmptyTotals()
 {
     TestDatabase t;
-    const int office = addOffice();
-    const QList<int> ids = twoRecipients();
+    const int office = addOffice(t);
+    const QList<int> ids = twoRecipients(t);
     const QString path = t.dir() + u"/tmpYobocareSeikyu.csv"_s;
-    QVERIFY(writeClaim(path, office, ids, 201504, 2));
+    QVERIFY(writeClaim(t, path, office, ids, 201504, 2));
     ScriptedPrompter p;
     auto *r = new Trpt7113_201504(t.dm(), p);
     r->ShowReportFile(path);
     QCOMPARE(allPages(r)[0].text(u"itmJigyouGoukeiCount"_s), u"1"_s);
     QCOMPARE(allPages(r)[0].text(u"itmKouhi12CareCount"_s), u"1"_s);
-    QVERIFY(writeClaim(path, office, {ids[0]}, 201504, 2));
+    QVERIFY(writeClaim(t, path, office, {ids[0]}, 201504, 2));
     r->ShowReportFile(path);
     auto pages = allPages(r);
     QCOMPARE(pages[0].text(u"itmJigyouGoukeiCount"_s), u"1"_s);
     QCOMPARE(pages[0].text(u"itmJigyouGoukeiTani"_s), u"1030"_s);
     QCOMPARE(pages[0].text(u"itmKouhi12CareCount"_s), QString());
     QCOMPARE(pages[0].text(u"itmKouhiGoukeiSeikyu"_s), QString());
-    QVERIFY(writeClaim(path, office, {ids[1]}, 201504, 2));
+    QVERIFY(writeClaim(t, path, office, {ids[1]}, 201504, 2));
     r->ShowReportFile(path);
     pages = allPages(r);
     QCOMPARE(pages[0].text(u"itmJigyouGoukeiCount"_s), QString());
@@ -122,9 +122,9 @@ void TestRep7113_201504::secondPrintStartsFromEmptyTotals()
 void TestRep7113_201504::careBenefitFileHasNoData()
 {
     TestDatabase t;
-    const int office = addOffice();
+    const int office = addOffice(t);
     const QString path = t.dir() + u"/tmpYobocareSeikyu.csv"_s;
-    QVERIFY(writeClaim(path, office, twoRecipients(), 201504, 1));
+    QVERIFY(writeClaim(t, path, office, twoRecipients(t), 201504, 1));
     ScriptedPrompter p;
     auto *r = new Trpt7113_201504(t.dm(), p);
     r->ShowReportFile(path);

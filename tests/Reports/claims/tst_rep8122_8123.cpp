@@ -40,12 +40,12 @@ private slots:
 void TestRep8122_8123::fiveBlocksASheet()
 {
     TestDatabase t;
-    const int office = addOffice();
+    const int office = addOffice(t);
     QList<int> ids;
     for (int i = 1; i <= 7; ++i)
-        ids << addRecipient(person(i), 200903);
+        ids << addRecipient(t, person(i), 200903);
     const QString path = t.dir() + u"/tmpKyufuSeikyu.csv"_s;
-    QVERIFY(writeClaim(path, office, ids, 200903));
+    QVERIFY(writeClaim(t, path, office, ids, 200903));
     ScriptedPrompter p;
     auto *r = new Trpt8122_8123(t.dm(), p);
     QCOMPARE(rpt8122_8123, r);
@@ -74,11 +74,11 @@ void TestRep8122_8123::fiveBlocksASheet()
 void TestRep8122_8123::payerChangeStartsANumberedSheet()
 {
     TestDatabase t;
-    const int office = addOffice();
-    const QList<int> ids{addRecipient(person(1), 200903), addRecipient(person(2, u"12131011"_s), 200903),
-                         addRecipient(person(3), 200903)};
+    const int office = addOffice(t);
+    const QList<int> ids{addRecipient(t, person(1), 200903), addRecipient(t, person(2, u"12131011"_s), 200903),
+                         addRecipient(t, person(3), 200903)};
     const QString path = t.dir() + u"/tmpKyufuSeikyu.csv"_s;
-    QVERIFY(writeClaim(path, office, ids, 200903));
+    QVERIFY(writeClaim(t, path, office, ids, 200903));
     ScriptedPrompter p;
     auto *r = new Trpt8122_8123(t.dm(), p);
     r->ShowReportFile(path);
@@ -96,12 +96,12 @@ void TestRep8122_8123::payerChangeStartsANumberedSheet()
 void TestRep8122_8123::claimBoxesAndRecipientData()
 {
     TestDatabase t;
-    const int office = addOffice();
-    const int id = addRecipient(person(1), 200903);
-    const int other = addRecipient(person(2), 200903);
+    const int office = addOffice(t);
+    const int id = addRecipient(t, person(1), 200903);
+    const int other = addRecipient(t, person(2), 200903);
     t.exec(u"DELETE FROM M_RIYOUSYA_KAIGODO WHERE RIYOUSYA_ID = "_s + QString::number(other));
     const QString path = t.dir() + u"/tmpKyufuSeikyu.csv"_s;
-    QVERIFY(writeClaim(path, office, {id, other}, 200903));
+    QVERIFY(writeClaim(t, path, office, {id, other}, 200903));
     ScriptedPrompter p;
     auto *r = new Trpt8122_8123(t.dm(), p);
     r->ShowReportFile(path);
@@ -130,9 +130,9 @@ void TestRep8122_8123::claimBoxesAndRecipientData()
 void TestRep8122_8123::fileFrom200904HasNoData()
 {
     TestDatabase t;
-    const int office = addOffice();
+    const int office = addOffice(t);
     const QString path = t.dir() + u"/tmpKyufuSeikyu.csv"_s;
-    QVERIFY(writeClaim(path, office, {addRecipient(person(1), 201504)}, 201504));
+    QVERIFY(writeClaim(t, path, office, {addRecipient(t, person(1), 201504)}, 201504));
     ScriptedPrompter p;
     auto *r = new Trpt8122_8123(t.dm(), p);
     r->ShowReportFile(path);

@@ -57,18 +57,18 @@ private slots:
 void TestRep8124_8125::blocksBreakOnInsurerAndPayer()
 {
     TestDatabase t;
-    const int office = addOffice();
+    const int office = addOffice(t);
     QList<int> ids;
-    ids << addRecipient(person(u"0000000001"_s, u"一"_s), 201504);
-    ids << addRecipient(person(u"0000000004"_s, u"四"_s, u"131029"_s), 201504);
-    ids << addRecipient(person(u"0000000002"_s, u"二"_s), 201504);
+    ids << addRecipient(t, person(u"0000000001"_s, u"一"_s), 201504);
+    ids << addRecipient(t, person(u"0000000004"_s, u"四"_s, u"131029"_s), 201504);
+    ids << addRecipient(t, person(u"0000000002"_s, u"二"_s), 201504);
     Recipient e = person(u"H000000005"_s, u"五"_s);
     e.kouhiFutanNo = u"12131011"_s;
     e.kouhiJukyuNo = u"7654321"_s;
-    ids << addRecipient(e, 201504);
-    ids << addRecipient(person(u"0000000003"_s, u"三"_s), 201504);
+    ids << addRecipient(t, e, 201504);
+    ids << addRecipient(t, person(u"0000000003"_s, u"三"_s), 201504);
     const QString path = t.dir() + u"/tmpKyufuSeikyu.csv"_s;
-    QVERIFY(writeClaim(path, office, ids, 201504));
+    QVERIFY(writeClaim(t, path, office, ids, 201504));
     ScriptedPrompter p;
     auto *r = new Trpt8124_8125(t.dm(), p);
     QCOMPARE(rpt8124_8125, r);
@@ -119,7 +119,7 @@ void TestRep8124_8125::blocksBreakOnInsurerAndPayer()
 void TestRep8124_8125::recipientWithBothAdditions()
 {
     TestDatabase t;
-    const int office = addOffice();
+    const int office = addOffice(t);
     Recipient a = person(u"0000012345"_s, u"花子"_s);
     a.syoki = 300;
     a.rensyou = 300;
@@ -127,7 +127,7 @@ void TestRep8124_8125::recipientWithBothAdditions()
     a.tekiyou = u"摘要テスト"_s;
     a.kaigodo = 13;
     const QString path = t.dir() + u"/tmpKyufuSeikyu.csv"_s;
-    QVERIFY(writeClaim(path, office, {addRecipient(a, 201504)}, 201504));
+    QVERIFY(writeClaim(t, path, office, {addRecipient(t, a, 201504)}, 201504));
     ScriptedPrompter p;
     auto *r = new Trpt8124_8125(t.dm(), p);
     r->ShowReportFile(path);
@@ -180,7 +180,7 @@ void TestRep8124_8125::eraChoicesAndDates()
     QFETCH(int, birthday);
     QFETCH(int, start);
     TestDatabase t;
-    const int office = addOffice();
+    const int office = addOffice(t);
     Recipient a = person(u"0000012345"_s, u"花子"_s);
     a.birthday = birthday;
     a.ninteiStart = start;
@@ -188,7 +188,7 @@ void TestRep8124_8125::eraChoicesAndDates()
     a.keikakuDate = 20190430;
     a.sex = 1;
     const QString path = t.dir() + u"/tmpKyufuSeikyu.csv"_s;
-    QVERIFY(writeClaim(path, office, {addRecipient(a, 201910)}, 201910));
+    QVERIFY(writeClaim(t, path, office, {addRecipient(t, a, 201910)}, 201910));
     ScriptedPrompter p;
     auto *r = new Trpt8124_8125(t.dm(), p);
     r->ShowReportFile(path);
@@ -212,12 +212,12 @@ void TestRep8124_8125::eraChoicesAndDates()
 void TestRep8124_8125::numberingRestartsOnEveryRun()
 {
     TestDatabase t;
-    const int office = addOffice();
+    const int office = addOffice(t);
     QList<int> ids;
     for (int i = 1; i <= 3; ++i)
-        ids << addRecipient(person(u"000000000%1"_s.arg(i), QString::number(i)), 201504);
+        ids << addRecipient(t, person(u"000000000%1"_s.arg(i), QString::number(i)), 201504);
     const QString path = t.dir() + u"/tmpKyufuSeikyu.csv"_s;
-    QVERIFY(writeClaim(path, office, ids, 201504));
+    QVERIFY(writeClaim(t, path, office, ids, 201504));
     ScriptedPrompter p;
     auto *r = new Trpt8124_8125(t.dm(), p);
     r->ShowReportFile(path);
@@ -236,9 +236,9 @@ void TestRep8124_8125::numberingRestartsOnEveryRun()
 void TestRep8124_8125::openPreviewKeepsItsRows()
 {
     TestDatabase t;
-    const int office = addOffice();
+    const int office = addOffice(t);
     const QString path = t.dir() + u"/tmpKyufuSeikyu.csv"_s;
-    QVERIFY(writeClaim(path, office, {addRecipient(person(u"0000000001"_s, u"一"_s), 201504)}, 201504));
+    QVERIFY(writeClaim(t, path, office, {addRecipient(t, person(u"0000000001"_s, u"一"_s), 201504)}, 201504));
     ScriptedPrompter p;
     auto *r = new Trpt8124_8125(t.dm(), p);
     r->ShowReportFile(path);
@@ -256,8 +256,8 @@ void TestRep8124_8125::openPreviewKeepsItsRows()
 void TestRep8124_8125::emptyOfficeKindIsStoredAsNull()
 {
     TestDatabase t;
-    addOffice();
-    DM1->IBTransaction1.commit();
+    addOffice(t);
+    t.tr().commit();
     const QString path = t.dir() + u"/tmpKyufuSeikyu.csv"_s;
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
@@ -280,8 +280,8 @@ void TestRep8124_8125::emptyOfficeKindIsStoredAsNull()
 void TestRep8124_8125::fileWithoutStatementsHasNoData()
 {
     TestDatabase t;
-    addOffice();
-    DM1->IBTransaction1.commit();
+    addOffice(t);
+    t.tr().commit();
     const QString path = t.dir() + u"/tmpKyufuSeikyu.csv"_s;
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));

@@ -23,7 +23,7 @@ private slots:
 void TestRep8171_201504::pagePerRecipientInInsurerOrder()
 {
     TestDatabase t;
-    const int office = addOffice();
+    const int office = addOffice(t);
     Recipient a;
     a.hihokensyaNo = u"0000012345"_s;
     a.hokensyaNo = u"131029"_s;
@@ -43,7 +43,7 @@ void TestRep8171_201504::pagePerRecipientInInsurerOrder()
     b.birthday = 19250101;
     b.ninteiStart = 20190501;
     const QString path = t.dir() + u"/tmpYobocareSeikyu.csv"_s;
-    QVERIFY(writeClaim(path, office, {addRecipient(a, 201504), addRecipient(b, 201504)}, 201504, 2));
+    QVERIFY(writeClaim(t, path, office, {addRecipient(t, a, 201504), addRecipient(t, b, 201504)}, 201504, 2));
     ScriptedPrompter p;
     auto *r = new Trpt8171_201504(t.dm(), p);
     QCOMPARE(rpt8171_201504, r);
@@ -123,18 +123,18 @@ void TestRep8171_201504::pagePerRecipientInInsurerOrder()
 void TestRep8171_201504::workTableRowsAreCommittedWithoutOfficeKind()
 {
     TestDatabase t;
-    const int office = addOffice();
+    const int office = addOffice(t);
     Recipient a;
     a.hihokensyaNo = u"0000012345"_s;
     a.serviceCode = 0xAF2111;
     const QString path = t.dir() + u"/tmpYobocareSeikyu.csv"_s;
-    QVERIFY(writeClaim(path, office, {addRecipient(a, 201504)}, 201504, 2));
+    QVERIFY(writeClaim(t, path, office, {addRecipient(t, a, 201504)}, 201504, 2));
     ScriptedPrompter p;
     auto *r = new Trpt8171_201504(t.dm(), p);
     r->ShowReportFile(path);
     QVERIFY(p.log.isEmpty());
     // Committed: a rollback of whatever is still open keeps them.
-    DM1->IBTransaction1.rollbackQuietly();
+    t.tr().rollbackQuietly();
     QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM P_KYUFU_SEIKYU WHERE JIGYOUSYO_KUBUN IS NULL AND SIKIBETU = 8171"
                       " AND LOAD_NO = 2 AND TANISU = 430"_s),
              1);
@@ -144,11 +144,11 @@ void TestRep8171_201504::workTableRowsAreCommittedWithoutOfficeKind()
 void TestRep8171_201504::comprehensiveFileWithoutRecipientsHasNoData()
 {
     TestDatabase t;
-    const int office = addOffice();
+    const int office = addOffice(t);
     Recipient a;
     a.hihokensyaNo = u"0000012345"_s;
     const QString path = t.dir() + u"/tmpKyufuSeikyu.csv"_s;
-    QVERIFY(writeClaim(path, office, {addRecipient(a, 201504)}, 201504, 1));
+    QVERIFY(writeClaim(t, path, office, {addRecipient(t, a, 201504)}, 201504, 1));
     ScriptedPrompter p;
     auto *r = new Trpt8171_201504(t.dm(), p);
     r->ShowReportFile(path);

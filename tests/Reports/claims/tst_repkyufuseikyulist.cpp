@@ -44,7 +44,7 @@ void fillPrintList(TestDatabase &t, const QList<int> &ids)
     TQuery del(t.db());
     del.SQL << u"DELETE FROM P_RIYOUSYA"_s;
     del.execSQL();
-    printList(ids);
+    printList(t, ids);
 }
 } // namespace
 
@@ -52,8 +52,8 @@ void fillPrintList(TestDatabase &t, const QList<int> &ids)
 void TestRepKyufuSeikyuList::linesTotalsAndPages()
 {
     TestDatabase t;
-    const int office = addOffice();
-    addInsurer(u"131011"_s, u"千代田区"_s);
+    const int office = addOffice(t);
+    addInsurer(t, u"131011"_s, u"千代田区"_s);
     QList<int> ids;
     for (int n = 1; n <= 35; ++n) {
         Recipient r = numbered(n);
@@ -62,7 +62,7 @@ void TestRepKyufuSeikyuList::linesTotalsAndPages()
             r.kouhiFutanNo = u"12131011"_s;
             r.hokensyaNo = u"139999"_s; // no such insurer
         }
-        ids << addRecipient(r, 201504);
+        ids << addRecipient(t, r, 201504);
     }
     fillPrintList(t, ids);
     ScriptedPrompter p;
@@ -120,14 +120,14 @@ void TestRepKyufuSeikyuList::additionsCountInLinesAndTotal()
 {
     QFETCH(int, month);
     TestDatabase t;
-    const int office = addOffice();
+    const int office = addOffice(t);
     Recipient a = numbered(1);
     a.tanisu = 400;
     a.syoki = 300;
     a.rensyou = 300;
     Recipient b = numbered(2);
     b.tanisu = 400;
-    fillPrintList(t, {addRecipient(a, month), addRecipient(b, month)});
+    fillPrintList(t, {addRecipient(t, a, month), addRecipient(t, b, month)});
     ScriptedPrompter p;
     auto *r = new TrptKyufuSeikyuList(t.dm(), p, Today);
     r->ShowReport(office, month, month + 1);
@@ -157,9 +157,9 @@ void TestRepKyufuSeikyuList::headerTexts()
 void TestRepKyufuSeikyuList::openPreviewKeepsItsLines()
 {
     TestDatabase t;
-    const int office = addOffice();
-    const int a = addRecipient(numbered(1), 201504);
-    const int b = addRecipient(numbered(2), 201504);
+    const int office = addOffice(t);
+    const int a = addRecipient(t, numbered(1), 201504);
+    const int b = addRecipient(t, numbered(2), 201504);
     fillPrintList(t, {a, b});
     ScriptedPrompter p;
     auto *r = new TrptKyufuSeikyuList(t.dm(), p, Today);
@@ -176,7 +176,7 @@ void TestRepKyufuSeikyuList::openPreviewKeepsItsLines()
 void TestRepKyufuSeikyuList::noRecipientHasNoData()
 {
     TestDatabase t;
-    const int office = addOffice();
+    const int office = addOffice(t);
     fillPrintList(t, {});
     ScriptedPrompter p;
     auto *r = new TrptKyufuSeikyuList(t.dm(), p, Today);

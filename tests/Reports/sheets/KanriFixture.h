@@ -3,10 +3,10 @@
 // and the master rows the sheet looks up. Shared by the report tests and the benchmark.
 
 #include "ClaimModel.h"
-#include "DataModule1.h"
 #include "FbDatabase.h"
 #include "Prompter.h"
 #include "SubmissionFile.h"
+#include "TestDatabase.h"
 
 #include <QString>
 
@@ -79,7 +79,7 @@ inline void addLine(TKyufuKanri &k, const Recipient &r, const QString &supportOf
 
 // Writes the file with the office `supportOfficeId` (its code must be in M_JIGYOUSYO) as the
 // control record's office.
-inline void writeKanriFile(const QString &path, int supportOfficeId, const QString &supportOffice,
+inline void writeKanriFile(TestDatabase &t, const QString &path, int supportOfficeId, const QString &supportOffice,
                            const QVector<Recipient> &recipients, int seikyuMonth = 200701)
 {
     TKyufuKanri k;
@@ -92,43 +92,43 @@ inline void writeKanriFile(const QString &path, int supportOfficeId, const QStri
         }
         addLine(k, r, supportOffice, 99, nullptr, total);
     }
-    TQuery q(DM1->DB_MORVINT);
+    TQuery q(t.db());
     q.SQL = QStringList{QStringLiteral("SELECT JIGYOUSYO_CODE FROM M_JIGYOUSYO WHERE JIGYOUSYO_ID = :JIGYOUSYO_ID")};
     SilentPrompter p;
     WriteKanriFile(path, q, seikyuMonth, MediaWorkCopy, k, p);
 }
 
-inline void exec(const QString &sql, const QVariantList &args = {})
+inline void exec(TestDatabase &t, const QString &sql, const QVariantList &args = {})
 {
-    TQuery q(DM1->DB_MORVINT);
+    TQuery q(t.db());
     q.SQL = QStringList{sql};
     for (int i = 0; i < args.size(); ++i)
         q.bind(QStringLiteral("P%1").arg(i + 1), args[i]);
     q.execSQL();
 }
 
-inline void addOffice(int id, const QString &code, const QString &name, const QString &addr, const QString &tel,
+inline void addOffice(TestDatabase &t, int id, const QString &code, const QString &name, const QString &addr, const QString &tel,
                       const QVector<int> &classes = {})
 {
-    exec(QStringLiteral("INSERT INTO M_JIGYOUSYO (JIGYOUSYO_ID, JIGYOUSYO_CODE, JIGYOUSYO_NAME, JIGYOUSYO_ADDR_1, TEL_NO) "
+    exec(t, QStringLiteral("INSERT INTO M_JIGYOUSYO (JIGYOUSYO_ID, JIGYOUSYO_CODE, JIGYOUSYO_NAME, JIGYOUSYO_ADDR_1, TEL_NO) "
                         "VALUES (:P1, :P2, :P3, :P4, :P5)"),
          {id, code, name, addr, tel});
     for (int c : classes)
-        exec(QStringLiteral("INSERT INTO M_JIGYOUSYO_SERVICE (JIGYOUSYO_ID, SERVICE_CLASS) VALUES (:P1, :P2)"), {id, c});
+        exec(t, QStringLiteral("INSERT INTO M_JIGYOUSYO_SERVICE (JIGYOUSYO_ID, SERVICE_CLASS) VALUES (:P1, :P2)"), {id, c});
 }
 
-inline void addRecipient(int id, const QString &hihokensyaNo, const QString &name1, const QString &name2,
+inline void addRecipient(TestDatabase &t, int id, const QString &hihokensyaNo, const QString &name1, const QString &name2,
                          const QString &kana)
 {
-    exec(QStringLiteral("INSERT INTO M_RIYOUSYA (RIYOUSYA_ID, RIYOUSYA_NAME1, RIYOUSYA_NAME2, RIYOUSYA_KANA1) "
+    exec(t, QStringLiteral("INSERT INTO M_RIYOUSYA (RIYOUSYA_ID, RIYOUSYA_NAME1, RIYOUSYA_NAME2, RIYOUSYA_KANA1) "
                         "VALUES (:P1, :P2, :P3, :P4)"),
          {id, name1, name2, kana});
-    exec(QStringLiteral("INSERT INTO M_RIYOUSYA_KAIGODO (RIYOUSYA_ID, HIHOKENSYA_NO) VALUES (:P1, :P2)"), {id, hihokensyaNo});
+    exec(t, QStringLiteral("INSERT INTO M_RIYOUSYA_KAIGODO (RIYOUSYA_ID, HIHOKENSYA_NO) VALUES (:P1, :P2)"), {id, hihokensyaNo});
 }
 
-inline void addInsurer(int id, const QString &no, const QString &name)
+inline void addInsurer(TestDatabase &t, int id, const QString &no, const QString &name)
 {
-    exec(QStringLiteral("INSERT INTO M_HOKENSYA (HOKENSYA_ID, HOKENSYA_NO, HOKENSYA_NAME) VALUES (:P1, :P2, :P3)"),
+    exec(t, QStringLiteral("INSERT INTO M_HOKENSYA (HOKENSYA_ID, HOKENSYA_NO, HOKENSYA_NAME) VALUES (:P1, :P2, :P3)"),
          {id, no, name});
 }
 

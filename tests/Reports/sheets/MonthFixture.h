@@ -3,6 +3,7 @@
 // that read those tables (the check list and the benefit-record list).
 
 #include "KanriFixture.h"
+#include "TestDatabase.h"
 
 namespace MonthFixture {
 
@@ -27,9 +28,9 @@ struct Sheet
     int gendoEnd = 20070331;
 };
 
-inline void addSheet(const Sheet &s)
+inline void addSheet(TestDatabase &t, const Sheet &s)
 {
-    exec(QStringLiteral("INSERT INTO R_KYUFU_MONTH (KYUFU_MONTH, RIYOUSYA_ID, HIHOKENSYA_NO, KEIKAKU_SAKUSEI, "
+    exec(t, QStringLiteral("INSERT INTO R_KYUFU_MONTH (KYUFU_MONTH, RIYOUSYA_ID, HIHOKENSYA_NO, KEIKAKU_SAKUSEI, "
                         "KEIKAKU_JIGYOUSYO_ID, KEIKAKU_TANTOUSYA_NO, ITAKU_SIEN, ITAKU_JIGYOUSYO_ID, ITAKU_TANTOUSYA_NO, "
                         "KAIGODO, NINTEI_START_DATE, NINTEI_END_DATE, GENDOGAKU, GENDOGAKU_START_DATE, GENDOGAKU_END_DATE, "
                         "SAKUSEI) VALUES (:P1, :P2, :P3, :P4, :P5, :P6, :P7, :P8, :P9, :P10, :P11, :P12, :P13, :P14, :P15, 1)"),
@@ -38,16 +39,16 @@ inline void addSheet(const Sheet &s)
           s.gendoEnd});
 }
 
-inline void addLine(int month, int riyousyaId, int jigyousyoId, int serviceClass, int units)
+inline void addLine(TestDatabase &t, int month, int riyousyaId, int jigyousyoId, int serviceClass, int units)
 {
-    exec(QStringLiteral("INSERT INTO R_KYUFU_MEISAI (KYUFU_MONTH, RIYOUSYA_ID, JIGYOUSYO_ID, SERVICE_CLASS, KYUFU_TANI) "
+    exec(t, QStringLiteral("INSERT INTO R_KYUFU_MEISAI (KYUFU_MONTH, RIYOUSYA_ID, JIGYOUSYO_ID, SERVICE_CLASS, KYUFU_TANI) "
                         "VALUES (:P1, :P2, :P3, :P4, :P5)"),
          {month, riyousyaId, jigyousyoId, serviceClass, units});
 }
 
-inline void setBirth(int riyousyaId, int birthday, int sex)
+inline void setBirth(TestDatabase &t, int riyousyaId, int birthday, int sex)
 {
-    exec(QStringLiteral("UPDATE M_RIYOUSYA SET RIYOUSYA_BIRTHDAY = :P1, RIYOUSYA_SEX = :P2 WHERE RIYOUSYA_ID = :P3"),
+    exec(t, QStringLiteral("UPDATE M_RIYOUSYA SET RIYOUSYA_BIRTHDAY = :P1, RIYOUSYA_SEX = :P2 WHERE RIYOUSYA_ID = :P3"),
          {birthday, sex, riyousyaId});
 }
 

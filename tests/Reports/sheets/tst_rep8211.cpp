@@ -46,8 +46,8 @@ struct Fixture
     QTemporaryDir dir;
     Fixture()
     {
-        addOffice(1, SupportOffice, u"さくらケアプランセンター"_s, u"東京都千代田区千代田1-1"_s, u"03-1234-5678"_s);
-        addOffice(2, Houmon, u"訪問介護ひまわり"_s, u"東京都港区1-2"_s, u"03-0000-0002"_s, {11});
+        addOffice(db, 1, SupportOffice, u"さくらケアプランセンター"_s, u"東京都千代田区千代田1-1"_s, u"03-1234-5678"_s);
+        addOffice(db, 2, Houmon, u"訪問介護ひまわり"_s, u"東京都港区1-2"_s, u"03-0000-0002"_s, {11});
     }
     QString path() const { return dir.filePath(u"tmpKyufu.csv"_s); }
 };
@@ -87,7 +87,7 @@ private slots:
 void TestRep8211::countsSheetsAndCasesByKindAndPrefecture()
 {
     Fixture f;
-    writeKanriFile(f.path(), 1, SupportOffice, mixedFile(), 200701);
+    writeKanriFile(f.db, f.path(), 1, SupportOffice, mixedFile(), 200701);
     ScriptedPrompter p;
     auto *r = new Trpt8211(f.db.dm(), p);
     r->ShowReportFile(200701, f.path());
@@ -152,7 +152,7 @@ void TestRep8211::countIndex()
 void TestRep8211::everyCaptionFitsItsCell()
 {
     Fixture f;
-    writeKanriFile(f.path(), 1, SupportOffice, mixedFile(), 200701);
+    writeKanriFile(f.db, f.path(), 1, SupportOffice, mixedFile(), 200701);
     ScriptedPrompter p;
     auto *r = new Trpt8211(f.db.dm(), p);
     r->ShowReportFile(200701, f.path());
@@ -177,7 +177,7 @@ void TestRep8211::everyCaptionFitsItsCell()
 void TestRep8211::samplePdf()
 {
     Fixture f;
-    writeKanriFile(f.path(), 1, SupportOffice, mixedFile(), 200701);
+    writeKanriFile(f.db, f.path(), 1, SupportOffice, mixedFile(), 200701);
     ScriptedPrompter p;
     auto *s = new Trpt8211(f.db.dm(), p);
     s->ShowReportFile(200701, f.path());

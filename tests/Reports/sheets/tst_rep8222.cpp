@@ -50,13 +50,13 @@ struct Fixture
     QTemporaryDir dir;
     Fixture()
     {
-        addOffice(1, SupportOffice, u"さくらケアプランセンター"_s, u"東京都千代田区千代田1-1"_s, u"03-1234-5678"_s);
-        addOffice(2, Houmon, u"訪問介護ひまわり"_s, u"東京都港区1-2"_s, u"03-0000-0002"_s, {11, 13, 15});
-        addOffice(3, Yobou, u"総合事業すみれ"_s, u"東京都港区3-4"_s, u"03-0000-0003"_s, {161});
-        addInsurer(1, u"131001"_s, u"千代田区"_s);
-        addRecipient(1, u"0000000001"_s, u"山田"_s, u"花子"_s, u"ヤマダハナコ"_s);
-        addRecipient(2, u"0000000002"_s, u"鈴木"_s, u"一郎"_s, u"スズキイチロウ"_s);
-        addRecipient(3, u"0000000003"_s, u"佐藤"_s, u"次郎"_s, u"サトウジロウ"_s);
+        addOffice(db, 1, SupportOffice, u"さくらケアプランセンター"_s, u"東京都千代田区千代田1-1"_s, u"03-1234-5678"_s);
+        addOffice(db, 2, Houmon, u"訪問介護ひまわり"_s, u"東京都港区1-2"_s, u"03-0000-0002"_s, {11, 13, 15});
+        addOffice(db, 3, Yobou, u"総合事業すみれ"_s, u"東京都港区3-4"_s, u"03-0000-0003"_s, {161});
+        addInsurer(db, 1, u"131001"_s, u"千代田区"_s);
+        addRecipient(db, 1, u"0000000001"_s, u"山田"_s, u"花子"_s, u"ヤマダハナコ"_s);
+        addRecipient(db, 2, u"0000000002"_s, u"鈴木"_s, u"一郎"_s, u"スズキイチロウ"_s);
+        addRecipient(db, 3, u"0000000003"_s, u"佐藤"_s, u"次郎"_s, u"サトウジロウ"_s);
     }
     QString path() const { return dir.filePath(u"tmpKyufu.csv"_s); }
 };
@@ -113,7 +113,7 @@ void TestRep8222::sheetPageHoldsTheRecipientsBoxes()
     Fixture f;
     Recipient a = recipient(u"0000000001"_s, 0);
     a.lines = {Line{Houmon, 1, 11, 1200}, Line{Houmon, 5, 13, 800}, Line{u"1379999999"_s, 2, 15, 500}};
-    writeKanriFile(f.path(), 1, SupportOffice, {a});
+    writeKanriFile(f.db, f.path(), 1, SupportOffice, {a});
     ScriptedPrompter p;
     auto *r = new Trpt8222(f.db.dm(), p);
     r->ShowReportFile(f.path());
@@ -185,7 +185,7 @@ void TestRep8222::sheetTitleAndSakusei()
     Recipient a = recipient(u"0000000001"_s, 1);
     a.month = month;
     a.sakusei = sakusei;
-    writeKanriFile(f.path(), 1, SupportOffice, {a});
+    writeKanriFile(f.db, f.path(), 1, SupportOffice, {a});
     ScriptedPrompter p;
     auto *r = new Trpt8222(f.db.dm(), p);
     r->ShowReportFile(f.path());
@@ -202,7 +202,7 @@ void TestRep8222::twentyLinesFitOnePageAndMoreContinue()
     Recipient a = recipient(u"0000000001"_s, 3);
     Recipient b = recipient(u"0000000002"_s, 20, 200);
     Recipient c = recipient(u"0000000003"_s, 23, 300);
-    writeKanriFile(f.path(), 1, SupportOffice, {a, b, c});
+    writeKanriFile(f.db, f.path(), 1, SupportOffice, {a, b, c});
     ScriptedPrompter p;
     auto *r = new Trpt8222(f.db.dm(), p);
     r->ShowReportFile(f.path());
@@ -239,7 +239,7 @@ void TestRep8222::entrustedRecipientFillsTheEntrustedBoxes()
     a.itakuOffice = u"1370000004"_s;
     a.itakuCareManager = 87654321;
     a.hokenNo = u"139999"_s; // no such insurer
-    writeKanriFile(f.path(), 1, SupportOffice, {a});
+    writeKanriFile(f.db, f.path(), 1, SupportOffice, {a});
     ScriptedPrompter p;
     auto *r = new Trpt8222(f.db.dm(), p);
     r->ShowReportFile(f.path());
@@ -268,7 +268,7 @@ void TestRep8222::layouts()
     a.month = u"201504"_s;
     a.kaigodo = 13;
     a.lines = {Line{Yobou, 6, 161, 300}, Line{Houmon, 5, 13, 400}};
-    writeKanriFile(f.path(), 1, SupportOffice, {a}, 201505);
+    writeKanriFile(f.db, f.path(), 1, SupportOffice, {a}, 201505);
     ScriptedPrompter p;
     Trpt8222 *r = from201504 ? new Trpt8222_201504(f.db.dm(), p) : new Trpt8222(f.db.dm(), p);
     QCOMPARE(from201504 ? static_cast<Trpt8222 *>(rpt8222_201504) : rpt8222, r);
@@ -308,7 +308,7 @@ void TestRep8222::layouts()
 void TestRep8222::printingAPageRerunsFromTheFirstRecipient()
 {
     Fixture f;
-    writeKanriFile(f.path(), 1, SupportOffice,
+    writeKanriFile(f.db, f.path(), 1, SupportOffice,
                    {recipient(u"0000000001"_s, 2), recipient(u"0000000002"_s, 2), recipient(u"0000000003"_s, 25)});
     ScriptedPrompter p;
     auto *r = new Trpt8222(f.db.dm(), p);
@@ -336,7 +336,7 @@ void TestRep8222::printingAPageRerunsFromTheFirstRecipient()
 void TestRep8222::openPreviewKeepsItsRowsWhenTheWorkTablesAreRefilled()
 {
     Fixture f;
-    writeKanriFile(f.path(), 1, SupportOffice,
+    writeKanriFile(f.db, f.path(), 1, SupportOffice,
                    {recipient(u"0000000001"_s, 2), recipient(u"0000000002"_s, 2), recipient(u"0000000003"_s, 25)});
     ScriptedPrompter p;
     auto *sheet = new Trpt8222(f.db.dm(), p);
@@ -350,7 +350,7 @@ void TestRep8222::openPreviewKeepsItsRowsWhenTheWorkTablesAreRefilled()
 
     // Another file, of another office and one other recipient, shown by second reports.
     const QString other = f.dir.filePath(u"other.csv"_s);
-    writeKanriFile(other, 2, Houmon, {recipient(u"0000000003"_s, 1)});
+    writeKanriFile(f.db, other, 2, Houmon, {recipient(u"0000000003"_s, 1)});
     auto *sheet2 = new Trpt8222(f.db.dm(), p);
     sheet2->ShowReportFile(other);
     auto *summary2 = new Trpt8211(f.db.dm(), p);
@@ -393,7 +393,7 @@ void TestRep8222::summaryPrintsOfficeMonthAndCounts()
     Fixture f;
     Recipient a = recipient(u"0000000001"_s, 2);
     a.keikakuSakusei = 1;
-    writeKanriFile(f.path(), 1, SupportOffice, {a, recipient(u"0000000002"_s, 1)}, 200702);
+    writeKanriFile(f.db, f.path(), 1, SupportOffice, {a, recipient(u"0000000002"_s, 1)}, 200702);
     ScriptedPrompter p;
     auto *r = new Trpt8211(f.db.dm(), p);
     r->ShowReportFile(200702, f.path());
@@ -422,9 +422,9 @@ void TestRep8222::summaryPrintsOfficeMonthAndCounts()
     closeAndFree(r);
 
     // An office missing from the masters prints its code with an empty name and address.
-    KanriFixture::exec(u"UPDATE M_JIGYOUSYO SET JIGYOUSYO_CODE = '1370000009' WHERE JIGYOUSYO_ID = 1"_s);
-    writeKanriFile(f.path(), 1, u"1370000009"_s, {a}, 200702);
-    KanriFixture::exec(u"UPDATE M_JIGYOUSYO SET JIGYOUSYO_CODE = '1370000001' WHERE JIGYOUSYO_ID = 1"_s);
+    KanriFixture::exec(f.db, u"UPDATE M_JIGYOUSYO SET JIGYOUSYO_CODE = '1370000009' WHERE JIGYOUSYO_ID = 1"_s);
+    writeKanriFile(f.db, f.path(), 1, u"1370000009"_s, {a}, 200702);
+    KanriFixture::exec(f.db, u"UPDATE M_JIGYOUSYO SET JIGYOUSYO_CODE = '1370000001' WHERE JIGYOUSYO_ID = 1"_s);
     auto *r2 = new Trpt8211(f.db.dm(), p);
     r2->ShowReportFile(200702, f.path());
     const auto pages2 = allPages(r2);
@@ -478,7 +478,7 @@ void TestRep8222::samplePdfs()
     c.careManager = 0;
     c.itakuOffice = u"1370000004"_s;
     c.itakuCareManager = 87654321;
-    writeKanriFile(f.path(), 1, SupportOffice, {a, c});
+    writeKanriFile(f.db, f.path(), 1, SupportOffice, {a, c});
     ScriptedPrompter p;
     QStringList pdfs;
     {
@@ -500,7 +500,7 @@ void TestRep8222::samplePdfs()
         Recipient d = a;
         d.month = u"201504"_s;
         d.lines = {Line{Yobou, 6, 161, 300}, Line{Houmon, 5, 13, 400}};
-        writeKanriFile(f.path(), 1, SupportOffice, {d}, 201505);
+        writeKanriFile(f.db, f.path(), 1, SupportOffice, {d}, 201505);
         auto *r = new Trpt8222_201504(f.db.dm(), p);
         r->ShowReportFile(f.path());
         pdfs << outDir + u"/sheet-from-201504.pdf"_s;

@@ -20,23 +20,23 @@ const int Month = 200701;
 const int Own = 1, Houmon = 2, Tsubaki = 3, Tsuusyo = 4;
 
 // A recipient planned by `s`, with one line of `units` at each establishment of `at`.
-void recipient(int id, const QString &kana, const QVector<int> &at, Sheet s = {}, int units = 1200)
+void recipient(TestDatabase &db, int id, const QString &kana, const QVector<int> &at, Sheet s = {}, int units = 1200)
 {
-    KanriFixture::addRecipient(id, QString::number(id).rightJustified(10, u'0'), u"氏%1"_s.arg(id), u"名"_s, kana);
+    KanriFixture::addRecipient(db, id, QString::number(id).rightJustified(10, u'0'), u"氏%1"_s.arg(id), u"名"_s, kana);
     s.month = Month;
     s.riyousyaId = id;
     s.hihokensyaNo = QString::number(id).rightJustified(10, u'0');
-    addSheet(s);
+    addSheet(db, s);
     for (int j : at)
-        addLine(Month, id, j, 11, units);
+        addLine(db, Month, id, j, 11, units);
 }
 
-void choose(const QVector<int> &establishments)
+void choose(TestDatabase &db, const QVector<int> &establishments)
 {
-    exec(u"DELETE FROM P_JIGYOUSYO"_s);
+    exec(db, u"DELETE FROM P_JIGYOUSYO"_s);
     int n = 0;
     for (int id : establishments)
-        exec(u"INSERT INTO P_JIGYOUSYO (JIGYOUSYO_ID, JIGYOUSYO_CODE, PRINT_NO) VALUES (:P1, :P2, :P3)"_s,
+        exec(db, u"INSERT INTO P_JIGYOUSYO (JIGYOUSYO_ID, JIGYOUSYO_CODE, PRINT_NO) VALUES (:P1, :P2, :P3)"_s,
              {id, u"137000000%1"_s.arg(id), ++n});
 }
 
@@ -47,12 +47,12 @@ struct Fixture
     FixedClock clock{QDateTime(QDate(2007, 1, 5), QTime(9, 0))};
     Fixture()
     {
-        KanriFixture::addOffice(Own, u"1370000001"_s, u"さくらケアプラン"_s, u"千代田区"_s, u"03-1111-1111"_s);
-        KanriFixture::addOffice(Houmon, u"1370000002"_s, u"訪問介護ひまわり"_s, u"港区"_s, u"03-2222-2222"_s);
-        KanriFixture::addOffice(Tsubaki, u"1370000003"_s, u"つばきケアセンター"_s, u"港区"_s, QString());
-        KanriFixture::addOffice(Tsuusyo, u"1370000004"_s, u"デイサービスもみじ"_s, u"港区"_s, u"03-4444-4444"_s);
-        exec(u"UPDATE M_JIGYOUSYO SET FAX_NO = '03-1111-0000' WHERE JIGYOUSYO_ID = 1"_s);
-        exec(u"INSERT INTO M_JIGYOUSYO_SIEN_TANTO (JIGYOUSYO_ID, SIEN_TANTOU_ID, SIEN_TANTOU_NO, SIEN_TANTOU_NAME) "
+        KanriFixture::addOffice(db, Own, u"1370000001"_s, u"さくらケアプラン"_s, u"千代田区"_s, u"03-1111-1111"_s);
+        KanriFixture::addOffice(db, Houmon, u"1370000002"_s, u"訪問介護ひまわり"_s, u"港区"_s, u"03-2222-2222"_s);
+        KanriFixture::addOffice(db, Tsubaki, u"1370000003"_s, u"つばきケアセンター"_s, u"港区"_s, QString());
+        KanriFixture::addOffice(db, Tsuusyo, u"1370000004"_s, u"デイサービスもみじ"_s, u"港区"_s, u"03-4444-4444"_s);
+        exec(db, u"UPDATE M_JIGYOUSYO SET FAX_NO = '03-1111-0000' WHERE JIGYOUSYO_ID = 1"_s);
+        exec(db, u"INSERT INTO M_JIGYOUSYO_SIEN_TANTO (JIGYOUSYO_ID, SIEN_TANTOU_ID, SIEN_TANTOU_NO, SIEN_TANTOU_NAME) "
              "VALUES (1, 1, '01234567', '田中　一子')"_s);
     }
     QVector<LR::PageModel> run(int keikaku = -1)
@@ -97,10 +97,10 @@ void TestRepKyufuJisseKiList::headerAndRecipientRow()
     s.kaigodo = 21;
     s.ninteiStart = 20060401;
     s.ninteiEnd = 20070331;
-    recipient(1, u"ヤマダハナコ"_s, {Houmon}, s);
-    MonthFixture::setBirth(1, 19571115, 2);
-    addLine(Month, 1, Houmon, 161, 300);
-    choose({Houmon});
+    recipient(f.db, 1, u"ヤマダハナコ"_s, {Houmon}, s);
+    MonthFixture::setBirth(f.db, 1, 19571115, 2);
+    addLine(f.db, Month, 1, Houmon, 161, 300);
+    choose(f.db, {Houmon});
     const auto pages = f.run();
     QCOMPARE(pages.size(), 1);
     const LR::PageModel &p = pages[0];
@@ -135,8 +135,8 @@ void TestRepKyufuJisseKiList::ninePeopleMakeTwoPages()
 {
     Fixture f;
     for (int i = 1; i <= 9; ++i)
-        recipient(i, u"カナ%1"_s.arg(i), {Houmon});
-    choose({Houmon});
+        recipient(f.db, i, u"カナ%1"_s.arg(i), {Houmon});
+    choose(f.db, {Houmon});
     const auto pages = f.run();
     QCOMPARE(pages.size(), 2);
     QCOMPARE(numbers(pages[0]), (QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s, u"7"_s}));
@@ -147,10 +147,10 @@ void TestRepKyufuJisseKiList::ninePeopleMakeTwoPages()
 void TestRepKyufuJisseKiList::eachEstablishmentStartsAPageNumberedFromOne()
 {
     Fixture f;
-    recipient(1, u"ア"_s, {Houmon, Tsuusyo});
-    recipient(2, u"イ"_s, {Tsuusyo});
-    recipient(3, u"ウ"_s, {Houmon});
-    choose({Tsuusyo, Houmon});
+    recipient(f.db, 1, u"ア"_s, {Houmon, Tsuusyo});
+    recipient(f.db, 2, u"イ"_s, {Tsuusyo});
+    recipient(f.db, 3, u"ウ"_s, {Houmon});
+    choose(f.db, {Tsuusyo, Houmon});
     const auto pages = f.run();
     QCOMPARE(pages.size(), 2);
     // In code order, whatever order they were chosen in.
@@ -165,11 +165,11 @@ void TestRepKyufuJisseKiList::eachEstablishmentStartsAPageNumberedFromOne()
 void TestRepKyufuJisseKiList::linesBeyondFourGoOnInAFurtherRow()
 {
     Fixture f;
-    recipient(1, u"ア"_s, {});
+    recipient(f.db, 1, u"ア"_s, {});
     for (int c = 11; c <= 16; ++c)
-        addLine(Month, 1, Houmon, c, c * 10);
-    recipient(2, u"イ"_s, {Houmon});
-    choose({Houmon});
+        addLine(f.db, Month, 1, Houmon, c, c * 10);
+    recipient(f.db, 2, u"イ"_s, {Houmon});
+    choose(f.db, {Houmon});
     const auto pages = f.run();
     QCOMPARE(pages.size(), 1);
     const LR::PageModel &p = pages[0];
@@ -194,11 +194,11 @@ void TestRepKyufuJisseKiList::chosenPlanningOfficeOnly()
     Sheet entrusted = own;
     entrusted.itakuSien = 1;
     entrusted.itakuJigyousyoId = Tsubaki;
-    recipient(1, u"ア"_s, {Houmon}, own);
-    recipient(2, u"イ"_s, {Houmon}, other);
-    recipient(3, u"ウ"_s, {Houmon}, byFamily);
-    recipient(4, u"エ"_s, {Houmon}, entrusted);
-    choose({Houmon});
+    recipient(f.db, 1, u"ア"_s, {Houmon}, own);
+    recipient(f.db, 2, u"イ"_s, {Houmon}, other);
+    recipient(f.db, 3, u"ウ"_s, {Houmon}, byFamily);
+    recipient(f.db, 4, u"エ"_s, {Houmon}, entrusted);
+    choose(f.db, {Houmon});
     const auto chosen = f.run(Own);
     QCOMPARE(chosen.size(), 1);
     QCOMPARE(chosen[0].texts(u"itmName"_s).mid(0, 2), (QStringList{u"ア\n氏1　名"_s, QString()}));
@@ -218,11 +218,11 @@ void TestRepKyufuJisseKiList::headerChangeStartsAPage()
     Sheet entrusted = own;
     entrusted.itakuSien = 1;
     entrusted.itakuJigyousyoId = Tsubaki;
-    recipient(1, u"ア"_s, {Houmon}, own);
-    recipient(2, u"イ"_s, {Houmon}, other);
-    recipient(3, u"ウ"_s, {Houmon}, own);
-    recipient(4, u"エ"_s, {Houmon}, entrusted);
-    choose({Houmon});
+    recipient(f.db, 1, u"ア"_s, {Houmon}, own);
+    recipient(f.db, 2, u"イ"_s, {Houmon}, other);
+    recipient(f.db, 3, u"ウ"_s, {Houmon}, own);
+    recipient(f.db, 4, u"エ"_s, {Houmon}, entrusted);
+    choose(f.db, {Houmon});
     const auto pages = f.run();
     QCOMPARE(pages.size(), 3);
     QCOMPARE(pages[0].text(u"itmKyotakuName"_s), u"さくらケアプラン"_s);
@@ -244,14 +244,14 @@ void TestRepKyufuJisseKiList::sheetWithoutCareManagerNamesNoOne()
 {
     Fixture f;
     for (int office : {Own, Tsubaki})
-        exec(u"INSERT INTO M_JIGYOUSYO_SIEN_TANTO (JIGYOUSYO_ID, SIEN_TANTOU_ID, SIEN_TANTOU_NO, SIEN_TANTOU_NAME) "
+        exec(f.db, u"INSERT INTO M_JIGYOUSYO_SIEN_TANTO (JIGYOUSYO_ID, SIEN_TANTOU_ID, SIEN_TANTOU_NO, SIEN_TANTOU_NAME) "
              "VALUES (:P1, 2, '', '番号なし　二郎')"_s,
              {office});
     Sheet entrusted;
     entrusted.itakuSien = 1;
     entrusted.itakuJigyousyoId = Tsubaki;
-    recipient(1, u"ア"_s, {Houmon}, entrusted);
-    choose({Houmon});
+    recipient(f.db, 1, u"ア"_s, {Houmon}, entrusted);
+    choose(f.db, {Houmon});
     const auto pages = f.run();
     QCOMPARE(pages.size(), 1);
     QCOMPARE(pages[0].text(u"itmKyotakuTantou"_s), u"TEL : 03-1111-1111        FAX : 03-1111-0000"_s);
@@ -280,9 +280,9 @@ void TestRepKyufuJisseKiList::dates()
     s.kaigodo = 12;
     s.ninteiStart = start;
     s.ninteiEnd = end;
-    recipient(1, u"ア"_s, {Houmon}, s);
-    MonthFixture::setBirth(1, 0, 1);
-    choose({Houmon});
+    recipient(f.db, 1, u"ア"_s, {Houmon}, s);
+    MonthFixture::setBirth(f.db, 1, 0, 1);
+    choose(f.db, {Houmon});
     const LR::PageModel p = f.run().value(0);
     QCOMPARE(p.texts(u"itmKaigodo"_s).at(0), u"12\n"_s + GetKaigodoName201404(12) + u"\n"_s + period);
     QCOMPARE(p.texts(u"itmSex"_s).at(0), u"男"_s); // no birth date: only the sex
@@ -291,8 +291,8 @@ void TestRepKyufuJisseKiList::dates()
 void TestRepKyufuJisseKiList::establishmentWithoutRecipientsGetsItsPage()
 {
     Fixture f;
-    recipient(1, u"ア"_s, {Houmon});
-    choose({Houmon, Tsuusyo});
+    recipient(f.db, 1, u"ア"_s, {Houmon});
+    choose(f.db, {Houmon, Tsuusyo});
     const auto pages = f.run();
     QCOMPARE(pages.size(), 2);
     QCOMPARE(pages[1].text(u"itmServiceJigyousyoName"_s), u"デイサービスもみじ　様"_s);
@@ -312,14 +312,14 @@ void TestRepKyufuJisseKiList::samplePdfs()
     const QStringList kana{u"アオキ"_s, u"イトウ"_s, u"ウエダ"_s, u"エンドウ"_s, u"オオタ"_s, u"カトウ"_s,
                            u"キムラ"_s, u"クドウ"_s, u"ケンモチ"_s};
     for (int i = 0; i < kana.size(); ++i) {
-        recipient(i + 1, kana[i], {Houmon}, i % 3 == 2 ? other : own, 1000 + 37 * i);
-        MonthFixture::setBirth(i + 1, 19300101 + i * 10203, 1 + i % 2);
+        recipient(f.db, i + 1, kana[i], {Houmon}, i % 3 == 2 ? other : own, 1000 + 37 * i);
+        MonthFixture::setBirth(f.db, i + 1, 19300101 + i * 10203, 1 + i % 2);
         if (i % 2 == 0)
-            addLine(Month, i + 1, Tsuusyo, 15, 2400 + i);
+            addLine(f.db, Month, i + 1, Tsuusyo, 15, 2400 + i);
     }
     for (int c : {13, 16, 17, 161, 175})
-        addLine(Month, 1, Houmon, c, 250);
-    choose({Houmon, Tsuusyo});
+        addLine(f.db, Month, 1, Houmon, c, 250);
+    choose(f.db, {Houmon, Tsuusyo});
     const QString dir = ReportSampleDir();
     QStringList pdfs;
     {

@@ -16,15 +16,15 @@ namespace {
 const int Month = 200701;
 
 // A recipient with a sheet in the month and `lines` service lines of 100, 101, … units.
-void recipient(int id, const QString &kana, int lines, Sheet s = {})
+void recipient(TestDatabase &db, int id, const QString &kana, int lines, Sheet s = {})
 {
-    KanriFixture::addRecipient(id, QString::number(id).rightJustified(10, u'0'), u"氏%1"_s.arg(id), u"名"_s, kana);
+    KanriFixture::addRecipient(db, id, QString::number(id).rightJustified(10, u'0'), u"氏%1"_s.arg(id), u"名"_s, kana);
     s.month = Month;
     s.riyousyaId = id;
     s.hihokensyaNo = QString::number(id).rightJustified(10, u'0');
-    addSheet(s);
+    addSheet(db, s);
     for (int i = 0; i < lines; ++i)
-        addLine(Month, id, 2, 11 + i, 100 + i);
+        addLine(db, Month, id, 2, 11 + i, 100 + i);
 }
 
 struct Fixture
@@ -34,9 +34,9 @@ struct Fixture
     FixedClock clock{QDateTime(QDate(2007, 1, 5), QTime(9, 0))};
     Fixture()
     {
-        KanriFixture::addOffice(1, u"1370000001"_s, u"さくらケアプラン"_s, u"千代田区"_s, u"03-1"_s);
-        KanriFixture::addOffice(2, u"1370000002"_s, u"訪問介護ひまわり"_s, u"港区"_s, u"03-2"_s);
-        KanriFixture::addOffice(3, u"1370000003"_s, u"つばきケアセンター"_s, u"港区"_s, u"03-3"_s);
+        KanriFixture::addOffice(db, 1, u"1370000001"_s, u"さくらケアプラン"_s, u"千代田区"_s, u"03-1"_s);
+        KanriFixture::addOffice(db, 2, u"1370000002"_s, u"訪問介護ひまわり"_s, u"港区"_s, u"03-2"_s);
+        KanriFixture::addOffice(db, 3, u"1370000003"_s, u"つばきケアセンター"_s, u"港区"_s, u"03-3"_s);
     }
     QVector<LR::PageModel> run(int byJigyousyo)
     {
@@ -71,7 +71,7 @@ void TestRepKyufuKanriList::headerAndOneRecipientsBlock()
     Fixture f;
     Sheet s;
     s.gendogaku = 0; // no limit: the column stays empty
-    recipient(1, u"ア"_s, 3, s);
+    recipient(f.db, 1, u"ア"_s, 3, s);
     const auto pages = f.run(0);
     QCOMPARE(pages.size(), 1);
     const LR::PageModel &p = pages[0];
@@ -103,10 +103,10 @@ void TestRepKyufuKanriList::headerAndOneRecipientsBlock()
 void TestRepKyufuKanriList::keepTogetherMovesARecipientToTheNextPage()
 {
     Fixture f;
-    recipient(1, u"ア"_s, 22);
+    recipient(f.db, 1, u"ア"_s, 22);
     Sheet big;
     big.gendogaku = 12345;
-    recipient(2, u"イ"_s, 3, big);
+    recipient(f.db, 2, u"イ"_s, 3, big);
     const auto pages = f.run(0);
     QCOMPARE(pages.size(), 2);
     // Rows 22 and 23 stay empty: the three lines would not fit.
@@ -125,9 +125,9 @@ void TestRepKyufuKanriList::keepTogetherMovesARecipientToTheNextPage()
 void TestRepKyufuKanriList::recipientLongerThanAPageGoesOnOverPages()
 {
     Fixture f;
-    recipient(1, u"ア"_s, 2);
-    recipient(2, u"イ"_s, 30);
-    recipient(3, u"ウ"_s, 1);
+    recipient(f.db, 1, u"ア"_s, 2);
+    recipient(f.db, 2, u"イ"_s, 30);
+    recipient(f.db, 3, u"ウ"_s, 1);
     const auto pages = f.run(0);
     QCOMPARE(pages.size(), 3);
     QCOMPARE(pages[0].texts(u"itmHiHokensyaNo"_s).at(2), QString());
@@ -144,8 +144,8 @@ void TestRepKyufuKanriList::recipientLongerThanAPageGoesOnOverPages()
 void TestRepKyufuKanriList::recipientWithoutLines()
 {
     Fixture f;
-    recipient(1, u"ア"_s, 0);
-    recipient(2, u"イ"_s, 1);
+    recipient(f.db, 1, u"ア"_s, 0);
+    recipient(f.db, 2, u"イ"_s, 1);
     const auto pages = f.run(0);
     QCOMPARE(pages.size(), 1);
     const LR::PageModel &p = pages[0];
@@ -169,10 +169,10 @@ void TestRepKyufuKanriList::groupedByOfficeBringsEachOfficeTogether()
     entrusted.keikakuJigyousyoId = 1;
     entrusted.itakuSien = 1;
     entrusted.itakuJigyousyoId = 3;
-    recipient(1, u"ア"_s, 1, own);
-    recipient(2, u"イ"_s, 1, other);
-    recipient(3, u"ウ"_s, 1, own);
-    recipient(4, u"エ"_s, 1, entrusted);
+    recipient(f.db, 1, u"ア"_s, 1, own);
+    recipient(f.db, 2, u"イ"_s, 1, other);
+    recipient(f.db, 3, u"ウ"_s, 1, own);
+    recipient(f.db, 4, u"エ"_s, 1, entrusted);
     const auto grouped = f.run(1);
     QCOMPARE(grouped.size(), 2);
     QCOMPARE(grouped[0].text(u"itmJigyousyoSel"_s), u"事業所：さくらケアプラン"_s);
@@ -226,11 +226,11 @@ void TestRepKyufuKanriList::periodText()
 void TestRepKyufuKanriList::openPreviewKeepsItsRowsWhenTheTablesChange()
 {
     Fixture f;
-    recipient(1, u"ア"_s, 2);
+    recipient(f.db, 1, u"ア"_s, 2);
     auto *r = new TrptKyufuKanriList(f.db.dm(), f.prompter, f.clock);
     r->ShowReport(Month, 0);
-    exec(u"DELETE FROM R_KYUFU_MEISAI"_s);
-    exec(u"DELETE FROM R_KYUFU_MONTH"_s);
+    exec(f.db, u"DELETE FROM R_KYUFU_MEISAI"_s);
+    exec(f.db, u"DELETE FROM R_KYUFU_MONTH"_s);
     QTemporaryDir dir;
     QCOMPARE(r->PrintToPdf(dir.filePath(u"list.pdf"_s), TBaseLRep::PrintRange::All), 1);
     const auto pages = allPages(r);

@@ -14,8 +14,8 @@ using LR::LineStyle;
 
 TrptRiyousyaListTantousya *rptRiyousyaListTantousya = nullptr;
 
-TrptRiyousyaListTantousya::TrptRiyousyaListTantousya(TDM1 &dm, Prompter &prompter, TReportNotice *notice, QWidget *owner,
-                                                     const Clock *clock)
+TrptRiyousyaListTantousya::TrptRiyousyaListTantousya(TDM1 &dm, Prompter &prompter, TReportNotice *notice,
+                                                     QWidget *owner, const Clock *clock)
     : TBaseLRep(prompter, notice, owner), m_dm(dm)
 {
     if (!clock) {

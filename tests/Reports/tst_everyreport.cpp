@@ -292,8 +292,8 @@ void TestEveryReport::buildFixture()
                                  {u"TEKIYOU"_s, p.tekiyou}, {u"SAKUSEI"_s, 1}});
             for (int c : ServiceClasses)
                 ClaimFixture::meisai(*m_db, id, month, service, c, 9999);
-            ClaimFixture::seikyu(*m_db, id, month, month < 201504 ? 462111 : 462111, 430, 99999, month > 200903 ? 300 : 0,
-                                 month > 200903 ? 300 : 0);
+            ClaimFixture::seikyu(*m_db, id, month, month < 201504 ? 462111 : 462111, 430, 99999,
+                                 month > 200903 ? 300 : 0, month > 200903 ? 300 : 0);
         }
     }
     m_db->tr().commit();

@@ -18,7 +18,8 @@ namespace ClaimFixture {
 using TestRows::insert;
 using TestRows::Row;
 
-inline int jigyousyo(TestDatabase &t, const QString &code, int kubun, int tiiki, int kaitei2012, int tiiki2012, int serviceClass)
+inline int jigyousyo(TestDatabase &t, const QString &code, int kubun, int tiiki, int kaitei2012, int tiiki2012,
+                     int serviceClass)
 {
     const int id = insert(t, u"M_JIGYOUSYO"_s,
                           {{u"JIGYOUSYO_CODE"_s, code}, {u"JIGYOUSYO_NAME"_s, QString(u"事業所"_s + code)}, {u"TAJIGYOUSYO"_s, 0},
@@ -30,7 +31,8 @@ inline int jigyousyo(TestDatabase &t, const QString &code, int kubun, int tiiki,
     return id;
 }
 
-inline int riyousya(TestDatabase &t, const QString &name1, const QString &name2, const QVariant &kana, int birthday, int sex)
+inline int riyousya(TestDatabase &t, const QString &name1, const QString &name2, const QVariant &kana, int birthday,
+                    int sex)
 {
     return insert(t, u"M_RIYOUSYA"_s,
                   {{u"RIYOUSYA_NAME1"_s, name1}, {u"RIYOUSYA_NAME2"_s, name2}, {u"RIYOUSYA_KANA1"_s, kana},
@@ -60,8 +62,8 @@ inline void queue(TestDatabase &t, int riyousyaId, int kyufuMonth, int seikyuMon
 }
 
 // A calculated claim; additions are claimed when their units are given.
-inline void seikyu(TestDatabase &t, int riyousyaId, int kyufuMonth, int serviceCode, int tanisu, int seikyuGaku, int syokiTani = 0,
-                   int rensyouTani = 0)
+inline void seikyu(TestDatabase &t, int riyousyaId, int kyufuMonth, int serviceCode, int tanisu, int seikyuGaku,
+                   int syokiTani = 0, int rensyouTani = 0)
 {
     insert(t, u"R_KYUFU_SEIKYU"_s,
            {{u"SEIKYU_MONTH"_s, kyufuMonth}, {u"RIYOUSYA_ID"_s, riyousyaId}, {u"SERVICE_CODE"_s, serviceCode},

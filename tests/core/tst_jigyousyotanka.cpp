@@ -151,7 +151,8 @@ void TestJigyousyoTanka::writersRefuseWhatTheCalculationRefuses()
     const int id = missing ? j + 1 : j;
     ScriptedPrompter p;
     const TClaimRun run = kind == 0 ? CreateKyufuSeikyuData(t.dm(), path, id, month, month + 1, MediaTransmission, p)
-                                    : CreateKyufuSeikyuData200904(t.dm(), path, id, month, month + 1, MediaTransmission, kind, p);
+                                    : CreateKyufuSeikyuData200904(t.dm(), path, id, month, month + 1,
+                                                                  MediaTransmission, kind, p);
     QCOMPARE(run.Outcome, ClaimRunOutcome::Refused);
     QCOMPARE(run.Message, message);
     QCOMPARE(p.texts(), QStringList{message});

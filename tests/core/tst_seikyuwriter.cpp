@@ -45,7 +45,8 @@ private:
     static Ids fixture(TestDatabase &t, int kyufuMonth, int kaitei2012 = 1);
     // The work copy of the claim for claim month kyufuMonth + 1: kind 0 before April 2009, else
     // the Kind of CreateKyufuSeikyuData200904.
-    static TClaimRun writeWorkCopy(TestDatabase &t, const QString &path, int jigyousyoId, int kyufuMonth, int kind, Prompter &p);
+    static TClaimRun writeWorkCopy(TestDatabase &t, const QString &path, int jigyousyoId, int kyufuMonth, int kind,
+                                   Prompter &p);
 };
 
 TestSeikyuWriter::Ids TestSeikyuWriter::fixture(TestDatabase &t, int m, int kaitei2012)
@@ -73,10 +74,12 @@ TestSeikyuWriter::Ids TestSeikyuWriter::fixture(TestDatabase &t, int m, int kait
     return ids;
 }
 
-TClaimRun TestSeikyuWriter::writeWorkCopy(TestDatabase &t, const QString &path, int jigyousyoId, int kyufuMonth, int kind, Prompter &p)
+TClaimRun TestSeikyuWriter::writeWorkCopy(TestDatabase &t, const QString &path, int jigyousyoId, int kyufuMonth,
+                                          int kind, Prompter &p)
 {
     return kind == 0 ? CreateKyufuSeikyuData(t.dm(), path, jigyousyoId, kyufuMonth, kyufuMonth + 1, MediaWorkCopy, p)
-                     : CreateKyufuSeikyuData200904(t.dm(), path, jigyousyoId, kyufuMonth, kyufuMonth + 1, MediaWorkCopy, kind, p);
+                     : CreateKyufuSeikyuData200904(t.dm(), path, jigyousyoId, kyufuMonth, kyufuMonth + 1,
+                                                   MediaWorkCopy, kind, p);
 }
 
 static int countLog(TestDatabase &t)
@@ -327,8 +330,10 @@ void TestSeikyuWriter::logIgnoresTheServiceMonth()
                                    {u"KYUFU_MONTH"_s, 201503}, {u"SAISEIKYU_MONTH"_s, 0}});
     t.tr().commit();
     ScriptedPrompter p;
-    QVERIFY(CreateKyufuSeikyuData200904(t.dm(), t.dir() + u"/a.csv"_s, ids.j1, 201504, 201505, MediaWorkCopy, 1, p).written());
-    QVERIFY(CreateKyufuSeikyuData200904(t.dm(), t.dir() + u"/a.csv"_s, ids.j1, 201504, 201505, MediaWorkCopy, 1, p).written());
+    QVERIFY(CreateKyufuSeikyuData200904(t.dm(), t.dir() + u"/a.csv"_s, ids.j1, 201504, 201505, MediaWorkCopy, 1, p)
+                .written());
+    QVERIFY(CreateKyufuSeikyuData200904(t.dm(), t.dir() + u"/a.csv"_s, ids.j1, 201504, 201505, MediaWorkCopy, 1, p)
+                .written());
     QCOMPARE(committedLog(t), 1);
 }
 
@@ -390,7 +395,8 @@ void TestSeikyuWriter::textThatBreaksTheFileIsRefused()
     for (int kind : {1, 2}) {
         const QString path = t.dir() + u"/SEIKYU.CSV"_s;
         ScriptedPrompter p;
-        const TClaimRun run = CreateKyufuSeikyuData200904(t.dm(), path, ids.j1, 201504, 201505, MediaTransmission, kind, p);
+        const TClaimRun run = CreateKyufuSeikyuData200904(t.dm(), path, ids.j1, 201504, 201505, MediaTransmission,
+                                                          kind, p);
         QCOMPARE(run.Outcome, ClaimRunOutcome::Refused);
         QVERIFY(!QFile::exists(path));
         QCOMPARE(p.texts(), QStringList{u"利用者「佐藤 一郎」（ID "_s + QString::number(ids.r2)

@@ -34,7 +34,8 @@ inline int office(TestDatabase &t, const QString &code, const QString &name, int
     return id;
 }
 
-inline int person(TestDatabase &t, const QString &name1, const QString &name2, const QString &kana, int birthday, int sex)
+inline int person(TestDatabase &t, const QString &name1, const QString &name2, const QString &kana, int birthday,
+                  int sex)
 {
     return insert(t, u"M_RIYOUSYA"_s,
                   {{u"RIYOUSYA_NAME1"_s, name1}, {u"RIYOUSYA_NAME2"_s, name2}, {u"RIYOUSYA_KANA1"_s, kana},

@@ -248,8 +248,10 @@ void TestKyufuKanriDataLogic::deleteOnlyTheClaimMonthShown()
 {
     const Ids ids = fixture(*m_db);
     for (int seikyu : {201505, 201506}) {
-        insert(*m_db, u"TEMP_KYUFU_CREATE"_s, {{u"RIYOUSYA_ID"_s, ids.a}, {u"KYUFU_MONTH"_s, 201504}, {u"SEIKYU_MONTH"_s, seikyu}});
-        insert(*m_db, u"TEMP_KYUFU_CREATE"_s, {{u"RIYOUSYA_ID"_s, ids.b}, {u"KYUFU_MONTH"_s, 201504}, {u"SEIKYU_MONTH"_s, seikyu}});
+        insert(*m_db, u"TEMP_KYUFU_CREATE"_s,
+               {{u"RIYOUSYA_ID"_s, ids.a}, {u"KYUFU_MONTH"_s, 201504}, {u"SEIKYU_MONTH"_s, seikyu}});
+        insert(*m_db, u"TEMP_KYUFU_CREATE"_s,
+               {{u"RIYOUSYA_ID"_s, ids.b}, {u"KYUFU_MONTH"_s, 201504}, {u"SEIKYU_MONTH"_s, seikyu}});
     }
     logic().FormCreate();
     QCOMPARE(logic().SeikyuMonth, 201505);
@@ -332,9 +334,11 @@ void TestKyufuKanriDataLogic::printsAndFile()
 void TestKyufuKanriDataLogic::sheetsThatCannotBeFiled()
 {
     const Ids ids = fixture(*m_db);
-    insert(*m_db, u"TEMP_KYUFU_CREATE"_s, {{u"RIYOUSYA_ID"_s, ids.c}, {u"KYUFU_MONTH"_s, 201504}, {u"SEIKYU_MONTH"_s, 201505}});
+    insert(*m_db, u"TEMP_KYUFU_CREATE"_s,
+           {{u"RIYOUSYA_ID"_s, ids.c}, {u"KYUFU_MONTH"_s, 201504}, {u"SEIKYU_MONTH"_s, 201505}});
     // a queued month whose sheet is gone
-    insert(*m_db, u"TEMP_KYUFU_CREATE"_s, {{u"RIYOUSYA_ID"_s, ids.a}, {u"KYUFU_MONTH"_s, 201503}, {u"SEIKYU_MONTH"_s, 201505}});
+    insert(*m_db, u"TEMP_KYUFU_CREATE"_s,
+           {{u"RIYOUSYA_ID"_s, ids.a}, {u"KYUFU_MONTH"_s, 201503}, {u"SEIKYU_MONTH"_s, 201505}});
     logic().FormCreate();
     QCOMPARE(logic().Sakusei.size(), 2);
     QVERIFY(!logic().CheckSakusei());

@@ -97,7 +97,8 @@ KyufuSeikyuDataLogic &TestKyufuSeikyuDataLogic::logic()
     return *m_logic;
 }
 
-TestKyufuSeikyuDataLogic::Month TestKyufuSeikyuDataLogic::fixture(TestDatabase &t, int month, const QVariant &kaitei2012)
+TestKyufuSeikyuDataLogic::Month TestKyufuSeikyuDataLogic::fixture(TestDatabase &t, int month,
+                                                                  const QVariant &kaitei2012)
 {
     Month m;
     m.office = office(t, u"1310100011"_s, u"本町介護予防支援センター"_s, 46, 2, kaitei2012, 3);
@@ -350,7 +351,8 @@ void TestKyufuSeikyuDataLogic::officeOfTwoClasses()
         m_prompter.answers << Prompter::IDYES;
         logic().Calculate();
         QCOMPARE(m_prompter.texts(), QStringList{kAskCalc});
-        QCOMPARE(scalar(*m_db, u"SELECT COUNT(*) FROM R_KYUFU_SEIKYU WHERE SERVICE_CODE = 11477265 AND TANISU = 430"_s), 1);
+        QCOMPARE(scalar(*m_db,
+                        u"SELECT COUNT(*) FROM R_KYUFU_SEIKYU WHERE SERVICE_CODE = 11477265 AND TANISU = 430"_s), 1);
         return;
     }
     logic().Calculate();
@@ -422,7 +424,8 @@ void TestKyufuSeikyuDataLogic::calculationStoresAndReloads()
     QCOMPARE(logic().Rows[1].SeikyuGaku, 4661);
     QVERIFY(!logic().Rows[0].Ticked && !logic().Rows[1].Ticked);
     QCOMPARE(logic().SeikyuTotals.HokenKensu, 0);
-    QCOMPARE(scalar(*m_db, u"SELECT KOUHI_SEIKYU_GAKU FROM R_KYUFU_SEIKYU WHERE RIYOUSYA_ID = "_s + QString::number(m.b)), 4661);
+    QCOMPARE(scalar(*m_db,
+                    u"SELECT KOUHI_SEIKYU_GAKU FROM R_KYUFU_SEIKYU WHERE RIYOUSYA_ID = "_s + QString::number(m.b)), 4661);
     // P_RIYOUSYA holds the ticked rows in list order
     QCOMPARE(scalar(*m_db, u"SELECT COUNT(*) FROM P_RIYOUSYA"_s), 2);
     QCOMPARE(scalar(*m_db, u"SELECT RIYOUSYA_ID FROM P_RIYOUSYA WHERE PRINT_NO = 1"_s), m.b);
@@ -513,7 +516,8 @@ void TestKyufuSeikyuDataLogic::dataCreateAsksToCalculateAgain()
     m_prompter.log.clear();
     m_prompter.answers << Prompter::IDYES;
     logic().Calculate();
-    QCOMPARE(scalar(*m_db, u"SELECT SEIKYU_GAKU FROM R_KYUFU_SEIKYU WHERE RIYOUSYA_ID = "_s + QString::number(m.a)), 4902);
+    QCOMPARE(scalar(*m_db, u"SELECT SEIKYU_GAKU FROM R_KYUFU_SEIKYU WHERE RIYOUSYA_ID = "_s + QString::number(m.a)),
+             4902);
     logic().SelectAll(true);
     logic().WriteSubmissionFile();
     QVERIFY(QFile::exists(m_db->dir() + u"/SE2015041.CSV"_s));

@@ -44,7 +44,8 @@ inline int addOffice(TestDatabase &t, const QString &code = OfficeCode)
 
 inline void addInsurer(TestDatabase &t, const QString &no, const QString &name)
 {
-    insert(t, QStringLiteral("M_HOKENSYA"), {{QStringLiteral("HOKENSYA_NO"), no}, {QStringLiteral("HOKENSYA_NAME"), name}});
+    insert(t, QStringLiteral("M_HOKENSYA"),
+           {{QStringLiteral("HOKENSYA_NO"), no}, {QStringLiteral("HOKENSYA_NAME"), name}});
 }
 
 struct Recipient
@@ -92,7 +93,8 @@ inline int addRecipient(TestDatabase &t, const Recipient &r, int kyufuMonth)
 
 // The work copy of the claim for the recipients, in list order: kind 1 care benefit ("711"),
 // kind 2 comprehensive programme ("71R"). Returns whether a file was written.
-inline bool writeClaim(TestDatabase &t, const QString &path, int officeId, const QList<int> &recipients, int kyufuMonth, int kind = 1)
+inline bool writeClaim(TestDatabase &t, const QString &path, int officeId, const QList<int> &recipients,
+                       int kyufuMonth, int kind = 1)
 {
     TQuery del(t.db());
     del.SQL << QStringLiteral("DELETE FROM P_RIYOUSYA");
@@ -103,7 +105,8 @@ inline bool writeClaim(TestDatabase &t, const QString &path, int officeId, const
     int seikyuMonth = kyufuMonth % 100 == 12 ? kyufuMonth + 89 : kyufuMonth + 1;
     const TClaimRun run = kyufuMonth < 200904
                               ? CreateKyufuSeikyuData(t.dm(), path, officeId, kyufuMonth, seikyuMonth, MediaWorkCopy, p)
-                              : CreateKyufuSeikyuData200904(t.dm(), path, officeId, kyufuMonth, seikyuMonth, MediaWorkCopy, kind, p);
+                              : CreateKyufuSeikyuData200904(t.dm(), path, officeId, kyufuMonth, seikyuMonth,
+                                                            MediaWorkCopy, kind, p);
     return run.written();
 }
 

@@ -107,23 +107,25 @@ inline void exec(TestDatabase &t, const QString &sql, const QVariantList &args =
     q.execSQL();
 }
 
-inline void addOffice(TestDatabase &t, int id, const QString &code, const QString &name, const QString &addr, const QString &tel,
-                      const QVector<int> &classes = {})
+inline void addOffice(TestDatabase &t, int id, const QString &code, const QString &name, const QString &addr,
+                      const QString &tel, const QVector<int> &classes = {})
 {
     exec(t, QStringLiteral("INSERT INTO M_JIGYOUSYO (JIGYOUSYO_ID, JIGYOUSYO_CODE, JIGYOUSYO_NAME, JIGYOUSYO_ADDR_1, TEL_NO) "
                         "VALUES (:P1, :P2, :P3, :P4, :P5)"),
          {id, code, name, addr, tel});
     for (int c : classes)
-        exec(t, QStringLiteral("INSERT INTO M_JIGYOUSYO_SERVICE (JIGYOUSYO_ID, SERVICE_CLASS) VALUES (:P1, :P2)"), {id, c});
+        exec(t, QStringLiteral("INSERT INTO M_JIGYOUSYO_SERVICE (JIGYOUSYO_ID, SERVICE_CLASS) VALUES (:P1, :P2)"),
+             {id, c});
 }
 
-inline void addRecipient(TestDatabase &t, int id, const QString &hihokensyaNo, const QString &name1, const QString &name2,
-                         const QString &kana)
+inline void addRecipient(TestDatabase &t, int id, const QString &hihokensyaNo, const QString &name1,
+                         const QString &name2, const QString &kana)
 {
     exec(t, QStringLiteral("INSERT INTO M_RIYOUSYA (RIYOUSYA_ID, RIYOUSYA_NAME1, RIYOUSYA_NAME2, RIYOUSYA_KANA1) "
                         "VALUES (:P1, :P2, :P3, :P4)"),
          {id, name1, name2, kana});
-    exec(t, QStringLiteral("INSERT INTO M_RIYOUSYA_KAIGODO (RIYOUSYA_ID, HIHOKENSYA_NO) VALUES (:P1, :P2)"), {id, hihokensyaNo});
+    exec(t, QStringLiteral("INSERT INTO M_RIYOUSYA_KAIGODO (RIYOUSYA_ID, HIHOKENSYA_NO) VALUES (:P1, :P2)"),
+         {id, hihokensyaNo});
 }
 
 inline void addInsurer(TestDatabase &t, int id, const QString &no, const QString &name)

@@ -8,7 +8,7 @@ class TDM1;
 class TDM2
 {
 public:
-    // Looks up on the program's connection.
+    // Looks up on dm's connection.
     explicit TDM2(TDM1 &dm);
     TQuery IBQueryPostNo; // SELECT ADDRESS FROM M_POST WHERE POST_CD = :POST_CD
 

@@ -1,5 +1,5 @@
 #pragma once
-// One row into a table of the test's database, on the shared connection: the columns and their
+// One row into a table of the test database given, on its shared transaction: the columns and their
 // values as bound parameters, optionally the generated key back.
 
 #include "FbDatabase.h"

@@ -1,6 +1,6 @@
 #pragma once
 // Small database fixtures for the claim writers: establishments, recipients, sheets, lines,
-// queue rows, calculated claims and the hand-over list, written on the shared connection.
+// queue rows, calculated claims and the hand-over list, written through the test database given.
 
 #include "FbDatabase.h"
 #include "InsertRow.h"

@@ -1,6 +1,6 @@
 #pragma once
 // Database fixtures for the submission screens' tests: own establishments, recipients with their
-// month's sheets, written on the shared connection (see tests/core/ClaimFixture.h for the writers'),
+// month's sheets, written through the test database they are given (see tests/core/ClaimFixture.h for the writers'),
 // and a step of the screens' tests.
 
 #include "FbDatabase.h"

@@ -48,7 +48,7 @@ struct Fixture
     }
     QStringList chosen()
     {
-        TQuery q(DM1->DB_MORVINT);
+        TQuery q(db.db());
         q.SQL = QStringList{u"SELECT JIGYOUSYO_ID, JIGYOUSYO_CODE, PRINT_NO FROM P_JIGYOUSYO ORDER BY PRINT_NO"_s};
         QStringList out;
         for (q.open(); !q.eof(); q.next())

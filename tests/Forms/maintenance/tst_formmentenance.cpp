@@ -273,7 +273,7 @@ void TestMentenanceScreen::backupThroughTheScreen()
     }
     QCOMPARE(m_prompter.texts(), QStringList{u"バックアップは正常に終了しました。"_s});
     QVERIFY(QFileInfo(folder + u"/MORVINT.FBK"_s).size() > 0);
-    TQuery q(DM1->DB_MORVINT);
+    TQuery q(m_db->db());
     q.SQL << u"SELECT FILE_NAME, BACKUP_TIME FROM T_BACKUP"_s;
     q.open();
     QVERIFY(!q.eof());

@@ -211,7 +211,7 @@ void TestFormKyufuKanri::typedSavedPrintedAndWritten()
     QCOMPARE(m_prompter.texts(), QStringList{u"登録しました。"_s});
 
     // Stored as typed.
-    TQuery q(DM1->DB_MORVINT);
+    TQuery q(m_db->db());
     q.SQL = QStringList{u"SELECT * FROM R_KYUFU_MONTH WHERE RIYOUSYA_ID = 1 AND KYUFU_MONTH = 201506"_s};
     q.open();
     QCOMPARE(q.fieldByName(u"KAIGODO"_s).asInteger(), 13);

@@ -444,7 +444,7 @@ void TestKyufuKanriListLogic::copyMonth()
     QCOMPARE(p.log.size(), 1);
     db.tr().rollbackQuietly();
     QCOMPARE(db.scalar(u"SELECT COUNT(*) FROM R_KYUFU_MONTH WHERE KYUFU_MONTH = 201506"_s), 1);
-    TQuery q(DM1->DB_MORVINT);
+    TQuery q(db.db());
     q.SQL = QStringList{u"SELECT * FROM R_KYUFU_MONTH WHERE KYUFU_MONTH = 201506"_s};
     q.open();
     QCOMPARE(q.fieldByName(u"RIYOUSYA_ID"_s).asInteger(), 1);
@@ -581,7 +581,7 @@ void TestKyufuKanriListLogic::transfer()
     p.answers = {Prompter::IDYES};
     QVERIFY(l.transfer(progress));
     db.tr().rollbackQuietly();
-    TQuery q(DM1->DB_MORVINT);
+    TQuery q(db.db());
     q.SQL = QStringList{u"SELECT * FROM R_KYUFU_MONTH WHERE KYUFU_MONTH = 201506"_s};
     q.open();
     QCOMPARE(q.fieldByName(u"KAIGODO"_s).asInteger(), 22);

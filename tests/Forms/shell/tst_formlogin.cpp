@@ -24,7 +24,7 @@ using namespace Qt::StringLiterals;
 namespace {
 void addJigyousyo(TestDatabase &t, int id, const QString &code, const QString &name, int tajigyousyo)
 {
-    TQuery q(DM1->DB_MORVINT);
+    TQuery q(t.db());
     q.SQL << u"INSERT INTO M_JIGYOUSYO (JIGYOUSYO_ID, JIGYOUSYO_CODE, JIGYOUSYO_NAME, TAJIGYOUSYO)"_s
           << u"VALUES (:ID, :CODE, :NAME, :TA)"_s;
     q.bind(u"ID"_s, id).bind(u"CODE"_s, code).bind(u"NAME"_s, name).bind(u"TA"_s, tajigyousyo);

@@ -13,6 +13,7 @@
 #include "ScriptedPrompter.h"
 #include "ShineSpdBtn.h"
 #include "TestDatabase.h"
+#include "TestScreenContext.h"
 #include "TypeText.h"
 #include "plButton.h"
 
@@ -80,8 +81,7 @@ private slots:
 private:
     TfrmRiyousya *open(int id);
     std::unique_ptr<TestDatabase> m_db;
-    ScriptedPrompter m_prompter;
-    FixedClock m_clock{QDateTime(QDate(2015, 5, 1), QTime(9, 0))};
+    std::unique_ptr<TestScreenContext> m_ctx;
     QPointer<TfrmRiyousya> m_screen;
 };
 
@@ -90,19 +90,21 @@ void TestFormRiyousya::init()
     m_db = std::make_unique<TestDatabase>();
     addMasters(*m_db);
     addRecipientWithHistories(*m_db);
-    m_prompter = ScriptedPrompter();
-    static_cast<MorvintApplication *>(qApp)->setPrompter(&m_prompter);
+    m_ctx = std::make_unique<TestScreenContext>(*m_db, QDateTime(QDate(2015, 5, 1), QTime(9, 0)));
+    static_cast<MorvintApplication *>(qApp)->setPrompter(&m_ctx->prompter);
 }
 
 void TestFormRiyousya::cleanup()
 {
     delete m_screen.data();
+    static_cast<MorvintApplication *>(qApp)->setPrompter(nullptr);
+    m_ctx.reset();
     m_db.reset();
 }
 
 TfrmRiyousya *TestFormRiyousya::open(int id)
 {
-    m_screen = new TfrmRiyousya(&m_prompter, nullptr, &m_clock);
+    m_screen = new TfrmRiyousya(m_ctx->context);
     m_screen->LoadRiyousya(id);
     m_screen->resize(1021, 750);
     m_screen->show();
@@ -151,7 +153,7 @@ void TestFormRiyousya::typingMarksAndRefusedChecksTakeTheFocus()
     QTest::keyClicks(s->EditHokensyaNo, u"13"_s);
     QVERIFY(s->logic().Kaigo.Modified);
     click(s->btnKaigoAdd);
-    QCOMPARE(m_prompter.texts().last(), u"保険者番号を６桁で入力して下さい。"_s);
+    QCOMPARE(m_ctx->prompter.texts().last(), u"保険者番号を６桁で入力して下さい。"_s);
     QTRY_COMPARE(QApplication::focusWidget(), s->EditHokensyaNo);
     // The insured number turns to upper case as it is typed.
     s->EditHiHokensyaNo->clear();
@@ -202,7 +204,7 @@ void TestFormRiyousya::closeAsksAboutPendingInputs()
     QVERIFY(s->isVisible());
     QCOMPARE(asked, QStringList{u"１．社福軽減情報\n\r"_s});
     QVERIFY(s->close());
-    QVERIFY(m_prompter.log.isEmpty());
+    QVERIFY(m_ctx->prompter.log.isEmpty());
 }
 
 // Text pasted from a web page or mail: "−" and "〜" are Shift-JIS characters (their Windows forms);
@@ -230,30 +232,30 @@ void TestFormRiyousya::webTextInPostalCodeAndInsuredNumber()
     QVERIFY(s->EditPostNo->hasFocus());
     s->EditAddress_2->setFocus(); // leaves the postal code: its exit handler runs
     QCOMPARE(s->EditAddress_1->text(), QString());
-    QVERIFY2(m_prompter.log.isEmpty(), qPrintable(m_prompter.texts().join(u'|')));
+    QVERIFY2(m_ctx->prompter.log.isEmpty(), qPrintable(m_ctx->prompter.texts().join(u'|')));
 
     const QString number = u"00000"_s + c + u"2345"_s;
     for (TplButton *button : {s->btnKaigoEdit, s->btnKaigoAdd}) {
-        m_prompter.log.clear();
+        m_ctx->prompter.log.clear();
         s->EditHiHokensyaNo->setText(number);
         const int rows = s->GridKaigoHoken->RowCount();
         click(button);
-        for (const QString &t : m_prompter.texts())
+        for (const QString &t : m_ctx->prompter.texts())
             QVERIFY2(!t.startsWith(MorvintApplication::stoppedText()), qPrintable(t));
         if (!storable) {
-            QCOMPARE(m_prompter.texts(), QStringList{u"被保険者番号に、使えない文字「É」があります。\n\r"
+            QCOMPARE(m_ctx->prompter.texts(), QStringList{u"被保険者番号に、使えない文字「É」があります。\n\r"
                                                      "Shift-JIS で表せない文字は入力できません。"_s});
             QCOMPARE(s->GridKaigoHoken->RowCount(), rows);
             QTRY_COMPARE(QApplication::focusWidget(), s->EditHiHokensyaNo);
         }
     }
     // Typed rather than set, the character is refused where it is typed.
-    m_prompter.log.clear();
+    m_ctx->prompter.log.clear();
     s->EditHiHokensyaNo->clear();
     TypeText(s->EditHiHokensyaNo, u"00000"_s + c);
     QCoreApplication::processEvents();
     QCOMPARE(s->EditHiHokensyaNo->text(), storable ? u"00000"_s + c : u"00000"_s);
-    QCOMPARE(m_prompter.log.size(), storable ? 0 : 1);
+    QCOMPARE(m_ctx->prompter.log.size(), storable ? 0 : 1);
     QVERIFY(s->isVisible());
 }
 

@@ -3,6 +3,7 @@
 // close question; and pictures of its three pages with data.
 #include "BitCheckBox.h"
 #include "Clock.h"
+#include "FormJigyousyo_201504.h"
 #include "FormRiyousya.h"
 #include "FormRiyousyaLogic.h"
 #include "LargeOffscreen.h"
@@ -34,6 +35,18 @@ void click(QWidget *w)
 {
     QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(5, 5));
 }
+
+// Shows one hosted screen at a time, as the main window's panel does: the screen hosted before is
+// hidden, and shown again when it is hosted again.
+struct PanelHost : RecordingHost
+{
+    void HostScreen(QWidget *screen) override
+    {
+        if (Hosted && Hosted != screen)
+            Hosted->hide();
+        RecordingHost::HostScreen(screen);
+    }
+};
 
 void addRecipientWithHistories(TestDatabase &db)
 {
@@ -73,15 +86,18 @@ private slots:
     void typingMarksAndRefusedChecksTakeTheFocus();
     void postalCodeFillsTheAddressToTypeOn();
     void flagsSurviveBeingHostedAgain();
+    void newEstablishmentFromTheServicePage();
     void closeAsksAboutPendingInputs();
     void webTextInPostalCodeAndInsuredNumber_data();
     void webTextInPostalCodeAndInsuredNumber();
     void pictures();
 
 private:
-    TfrmRiyousya *open(int id);
+    TfrmRiyousya *open(int id, ScreenContext *context = nullptr);
     std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<TestScreenContext> m_ctx;
+    PanelHost m_panel;
+    std::unique_ptr<ScreenContext> m_panelContext; // the test's context hosting in m_panel
     QPointer<TfrmRiyousya> m_screen;
 };
 
@@ -98,13 +114,14 @@ void TestFormRiyousya::cleanup()
 {
     delete m_screen.data();
     static_cast<MorvintApplication *>(qApp)->setPrompter(nullptr);
+    m_panelContext.reset();
     m_ctx.reset();
     m_db.reset();
 }
 
-TfrmRiyousya *TestFormRiyousya::open(int id)
+TfrmRiyousya *TestFormRiyousya::open(int id, ScreenContext *context)
 {
-    m_screen = new TfrmRiyousya(m_ctx->context);
+    m_screen = new TfrmRiyousya(context ? *context : m_ctx->context);
     m_screen->LoadRiyousya(id);
     m_screen->resize(1021, 750);
     m_screen->show();
@@ -187,6 +204,47 @@ void TestFormRiyousya::flagsSurviveBeingHostedAgain()
     QVERIFY(s->logic().Service.Modified);
     QVERIFY(!s->JigyousyoPending);
     QCOMPARE(s->EditServiceDate->text(), u"平成27年5月1日"_s);
+}
+
+void TestFormRiyousya::newEstablishmentFromTheServicePage()
+{
+    // The fixture's establishments took their numbers by hand: the generator moves past them.
+    m_db->exec(u"SET GENERATOR GEN_M_JIGYOUSYO_ID TO 100"_s);
+    m_panelContext = std::make_unique<ScreenContext>(
+        ScreenContext{m_db->dm(), m_ctx->postal, m_ctx->prompter, m_ctx->clock, m_ctx->folders, m_panel});
+    TfrmRiyousya *s = open(1, m_panelContext.get());
+    m_panel.HostScreen(s);
+    s->sbServiceClick();
+    s->ComboBoxService->setCurrentIndex(0); // 訪問介護
+    emit s->ComboBoxService->activated(0);
+    const int offered = s->ComboBoxJigyousyo->count();
+    s->EditServiceDate->setText(u"平成27年5月1日"_s);
+
+    // 事業所登録: the establishment screen for a new establishment, owned by the recipient screen.
+    click(s->btnJigyousyo);
+    QPointer<TfrmJigyousyo_201504> e = qobject_cast<TfrmJigyousyo_201504 *>(m_panel.Hosted.data());
+    QVERIFY(e);
+    QCOMPARE(e->Owner(), s);
+    QCOMPARE(e->JigyousyoId(), -1);
+    QVERIFY(!s->isVisible());
+    e->EditJigyousyoNo->setText(u"1370000009"_s);
+    e->EditJigyousyoName->setText(u"あさひ訪問"_s);
+    e->rbTaJigyousyo->click();
+    e->rbSitei->click();
+    e->findChild<TBitCheckBox *>(u"chkService11"_s)->click();
+    click(e->btnSave);
+    QCOMPARE(m_ctx->prompter.texts().last(), u"登録しました。"_s);
+
+    // Closed, it hosts the recipient screen again, whose establishments of the service now include
+    // the new one; what was typed on the page stays.
+    click(e->btnEnd);
+    QTRY_VERIFY(e.isNull());
+    QCOMPARE(m_panel.Hosted, s);
+    QVERIFY(s->isVisible());
+    QCOMPARE(s->ComboBoxJigyousyo->count(), offered + 1);
+    QVERIFY(s->ComboBoxJigyousyo->findText(u"あさひ訪問"_s, Qt::MatchContains) >= 0);
+    QCOMPARE(s->EditServiceDate->text(), u"平成27年5月1日"_s);
+    QVERIFY(s->logic().Service.Modified);
 }
 
 void TestFormRiyousya::closeAsksAboutPendingInputs()

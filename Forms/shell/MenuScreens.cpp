@@ -62,7 +62,6 @@ public:
 // the screen has gone with them, before the connection does.
 struct ScreenContextHolder
 {
-public:
     ScreenContextHolder(TDM1 &dm, Prompter &prompter)
         : postal(dm)
         , context{dm, postal, prompter, clock, folders, host}

@@ -20,7 +20,7 @@
 
 using namespace Qt::StringLiterals;
 
-// The establishment list from the menu: filters, 新規 through the establishment screen and back,
+// The establishment list: filters, 新規 through the establishment screen and back,
 // 詳細 on the empty row, 削除 and 印刷 (picture: <build>/tests/Forms/establishments/establishment-list.png).
 class TestFormJigyousyoList : public QObject
 {

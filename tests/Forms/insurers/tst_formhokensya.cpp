@@ -17,9 +17,6 @@
 
 using namespace Qt::StringLiterals;
 
-// The insurer list and screen from the menu: a new insurer entered through the screen, the list
-// refreshed, an insurer opened with 詳細, and a picture of the screen with data
-// (<build>/tests/Forms/insurers/insurer-screen.png).
 // The main window as the screens' host: Enter moves on as Tab does in its panel.
 struct MainWindowHost : RecordingHost
 {
@@ -30,6 +27,9 @@ struct MainWindowHost : RecordingHost
     }
 };
 
+// The insurer list and screen in the main window: a new insurer entered through the screen, the
+// list refreshed, an insurer opened with 詳細, and a picture of the screen with data
+// (<build>/tests/Forms/insurers/insurer-screen.png).
 class TestFormHokensya : public QObject
 {
     Q_OBJECT

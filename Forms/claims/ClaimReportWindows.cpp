@@ -52,6 +52,9 @@ void ClaimReportWindows::ShowForm(Form form, int KyufuMonth)
     case Form::Rpt7111: showMonth(rpt7111, m_prompter, owner, KyufuMonth); break;
     case Form::Rpt7111_201504: showMonth(rpt7111_201504, m_prompter, owner, KyufuMonth); break;
     case Form::Rpt7113_201504: showMonth(rpt7113_201504, m_prompter, owner, KyufuMonth); break;
+    case Form::Rpt8222:
+    case Form::Rpt8222_201504:
+    case Form::Rpt8211: break; // the forms of "821" are the benefit-management data screen's
     }
 }
 

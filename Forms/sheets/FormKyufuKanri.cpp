@@ -14,6 +14,7 @@
 #include "Rep8222.h"
 #include "SaNumEdit.h"
 #include "StringGridEx.h"
+#include "SubmissionFileTypes.h"
 #include "UnitApplication.h"
 #include "UnitEra.h"
 #include "UnitGlobal.h"
@@ -693,7 +694,7 @@ void TfrmKyufuKanri::btnPrintClick()
     bool ready = false;
     {
         WaitCursor wait;
-        ready = m_logic->preparePrint(WorkDataFolder + u"tmpKyufu.csv"_s, m_clock);
+        ready = m_logic->preparePrint(WorkDataFolder + KanriFile.workFile(), m_clock);
     }
     if (!ready)
         return;

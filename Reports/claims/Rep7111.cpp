@@ -72,7 +72,7 @@ Trpt7111::Trpt7111(Prompter &prompter, TReportNotice *notice, QWidget *owner) : 
 }
 
 Trpt7111::Trpt7111(bool from201504, Prompter &prompter, TReportNotice *notice, QWidget *owner)
-    : TrptClaimSummary({u"tmpKyufuSeikyu.csv"_s, u"711"_s, u"7111"_s}, prompter, notice, owner)
+    : TrptClaimSummary(KyufuSeikyuFile, prompter, notice, owner)
     , m_201504(from201504)
     , m_kouhiRows(kouhiRowsFor(from201504))
 {

@@ -41,7 +41,7 @@ const QStringList KouhiSuffixes{u"Count"_s, u"Tani"_s, u"Hiyou"_s, u"Seikyu"_s};
 } // namespace
 
 Trpt7113_201504::Trpt7113_201504(Prompter &prompter, TReportNotice *notice, QWidget *owner)
-    : TrptClaimSummary({u"tmpYobocareSeikyu.csv"_s, u"71R"_s, u"7113"_s}, prompter, notice, owner)
+    : TrptClaimSummary(JigyouSeikyuFile, prompter, notice, owner)
 {
     buildLayout();
     finishLayout();

@@ -6,6 +6,7 @@
 #include "Rep8124_8125.h"
 #include "ReportStyles.h"
 #include "StatementLayout.h"
+#include "SubmissionFileTypes.h"
 #include "UnitApplication.h"
 #include "UnitCodeTable.h"
 #include "UnitKaigoSeikyuClass.h"
@@ -293,7 +294,7 @@ void TrptStatement::buildLinedLayout()
 void TrptStatement::ShowReport(int Month)
 {
     Q_UNUSED(Month);
-    ShowReportFile(WorkDataFolder + u"tmpKyufuSeikyu.csv"_s);
+    ShowReportFile(WorkDataFolder + KyufuSeikyuFile.workFile());
 }
 
 void TrptStatement::ShowReportFile(const QString &fileName)
@@ -341,7 +342,7 @@ void TrptStatement::ShowReportFile(const QString &fileName)
     const QStringList kinds = isOneLine(m_kind) ? QStringList{u"8123"_s, u"8122"_s} : QStringList{u"8125"_s, u"8124"_s};
     try {
         CsvFile1.LoadFromFile(fileName);
-        FillPrintJigyousyo(CsvFile1, u"711"_s);
+        FillPrintJigyousyo(CsvFile1, KyufuSeikyuFile.code());
         FillPrintKyufuSeikyu(CsvFile1, columns, [this, &kinds](int row) {
             return kinds.contains(CsvText(CsvFile1, csvColumn(m_kind, SeikyuField::RecordKind), row));
         });

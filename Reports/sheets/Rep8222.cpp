@@ -4,6 +4,7 @@
 #include "RecordFields.h"
 #include "ReportStyles.h"
 #include "SubmissionFile.h"
+#include "SubmissionFileTypes.h"
 #include "UnitApplication.h"
 #include "UnitCodeTable.h"
 #include "UnitEra.h"
@@ -233,7 +234,7 @@ void Trpt8222::buildLayout()
 void Trpt8222::ShowReport(int Month)
 {
     Q_UNUSED(Month);
-    ShowReportFile(WorkDataFolder + u"tmpKyufu.csv"_s);
+    ShowReportFile(WorkDataFolder + KanriFile.workFile());
 }
 
 void Trpt8222::ShowReportFile(const QString &fileName)
@@ -241,7 +242,7 @@ void Trpt8222::ShowReportFile(const QString &fileName)
     CurrentHihokensyaNo.clear();
     try {
         CsvFile1.LoadFromFile(fileName);
-        FillPrintRiyousya(CsvFile1, u"8222"_s);
+        FillPrintRiyousya(CsvFile1, KanriFile.statementKind());
         CsvRow = 0;
         m_master.close();
         // Read once, now: another report refilling P_RIYOUSYA changes neither this preview nor

@@ -701,11 +701,11 @@ void TfrmKyufuKanri::btnPrintClick()
     const int month = m_logic->KyufuMonth;
     if (month < Reform201504) {
         if (!rpt8222)
-            rpt8222 = new Trpt8222(m_prompter, &m_adapters->notice, this);
+            rpt8222 = new Trpt8222(m_prompter, m_clock, &m_adapters->notice, this);
         rpt8222->ShowReport(month);
     } else {
         if (!rpt8222_201504)
-            rpt8222_201504 = new Trpt8222_201504(m_prompter, &m_adapters->notice, this);
+            rpt8222_201504 = new Trpt8222_201504(m_prompter, m_clock, &m_adapters->notice, this);
         rpt8222_201504->ShowReport(month);
     }
 }

@@ -30,8 +30,8 @@ QString paddedOrSpaces(int value, int width)
 }
 } // namespace
 
-Trpt8171_201504::Trpt8171_201504(Prompter &prompter, TReportNotice *notice, QWidget *owner)
-    : TBaseLRep(prompter, notice, owner)
+Trpt8171_201504::Trpt8171_201504(Prompter &prompter, const Clock &clock, TReportNotice *notice, QWidget *owner)
+    : TBaseLRep(prompter, notice, owner), CsvFile1(clock)
 {
     CsvFile1.setSeparator(u","_s);
     buildLayout();

@@ -9,9 +9,9 @@
 using namespace Qt::StringLiterals;
 using namespace ClaimParts;
 
-TrptClaimSummary::TrptClaimSummary(const SubmissionFileType &type, Prompter &prompter, TReportNotice *notice,
-                                   QWidget *owner)
-    : TBaseLRep(prompter, notice, owner), m_type(type)
+TrptClaimSummary::TrptClaimSummary(const SubmissionFileType &type, Prompter &prompter, const Clock &clock,
+                                   TReportNotice *notice, QWidget *owner)
+    : TBaseLRep(prompter, notice, owner), CsvFile1(clock), m_type(type)
 {
     CsvFile1.setSeparator(u","_s);
 }

@@ -31,7 +31,8 @@ public:
 protected:
     // Type: the submission file whose work copy (in WorkDataFolder) and summary records the form
     // reads.
-    TrptClaimSummary(const SubmissionFileType &type, Prompter &prompter, TReportNotice *notice, QWidget *owner);
+    TrptClaimSummary(const SubmissionFileType &type, Prompter &prompter, const Clock &clock, TReportNotice *notice,
+                     QWidget *owner);
 
     // Called by the form once its layout stands: the boxes of the month, the office number and
     // the postcode, and one page per office.

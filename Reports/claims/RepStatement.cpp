@@ -46,8 +46,8 @@ void setCommonTitles(TLRReport &report)
 
 } // namespace
 
-TrptStatement::TrptStatement(Kind kind, Prompter &prompter, TReportNotice *notice, QWidget *owner)
-    : TBaseLRep(prompter, notice, owner), m_kind(kind)
+TrptStatement::TrptStatement(Kind kind, Prompter &prompter, const Clock &clock, TReportNotice *notice, QWidget *owner)
+    : TBaseLRep(prompter, notice, owner), m_kind(kind), CsvFile1(clock)
 {
     CsvFile1.setSeparator(u","_s);
     LightRep1->Margins = QMarginsF(65, 58, 47, 61);
@@ -513,8 +513,8 @@ void TrptStatement::fillLine(int r)
 
 Trpt8122_8123 *rpt8122_8123 = nullptr;
 
-Trpt8122_8123::Trpt8122_8123(Prompter &prompter, TReportNotice *notice, QWidget *owner)
-    : TrptStatement(Kind::Records8122_8123, prompter, notice, owner)
+Trpt8122_8123::Trpt8122_8123(Prompter &prompter, const Clock &clock, TReportNotice *notice, QWidget *owner)
+    : TrptStatement(Kind::Records8122_8123, prompter, clock, notice, owner)
 {
     rpt8122_8123 = this;
 }
@@ -527,8 +527,8 @@ Trpt8122_8123::~Trpt8122_8123()
 
 Trpt8124_8125 *rpt8124_8125 = nullptr;
 
-Trpt8124_8125::Trpt8124_8125(Prompter &prompter, TReportNotice *notice, QWidget *owner)
-    : TrptStatement(Kind::Records8124_8125, prompter, notice, owner)
+Trpt8124_8125::Trpt8124_8125(Prompter &prompter, const Clock &clock, TReportNotice *notice, QWidget *owner)
+    : TrptStatement(Kind::Records8124_8125, prompter, clock, notice, owner)
 {
     rpt8124_8125 = this;
 }

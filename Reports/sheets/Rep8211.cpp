@@ -20,7 +20,8 @@ using LR::LineStyle;
 
 Trpt8211 *rpt8211 = nullptr;
 
-Trpt8211::Trpt8211(Prompter &prompter, TReportNotice *notice, QWidget *owner) : TBaseLRep(prompter, notice, owner)
+Trpt8211::Trpt8211(Prompter &prompter, const Clock &clock, TReportNotice *notice, QWidget *owner)
+    : TBaseLRep(prompter, notice, owner), CsvFile1(clock)
 {
     CsvFile1.setSeparator(u","_s);
     LightRep1->Margins = QMarginsF(88, 54, 75, 180);

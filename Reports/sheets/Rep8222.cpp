@@ -28,13 +28,13 @@ LR::TextStyle plainStyle(double px = 12)
 }
 } // namespace
 
-Trpt8222::Trpt8222(Prompter &prompter, TReportNotice *notice, QWidget *owner)
-    : Trpt8222(false, prompter, notice, owner)
+Trpt8222::Trpt8222(Prompter &prompter, const Clock &clock, TReportNotice *notice, QWidget *owner)
+    : Trpt8222(false, prompter, clock, notice, owner)
 {
 }
 
-Trpt8222::Trpt8222(bool from201504, Prompter &prompter, TReportNotice *notice, QWidget *owner)
-    : TBaseLRep(prompter, notice, owner), m_201504(from201504)
+Trpt8222::Trpt8222(bool from201504, Prompter &prompter, const Clock &clock, TReportNotice *notice, QWidget *owner)
+    : TBaseLRep(prompter, notice, owner), m_201504(from201504), CsvFile1(clock)
 {
     CsvFile1.setSeparator(u","_s);
     CsvFile1.setDelStr(u"\""_s);
@@ -65,8 +65,8 @@ Trpt8222::~Trpt8222()
         rpt8222 = nullptr;
 }
 
-Trpt8222_201504::Trpt8222_201504(Prompter &prompter, TReportNotice *notice, QWidget *owner)
-    : Trpt8222(true, prompter, notice, owner)
+Trpt8222_201504::Trpt8222_201504(Prompter &prompter, const Clock &clock, TReportNotice *notice, QWidget *owner)
+    : Trpt8222(true, prompter, clock, notice, owner)
 {
     rpt8222_201504 = this;
 }

@@ -17,6 +17,7 @@
 #include "Rep8171_201504.h"
 #include "Rep8222.h"
 #include "RepKyufuSeikyuList.h"
+#include "SubmissionFileTypes.h"
 #include "TestDatabase.h"
 
 #include <QApplication>
@@ -137,7 +138,7 @@ int main(int argc, char **argv)
             csv.LoadFromFile(yobo);
             const double load = t.nsecsElapsed() / 1e6;
             t.restart();
-            FillPrintJigyousyo(csv, u"71R"_s);
+            FillPrintJigyousyo(csv, JigyouSeikyuFile.code());
             using C = ClaimParts::WorkColumn;
             const int rows = ClaimParts::FillPrintKyufuSeikyu(
                 csv, {{u"SIKIBETU"_s, 2, C::IntegerText}, {u"HIHOKENSYA_NO"_s, 7, C::Text}, {u"LOAD_NO"_s, -1, C::RowNo}},

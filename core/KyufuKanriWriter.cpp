@@ -215,7 +215,7 @@ TClaimRun CreateKyufuKanriData(const QString &FileName, int RiyousyaId, int Jigy
     return run;
 }
 
-TClaimRun RunKyufuKanriData(const SubmissionRun &run, Prompter &prompter, const Clock &clock)
+TClaimRun RunKyufuKanriData(TDM1 &, const SubmissionRun &run, Prompter &prompter, const Clock &clock)
 {
     return CreateKyufuKanriData(run.FileName, run.RiyousyaId, run.JigyousyoId, run.KyufuMonth, run.SeikyuMonth,
                                 run.Media, prompter, clock);

@@ -501,15 +501,16 @@ TClaimRun CreateKyufuSeikyuData200904(const QString &FileName, int JigyousyoId, 
                      Kind == 2 ? Variant::Jigyou : Variant::Kaigo, prompter);
 }
 
-TClaimRun RunKyufuSeikyuData(const SubmissionRun &run, Prompter &prompter, const Clock &)
+TClaimRun RunKyufuSeikyuData(TDM1 &, const SubmissionRun &run, Prompter &prompter, const Clock &)
 {
     if (run.KyufuMonth < Reform200904)
-        return CreateKyufuSeikyuData(run.FileName, run.JigyousyoId, run.KyufuMonth, run.SeikyuMonth, run.Media, prompter);
+        return CreateKyufuSeikyuData(run.FileName, run.JigyousyoId, run.KyufuMonth, run.SeikyuMonth, run.Media,
+                                     prompter);
     return CreateKyufuSeikyuData200904(run.FileName, run.JigyousyoId, run.KyufuMonth, run.SeikyuMonth, run.Media, 1,
                                        prompter);
 }
 
-TClaimRun RunJigyouSeikyuData(const SubmissionRun &run, Prompter &prompter, const Clock &)
+TClaimRun RunJigyouSeikyuData(TDM1 &, const SubmissionRun &run, Prompter &prompter, const Clock &)
 {
     return CreateKyufuSeikyuData200904(run.FileName, run.JigyousyoId, run.KyufuMonth, run.SeikyuMonth, run.Media, 2,
                                        prompter);

@@ -583,7 +583,8 @@ WriteResult writeSeikyu(const QString &FileName, TQuery &JigyousyoQuery, int Sei
         lines.add(FormatSyukeiRecord(Syukei.Items.item(i)->Data, true));
     for (int i = 0; i < Seikyu.Items.count(); ++i)
         lines.add(format(Seikyu.Items.item(i)->Data));
-    return finish(FileName, JigyousyoQuery, KyufuSeikyuFile.code(), Seikyu.JigyousyoId, SeikyuMonth, Media, lines, prompter);
+    return finish(FileName, JigyousyoQuery, KyufuSeikyuFile.code(), Seikyu.JigyousyoId, SeikyuMonth, Media, lines,
+                  prompter);
 }
 } // namespace
 

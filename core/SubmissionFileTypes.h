@@ -12,6 +12,7 @@
 
 class Clock;
 class Prompter;
+class TDM1;
 struct TClaimRun;
 
 // The printed forms that read a work copy. core cannot name a report: the screens turn each value
@@ -47,7 +48,8 @@ struct SubmissionRun
     int Media = 0; // MediaWorkCopy, MediaTransmission, MediaFloppy (SubmissionFile.h)
 };
 
-using SubmissionWriter = TClaimRun (*)(const SubmissionRun &run, Prompter &prompter, const Clock &clock);
+// Dm: the database the run reads and logs to.
+using SubmissionWriter = TClaimRun (*)(TDM1 &dm, const SubmissionRun &run, Prompter &prompter, const Clock &clock);
 
 struct SubmissionFileType
 {

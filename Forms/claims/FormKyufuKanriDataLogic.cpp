@@ -285,7 +285,8 @@ void KyufuKanriDataLogic::showNoData()
 
 bool KyufuKanriDataLogic::writeWorkCopy()
 {
-    const TClaimRun run = KanriFile.Write({WorkDataFolder + KanriFile.workFile(), -1, JigyousyoId(), KyufuMonth,
+    const TClaimRun run = KanriFile.Write(m_dm,
+                                          {WorkDataFolder + KanriFile.workFile(), -1, JigyousyoId(), KyufuMonth,
                                            SeikyuMonth, MediaWorkCopy},
                                           m_prompter, m_clock);
     // A work copy is written without a word; its failure must still be said.
@@ -366,6 +367,6 @@ void KyufuKanriDataLogic::WriteSubmissionFile()
         showNoData();
         return;
     }
-    KanriFile.Write({path, -1, JigyousyoId(), KyufuMonth, SeikyuMonth, Densou ? MediaTransmission : MediaFloppy},
+    KanriFile.Write(m_dm, {path, -1, JigyousyoId(), KyufuMonth, SeikyuMonth, Densou ? MediaTransmission : MediaFloppy},
                     m_prompter, m_clock);
 }

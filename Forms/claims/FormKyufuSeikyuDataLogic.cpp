@@ -415,7 +415,8 @@ void KyufuSeikyuDataLogic::Calculate()
 bool KyufuSeikyuDataLogic::createFile(const QString &path, int media)
 {
     const TClaimRun run = SeikyuFileType(KyufuMonth, SeikyuMode)
-                              .Write({path, -1, *JigyousyoId(), KyufuMonth, SeikyuMonth, media}, m_prompter, m_clock);
+                              .Write(m_dm, {path, -1, *JigyousyoId(), KyufuMonth, SeikyuMonth, media}, m_prompter,
+                                     m_clock);
     // A work copy is written without a word; its failure must still be said.
     if (media == MediaWorkCopy && run.Outcome == ClaimRunOutcome::Failed)
         m_prompter.ShowErrorMessage(QString::fromUtf16(KokuhoSeikyuFailedText)

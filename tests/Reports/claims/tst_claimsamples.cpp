@@ -144,7 +144,9 @@ void TestClaimSamples::everyFormWholeAndSampled()
         auto *s = new Trpt8122_8123(p, Today);
         s->ShowReportFile(kyufu);
         take(s, u"statements-before-200904"_s);
-        auto *l = new TrptKyufuSeikyuList(p, FixedClock(QDateTime(QDate(2009, 4, 10), QTime(9, 0))));
+        // The list keeps its clock: a temporary would be gone before the list prints.
+        FixedClock clock(QDateTime(QDate(2009, 4, 10), QTime(9, 0)));
+        auto *l = new TrptKyufuSeikyuList(p, clock);
         l->ShowReport(office, 200903, 200904);
         take(l, u"claim-list-200903"_s);
     }

@@ -3,8 +3,8 @@
 // the control record, the run that writes it, the registry value of its folder, the work copy the
 // printed forms read back, the kinds of its summary and statement records and the forms that print
 // it. The writers, the submission screens' logic and the reports read these from here, so a new
-// type is one row below plus its records (RecordFields.h, ClaimModel.h), their formatting
-// (SubmissionFile.cpp), its run (UnitKaigoseikyuJigyouClass.h) and its forms.
+// type is one row (SubmissionFileTypes.cpp) plus its records (RecordFields.h, ClaimModel.h), their
+// formatting (SubmissionFile.cpp), its run (UnitKaigoseikyuJigyouClass.h) and its forms.
 
 #include <QString>
 

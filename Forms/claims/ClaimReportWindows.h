@@ -15,7 +15,7 @@ class TDM1;
 class ClaimReportWindows : public ClaimReports
 {
 public:
-    // The claim list prints clock's today.
+    // The claim list prints clock's today; the forms read the work copy's dates with its century.
     // The forms read Dm's connection.
     ClaimReportWindows(TDM1 &dm, Prompter &prompter, const Clock &clock, QWidget *owner)
         : m_dm(dm), m_prompter(prompter), m_clock(clock), m_owner(owner)

@@ -86,7 +86,7 @@ public:
         : prompter(given ? *given : boxes)
         , folders(picker, screen)
         , wait(screen)
-        , windows(*DM1, prompter, screen)
+        , windows(*DM1, prompter, clock, screen)
         , kanriReports(reports ? *reports : windows)
     {
     }
@@ -94,9 +94,9 @@ public:
     CursorFreePrompter prompter;
     BrowseFolderChooser folders;
     KeisanMsgWait wait;
+    Clock clock;
     KanriReportWindows windows;
     KanriReports &kanriReports;
-    Clock clock;
 };
 
 TfrmKyufuKanriData::TfrmKyufuKanriData(Prompter *prompter, QWidget *owner, KanriReports *reports)

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class Clock;
 class Prompter;
 class QWidget;
 class TDM1;
@@ -14,9 +15,10 @@ class TDM1;
 class KanriReportWindows : public KanriReports
 {
 public:
+    // The forms read the work copy's dates with clock's century.
     // The forms read Dm's connection.
-    KanriReportWindows(TDM1 &dm, Prompter &prompter, QWidget *owner)
-        : m_dm(dm), m_prompter(prompter), m_owner(owner)
+    KanriReportWindows(TDM1 &dm, Prompter &prompter, const Clock &clock, QWidget *owner)
+        : m_dm(dm), m_prompter(prompter), m_clock(clock), m_owner(owner)
     {
     }
     // The windows this screen opened go with it, before the prompter they report through.
@@ -27,5 +29,6 @@ public:
 private:
     TDM1 &m_dm;
     Prompter &m_prompter;
+    const Clock &m_clock;
     QPointer<QWidget> m_owner;
 };

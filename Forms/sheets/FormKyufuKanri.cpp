@@ -14,6 +14,7 @@
 #include "Rep8222.h"
 #include "SaNumEdit.h"
 #include "StringGridEx.h"
+#include "SubmissionFileTypes.h"
 #include "UnitApplication.h"
 #include "UnitEra.h"
 #include "UnitGlobal.h"
@@ -693,18 +694,18 @@ void TfrmKyufuKanri::btnPrintClick()
     bool ready = false;
     {
         WaitCursor wait;
-        ready = m_logic->preparePrint(WorkDataFolder + u"tmpKyufu.csv"_s, m_clock);
+        ready = m_logic->preparePrint(WorkDataFolder + KanriFile.workFile(), m_clock);
     }
     if (!ready)
         return;
     const int month = m_logic->KyufuMonth;
     if (month < Reform201504) {
         if (!rpt8222)
-            rpt8222 = new Trpt8222(*DM1, m_prompter, &m_adapters->notice, this);
+            rpt8222 = new Trpt8222(*DM1, m_prompter, m_clock, &m_adapters->notice, this);
         rpt8222->ShowReport(month);
     } else {
         if (!rpt8222_201504)
-            rpt8222_201504 = new Trpt8222_201504(*DM1, m_prompter, &m_adapters->notice, this);
+            rpt8222_201504 = new Trpt8222_201504(*DM1, m_prompter, m_clock, &m_adapters->notice, this);
         rpt8222_201504->ShowReport(month);
     }
 }

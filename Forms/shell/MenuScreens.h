@@ -1,8 +1,9 @@
 #pragma once
-// The one place where the main window's screens are created. Each screen keeps its own global
-// (declared in its header, set back to null by its destructor); these functions create it when
-// the global is null and hand it back. A function returns null while the program has no such
-// screen yet.
+// The one place where the main window's screens are created. A screen is made once: kept here
+// (the recipient, establishment and insurer screens, each with a screen context over the
+// program's connection) or in its own global (declared in its header, set back to null by its
+// destructor); these functions create it when there is none and hand it back. A function returns
+// null while the program has no such screen yet.
 
 class Prompter;
 class QWidget;

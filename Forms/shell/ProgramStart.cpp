@@ -89,8 +89,6 @@ ProgramStart::~ProgramStart()
         delete w.data();
     delete frmMain;
     frmMain = nullptr;
-    if (DM2 == m_dm2.get())
-        DM2 = nullptr;
     m_dm2.reset();
     if (m_dm1) {
         try {
@@ -193,7 +191,6 @@ ProgramStart::Stage ProgramStart::start()
         databaseReady = false;
     }
     m_dm2 = std::make_unique<TDM2>(*DM1);
-    DM2 = m_dm2.get();
 
     frmMain = new TfrmMain(m_prompter);
     QObject::connect(frmMain, &TfrmMain::systemEnded, qApp, &QCoreApplication::quit, Qt::QueuedConnection);

@@ -10,7 +10,7 @@ class TDM1;
 class TDM2;
 
 // The program's start and end, in order: one copy only, the per-user paths and the ini
-// migration, DM1, the local database file when it is missing, DM2, the main window with its
+// migration, DM1, the local database file when it is missing, the postal look-up (TDM2), the main window with its
 // start dialog, commit and schema upgrade, then the message loop.
 class ProgramStart
 {

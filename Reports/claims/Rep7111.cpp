@@ -67,13 +67,14 @@ qint64 amount(const TKaigoSyukei &s, Amount a)
 }
 } // namespace
 
-Trpt7111::Trpt7111(TDM1 &dm, Prompter &prompter, TReportNotice *notice, QWidget *owner)
-    : Trpt7111(dm, false, prompter, notice, owner)
+Trpt7111::Trpt7111(TDM1 &dm, Prompter &prompter, const Clock &clock, TReportNotice *notice, QWidget *owner)
+    : Trpt7111(dm, false, prompter, clock, notice, owner)
 {
 }
 
-Trpt7111::Trpt7111(TDM1 &dm, bool from201504, Prompter &prompter, TReportNotice *notice, QWidget *owner)
-    : TrptClaimSummary(dm, {u"tmpKyufuSeikyu.csv"_s, u"711"_s, u"7111"_s}, prompter, notice, owner)
+Trpt7111::Trpt7111(TDM1 &dm, bool from201504, Prompter &prompter, const Clock &clock, TReportNotice *notice,
+                   QWidget *owner)
+    : TrptClaimSummary(dm, KyufuSeikyuFile, prompter, clock, notice, owner)
     , m_201504(from201504)
     , m_kouhiRows(kouhiRowsFor(from201504))
 {
@@ -90,8 +91,9 @@ Trpt7111::~Trpt7111()
         rpt7111 = nullptr;
 }
 
-Trpt7111_201504::Trpt7111_201504(TDM1 &dm, Prompter &prompter, TReportNotice *notice, QWidget *owner)
-    : Trpt7111(dm, true, prompter, notice, owner)
+Trpt7111_201504::Trpt7111_201504(TDM1 &dm, Prompter &prompter, const Clock &clock, TReportNotice *notice,
+                                 QWidget *owner)
+    : Trpt7111(dm, true, prompter, clock, notice, owner)
 {
     rpt7111_201504 = this;
 }

@@ -13,7 +13,8 @@ class Trpt7111 : public TrptClaimSummary
 {
     Q_OBJECT
 public:
-    Trpt7111(TDM1 &dm, Prompter &prompter, TReportNotice *notice = nullptr, QWidget *owner = nullptr);
+    Trpt7111(TDM1 &dm, Prompter &prompter, const Clock &clock, TReportNotice *notice = nullptr,
+             QWidget *owner = nullptr);
     ~Trpt7111() override;
 
     // ShowReport reads WorkDataFolder + "tmpKyufuSeikyu.csv".
@@ -32,7 +33,7 @@ public:
     std::array<TKaigoSyukei, 15> KouhiSyukei{};
 
 protected:
-    Trpt7111(TDM1 &dm, bool from201504, Prompter &prompter, TReportNotice *notice, QWidget *owner);
+    Trpt7111(TDM1 &dm, bool from201504, Prompter &prompter, const Clock &clock, TReportNotice *notice, QWidget *owner);
     void clearKouhi() override;
     void takeSummary(int row, int law, int kind) override;
 
@@ -51,7 +52,8 @@ class Trpt7111_201504 : public Trpt7111
 {
     Q_OBJECT
 public:
-    Trpt7111_201504(TDM1 &dm, Prompter &prompter, TReportNotice *notice = nullptr, QWidget *owner = nullptr);
+    Trpt7111_201504(TDM1 &dm, Prompter &prompter, const Clock &clock, TReportNotice *notice = nullptr,
+                    QWidget *owner = nullptr);
     ~Trpt7111_201504() override;
 };
 

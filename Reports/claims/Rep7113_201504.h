@@ -13,7 +13,8 @@ class Trpt7113_201504 : public TrptClaimSummary
 {
     Q_OBJECT
 public:
-    Trpt7113_201504(TDM1 &dm, Prompter &prompter, TReportNotice *notice = nullptr, QWidget *owner = nullptr);
+    Trpt7113_201504(TDM1 &dm, Prompter &prompter, const Clock &clock, TReportNotice *notice = nullptr,
+                    QWidget *owner = nullptr);
     ~Trpt7113_201504() override;
 
     // ShowReport reads WorkDataFolder + "tmpYobocareSeikyu.csv".

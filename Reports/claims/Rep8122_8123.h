@@ -8,7 +8,8 @@ class Trpt8122_8123 : public TrptStatement
 {
     Q_OBJECT
 public:
-    Trpt8122_8123(TDM1 &dm, Prompter &prompter, TReportNotice *notice = nullptr, QWidget *owner = nullptr);
+    Trpt8122_8123(TDM1 &dm, Prompter &prompter, const Clock &clock, TReportNotice *notice = nullptr,
+                  QWidget *owner = nullptr);
     ~Trpt8122_8123() override;
 };
 

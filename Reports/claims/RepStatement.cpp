@@ -7,6 +7,7 @@
 #include "Rep8124_8125.h"
 #include "ReportStyles.h"
 #include "StatementLayout.h"
+#include "SubmissionFileTypes.h"
 #include "UnitApplication.h"
 #include "UnitCodeTable.h"
 #include "UnitKaigoSeikyuClass.h"
@@ -46,8 +47,9 @@ void setCommonTitles(TLRReport &report)
 
 } // namespace
 
-TrptStatement::TrptStatement(TDM1 &dm, Kind kind, Prompter &prompter, TReportNotice *notice, QWidget *owner)
-    : TBaseLRep(prompter, notice, owner), m_kind(kind), m_dm(dm)
+TrptStatement::TrptStatement(TDM1 &dm, Kind kind, Prompter &prompter, const Clock &clock, TReportNotice *notice,
+                             QWidget *owner)
+    : TBaseLRep(prompter, notice, owner), m_kind(kind), CsvFile1(clock), m_dm(dm)
 {
     CsvFile1.setSeparator(u","_s);
     LightRep1->Margins = QMarginsF(65, 58, 47, 61);
@@ -294,7 +296,7 @@ void TrptStatement::buildLinedLayout()
 void TrptStatement::ShowReport(int Month)
 {
     Q_UNUSED(Month);
-    ShowReportFile(WorkDataFolder + u"tmpKyufuSeikyu.csv"_s);
+    ShowReportFile(WorkDataFolder + KyufuSeikyuFile.workFile());
 }
 
 void TrptStatement::ShowReportFile(const QString &fileName)
@@ -342,7 +344,7 @@ void TrptStatement::ShowReportFile(const QString &fileName)
     const QStringList kinds = isOneLine(m_kind) ? QStringList{u"8123"_s, u"8122"_s} : QStringList{u"8125"_s, u"8124"_s};
     try {
         CsvFile1.LoadFromFile(fileName);
-        FillPrintJigyousyo(m_dm, CsvFile1, u"711"_s);
+        FillPrintJigyousyo(m_dm, CsvFile1, KyufuSeikyuFile.code());
         FillPrintKyufuSeikyu(m_dm, CsvFile1, columns, [this, &kinds](int row) {
             return kinds.contains(CsvText(CsvFile1, csvColumn(m_kind, SeikyuField::RecordKind), row));
         });
@@ -514,8 +516,8 @@ void TrptStatement::fillLine(int r)
 
 Trpt8122_8123 *rpt8122_8123 = nullptr;
 
-Trpt8122_8123::Trpt8122_8123(TDM1 &dm, Prompter &prompter, TReportNotice *notice, QWidget *owner)
-    : TrptStatement(dm, Kind::Records8122_8123, prompter, notice, owner)
+Trpt8122_8123::Trpt8122_8123(TDM1 &dm, Prompter &prompter, const Clock &clock, TReportNotice *notice, QWidget *owner)
+    : TrptStatement(dm, Kind::Records8122_8123, prompter, clock, notice, owner)
 {
     rpt8122_8123 = this;
 }
@@ -528,8 +530,8 @@ Trpt8122_8123::~Trpt8122_8123()
 
 Trpt8124_8125 *rpt8124_8125 = nullptr;
 
-Trpt8124_8125::Trpt8124_8125(TDM1 &dm, Prompter &prompter, TReportNotice *notice, QWidget *owner)
-    : TrptStatement(dm, Kind::Records8124_8125, prompter, notice, owner)
+Trpt8124_8125::Trpt8124_8125(TDM1 &dm, Prompter &prompter, const Clock &clock, TReportNotice *notice, QWidget *owner)
+    : TrptStatement(dm, Kind::Records8124_8125, prompter, clock, notice, owner)
 {
     rpt8124_8125 = this;
 }

@@ -5,6 +5,7 @@
 #include "RecordFields.h"
 #include "ReportStyles.h"
 #include "SubmissionFile.h"
+#include "SubmissionFileTypes.h"
 #include "UnitApplication.h"
 #include "UnitCodeTable.h"
 #include "UnitEra.h"
@@ -20,8 +21,8 @@ using LR::LineStyle;
 
 Trpt8211 *rpt8211 = nullptr;
 
-Trpt8211::Trpt8211(TDM1 &dm, Prompter &prompter, TReportNotice *notice, QWidget *owner)
-    : TBaseLRep(prompter, notice, owner), m_dm(dm)
+Trpt8211::Trpt8211(TDM1 &dm, Prompter &prompter, const Clock &clock, TReportNotice *notice, QWidget *owner)
+    : TBaseLRep(prompter, notice, owner), CsvFile1(clock), m_dm(dm)
 {
     CsvFile1.setSeparator(u","_s);
     LightRep1->Margins = QMarginsF(88, 54, 75, 180);
@@ -144,7 +145,7 @@ QString Trpt8211::TeisyutuText(int seikyuMonth)
 void Trpt8211::ShowReport(int SeikyuMonth, int KyufuMonth)
 {
     Q_UNUSED(KyufuMonth);
-    ShowReportFile(SeikyuMonth, WorkDataFolder + u"tmpKyufu.csv"_s);
+    ShowReportFile(SeikyuMonth, WorkDataFolder + KanriFile.workFile());
 }
 
 void Trpt8211::ShowReportFile(int SeikyuMonth, const QString &fileName)
@@ -153,7 +154,7 @@ void Trpt8211::ShowReportFile(int SeikyuMonth, const QString &fileName)
     Counters.fill(0);
     try {
         CsvFile1.LoadFromFile(fileName);
-        FillPrintJigyousyo(m_dm, CsvFile1, u"821"_s);
+        FillPrintJigyousyo(m_dm, CsvFile1, KanriFile.code());
         CsvRow = 0;
         m_master.close();
         // Read once, now: another report refilling P_JIGYOUSYO changes neither this preview nor

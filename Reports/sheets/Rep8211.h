@@ -21,7 +21,8 @@ class Trpt8211 : public TBaseLRep
 {
     Q_OBJECT
 public:
-    Trpt8211(TDM1 &dm, Prompter &prompter, TReportNotice *notice = nullptr, QWidget *owner = nullptr);
+    Trpt8211(TDM1 &dm, Prompter &prompter, const Clock &clock, TReportNotice *notice = nullptr,
+             QWidget *owner = nullptr);
     ~Trpt8211() override;
 
     // SeikyuMonth (yyyymm) is the submission month printed; KyufuMonth is not used.

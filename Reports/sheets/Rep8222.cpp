@@ -5,6 +5,7 @@
 #include "RecordFields.h"
 #include "ReportStyles.h"
 #include "SubmissionFile.h"
+#include "SubmissionFileTypes.h"
 #include "UnitApplication.h"
 #include "UnitCodeTable.h"
 #include "UnitEra.h"
@@ -28,13 +29,14 @@ LR::TextStyle plainStyle(double px = 12)
 }
 } // namespace
 
-Trpt8222::Trpt8222(TDM1 &dm, Prompter &prompter, TReportNotice *notice, QWidget *owner)
-    : Trpt8222(dm, false, prompter, notice, owner)
+Trpt8222::Trpt8222(TDM1 &dm, Prompter &prompter, const Clock &clock, TReportNotice *notice, QWidget *owner)
+    : Trpt8222(dm, false, prompter, clock, notice, owner)
 {
 }
 
-Trpt8222::Trpt8222(TDM1 &dm, bool from201504, Prompter &prompter, TReportNotice *notice, QWidget *owner)
-    : TBaseLRep(prompter, notice, owner), m_201504(from201504), m_dm(dm)
+Trpt8222::Trpt8222(TDM1 &dm, bool from201504, Prompter &prompter, const Clock &clock, TReportNotice *notice,
+                   QWidget *owner)
+    : TBaseLRep(prompter, notice, owner), m_201504(from201504), CsvFile1(clock), m_dm(dm)
 {
     CsvFile1.setSeparator(u","_s);
     CsvFile1.setDelStr(u"\""_s);
@@ -65,8 +67,9 @@ Trpt8222::~Trpt8222()
         rpt8222 = nullptr;
 }
 
-Trpt8222_201504::Trpt8222_201504(TDM1 &dm, Prompter &prompter, TReportNotice *notice, QWidget *owner)
-    : Trpt8222(dm, true, prompter, notice, owner)
+Trpt8222_201504::Trpt8222_201504(TDM1 &dm, Prompter &prompter, const Clock &clock, TReportNotice *notice,
+                                 QWidget *owner)
+    : Trpt8222(dm, true, prompter, clock, notice, owner)
 {
     rpt8222_201504 = this;
 }
@@ -234,7 +237,7 @@ void Trpt8222::buildLayout()
 void Trpt8222::ShowReport(int Month)
 {
     Q_UNUSED(Month);
-    ShowReportFile(WorkDataFolder + u"tmpKyufu.csv"_s);
+    ShowReportFile(WorkDataFolder + KanriFile.workFile());
 }
 
 void Trpt8222::ShowReportFile(const QString &fileName)
@@ -242,7 +245,7 @@ void Trpt8222::ShowReportFile(const QString &fileName)
     CurrentHihokensyaNo.clear();
     try {
         CsvFile1.LoadFromFile(fileName);
-        FillPrintRiyousya(m_dm, CsvFile1, u"8222"_s);
+        FillPrintRiyousya(m_dm, CsvFile1, KanriFile.statementKind());
         CsvRow = 0;
         m_master.close();
         // Read once, now: another report refilling P_RIYOUSYA changes neither this preview nor

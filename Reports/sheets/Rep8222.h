@@ -15,7 +15,8 @@ class Trpt8222 : public TBaseLRep
 {
     Q_OBJECT
 public:
-    Trpt8222(TDM1 &dm, Prompter &prompter, TReportNotice *notice = nullptr, QWidget *owner = nullptr);
+    Trpt8222(TDM1 &dm, Prompter &prompter, const Clock &clock, TReportNotice *notice = nullptr,
+             QWidget *owner = nullptr);
     ~Trpt8222() override;
 
     // Loads WorkDataFolder + "tmpKyufu.csv", fills P_RIYOUSYA and shows the preview. Month is not
@@ -30,7 +31,7 @@ public:
     QString CurrentHihokensyaNo;
 
 protected:
-    Trpt8222(TDM1 &dm, bool from201504, Prompter &prompter, TReportNotice *notice, QWidget *owner);
+    Trpt8222(TDM1 &dm, bool from201504, Prompter &prompter, const Clock &clock, TReportNotice *notice, QWidget *owner);
     void ResetRunState() override;
 
 private:
@@ -60,7 +61,8 @@ class Trpt8222_201504 : public Trpt8222
 {
     Q_OBJECT
 public:
-    Trpt8222_201504(TDM1 &dm, Prompter &prompter, TReportNotice *notice = nullptr, QWidget *owner = nullptr);
+    Trpt8222_201504(TDM1 &dm, Prompter &prompter, const Clock &clock, TReportNotice *notice = nullptr,
+                    QWidget *owner = nullptr);
     ~Trpt8222_201504() override;
 };
 

@@ -149,10 +149,9 @@ void TestFirstStart::firstStartReachesTheMainWindow()
 
         // 事業所登録 hosts the older establishment screen for a new establishment; the postal
         // codes that came with the program fill the address.
-        QVERIFY(frmJigyousyo);
-        QCOMPARE(frmMain->FormPanel1->CurrentForm(), frmJigyousyo);
+        auto *screen = qobject_cast<TfrmJigyousyo *>(frmMain->FormPanel1->CurrentForm());
+        QVERIFY(screen);
         QVERIFY(!frmMain->PanelMenu->isEnabled());
-        TfrmJigyousyo *screen = frmJigyousyo;
         screen->EditJigyousyoNo->setText(u"1370000001"_s);
         screen->EditJigyousyoName->setText(u"さくらケアプランセンター"_s);
         frmMain->activateWindow();

@@ -137,7 +137,6 @@ void TestMainWindow::cleanup()
     delete frmMentenance;
     delete frmKyufuSeikyuData;
     delete frmKyufuKanriData;
-    delete frmJigyousyo;
     delete frmMain;
     m_db.reset();
 }
@@ -227,10 +226,10 @@ void TestMainWindow::startDialogShownUnlessExactlyOneOwn()
     if (button == u"btnComputer_1"_s) {
         QCOMPARE(frmMain->FormPanel1->CurrentForm(), frmMentenance);
     } else if (button == u"btnJigyousyo"_s) {
-        QVERIFY(frmJigyousyo);
-        QCOMPARE(frmMain->FormPanel1->CurrentForm(), frmJigyousyo);
-        QCOMPARE(frmJigyousyo->Owner(), frmMain);
-        QCOMPARE(frmJigyousyo->JigyousyoId(), -1);
+        auto *screen = qobject_cast<TfrmJigyousyo *>(frmMain->FormPanel1->CurrentForm());
+        QVERIFY(screen);
+        QCOMPARE(screen->Owner(), frmMain);
+        QCOMPARE(screen->JigyousyoId(), -1);
     } else {
         QVERIFY(!frmMain->FormPanel1->CurrentForm());
     }

@@ -19,6 +19,7 @@ class TestDatabaseLayer : public QObject
     Q_OBJECT
 private slots:
     void namedParametersAndNulls();
+    void queryWithoutATransactionIsRefused();
     void textRoundTrip_data();
     void textRoundTrip();
     void characterWithoutCp932FormIsRefused();
@@ -63,6 +64,20 @@ void TestDatabaseLayer::namedParametersAndNulls()
     QCOMPARE(s.fieldByName(u"HOKENSYA_TELNO"_s).asInteger(), 0);
     s.next();
     QVERIFY(s.eof());
+}
+
+// A connection that no data module owns has no shared transaction to run a query in: the query
+// says so when it is made instead of failing somewhere later.
+void TestDatabaseLayer::queryWithoutATransactionIsRefused()
+{
+    TDatabase loose;
+    QString message;
+    try {
+        TQuery q(loose);
+    } catch (const FbError &e) {
+        message = e.message();
+    }
+    QCOMPARE(message, u"データベースに接続されていません（接続のないクエリ）。"_s);
 }
 
 void TestDatabaseLayer::textRoundTrip_data()

@@ -1,4 +1,4 @@
-// The main menu's month queries.
+// The main menu's month queries, on the database they are given.
 #include "ClaimFixture.h"
 #include "TestDatabase.h"
 #include "UnitKyufuSelect.h"
@@ -12,6 +12,7 @@ class TestKyufuSelect : public QObject
     Q_OBJECT
 private slots:
     void monthQueries();
+    void eachDatabaseAnswersForItself();
 };
 
 void TestKyufuSelect::monthQueries()
@@ -42,6 +43,25 @@ void TestKyufuSelect::monthQueries()
     CountKyufuMonthData(t.dm(), 201503, sakusei, nonService);
     QCOMPARE(sakusei, 0);
     QCOMPARE(nonService, 0);
+}
+
+// Two open databases: each query reads the one it was handed, whichever was opened last.
+void TestKyufuSelect::eachDatabaseAnswersForItself()
+{
+    TestDatabase first;
+    TestDatabase second;
+    insert(first, u"KYUFU_MAXMONTH"_s, {{u"KYUFU_MONTH"_s, 201504}});
+    month(first, riyousya(first, u"a"_s, u"a"_s, u"a"_s, 19300101, 1), 201504, {{u"SAKUSEI"_s, 1}});
+    first.tr().commit();
+    insert(second, u"KYUFU_MAXMONTH"_s, {{u"KYUFU_MONTH"_s, 201410}});
+    second.tr().commit();
+    QCOMPARE(GetMaxKyufuMonth(first.dm()), 201504);
+    QCOMPARE(GetMaxKyufuMonth(second.dm()), 201410);
+    int sakusei = -1, nonService = -1;
+    CountKyufuMonthData(second.dm(), 201504, sakusei, nonService);
+    QCOMPARE(sakusei, 0);
+    CountKyufuMonthData(first.dm(), 201504, sakusei, nonService);
+    QCOMPARE(sakusei, 1);
 }
 
 QTEST_GUILESS_MAIN(TestKyufuSelect)

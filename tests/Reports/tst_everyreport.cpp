@@ -250,9 +250,9 @@ void TestEveryReport::buildFixture()
         q.execSQL();
     }
     insert(*m_db, u"M_JIGYOUSYO_SIEN_TANTO"_s, {{u"JIGYOUSYO_ID"_s, m_own}, {u"SIEN_TANTOU_ID"_s, 1},
-                                         {u"SIEN_TANTOU_NO"_s, u"12345678"_s}, {u"SIEN_TANTOU_NAME"_s, ManagerName}});
+                                                {u"SIEN_TANTOU_NO"_s, u"12345678"_s}, {u"SIEN_TANTOU_NAME"_s, ManagerName}});
     insert(*m_db, u"M_JIGYOUSYO_SIEN_TANTO"_s, {{u"JIGYOUSYO_ID"_s, itaku}, {u"SIEN_TANTOU_ID"_s, 2},
-                                         {u"SIEN_TANTOU_NO"_s, u"87654321"_s}, {u"SIEN_TANTOU_NAME"_s, ItakuManagerName}});
+                                                {u"SIEN_TANTOU_NO"_s, u"87654321"_s}, {u"SIEN_TANTOU_NAME"_s, ItakuManagerName}});
     insert(*m_db, u"M_HOKENSYA"_s, {{u"HOKENSYA_NO"_s, InsurerNo}, {u"HOKENSYA_NAME"_s, InsurerName}});
 
     // The recipient with the long texts (hidden from the lists, so that its name is marked) and

@@ -51,8 +51,8 @@ inline void month(TestDatabase &t, int riyousyaId, int kyufuMonth, Row values)
 inline void meisai(TestDatabase &t, int riyousyaId, int kyufuMonth, int jigyousyoId, int serviceClass, int tani)
 {
     insert(t, u"R_KYUFU_MEISAI"_s, {{u"KYUFU_MONTH"_s, kyufuMonth}, {u"RIYOUSYA_ID"_s, riyousyaId},
-                                 {u"JIGYOUSYO_ID"_s, jigyousyoId}, {u"SERVICE_CLASS"_s, serviceClass},
-                                 {u"KYUFU_TANI"_s, tani}});
+                                    {u"JIGYOUSYO_ID"_s, jigyousyoId}, {u"SERVICE_CLASS"_s, serviceClass},
+                                    {u"KYUFU_TANI"_s, tani}});
 }
 
 inline void queue(TestDatabase &t, int riyousyaId, int kyufuMonth, int seikyuMonth)

@@ -60,10 +60,10 @@ void TestKyufuKanriDataScreen::queueThroughTheScreen()
     for (int i = 0; i < names.size(); ++i) {
         const int id = person(t, names[i], u"花子"_s, kana[i], 19350203, 2);
         sheet(t, id, 201504, {{u"HIHOKENSYA_NO"_s, QString(u"000001111"_s + QString::number(i))}, {u"KAIGODO"_s, 12 + i % 2},
-                           {u"SAKUSEI"_s, i % 3 + 1}, {u"GENDOGAKU"_s, i % 2 ? 10473 : 5003},
-                           {u"KEIKAKU_JIGYOUSYO_ID"_s, j}});
+                              {u"SAKUSEI"_s, i % 3 + 1}, {u"GENDOGAKU"_s, i % 2 ? 10473 : 5003},
+                              {u"KEIKAKU_JIGYOUSYO_ID"_s, j}});
         insert(t, u"R_KYUFU_MEISAI"_s, {{u"KYUFU_MONTH"_s, 201504}, {u"RIYOUSYA_ID"_s, id}, {u"JIGYOUSYO_ID"_s, j},
-                                     {u"SERVICE_CLASS"_s, 46}, {u"KYUFU_TANI"_s, 430}});
+                                        {u"SERVICE_CLASS"_s, 46}, {u"KYUFU_TANI"_s, 430}});
     }
     insert(t, u"KYUFU_MAXMONTH"_s, {{u"KYUFU_MONTH"_s, 201504}});
     t.tr().commit();
@@ -142,7 +142,7 @@ void TestKyufuKanriDataScreen::queueThroughTheScreen()
     // A row queued earlier for a claim month no later than its service month: データ作成 says
     // the same and writes nothing.
     insert(t, u"TEMP_KYUFU_CREATE"_s, {{u"RIYOUSYA_ID"_s, s->GridList->Cells(3, 3).toInt()}, {u"KYUFU_MONTH"_s, 201504},
-                                    {u"SEIKYU_MONTH"_s, 201504}});
+                                       {u"SEIKYU_MONTH"_s, 201504}});
     s->EditSeikyuMonth->setText(u"平成27年04月"_s);
     s->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(s));

@@ -88,11 +88,11 @@ TestKyufuKanriDataLogic::Ids TestKyufuKanriDataLogic::fixture(TestDatabase &t)
     ids.c = person(t, u"上田"_s, u"三郎"_s, u"ｳｴﾀﾞ"_s, 19321111, 1);
     const auto common = [&](int id, int sakusei, const QString &no) {
         sheet(t, id, 201504, {{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HIHOKENSYA_NO"_s, no}, {u"KAIGODO"_s, 12},
-                           {u"SAKUSEI"_s, sakusei}, {u"GENDOGAKU"_s, 5003}, {u"KEIKAKU_JIGYOUSYO_ID"_s, ids.office},
-                           {u"GENDOGAKU_START_DATE"_s, 20150401}, {u"GENDOGAKU_END_DATE"_s, 20160331},
-                           {u"KEIKAKU_SAKUSEI"_s, 3}});
+                              {u"SAKUSEI"_s, sakusei}, {u"GENDOGAKU"_s, 5003}, {u"KEIKAKU_JIGYOUSYO_ID"_s, ids.office},
+                              {u"GENDOGAKU_START_DATE"_s, 20150401}, {u"GENDOGAKU_END_DATE"_s, 20160331},
+                              {u"KEIKAKU_SAKUSEI"_s, 3}});
         insert(t, u"R_KYUFU_MEISAI"_s, {{u"KYUFU_MONTH"_s, 201504}, {u"RIYOUSYA_ID"_s, id},
-                                     {u"JIGYOUSYO_ID"_s, ids.office}, {u"SERVICE_CLASS"_s, 46}, {u"KYUFU_TANI"_s, 430}});
+                                        {u"JIGYOUSYO_ID"_s, ids.office}, {u"SERVICE_CLASS"_s, 46}, {u"KYUFU_TANI"_s, 430}});
     };
     common(ids.a, 1, u"0000011111"_s);
     common(ids.b, 2, u"0000022222"_s);

@@ -196,19 +196,19 @@ void TestKyufuSeikyuDataScreen::fixture()
     const int c = person(*m_db, u"上田"_s, u"三郎"_s, u"ｳｴﾀﾞ"_s, 19321111, 1);
     const int d = person(*m_db, u"江藤"_s, u"四子"_s, u"ｴﾄｳ"_s, 19400101, 2);
     sheet(*m_db, a, 201504, {{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HIHOKENSYA_NO"_s, u"0000011111"_s}, {u"KAIGODO"_s, 12},
-                      {u"NINTEI_START_DATE"_s, 20150401}, {u"NINTEI_END_DATE"_s, 20160331},
-                      {u"KEIKAKU_DATE"_s, 20150320}, {u"KEIKAKU_TANTOUSYA_NO"_s, 13100001}, {u"TEKIYOU"_s, u""_s},
-                      {u"SAKUSEI"_s, 1}, {u"NON_SERVICE_NO"_s, 0}});
+                             {u"NINTEI_START_DATE"_s, 20150401}, {u"NINTEI_END_DATE"_s, 20160331},
+                             {u"KEIKAKU_DATE"_s, 20150320}, {u"KEIKAKU_TANTOUSYA_NO"_s, 13100001}, {u"TEKIYOU"_s, u""_s},
+                             {u"SAKUSEI"_s, 1}, {u"NON_SERVICE_NO"_s, 0}});
     sheet(*m_db, b, 201504, {{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HIHOKENSYA_NO"_s, u"H000022222"_s}, {u"KAIGODO"_s, 13},
-                      {u"KOUHI_FUTAN_NO"_s, u"12131015"_s}, {u"KOUHI_JYUKYU_NO"_s, u"7654321"_s},
-                      {u"NINTEI_START_DATE"_s, 20150501}, {u"NINTEI_END_DATE"_s, 20160430},
-                      {u"KEIKAKU_DATE"_s, 20150425}, {u"KEIKAKU_TANTOUSYA_NO"_s, 0}, {u"TEKIYOU"_s, u"生保受給"_s},
-                      {u"SAKUSEI"_s, 1}});
+                             {u"KOUHI_FUTAN_NO"_s, u"12131015"_s}, {u"KOUHI_JYUKYU_NO"_s, u"7654321"_s},
+                             {u"NINTEI_START_DATE"_s, 20150501}, {u"NINTEI_END_DATE"_s, 20160430},
+                             {u"KEIKAKU_DATE"_s, 20150425}, {u"KEIKAKU_TANTOUSYA_NO"_s, 0}, {u"TEKIYOU"_s, u"生保受給"_s},
+                             {u"SAKUSEI"_s, 1}});
     sheet(*m_db, c, 201504, {{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HIHOKENSYA_NO"_s, u"0000033333"_s}, {u"KAIGODO"_s, 12},
-                      {u"SAKUSEI"_s, 1}, {u"NON_SERVICE_NO"_s, 0}});
+                             {u"SAKUSEI"_s, 1}, {u"NON_SERVICE_NO"_s, 0}});
     sheet(*m_db, d, 201504, {{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HIHOKENSYA_NO"_s, u"0000044444"_s}, {u"KAIGODO"_s, 6},
-                      {u"NINTEI_START_DATE"_s, 20150401}, {u"NINTEI_END_DATE"_s, 20160331}, {u"TEKIYOU"_s, u""_s},
-                      {u"SAKUSEI"_s, 1}, {u"NON_SERVICE_NO"_s, 2}});
+                             {u"NINTEI_START_DATE"_s, 20150401}, {u"NINTEI_END_DATE"_s, 20160331}, {u"TEKIYOU"_s, u""_s},
+                             {u"SAKUSEI"_s, 1}, {u"NON_SERVICE_NO"_s, 2}});
     insured(*m_db, a, u"131011"_s, u"0000011111"_s);
     insured(*m_db, b, u"131011"_s, u"H000022222"_s);
     insured(*m_db, c, u"131011"_s, u"0000033333"_s);
@@ -520,9 +520,9 @@ void TestKyufuSeikyuDataScreen::livelihoodProtectionInTheProgrammeClaim()
     fixture();
     const int e = person(*m_db, u"岡田"_s, u"五郎"_s, u"ｵｶﾀﾞ"_s, 19310505, 1);
     sheet(*m_db, e, 201504, {{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HIHOKENSYA_NO"_s, u"H000055555"_s}, {u"KAIGODO"_s, 12},
-                      {u"KOUHI_FUTAN_NO"_s, u"12131015"_s}, {u"KOUHI_JYUKYU_NO"_s, u"7654321"_s},
-                      {u"NINTEI_START_DATE"_s, 20150401}, {u"NINTEI_END_DATE"_s, 20160331}, {u"TEKIYOU"_s, u""_s},
-                      {u"SAKUSEI"_s, 1}, {u"NON_SERVICE_NO"_s, 2}});
+                             {u"KOUHI_FUTAN_NO"_s, u"12131015"_s}, {u"KOUHI_JYUKYU_NO"_s, u"7654321"_s},
+                             {u"NINTEI_START_DATE"_s, 20150401}, {u"NINTEI_END_DATE"_s, 20160331}, {u"TEKIYOU"_s, u""_s},
+                             {u"SAKUSEI"_s, 1}, {u"NON_SERVICE_NO"_s, 2}});
     insured(*m_db, e, u"131011"_s, u"H000055555"_s);
     m_db->tr().commit();
     TfrmKyufuSeikyuData *s = openScreen(2);
@@ -628,9 +628,9 @@ void TestKyufuSeikyuDataScreen::claimBeforeApril2009EndToEnd()
     office(*m_db, OfficeCode, OfficeName, 46, 2, 1, 3);
     const int a = person(*m_db, u"青木"_s, u"一子"_s, u"ｱｵｷ"_s, 19350203, 2);
     sheet(*m_db, a, 200903, {{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HIHOKENSYA_NO"_s, u"0000011111"_s}, {u"KAIGODO"_s, 12},
-                      {u"NINTEI_START_DATE"_s, 20080401}, {u"NINTEI_END_DATE"_s, 20090331},
-                      {u"KEIKAKU_DATE"_s, 20090320}, {u"KEIKAKU_TANTOUSYA_NO"_s, 13100001}, {u"TEKIYOU"_s, u""_s},
-                      {u"SAKUSEI"_s, 1}, {u"NON_SERVICE_NO"_s, 0}});
+                             {u"NINTEI_START_DATE"_s, 20080401}, {u"NINTEI_END_DATE"_s, 20090331},
+                             {u"KEIKAKU_DATE"_s, 20090320}, {u"KEIKAKU_TANTOUSYA_NO"_s, 13100001}, {u"TEKIYOU"_s, u""_s},
+                             {u"SAKUSEI"_s, 1}, {u"NON_SERVICE_NO"_s, 0}});
     insured(*m_db, a, u"131011"_s, u"0000011111"_s);
     m_db->tr().commit();
     TfrmKyufuSeikyuData *s = openScreen(1, 200903, 1, 0, u"H21/4"_s);

@@ -107,13 +107,13 @@ TestKyufuSeikyuDataLogic::Month TestKyufuSeikyuDataLogic::fixture(TestDatabase &
     m.c = person(t, u"上田"_s, u"三郎"_s, u"ｳｴﾀﾞ"_s, 19321111, 1);
     m.d = person(t, u"江藤"_s, u"四子"_s, u"ｴﾄｳ"_s, 19400101, 2);
     sheet(t, m.a, month, {{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HIHOKENSYA_NO"_s, u"0000011111"_s}, {u"KAIGODO"_s, 12},
-                       {u"SAKUSEI"_s, 1}, {u"NON_SERVICE_NO"_s, 0}, {u"KEIKAKU_TANTOUSYA_NO"_s, 13100001}});
+                          {u"SAKUSEI"_s, 1}, {u"NON_SERVICE_NO"_s, 0}, {u"KEIKAKU_TANTOUSYA_NO"_s, 13100001}});
     sheet(t, m.b, month, {{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HIHOKENSYA_NO"_s, u"H000022222"_s}, {u"KAIGODO"_s, 13},
-                       {u"KOUHI_FUTAN_NO"_s, u"12131015"_s}, {u"SAKUSEI"_s, 2}, {u"KEIKAKU_TANTOUSYA_NO"_s, 0}});
+                          {u"KOUHI_FUTAN_NO"_s, u"12131015"_s}, {u"SAKUSEI"_s, 2}, {u"KEIKAKU_TANTOUSYA_NO"_s, 0}});
     sheet(t, m.c, month, {{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HIHOKENSYA_NO"_s, u"0000033333"_s}, {u"KAIGODO"_s, 12},
-                       {u"SAKUSEI"_s, 0}, {u"NON_SERVICE_NO"_s, 0}});
+                          {u"SAKUSEI"_s, 0}, {u"NON_SERVICE_NO"_s, 0}});
     sheet(t, m.d, month, {{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HIHOKENSYA_NO"_s, u"0000044444"_s}, {u"KAIGODO"_s, 6},
-                       {u"SAKUSEI"_s, 1}, {u"NON_SERVICE_NO"_s, 2}});
+                          {u"SAKUSEI"_s, 1}, {u"NON_SERVICE_NO"_s, 2}});
     t.tr().commit();
     return m;
 }

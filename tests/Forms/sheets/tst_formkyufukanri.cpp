@@ -57,21 +57,21 @@ private:
 
 namespace {
 
-void seed()
+void seed(TestDatabase &t)
 {
-    addOffice(1, u"1370000001"_s, u"さくらケアプランセンター"_s, 0, 0, {46});
-    addOffice(3, u"1370000003"_s, u"訪問介護ひまわり"_s, 0, 1, {11, 13});
-    addOffice(4, u"1370000004"_s, u"総合事業すみれ"_s, 3, 1, {161});
-    addOffice(5, u"1370000005"_s, u"委託ケアプラン"_s, 0, 1, {46});
-    addTantou(1, 1, u"01234567"_s, u"山田　太郎"_s);
-    addTantou(1, 2, u"13000002"_s, u"鈴木　花子"_s);
-    addTantou(5, 1, u"02000001"_s, u"委託　一郎"_s);
-    exec(u"INSERT INTO M_HOKENSYA (HOKENSYA_ID, HOKENSYA_NO, HOKENSYA_NAME) VALUES (1, '131001', '千代田区')"_s);
-    addRecipient(1, u"青木"_s, u"一郎"_s, u"ｱｵｷ ｲﾁﾛｳ"_s, 1, QVariant(), 19320405, 1);
-    addPeriod(1, Period{.start = 20150401, .kaigodo = 12, .hihokensyaNo = u"0000000123"_s, .keikakuTantousyaNo = 1234567});
-    addService(1, 1, 3);
-    addService(1, 2, 4);
-    commit();
+    addOffice(t, 1, u"1370000001"_s, u"さくらケアプランセンター"_s, 0, 0, {46});
+    addOffice(t, 3, u"1370000003"_s, u"訪問介護ひまわり"_s, 0, 1, {11, 13});
+    addOffice(t, 4, u"1370000004"_s, u"総合事業すみれ"_s, 3, 1, {161});
+    addOffice(t, 5, u"1370000005"_s, u"委託ケアプラン"_s, 0, 1, {46});
+    addTantou(t, 1, 1, u"01234567"_s, u"山田　太郎"_s);
+    addTantou(t, 1, 2, u"13000002"_s, u"鈴木　花子"_s);
+    addTantou(t, 5, 1, u"02000001"_s, u"委託　一郎"_s);
+    exec(t, u"INSERT INTO M_HOKENSYA (HOKENSYA_ID, HOKENSYA_NO, HOKENSYA_NAME) VALUES (1, '131001', '千代田区')"_s);
+    addRecipient(t, 1, u"青木"_s, u"一郎"_s, u"ｱｵｷ ｲﾁﾛｳ"_s, 1, QVariant(), 19320405, 1);
+    addPeriod(t, 1, Period{.start = 20150401, .kaigodo = 12, .hihokensyaNo = u"0000000123"_s, .keikakuTantousyaNo = 1234567});
+    addService(t, 1, 1, 3);
+    addService(t, 1, 2, 4);
+    commit(t);
 }
 
 TfrmKyufuKanri *openSheet(ScriptedPrompter &p, const Clock &clock)
@@ -157,7 +157,7 @@ void closeAll()
 void TestFormKyufuKanri::init()
 {
     m_db = std::make_unique<TestDatabase>();
-    seed();
+    seed(*m_db);
     m_prompter = ScriptedPrompter();
 }
 

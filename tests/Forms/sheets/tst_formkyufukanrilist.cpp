@@ -44,11 +44,11 @@ private slots:
 
 namespace {
 
-void seed()
+void seed(TestDatabase &db)
 {
-    addOffice(1, u"1370000001"_s, u"さくらケアプランセンター"_s, 0, 0, {46});
-    addOffice(3, u"1370000003"_s, u"訪問介護ひまわり"_s, 0, 1, {11});
-    addTantou(1, 1, u"01234567"_s, u"山田　太郎"_s);
+    addOffice(db, 1, u"1370000001"_s, u"さくらケアプランセンター"_s, 0, 0, {46});
+    addOffice(db, 3, u"1370000003"_s, u"訪問介護ひまわり"_s, 0, 1, {11});
+    addTantou(db, 1, 1, u"01234567"_s, u"山田　太郎"_s);
     const struct
     {
         const char16_t *name1, *name2, *kana;
@@ -61,22 +61,22 @@ void seed()
     int id = 0;
     for (const auto &p : people) {
         ++id;
-        addRecipient(id, QString::fromUtf16(p.name1), QString::fromUtf16(p.name2), QString::fromUtf16(p.kana), 1,
+        addRecipient(db, id, QString::fromUtf16(p.name1), QString::fromUtf16(p.name2), QString::fromUtf16(p.kana), 1,
                      id == 5 ? QVariant(1) : QVariant());
-        addPeriod(id, Period{.kaigodo = p.kaigodo,
-                             .hihokensyaNo = u"00000000%1"_s.arg(id, 2, 10, QChar(u'0')),
-                             .keikakuTantousyaNo = 1234567});
-        addService(id, 1, 3);
+        addPeriod(db, id, Period{.kaigodo = p.kaigodo,
+                                 .hihokensyaNo = u"00000000%1"_s.arg(id, 2, 10, QChar(u'0')),
+                                 .keikakuTantousyaNo = 1234567});
+        addService(db, id, 1, 3);
         if (id != 2) {
-            addSheet(id, 201505, Sheet{.kaigodo = p.kaigodo});
-            addLine(id, 201505, 3, 11, 1000 + id * 100);
+            addSheet(db, id, 201505, Sheet{.kaigodo = p.kaigodo});
+            addLine(db, id, 201505, 3, 11, 1000 + id * 100);
         }
     }
-    addSheet(1, 201506, Sheet{.sakusei = 1, .nonService = 1});
-    addLine(1, 201506, 3, 11, 1200);
-    addSheet(3, 201506, Sheet{.sakusei = 2, .nonService = 2});
-    addSheet(4, 201506, Sheet{.sakusei = 3, .nonService = 1});
-    commit();
+    addSheet(db, 1, 201506, Sheet{.sakusei = 1, .nonService = 1});
+    addLine(db, 1, 201506, 3, 11, 1200);
+    addSheet(db, 3, 201506, Sheet{.sakusei = 2, .nonService = 2});
+    addSheet(db, 4, 201506, Sheet{.sakusei = 3, .nonService = 1});
+    commit(db);
 }
 
 int rowOfName(TStringGridEx *g, const QString &name)
@@ -110,7 +110,7 @@ void TestFormKyufuKanriList::menuButtonHostsTheList()
 void TestFormKyufuKanriList::monthKanaAndTicks()
 {
     TestDatabase db;
-    seed();
+    seed(db);
     ScriptedPrompter p;
     FixedClock clock(QDateTime(QDate(2015, 6, 20), QTime(9, 0)));
     frmKyufuKanriList = new TfrmKyufuKanriList(&p, &clock);
@@ -196,7 +196,7 @@ void TestFormKyufuKanriList::monthKanaAndTicks()
 void TestFormKyufuKanriList::listToSheetAndBack()
 {
     TestDatabase db;
-    seed();
+    seed(db);
     ScriptedPrompter p;
     FixedClock clock(QDateTime(QDate(2015, 6, 20), QTime(9, 0)));
     frmKyufuKanriList = new TfrmKyufuKanriList(&p, &clock);
@@ -264,7 +264,7 @@ void TestFormKyufuKanriList::listToSheetAndBack()
 void TestFormKyufuKanriList::reportButtonsOpenTheirPreviews()
 {
     TestDatabase db;
-    seed();
+    seed(db);
     ScriptedPrompter p;
     FixedClock clock(QDateTime(QDate(2015, 6, 20), QTime(9, 0)));
     frmKyufuKanriList = new TfrmKyufuKanriList(&p, &clock);

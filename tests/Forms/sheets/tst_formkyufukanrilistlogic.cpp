@@ -63,27 +63,27 @@ QStringList idsOf(const KyufuKanriListLogic &l)
 void TestKyufuKanriListLogic::statusCells()
 {
     TestDatabase db;
-    addRecipient(1, u"青木"_s, u"一郎"_s, u"ｱｵｷ"_s);
-    addRecipient(2, u"井上"_s, u"花子"_s, u"ｲﾉｳｴ"_s);
-    addRecipient(3, u"上田"_s, u"三郎"_s, u"ｳｴﾀﾞ"_s, 1, 1);
-    addRecipient(4, u"江口"_s, u"四郎"_s, u"ｴｸﾞﾁ"_s);
-    addRecipient(5, u"大野"_s, u"五郎"_s, u"ｵｵﾉ"_s);
-    addRecipient(6, u"加藤"_s, u"六子"_s, u"ｶﾄｳ"_s);
-    addRecipient(7, u"木村"_s, u"七子"_s, u"ｷﾑﾗ"_s);
+    addRecipient(db, 1, u"青木"_s, u"一郎"_s, u"ｱｵｷ"_s);
+    addRecipient(db, 2, u"井上"_s, u"花子"_s, u"ｲﾉｳｴ"_s);
+    addRecipient(db, 3, u"上田"_s, u"三郎"_s, u"ｳｴﾀﾞ"_s, 1, 1);
+    addRecipient(db, 4, u"江口"_s, u"四郎"_s, u"ｴｸﾞﾁ"_s);
+    addRecipient(db, 5, u"大野"_s, u"五郎"_s, u"ｵｵﾉ"_s);
+    addRecipient(db, 6, u"加藤"_s, u"六子"_s, u"ｶﾄｳ"_s);
+    addRecipient(db, 7, u"木村"_s, u"七子"_s, u"ｷﾑﾗ"_s);
     for (int id = 1; id <= 5; ++id)
-        addPeriod(id, Period{});
+        addPeriod(db, id, Period{});
     // Two periods cover the month: the later one counts.
-    addPeriod(6, Period{.start = 20140401, .end = 20150331, .kaigodo = 12});
-    addPeriod(6, Period{.start = 20150401, .end = 99999999, .kaigodo = 13});
+    addPeriod(db, 6, Period{.start = 20140401, .end = 20150331, .kaigodo = 12});
+    addPeriod(db, 6, Period{.start = 20150401, .end = 99999999, .kaigodo = 13});
     // A period that ends before the month.
-    addPeriod(7, Period{.start = 20140401, .end = 20150331});
-    addSheet(1, 201506, Sheet{.sakusei = 1, .nonService = 1});
-    addSheet(2, 201505, Sheet{});
-    addSheet(3, 201505, Sheet{});
-    addSheet(5, 201506, Sheet{.sakusei = 3, .nonService = 2});
-    addSheet(6, 201505, Sheet{});
-    addSheet(6, 201506, Sheet{.sakusei = 2, .nonService = QVariant()});
-    commit();
+    addPeriod(db, 7, Period{.start = 20140401, .end = 20150331});
+    addSheet(db, 1, 201506, Sheet{.sakusei = 1, .nonService = 1});
+    addSheet(db, 2, 201505, Sheet{});
+    addSheet(db, 3, 201505, Sheet{});
+    addSheet(db, 5, 201506, Sheet{.sakusei = 3, .nonService = 2});
+    addSheet(db, 6, 201505, Sheet{});
+    addSheet(db, 6, 201506, Sheet{.sakusei = 2, .nonService = QVariant()});
+    commit(db);
 
     ScriptedPrompter p;
     KyufuKanriListLogic l(db.dm(), p);
@@ -116,12 +116,12 @@ void TestKyufuKanriListLogic::statusCells()
 void TestKyufuKanriListLogic::hiddenAndAllRecipients()
 {
     TestDatabase db;
-    addRecipient(1, u"青木"_s, u"一郎"_s, u"ｱｵｷ"_s, 0);
-    addRecipient(2, u"井上"_s, u"花子"_s, u"ｲﾉｳｴ"_s);
-    addPeriod(1, Period{});
-    addPeriod(2, Period{});
-    addSheet(1, 201505, Sheet{});
-    commit();
+    addRecipient(db, 1, u"青木"_s, u"一郎"_s, u"ｱｵｷ"_s, 0);
+    addRecipient(db, 2, u"井上"_s, u"花子"_s, u"ｲﾉｳｴ"_s);
+    addPeriod(db, 1, Period{});
+    addPeriod(db, 2, Period{});
+    addSheet(db, 1, 201505, Sheet{});
+    commit(db);
     ScriptedPrompter p;
     KyufuKanriListLogic l(db.dm(), p);
     l.KyufuMonth = 201506;
@@ -157,10 +157,10 @@ void TestKyufuKanriListLogic::kanaFilter()
     // A voiced mark belongs to its letter's row: ｶﾞｸ starts with ｶ.
     const QStringList kana{u"ｱｲ"_s, u"ｶﾞｸ"_s, u"ｶ"_s, u"ﾔﾏﾀﾞ"_s, u"ﾕｳｷ"_s, u"ﾖｼﾀﾞ"_s, u"ﾜﾀﾞ"_s, u"ﾝ"_s};
     for (int i = 0; i < kana.size(); ++i) {
-        addRecipient(i + 1, u"氏"_s, u"名"_s, kana[i]);
-        addPeriod(i + 1, Period{});
+        addRecipient(db, i + 1, u"氏"_s, u"名"_s, kana[i]);
+        addPeriod(db, i + 1, Period{});
     }
-    commit();
+    commit(db);
     ScriptedPrompter p;
     KyufuKanriListLogic l(db.dm(), p);
     l.KyufuMonth = 201506;
@@ -188,9 +188,9 @@ void TestKyufuKanriListLogic::careLevelNamesByMonth()
     QFETCH(int, kaigodo);
     QFETCH(QString, name);
     TestDatabase db;
-    addRecipient(1, u"青木"_s, u"一郎"_s, u"ｱｵｷ"_s);
-    addPeriod(1, Period{.start = 20140101, .kaigodo = kaigodo});
-    commit();
+    addRecipient(db, 1, u"青木"_s, u"一郎"_s, u"ｱｵｷ"_s);
+    addPeriod(db, 1, Period{.start = 20140101, .kaigodo = kaigodo});
+    commit(db);
     ScriptedPrompter p;
     KyufuKanriListLogic l(db.dm(), p);
     l.KyufuMonth = month;
@@ -202,16 +202,16 @@ void TestKyufuKanriListLogic::careLevelNamesByMonth()
 void TestKyufuKanriListLogic::monthEntry()
 {
     TestDatabase db;
-    addRecipient(1, u"青木"_s, u"一郎"_s, u"ｱｵｷ"_s);
-    addPeriod(1, Period{});
-    commit();
+    addRecipient(db, 1, u"青木"_s, u"一郎"_s, u"ｱｵｷ"_s);
+    addPeriod(db, 1, Period{});
+    commit(db);
     ScriptedPrompter p;
     KyufuKanriListLogic l(db.dm(), p);
     FixedClock clock(QDateTime(QDate(2015, 7, 10), QTime(9, 0)));
     QCOMPARE(l.initialMonth(clock), 201507);
-    exec(u"INSERT INTO KYUFU_MAXMONTH (KYUFU_MONTH) VALUES (201505)"_s);
-    exec(u"INSERT INTO KYUFU_MAXMONTH (KYUFU_MONTH) VALUES (201412)"_s);
-    commit();
+    exec(db, u"INSERT INTO KYUFU_MAXMONTH (KYUFU_MONTH) VALUES (201505)"_s);
+    exec(db, u"INSERT INTO KYUFU_MAXMONTH (KYUFU_MONTH) VALUES (201412)"_s);
+    commit(db);
     QCOMPARE(l.initialMonth(clock), 201505);
 
     // Before 設定 the list stays empty.
@@ -234,19 +234,19 @@ void TestKyufuKanriListLogic::monthEntry()
 void TestKyufuKanriListLogic::buildFromMasterOrSheet()
 {
     TestDatabase db;
-    addRecipient(1, u"青木"_s, u"一郎"_s, u"ｱｵｷ"_s);
-    addPeriod(1, Period{.start = 20140401, .end = 20150531, .kaigodo = 12, .hihokensyaNo = u"0000000009"_s});
-    addPeriod(1, Period{.start = 20150601,
-                        .kaigodo = 13,
-                        .keikakuTantousyaNo = 1234567,
-                        .itakuSien = 1,
-                        .itakuJigyousyoId = 5,
-                        .itakuTantousyaNo = 7654321,
-                        .gendoStart = 20150601,
-                        .gendoEnd = 20160531});
-    addSheet(1, 201506, Sheet{.sakusei = 2, .kaigodo = 21, .keikakuTantousyaNo = 11111111, .itakuJigyousyoId = 8,
-                              .itakuTantousyaNo = 22222222, .gendoStart = 20150615, .gendoEnd = 99999999});
-    commit();
+    addRecipient(db, 1, u"青木"_s, u"一郎"_s, u"ｱｵｷ"_s);
+    addPeriod(db, 1, Period{.start = 20140401, .end = 20150531, .kaigodo = 12, .hihokensyaNo = u"0000000009"_s});
+    addPeriod(db, 1, Period{.start = 20150601,
+                            .kaigodo = 13,
+                            .keikakuTantousyaNo = 1234567,
+                            .itakuSien = 1,
+                            .itakuJigyousyoId = 5,
+                            .itakuTantousyaNo = 7654321,
+                            .gendoStart = 20150601,
+                            .gendoEnd = 20160531});
+    addSheet(db, 1, 201506, Sheet{.sakusei = 2, .kaigodo = 21, .keikakuTantousyaNo = 11111111, .itakuJigyousyoId = 8,
+                                  .itakuTantousyaNo = 22222222, .gendoStart = 20150615, .gendoEnd = 99999999});
+    commit(db);
     ScriptedPrompter p;
     KyufuKanriListLogic l(db.dm(), p);
     l.KyufuMonth = 201506;
@@ -313,12 +313,12 @@ void TestKyufuKanriListLogic::buildLimitAndPublicExpense()
     QFETCH(int, gendogaku);
     QFETCH(QString, futanNo);
     TestDatabase db;
-    addRecipient(1, u"青木"_s, u"一郎"_s, u"ｱｵｷ"_s);
-    addPeriod(1, Period{.start = 20140101, .kaigodo = 13, .hihokensyaNo = hihokensyaNo});
-    addKouhi(1, u"12130002"_s, u"7654321"_s, 20140101, 99999999);
+    addRecipient(db, 1, u"青木"_s, u"一郎"_s, u"ｱｵｷ"_s);
+    addPeriod(db, 1, Period{.start = 20140101, .kaigodo = 13, .hihokensyaNo = hihokensyaNo});
+    addKouhi(db, 1, u"12130002"_s, u"7654321"_s, 20140101, 99999999);
     // From June 2014 a later entitlement of another law starts: only the latest is looked at.
-    addKouhi(1, u"54130002"_s, u"1111111"_s, 20140601, 99999999);
-    commit();
+    addKouhi(db, 1, u"54130002"_s, u"1111111"_s, 20140601, 99999999);
+    commit(db);
     ScriptedPrompter p;
     KyufuKanriListLogic l(db.dm(), p);
     l.KyufuMonth = month;
@@ -332,9 +332,9 @@ void TestKyufuKanriListLogic::buildLimitAndPublicExpense()
 void TestKyufuKanriListLogic::updateListRow()
 {
     TestDatabase db;
-    addRecipient(1, u"青木"_s, u"一郎"_s, u"ｱｵｷ"_s);
-    addPeriod(1, Period{.kaigodo = 12});
-    commit();
+    addRecipient(db, 1, u"青木"_s, u"一郎"_s, u"ｱｵｷ"_s);
+    addPeriod(db, 1, Period{.kaigodo = 12});
+    commit(db);
     ScriptedPrompter p;
     KyufuKanriListLogic l(db.dm(), p);
     l.KyufuMonth = 201506;
@@ -356,17 +356,17 @@ void TestKyufuKanriListLogic::updateListRow()
 void TestKyufuKanriListLogic::deleteSheet()
 {
     TestDatabase db;
-    addRecipient(1, u"青木"_s, u"一郎"_s, u"ｱｵｷ"_s);
-    addRecipient(2, u"井上"_s, u"花子"_s, u"ｲﾉｳｴ"_s);
-    addPeriod(1, Period{});
-    addPeriod(2, Period{});
-    addSheet(1, 201505);
-    addSheet(1, 201506);
-    addLine(1, 201506, 3, 13, 100);
-    addLine(1, 201505, 3, 13, 100);
-    addSheet(2, 201506);
-    addLine(2, 201506, 3, 13, 100);
-    commit();
+    addRecipient(db, 1, u"青木"_s, u"一郎"_s, u"ｱｵｷ"_s);
+    addRecipient(db, 2, u"井上"_s, u"花子"_s, u"ｲﾉｳｴ"_s);
+    addPeriod(db, 1, Period{});
+    addPeriod(db, 2, Period{});
+    addSheet(db, 1, 201505);
+    addSheet(db, 1, 201506);
+    addLine(db, 1, 201506, 3, 13, 100);
+    addLine(db, 1, 201505, 3, 13, 100);
+    addSheet(db, 2, 201506);
+    addLine(db, 2, 201506, 3, 13, 100);
+    commit(db);
     ScriptedPrompter p;
     KyufuKanriListLogic l(db.dm(), p);
     l.KyufuMonth = 201506;
@@ -394,12 +394,12 @@ void TestKyufuKanriListLogic::deleteSheet()
 void TestKyufuKanriListLogic::deleteFailureRollsBack()
 {
     TestDatabase db;
-    addRecipient(1, u"青木"_s, u"一郎"_s, u"ｱｵｷ"_s);
-    addPeriod(1, Period{});
-    addSheet(1, 201506);
-    addLine(1, 201506, 3, 13, 100);
-    commit();
-    failOn(u"R_KYUFU_MEISAI"_s, u"DELETE"_s);
+    addRecipient(db, 1, u"青木"_s, u"一郎"_s, u"ｱｵｷ"_s);
+    addPeriod(db, 1, Period{});
+    addSheet(db, 1, 201506);
+    addLine(db, 1, 201506, 3, 13, 100);
+    commit(db);
+    failOn(db, u"R_KYUFU_MEISAI"_s, u"DELETE"_s);
     ScriptedPrompter p;
     KyufuKanriListLogic l(db.dm(), p);
     l.KyufuMonth = 201506;
@@ -418,19 +418,19 @@ void TestKyufuKanriListLogic::deleteFailureRollsBack()
 void TestKyufuKanriListLogic::copyMonth()
 {
     TestDatabase db;
-    addRecipient(1, u"青木"_s, u"一郎"_s, u"ｱｵｷ"_s);
-    addRecipient(2, u"井上"_s, u"花子"_s, u"ｲﾉｳｴ"_s, 1, 1);
-    addRecipient(3, u"上田"_s, u"三郎"_s, u"ｳｴﾀﾞ"_s);
-    addPeriod(1, Period{.kaigodo = 13, .keikakuTantousyaNo = 1234567, .gendoStart = 20150401, .gendoEnd = 20160331});
-    addPeriod(2, Period{});
-    addPeriod(3, Period{});
-    addSheet(1, 201505, Sheet{.sakusei = 2, .nonService = QVariant(), .tekiyou = u"摘要"_s, .kaigodo = 12,
-                              .kouhiFutanNo = u"12130002"_s});
-    addLine(1, 201505, 3, 13, 1200);
-    addLine(1, 201505, 4, 161, 300);
-    addSheet(2, 201505, Sheet{.nonService = 2});
-    addSheet(3, 201505, Sheet{});
-    commit();
+    addRecipient(db, 1, u"青木"_s, u"一郎"_s, u"ｱｵｷ"_s);
+    addRecipient(db, 2, u"井上"_s, u"花子"_s, u"ｲﾉｳｴ"_s, 1, 1);
+    addRecipient(db, 3, u"上田"_s, u"三郎"_s, u"ｳｴﾀﾞ"_s);
+    addPeriod(db, 1, Period{.kaigodo = 13, .keikakuTantousyaNo = 1234567, .gendoStart = 20150401, .gendoEnd = 20160331});
+    addPeriod(db, 2, Period{});
+    addPeriod(db, 3, Period{});
+    addSheet(db, 1, 201505, Sheet{.sakusei = 2, .nonService = QVariant(), .tekiyou = u"摘要"_s, .kaigodo = 12,
+                                  .kouhiFutanNo = u"12130002"_s});
+    addLine(db, 1, 201505, 3, 13, 1200);
+    addLine(db, 1, 201505, 4, 161, 300);
+    addSheet(db, 2, 201505, Sheet{.nonService = 2});
+    addSheet(db, 3, 201505, Sheet{});
+    commit(db);
     ScriptedPrompter p;
     KyufuKanriListLogic l(db.dm(), p);
     QVERIFY(l.setMonth(u"平成27年06月"_s));
@@ -477,20 +477,20 @@ void TestKyufuKanriListLogic::copySkipsExistingAndUncovered()
 {
     TestDatabase db;
     for (int id = 1; id <= 3; ++id) {
-        addRecipient(id, u"氏"_s, QString::number(id), u"ｱ"_s + QString::number(id));
-        addPeriod(id, Period{.hihokensyaNo = u"000000000"_s + QString::number(id)});
-        addSheet(id, 201505, Sheet{.tekiyou = u"先月"_s});
-        addLine(id, 201505, 3, 13, 100 * id);
+        addRecipient(db, id, u"氏"_s, QString::number(id), u"ｱ"_s + QString::number(id));
+        addPeriod(db, id, Period{.hihokensyaNo = u"000000000"_s + QString::number(id)});
+        addSheet(db, id, 201505, Sheet{.tekiyou = u"先月"_s});
+        addLine(db, id, 201505, 3, 13, 100 * id);
     }
-    commit();
+    commit(db);
     ScriptedPrompter p;
     KyufuKanriListLogic l(db.dm(), p);
     QVERIFY(l.setMonth(u"平成27年06月"_s));
     QCOMPARE(l.countCopyTargets(), 3);
     // After the list was read: 1 gained a sheet elsewhere, 2 lost its certification.
-    addSheet(1, 201506, Sheet{.tekiyou = u"既存"_s});
-    exec(u"UPDATE M_RIYOUSYA_KAIGODO SET SUPPLY_END_DATE = 20150531 WHERE RIYOUSYA_ID = 2"_s);
-    commit();
+    addSheet(db, 1, 201506, Sheet{.tekiyou = u"既存"_s});
+    exec(db, u"UPDATE M_RIYOUSYA_KAIGODO SET SUPPLY_END_DATE = 20150531 WHERE RIYOUSYA_ID = 2"_s);
+    commit(db);
     SilentProgress progress;
     p.answers = {Prompter::IDYES};
     QVERIFY(l.copyMonth(progress));
@@ -512,10 +512,10 @@ void TestKyufuKanriListLogic::copySkipsExistingAndUncovered()
 void TestKyufuKanriListLogic::copyRefusals()
 {
     TestDatabase db;
-    addRecipient(1, u"青木"_s, u"一郎"_s, u"ｱｵｷ"_s, 1, 1);
-    addPeriod(1, Period{});
-    addSheet(1, 201505);
-    commit();
+    addRecipient(db, 1, u"青木"_s, u"一郎"_s, u"ｱｵｷ"_s, 1, 1);
+    addPeriod(db, 1, Period{});
+    addSheet(db, 1, 201505);
+    commit(db);
     ScriptedPrompter p;
     KyufuKanriListLogic l(db.dm(), p);
     SilentProgress progress;
@@ -539,13 +539,13 @@ void TestKyufuKanriListLogic::copyFailureRollsBack()
 {
     TestDatabase db;
     for (int id = 1; id <= 2; ++id) {
-        addRecipient(id, u"氏"_s, QString::number(id), u"ｱ"_s + QString::number(id));
-        addPeriod(id, Period{});
-        addSheet(id, 201505);
+        addRecipient(db, id, u"氏"_s, QString::number(id), u"ｱ"_s + QString::number(id));
+        addPeriod(db, id, Period{});
+        addSheet(db, id, 201505);
     }
-    addLine(2, 201505, 3, 13, 100);
-    commit();
-    failOn(u"R_KYUFU_MEISAI"_s, u"INSERT"_s);
+    addLine(db, 2, 201505, 3, 13, 100);
+    commit(db);
+    failOn(db, u"R_KYUFU_MEISAI"_s, u"INSERT"_s);
     ScriptedPrompter p;
     KyufuKanriListLogic l(db.dm(), p);
     QVERIFY(l.setMonth(u"平成27年06月"_s));
@@ -562,15 +562,15 @@ void TestKyufuKanriListLogic::copyFailureRollsBack()
 void TestKyufuKanriListLogic::transfer()
 {
     TestDatabase db;
-    addRecipient(1, u"青木"_s, u"一郎"_s, u"ｱｵｷ"_s);
-    addRecipient(2, u"井上"_s, u"花子"_s, u"ｲﾉｳｴ"_s);
-    addPeriod(1, Period{.kaigodo = 22, .hihokensyaNo = u"H000000001"_s, .keikakuTantousyaNo = 1234567});
-    addPeriod(2, Period{.kaigodo = 22});
-    addKouhi(1, u"12130002"_s, u"7654321"_s, 20150101, 99999999);
-    addSheet(1, 201506, Sheet{.sakusei = 2, .nonService = 2, .tekiyou = u"摘要"_s, .kaigodo = 12});
-    addLine(1, 201506, 3, 13, 500);
-    addSheet(2, 201505, Sheet{.kaigodo = 12});
-    commit();
+    addRecipient(db, 1, u"青木"_s, u"一郎"_s, u"ｱｵｷ"_s);
+    addRecipient(db, 2, u"井上"_s, u"花子"_s, u"ｲﾉｳｴ"_s);
+    addPeriod(db, 1, Period{.kaigodo = 22, .hihokensyaNo = u"H000000001"_s, .keikakuTantousyaNo = 1234567});
+    addPeriod(db, 2, Period{.kaigodo = 22});
+    addKouhi(db, 1, u"12130002"_s, u"7654321"_s, 20150101, 99999999);
+    addSheet(db, 1, 201506, Sheet{.sakusei = 2, .nonService = 2, .tekiyou = u"摘要"_s, .kaigodo = 12});
+    addLine(db, 1, 201506, 3, 13, 500);
+    addSheet(db, 2, 201505, Sheet{.kaigodo = 12});
+    commit(db);
     ScriptedPrompter p;
     KyufuKanriListLogic l(db.dm(), p);
     QVERIFY(l.setMonth(u"平成27年06月"_s));
@@ -604,11 +604,11 @@ void TestKyufuKanriListLogic::transfer()
 void TestKyufuKanriListLogic::transferFailureIsSaid()
 {
     TestDatabase db;
-    addRecipient(1, u"青木"_s, u"一郎"_s, u"ｱｵｷ"_s);
-    addPeriod(1, Period{.kaigodo = 22});
-    addSheet(1, 201506, Sheet{.kaigodo = 12});
-    commit();
-    failOn(u"R_KYUFU_MONTH"_s, u"UPDATE"_s);
+    addRecipient(db, 1, u"青木"_s, u"一郎"_s, u"ｱｵｷ"_s);
+    addPeriod(db, 1, Period{.kaigodo = 22});
+    addSheet(db, 1, 201506, Sheet{.kaigodo = 12});
+    commit(db);
+    failOn(db, u"R_KYUFU_MONTH"_s, u"UPDATE"_s);
     ScriptedPrompter p;
     KyufuKanriListLogic l(db.dm(), p);
     QVERIFY(l.setMonth(u"平成27年06月"_s));

@@ -51,26 +51,26 @@ namespace {
 const int Month = 201506;
 
 // Recipient 1 with a sheet of two lines in June 2015, offices and care managers.
-void seed(int month = Month)
+void seed(TestDatabase &db, int month = Month)
 {
-    addOffice(1, u"1370000001"_s, u"自事業所"_s, 0, 0, {46});
-    addOffice(3, u"1370000003"_s, u"訪問すずらん"_s, 0, 1, {11, 13});
+    addOffice(db, 1, u"1370000001"_s, u"自事業所"_s, 0, 0, {46});
+    addOffice(db, 3, u"1370000003"_s, u"訪問すずらん"_s, 0, 1, {11, 13});
     // 175 is the office's own care-management fee, never a service line.
-    addOffice(4, u"1370000004"_s, u"総合事業すみれ"_s, 3, 1, {161, 175});
-    addOffice(5, u"1370000005"_s, u"委託ケアプラン"_s, 0, 1, {46});
-    addTantou(1, 1, u"01234567"_s, u"山田　太郎"_s);
-    addTantou(1, 2, u"13000002"_s, u"鈴木　花子"_s);
-    addTantou(5, 1, u"02000001"_s, u"委託　一郎"_s);
-    addRecipient(1, u"青木"_s, u"一郎"_s, u"ｱｵｷ"_s);
-    addPeriod(1, Period{.start = 20150401, .kaigodo = 13, .keikakuTantousyaNo = 1234567});
-    addService(1, 1, 3);
-    addService(1, 2, 4);
-    addSheet(1, month, Sheet{.sakusei = 2, .nonService = 2, .tekiyou = u"摘要"_s, .kaigodo = 13,
-                             .keikakuTantousyaNo = 1234567, .itakuJigyousyoId = 5, .itakuTantousyaNo = 2000001,
-                             .gendoStart = 20150415, .gendoEnd = 99999999});
-    addLine(1, month, 3, 13, 1200);
-    addLine(1, month, 4, 161, 300);
-    commit();
+    addOffice(db, 4, u"1370000004"_s, u"総合事業すみれ"_s, 3, 1, {161, 175});
+    addOffice(db, 5, u"1370000005"_s, u"委託ケアプラン"_s, 0, 1, {46});
+    addTantou(db, 1, 1, u"01234567"_s, u"山田　太郎"_s);
+    addTantou(db, 1, 2, u"13000002"_s, u"鈴木　花子"_s);
+    addTantou(db, 5, 1, u"02000001"_s, u"委託　一郎"_s);
+    addRecipient(db, 1, u"青木"_s, u"一郎"_s, u"ｱｵｷ"_s);
+    addPeriod(db, 1, Period{.start = 20150401, .kaigodo = 13, .keikakuTantousyaNo = 1234567});
+    addService(db, 1, 1, 3);
+    addService(db, 1, 2, 4);
+    addSheet(db, 1, month, Sheet{.sakusei = 2, .nonService = 2, .tekiyou = u"摘要"_s, .kaigodo = 13,
+                                 .keikakuTantousyaNo = 1234567, .itakuJigyousyoId = 5, .itakuTantousyaNo = 2000001,
+                                 .gendoStart = 20150415, .gendoEnd = 99999999});
+    addLine(db, 1, month, 3, 13, 1200);
+    addLine(db, 1, month, 4, 161, 300);
+    commit(db);
 }
 
 KyufuKanriLogic &loaded(KyufuKanriLogic &l, TDM1 &dm, Prompter &p, int month = Month)
@@ -90,9 +90,9 @@ struct Row
     QVariant operator[](const QString &k) const { return v.value(k); }
 };
 
-Row sheetRow(int month = Month)
+Row sheetRow(TestDatabase &db, int month = Month)
 {
-    TQuery q(DM1->DB_MORVINT);
+    TQuery q(db.db());
     q.SQL = QStringList{u"SELECT * FROM R_KYUFU_MONTH WHERE RIYOUSYA_ID = 1 AND KYUFU_MONTH = :M"_s};
     q.bind(u"M"_s, month);
     q.open();
@@ -103,9 +103,9 @@ Row sheetRow(int month = Month)
     return r;
 }
 
-QStringList storedLines(int month = Month)
+QStringList storedLines(TestDatabase &db, int month = Month)
 {
-    TQuery q(DM1->DB_MORVINT);
+    TQuery q(db.db());
     q.SQL = QStringList{u"SELECT JIGYOUSYO_ID, SERVICE_CLASS, KYUFU_TANI FROM R_KYUFU_MEISAI WHERE RIYOUSYA_ID = 1 "
                         "AND KYUFU_MONTH = :M ORDER BY JIGYOUSYO_ID, SERVICE_CLASS, KYUFU_TANI"_s};
     q.bind(u"M"_s, month);
@@ -120,7 +120,7 @@ QStringList storedLines(int month = Month)
 void TestKyufuKanriLogic::loadShowsTheSheet()
 {
     TestDatabase db;
-    seed();
+    seed(db);
     ScriptedPrompter p;
     KyufuKanriLogic l(db.dm(), p);
     loaded(l, db.dm(), p);
@@ -161,9 +161,9 @@ void TestKyufuKanriLogic::loadShowsTheSheet()
 void TestKyufuKanriLogic::sheetWithoutCareManagerSelectsNoOne()
 {
     TestDatabase db;
-    seed();
-    addTantou(1, 3, QString(), u"番号なし　一子"_s);
-    addTantou(5, 2, QString(), u"番号なし　二子"_s);
+    seed(db);
+    addTantou(db, 1, 3, QString(), u"番号なし　一子"_s);
+    addTantou(db, 5, 2, QString(), u"番号なし　二子"_s);
     db.exec(u"UPDATE R_KYUFU_MONTH SET KEIKAKU_TANTOUSYA_NO = 0, ITAKU_TANTOUSYA_NO = 0"_s);
     ScriptedPrompter p;
     KyufuKanriLogic l(db.dm(), p);
@@ -198,9 +198,9 @@ void TestKyufuKanriLogic::careLevelItemsAndCheck()
     QFETCH(bool, saves);
     QFETCH(int, limit);
     TestDatabase db;
-    seed(month);
-    exec(u"UPDATE M_RIYOUSYA_KAIGODO SET SUPPLY_START_DATE = 20140101"_s);
-    commit();
+    seed(db, month);
+    exec(db, u"UPDATE M_RIYOUSYA_KAIGODO SET SUPPLY_START_DATE = 20140101"_s);
+    commit(db);
     ScriptedPrompter p;
     KyufuKanriLogic l(db.dm(), p);
     loaded(l, db.dm(), p, month);
@@ -213,8 +213,8 @@ void TestKyufuKanriLogic::careLevelItemsAndCheck()
     if (!saves) {
         QCOMPARE(p.texts(), QStringList{u"利用者基本情報が登録されていません。利用者情報で登録してください。"_s});
     } else {
-        QCOMPARE(sheetRow(month)[u"KAIGODO"_s].toString(), kaigodo);
-        QCOMPARE(sheetRow(month)[u"GENDOGAKU"_s].toInt(), limit);
+        QCOMPARE(sheetRow(db, month)[u"KAIGODO"_s].toString(), kaigodo);
+        QCOMPARE(sheetRow(db, month)[u"GENDOGAKU"_s].toInt(), limit);
     }
 }
 
@@ -238,7 +238,7 @@ void TestKyufuKanriLogic::checkBeforeSave()
     QFETCH(int, nonService);
     QFETCH(QString, message);
     TestDatabase db;
-    seed(month);
+    seed(db, month);
     ScriptedPrompter p;
     KyufuKanriLogic l(db.dm(), p);
     loaded(l, db.dm(), p, month);
@@ -253,15 +253,15 @@ void TestKyufuKanriLogic::checkBeforeSave()
     // A sheet of April 2015 on without lines is stored with 作成区分 0.
     if (message.isEmpty() && !lines) {
         QVERIFY(l.SaveKyufuKanri(true));
-        QCOMPARE(sheetRow(month)[u"SAKUSEI"_s].toInt(), 0);
-        QCOMPARE(sheetRow(month)[u"NON_SERVICE_NO"_s].toInt(), nonService);
+        QCOMPARE(sheetRow(db, month)[u"SAKUSEI"_s].toInt(), 0);
+        QCOMPARE(sheetRow(db, month)[u"NON_SERVICE_NO"_s].toInt(), nonService);
     }
 }
 
 void TestKyufuKanriLogic::saveInsertsThenUpdates()
 {
     TestDatabase db;
-    seed();
+    seed(db);
     ScriptedPrompter p;
     KyufuKanriLogic l(db.dm(), p);
     // July has no sheet yet: the snapshot comes from the masters.
@@ -289,7 +289,7 @@ void TestKyufuKanriLogic::saveInsertsThenUpdates()
     QCOMPARE(nonService, 1);
     QVERIFY(!l.Modified);
     db.tr().rollbackQuietly();
-    Row r = sheetRow(201507);
+    Row r = sheetRow(db, 201507);
     QCOMPARE(r[u"HOKENSYA_NO"_s].toString(), u"131001"_s);
     QCOMPARE(r[u"KEIKAKU_TANTOUSYA_NO"_s].toInt(), 13000002);
     QCOMPARE(r[u"KAIGODO"_s].toInt(), 13);
@@ -299,45 +299,45 @@ void TestKyufuKanriLogic::saveInsertsThenUpdates()
     QCOMPARE(r[u"KYUFURITU"_s].toInt(), 90);
     QCOMPARE(r[u"SAKUSEI"_s].toInt(), 1);
     QCOMPARE(r[u"NON_SERVICE_NO"_s].toInt(), 1);
-    QCOMPARE(storedLines(201507), QStringList{u"3/13/2500"_s});
+    QCOMPARE(storedLines(db, 201507), QStringList{u"3/13/2500"_s});
 
     // Saving again updates the row and replaces the lines; 摘要 is never written here.
-    exec(u"UPDATE R_KYUFU_MONTH SET TEKIYOU = '摘要' WHERE KYUFU_MONTH = 201507"_s);
-    commit();
+    exec(db, u"UPDATE R_KYUFU_MONTH SET TEKIYOU = '摘要' WHERE KYUFU_MONTH = 201507"_s);
+    commit(db);
     l.Lines[0].Tani = u"2600"_s;
     l.SakuseiCode = u"2"_s;
     QVERIFY(l.SaveKyufuKanri(true));
     QCOMPARE(db.scalar(u"SELECT COUNT(*) FROM R_KYUFU_MONTH WHERE KYUFU_MONTH = 201507"_s), 1);
-    QCOMPARE(sheetRow(201507)[u"TEKIYOU"_s].toString(), u"摘要"_s);
-    QCOMPARE(sheetRow(201507)[u"SAKUSEI"_s].toInt(), 2);
-    QCOMPARE(storedLines(201507), QStringList{u"3/13/2600"_s});
+    QCOMPARE(sheetRow(db, 201507)[u"TEKIYOU"_s].toString(), u"摘要"_s);
+    QCOMPARE(sheetRow(db, 201507)[u"SAKUSEI"_s].toInt(), 2);
+    QCOMPARE(storedLines(db, 201507), QStringList{u"3/13/2600"_s});
     QCOMPARE(l.Record.Sakusei, 2);
 }
 
 void TestKyufuKanriLogic::savePeriodKeptUnlessEdited()
 {
     TestDatabase db;
-    seed();
+    seed(db);
     ScriptedPrompter p;
     KyufuKanriLogic l(db.dm(), p);
     loaded(l, db.dm(), p);
     // Shown as months, the stored days stay when not edited; the open end shows empty and is saved
     // as 0, as an emptied field is.
     QVERIFY(l.SaveKyufuKanri(true));
-    QCOMPARE(sheetRow()[u"GENDOGAKU_START_DATE"_s].toInt(), 20150415);
-    QCOMPARE(sheetRow()[u"GENDOGAKU_END_DATE"_s].toInt(), 0);
+    QCOMPARE(sheetRow(db)[u"GENDOGAKU_START_DATE"_s].toInt(), 20150415);
+    QCOMPARE(sheetRow(db)[u"GENDOGAKU_END_DATE"_s].toInt(), 0);
     QCOMPARE(l.Record.GendogakuEndDate, 0);
     // Edited: read from the text.
     l.GendoEndText = u"平成28年03月31日"_s;
     l.GendoEndEdited = true;
     QVERIFY(l.SaveKyufuKanri(true));
-    QCOMPARE(sheetRow()[u"GENDOGAKU_START_DATE"_s].toInt(), 20150415);
-    QCOMPARE(sheetRow()[u"GENDOGAKU_END_DATE"_s].toInt(), 20160331);
+    QCOMPARE(sheetRow(db)[u"GENDOGAKU_START_DATE"_s].toInt(), 20150415);
+    QCOMPARE(sheetRow(db)[u"GENDOGAKU_END_DATE"_s].toInt(), 20160331);
     QCOMPARE(l.Record.GendogakuEndDate, 20160331);
     l.GendoStartText = QString();
     l.GendoStartEdited = true;
     QVERIFY(l.SaveKyufuKanri(true));
-    QCOMPARE(sheetRow()[u"GENDOGAKU_START_DATE"_s].toInt(), 0);
+    QCOMPARE(sheetRow(db)[u"GENDOGAKU_START_DATE"_s].toInt(), 0);
 }
 
 // The limit period's open end never reaches the "821" file as "999999" (no month): a sheet that
@@ -346,7 +346,7 @@ void TestKyufuKanriLogic::savePeriodKeptUnlessEdited()
 void TestKyufuKanriLogic::openLimitEndInTheKanriFile()
 {
     TestDatabase db;
-    seed();
+    seed(db);
     QTemporaryDir dir;
     const QString file = dir.filePath(u"tmpKyufu.csv"_s);
     FixedClock clock(QDateTime(QDate(2015, 7, 3), QTime(10, 0)));
@@ -364,12 +364,12 @@ void TestKyufuKanriLogic::openLimitEndInTheKanriFile()
     };
     const QStringList expected(3, u"201504-0"_s); // two lines and the total line
 
-    QCOMPARE(sheetRow()[u"GENDOGAKU_END_DATE"_s].toInt(), 99999999);
+    QCOMPARE(sheetRow(db)[u"GENDOGAKU_END_DATE"_s].toInt(), 99999999);
     QVERIFY(l.preparePrint(file, clock));
     QCOMPARE(limitPeriods(), expected);
 
     QVERIFY(l.SaveKyufuKanri(true)); // nothing touched
-    QCOMPARE(sheetRow()[u"GENDOGAKU_END_DATE"_s].toInt(), 0);
+    QCOMPARE(sheetRow(db)[u"GENDOGAKU_END_DATE"_s].toInt(), 0);
     QVERIFY(l.preparePrint(file, clock));
     QCOMPARE(limitPeriods(), expected);
     QFile raw(file);
@@ -381,22 +381,22 @@ void TestKyufuKanriLogic::openLimitEndInTheKanriFile()
 void TestKyufuKanriLogic::saveEntrustedOffice()
 {
     TestDatabase db;
-    seed();
+    seed(db);
     ScriptedPrompter p;
     KyufuKanriLogic l(db.dm(), p);
     loaded(l, db.dm(), p);
     QVERIFY(l.SaveKyufuKanri(true));
-    QCOMPARE(sheetRow()[u"ITAKU_JIGYOUSYO_ID"_s].toInt(), 5);
-    QCOMPARE(sheetRow()[u"ITAKU_TANTOUSYA_NO"_s].toInt(), 2000001);
+    QCOMPARE(sheetRow(db)[u"ITAKU_JIGYOUSYO_ID"_s].toInt(), 5);
+    QCOMPARE(sheetRow(db)[u"ITAKU_TANTOUSYA_NO"_s].toInt(), 2000001);
     // An office without a chosen care manager: NULL.
     l.ItakuTantouIndex = -1;
     QVERIFY(l.SaveKyufuKanri(true));
-    QVERIFY(sheetRow()[u"ITAKU_TANTOUSYA_NO"_s].isNull());
+    QVERIFY(sheetRow(db)[u"ITAKU_TANTOUSYA_NO"_s].isNull());
     // 設定なし.
     l.ItakuIndex = 0;
     l.KyotakuTantouCode.clear();
     QVERIFY(l.SaveKyufuKanri(true));
-    const Row r = sheetRow();
+    const Row r = sheetRow(db);
     QCOMPARE(r[u"ITAKU_SIEN"_s].toInt(), 0);
     QCOMPARE(r[u"ITAKU_JIGYOUSYO_ID"_s].toInt(), -1);
     QCOMPARE(r[u"ITAKU_TANTOUSYA_NO"_s].toInt(), -1);
@@ -406,7 +406,7 @@ void TestKyufuKanriLogic::saveEntrustedOffice()
 void TestKyufuKanriLogic::saveFailureKeepsStoredSheet()
 {
     TestDatabase db;
-    seed();
+    seed(db);
     ScriptedPrompter p;
     KyufuKanriLogic l(db.dm(), p);
     loaded(l, db.dm(), p);
@@ -420,22 +420,22 @@ void TestKyufuKanriLogic::saveFailureKeepsStoredSheet()
     QVERIFY(l.Modified);
     QCOMPARE(l.Record.Sakusei, 2);
     // The stored sheet and its lines are as before.
-    QCOMPARE(sheetRow()[u"SAKUSEI"_s].toInt(), 2);
-    QCOMPARE(storedLines(), (QStringList{u"3/13/1200"_s, u"4/161/300"_s}));
+    QCOMPARE(sheetRow(db)[u"SAKUSEI"_s].toInt(), 2);
+    QCOMPARE(storedLines(db), (QStringList{u"3/13/1200"_s, u"4/161/300"_s}));
     // A database failure says the database's message.
     l.Lines[0].Tani = u"1200"_s;
-    failOn(u"R_KYUFU_MEISAI"_s, u"INSERT"_s);
+    failOn(db, u"R_KYUFU_MEISAI"_s, u"INSERT"_s);
     p.log.clear();
     QVERIFY(!l.SaveKyufuKanri(true));
     QVERIFY(p.log.isEmpty());
     QVERIFY(!l.LastError.isEmpty());
-    QCOMPARE(storedLines(), (QStringList{u"3/13/1200"_s, u"4/161/300"_s}));
+    QCOMPARE(storedLines(db), (QStringList{u"3/13/1200"_s, u"4/161/300"_s}));
 }
 
 void TestKyufuKanriLogic::registerCloseAndMonth()
 {
     TestDatabase db;
-    seed();
+    seed(db);
     ScriptedPrompter p;
     KyufuKanriLogic l(db.dm(), p);
     loaded(l, db.dm(), p);
@@ -449,21 +449,21 @@ void TestKyufuKanriLogic::registerCloseAndMonth()
     QVERIFY(l.closeQuery());
     QCOMPARE(p.log[0].text, u"データは修正されています。登録して閉じますか？"_s);
     QCOMPARE(p.log[0].flags, 0);
-    QCOMPARE(storedLines().size(), 2);
+    QCOMPARE(storedLines(db).size(), 2);
     // Yes with a sheet that fails the checks: stays open, nothing stored.
     l.Lines.clear();
     l.Rb72 = l.Rb73 = false;
     p.answers = {Prompter::IDYES};
     QVERIFY(!l.closeQuery());
     QCOMPARE(p.log.last().text, u"介護支援またはサービス情報がないため登録できません。"_s);
-    QCOMPARE(storedLines().size(), 2);
+    QCOMPARE(storedLines(db).size(), 2);
     // Yes and a good sheet: saved, but not counted as 登録.
     l.Rb72 = true;
     p.answers = {Prompter::IDYES};
     QVERIFY(l.closeQuery());
     QVERIFY(!l.Saved);
     QCOMPARE(db.scalar(u"SELECT COUNT(*) FROM KYUFU_MAXMONTH"_s), 0);
-    QCOMPARE(storedLines().size(), 0);
+    QCOMPARE(storedLines(db).size(), 0);
 
     // 登録: Saved and the month recorded once.
     l.Lines.push_back({u"3"_s, u"1370000003"_s, u"訪問すずらん"_s, u"指定"_s, u"13"_s, u"訪問看護"_s, u"100"_s});
@@ -476,7 +476,7 @@ void TestKyufuKanriLogic::registerCloseAndMonth()
 void TestKyufuKanriLogic::serviceLines()
 {
     TestDatabase db;
-    seed();
+    seed(db);
     ScriptedPrompter p;
     KyufuKanriLogic l(db.dm(), p);
     loaded(l, db.dm(), p);
@@ -496,7 +496,7 @@ void TestKyufuKanriLogic::serviceLines()
     QVERIFY(l.Modified);
     QVERIFY(l.ServiceClassItems.isEmpty() && l.LineJigyousyoCode.isEmpty());
     QVERIFY(l.SaveKyufuKanri(true));
-    QCOMPARE(storedLines(), (QStringList{u"3/13/1200"_s, u"4/161/300"_s, u"4/161/450"_s}));
+    QCOMPARE(storedLines(db), (QStringList{u"3/13/1200"_s, u"4/161/300"_s, u"4/161/450"_s}));
 
     // Loaded again, a stored 161 selects "A1"; editing writes the class back in decimal.
     l.LoadServiceLines();
@@ -545,10 +545,10 @@ void TestKyufuKanriLogic::serviceClassNamesByPeriod()
     QFETCH(QString, name);
     QVERIFY(!name.isEmpty());
     TestDatabase db;
-    seed(month);
-    exec(u"UPDATE M_RIYOUSYA_KAIGODO SET SUPPLY_START_DATE = 20140101"_s);
-    exec(u"UPDATE R_KYUFU_MEISAI SET SERVICE_CLASS = :P1"_s, {serviceClass});
-    commit();
+    seed(db, month);
+    exec(db, u"UPDATE M_RIYOUSYA_KAIGODO SET SUPPLY_START_DATE = 20140101"_s);
+    exec(db, u"UPDATE R_KYUFU_MEISAI SET SERVICE_CLASS = :P1"_s, {serviceClass});
+    commit(db);
     ScriptedPrompter p;
     KyufuKanriLogic l(db.dm(), p);
     loaded(l, db.dm(), p, month);
@@ -564,7 +564,7 @@ void TestKyufuKanriLogic::serviceClassNamesByPeriod()
 void TestKyufuKanriLogic::serviceInputChecks()
 {
     TestDatabase db;
-    seed();
+    seed(db);
     ScriptedPrompter p;
     KyufuKanriLogic l(db.dm(), p);
     loaded(l, db.dm(), p);
@@ -589,7 +589,7 @@ void TestKyufuKanriLogic::serviceInputChecks()
 void TestKyufuKanriLogic::totalAndLimit()
 {
     TestDatabase db;
-    seed();
+    seed(db);
     ScriptedPrompter p;
     KyufuKanriLogic l(db.dm(), p);
     loaded(l, db.dm(), p);
@@ -614,10 +614,10 @@ void TestKyufuKanriLogic::totalAndLimit()
 void TestKyufuKanriLogic::entrustedOfficeOneLoadsManagers()
 {
     TestDatabase db;
-    seed();
+    seed(db);
     // An outside office that got id 1.
-    exec(u"UPDATE M_JIGYOUSYO SET TAJIGYOUSYO = 1 WHERE JIGYOUSYO_ID = 1"_s);
-    commit();
+    exec(db, u"UPDATE M_JIGYOUSYO SET TAJIGYOUSYO = 1 WHERE JIGYOUSYO_ID = 1"_s);
+    commit(db);
     ScriptedPrompter p;
     KyufuKanriLogic l(db.dm(), p);
     loaded(l, db.dm(), p);
@@ -627,8 +627,8 @@ void TestKyufuKanriLogic::entrustedOfficeOneLoadsManagers()
     QCOMPARE(l.ItakuTantouItems, (QStringList{u"01234567\t山田　太郎"_s, u"13000002\t鈴木　花子"_s}));
     l.ItakuTantouIndex = 0;
     QVERIFY(l.SaveKyufuKanri(true));
-    QCOMPARE(sheetRow()[u"ITAKU_JIGYOUSYO_ID"_s].toInt(), 1);
-    QCOMPARE(sheetRow()[u"ITAKU_TANTOUSYA_NO"_s].toInt(), 1234567);
+    QCOMPARE(sheetRow(db)[u"ITAKU_JIGYOUSYO_ID"_s].toInt(), 1);
+    QCOMPARE(sheetRow(db)[u"ITAKU_TANTOUSYA_NO"_s].toInt(), 1234567);
     l.ItakuJigyousyoChanged(0);
     QVERIFY(l.ItakuTantouItems.isEmpty());
 }
@@ -636,7 +636,7 @@ void TestKyufuKanriLogic::entrustedOfficeOneLoadsManagers()
 void TestKyufuKanriLogic::printQueueHandling()
 {
     TestDatabase db;
-    seed();
+    seed(db);
     QTemporaryDir dir;
     const QString file = dir.filePath(u"tmpKyufu.csv"_s);
     FixedClock clock(QDateTime(QDate(2015, 7, 3), QTime(10, 0)));
@@ -660,8 +660,8 @@ void TestKyufuKanriLogic::printQueueHandling()
     QVERIFY(p.log.isEmpty());
 
     // Queued for the month already (for a claim month): the queue row stays.
-    exec(u"INSERT INTO TEMP_KYUFU_CREATE (RIYOUSYA_ID, KYUFU_MONTH, SEIKYU_MONTH) VALUES (1, 201506, 201507)"_s);
-    commit();
+    exec(db, u"INSERT INTO TEMP_KYUFU_CREATE (RIYOUSYA_ID, KYUFU_MONTH, SEIKYU_MONTH) VALUES (1, 201506, 201507)"_s);
+    commit(db);
     QVERIFY(l.preparePrint(file, clock));
     QCOMPARE(db.scalar(u"SELECT COUNT(*) FROM TEMP_KYUFU_CREATE WHERE SEIKYU_MONTH = 201507"_s), 1);
     QCOMPARE(db.scalar(u"SELECT COUNT(*) FROM TEMP_KYUFU_CREATE"_s), 1);
@@ -675,7 +675,7 @@ void TestKyufuKanriLogic::printQueueHandling()
 void TestKyufuKanriLogic::printStopsWhenSaveFails()
 {
     TestDatabase db;
-    seed();
+    seed(db);
     QTemporaryDir dir;
     const QString file = dir.filePath(u"tmpKyufu.csv"_s);
     FixedClock clock(QDateTime(QDate(2015, 7, 3), QTime(10, 0)));
@@ -696,16 +696,16 @@ void TestKyufuKanriLogic::printStopsWhenSaveFails()
     QVERIFY(l.preparePrint(file, clock));
     QVERIFY(p.log.isEmpty());
     QVERIFY(!l.Modified);
-    QCOMPARE(storedLines(), (QStringList{u"3/13/1300"_s, u"4/161/300"_s}));
+    QCOMPARE(storedLines(db), (QStringList{u"3/13/1300"_s, u"4/161/300"_s}));
 }
 
 void TestKyufuKanriLogic::printRefusedRunRemovesQueueRow()
 {
     TestDatabase db;
-    seed();
+    seed(db);
     // A planning office whose code the file cannot carry: the writer refuses.
-    exec(u"UPDATE M_JIGYOUSYO SET JIGYOUSYO_CODE = '13700,0001' WHERE JIGYOUSYO_ID = 1"_s);
-    commit();
+    exec(db, u"UPDATE M_JIGYOUSYO SET JIGYOUSYO_CODE = '13700,0001' WHERE JIGYOUSYO_ID = 1"_s);
+    commit(db);
     QTemporaryDir dir;
     const QString file = dir.filePath(u"tmpKyufu.csv"_s);
     FixedClock clock(QDateTime(QDate(2015, 7, 3), QTime(10, 0)));

@@ -88,16 +88,16 @@ void click(QWidget *button)
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, 5));
 }
 
-void addOwn(int n)
+void addOwn(TestDatabase &t, int n)
 {
     for (int i = 1; i <= n; ++i) {
-        TQuery q(DM1->DB_MORVINT);
+        TQuery q(t.db());
         q.SQL << u"INSERT INTO M_JIGYOUSYO (JIGYOUSYO_ID, JIGYOUSYO_CODE, JIGYOUSYO_NAME, TAJIGYOUSYO)"_s
               << u"VALUES (:ID, :CODE, :NAME, 0)"_s;
         q.bind(u"ID"_s, i).bind(u"CODE"_s, u"140000000%1"_s.arg(i)).bind(u"NAME"_s, u"自事業所"_s);
         q.execSQL();
     }
-    DM1->IBTransaction1.commit();
+    t.tr().commit();
 }
 } // namespace
 
@@ -143,7 +143,7 @@ void TestMainWindow::cleanup()
 
 void TestMainWindow::layoutAndVersion()
 {
-    addOwn(1);
+    addOwn(*m_db, 1);
     frmMain = new TfrmMain(m_prompter);
     QVERIFY(frmMain->FormCreate());
     QVERIFY(!frmLogin);
@@ -184,7 +184,7 @@ void TestMainWindow::layoutAndVersion()
 // A database that a newer program has moved on is not used: the start says why and ends.
 void TestMainWindow::newerDataVersionIsRefused()
 {
-    addOwn(1);
+    addOwn(*m_db, 1);
     m_db->exec(u"INSERT INTO DATAVERSION (VERSION_NO, RECORD_DATE) VALUES (15, '2027-04-01')"_s);
     frmMain = new TfrmMain(m_prompter);
     QVERIFY(!frmMain->FormCreate());
@@ -210,7 +210,7 @@ void TestMainWindow::startDialogShownUnlessExactlyOneOwn()
     QFETCH(int, own);
     QFETCH(QString, button);
     QFETCH(bool, goesOn);
-    addOwn(own);
+    addOwn(*m_db, own);
     frmMain = new TfrmMain(m_prompter);
     bool shown = false;
     QTimer::singleShot(0, [&] {
@@ -238,7 +238,7 @@ void TestMainWindow::startDialogShownUnlessExactlyOneOwn()
 
 void TestMainWindow::hostingMenuListRecordAndBack()
 {
-    addOwn(1);
+    addOwn(*m_db, 1);
     frmMain = new TfrmMain(m_prompter);
     QVERIFY(frmMain->FormCreate());
     frmMain->resize(1280, 1024);
@@ -308,7 +308,7 @@ void TestMainWindow::exitQuestion()
     QFETCH(bool, screenOpen);
     QFETCH(int, answer);
     QFETCH(bool, ends);
-    addOwn(1);
+    addOwn(*m_db, 1);
     frmMain = new TfrmMain(m_prompter);
     QVERIFY(frmMain->FormCreate());
     frmMain->show();
@@ -336,7 +336,7 @@ void TestMainWindow::exitQuestion()
 
 void TestMainWindow::enterMovesToTheNextControl()
 {
-    addOwn(1);
+    addOwn(*m_db, 1);
     frmMain = new TfrmMain(m_prompter);
     QVERIFY(frmMain->FormCreate());
     frmMain->resize(1280, 1024);
@@ -381,7 +381,7 @@ void TestMainWindow::claimButtonsCheckTheLatestMonth()
 {
     QFETCH(QStringList, setup);
     QFETCH(QString, message);
-    addOwn(1);
+    addOwn(*m_db, 1);
     for (const QString &sql : setup)
         m_db->exec(sql);
     frmMain = new TfrmMain(m_prompter);
@@ -414,7 +414,7 @@ void TestMainWindow::claimButtonsCheckTheLatestMonth()
 
 void TestMainWindow::kyufuKanriDataButtonHostsItsScreen()
 {
-    addOwn(1);
+    addOwn(*m_db, 1);
     frmMain = new TfrmMain(m_prompter);
     QVERIFY(frmMain->FormCreate());
     frmMain->resize(1280, 1024);

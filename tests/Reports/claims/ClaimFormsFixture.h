@@ -78,8 +78,8 @@ inline int addRecipient(TestDatabase &t, const Recipient &r, int kyufuMonth)
 {
     const int id = riyousya(t, r.name1, r.name2, r.kana, r.birthday, r.sex);
     insert(t, QStringLiteral("M_RIYOUSYA_KAIGODO"), {{QStringLiteral("RIYOUSYA_ID"), id},
-                                                  {QStringLiteral("HOKENSYA_NO"), r.hokensyaNo},
-                                                  {QStringLiteral("HIHOKENSYA_NO"), r.hihokensyaNo}});
+                                                     {QStringLiteral("HOKENSYA_NO"), r.hokensyaNo},
+                                                     {QStringLiteral("HIHOKENSYA_NO"), r.hihokensyaNo}});
     month(t, id, kyufuMonth,
           {{QStringLiteral("HOKENSYA_NO"), r.hokensyaNo}, {QStringLiteral("HIHOKENSYA_NO"), r.hihokensyaNo},
            {QStringLiteral("KOUHI_FUTAN_NO"), r.kouhiFutanNo}, {QStringLiteral("KOUHI_JYUKYU_NO"), r.kouhiJukyuNo},

@@ -111,7 +111,7 @@ inline void addOffice(TestDatabase &t, int id, const QString &code, const QStrin
                       const QString &tel, const QVector<int> &classes = {})
 {
     exec(t, QStringLiteral("INSERT INTO M_JIGYOUSYO (JIGYOUSYO_ID, JIGYOUSYO_CODE, JIGYOUSYO_NAME, JIGYOUSYO_ADDR_1, TEL_NO) "
-                        "VALUES (:P1, :P2, :P3, :P4, :P5)"),
+                           "VALUES (:P1, :P2, :P3, :P4, :P5)"),
          {id, code, name, addr, tel});
     for (int c : classes)
         exec(t, QStringLiteral("INSERT INTO M_JIGYOUSYO_SERVICE (JIGYOUSYO_ID, SERVICE_CLASS) VALUES (:P1, :P2)"),
@@ -122,7 +122,7 @@ inline void addRecipient(TestDatabase &t, int id, const QString &hihokensyaNo, c
                          const QString &name2, const QString &kana)
 {
     exec(t, QStringLiteral("INSERT INTO M_RIYOUSYA (RIYOUSYA_ID, RIYOUSYA_NAME1, RIYOUSYA_NAME2, RIYOUSYA_KANA1) "
-                        "VALUES (:P1, :P2, :P3, :P4)"),
+                           "VALUES (:P1, :P2, :P3, :P4)"),
          {id, name1, name2, kana});
     exec(t, QStringLiteral("INSERT INTO M_RIYOUSYA_KAIGODO (RIYOUSYA_ID, HIHOKENSYA_NO) VALUES (:P1, :P2)"),
          {id, hihokensyaNo});

@@ -31,9 +31,9 @@ struct Sheet
 inline void addSheet(TestDatabase &t, const Sheet &s)
 {
     exec(t, QStringLiteral("INSERT INTO R_KYUFU_MONTH (KYUFU_MONTH, RIYOUSYA_ID, HIHOKENSYA_NO, KEIKAKU_SAKUSEI, "
-                        "KEIKAKU_JIGYOUSYO_ID, KEIKAKU_TANTOUSYA_NO, ITAKU_SIEN, ITAKU_JIGYOUSYO_ID, ITAKU_TANTOUSYA_NO, "
-                        "KAIGODO, NINTEI_START_DATE, NINTEI_END_DATE, GENDOGAKU, GENDOGAKU_START_DATE, GENDOGAKU_END_DATE, "
-                        "SAKUSEI) VALUES (:P1, :P2, :P3, :P4, :P5, :P6, :P7, :P8, :P9, :P10, :P11, :P12, :P13, :P14, :P15, 1)"),
+                           "KEIKAKU_JIGYOUSYO_ID, KEIKAKU_TANTOUSYA_NO, ITAKU_SIEN, ITAKU_JIGYOUSYO_ID, ITAKU_TANTOUSYA_NO, "
+                           "KAIGODO, NINTEI_START_DATE, NINTEI_END_DATE, GENDOGAKU, GENDOGAKU_START_DATE, GENDOGAKU_END_DATE, "
+                           "SAKUSEI) VALUES (:P1, :P2, :P3, :P4, :P5, :P6, :P7, :P8, :P9, :P10, :P11, :P12, :P13, :P14, :P15, 1)"),
          {s.month, s.riyousyaId, s.hihokensyaNo, s.keikakuSakusei, s.keikakuJigyousyoId, s.keikakuTantousyaNo, s.itakuSien,
           s.itakuJigyousyoId, s.itakuTantousyaNo, s.kaigodo, s.ninteiStart, s.ninteiEnd, s.gendogaku, s.gendoStart,
           s.gendoEnd});
@@ -42,7 +42,7 @@ inline void addSheet(TestDatabase &t, const Sheet &s)
 inline void addLine(TestDatabase &t, int month, int riyousyaId, int jigyousyoId, int serviceClass, int units)
 {
     exec(t, QStringLiteral("INSERT INTO R_KYUFU_MEISAI (KYUFU_MONTH, RIYOUSYA_ID, JIGYOUSYO_ID, SERVICE_CLASS, KYUFU_TANI) "
-                        "VALUES (:P1, :P2, :P3, :P4, :P5)"),
+                           "VALUES (:P1, :P2, :P3, :P4, :P5)"),
          {month, riyousyaId, jigyousyoId, serviceClass, units});
 }
 

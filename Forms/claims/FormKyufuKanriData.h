@@ -3,7 +3,9 @@
 // (作成一覧) and written as the "821" file, or printed from a work copy. What it decides lives in
 // KyufuKanriDataLogic; this widget shows the logic's fields and forwards clicks.
 
+#include "ClaimScreenAdapters.h"
 #include "FormSubmissionData.h"
+#include "KanriReportWindows.h"
 
 #include <memory>
 
@@ -18,9 +20,8 @@ class TfrmKyufuKanriData : public TfrmSubmissionData
 {
     Q_OBJECT
 public:
-    // Messages go to prompter (null: message boxes); reports null means the report windows.
-    explicit TfrmKyufuKanriData(Prompter *prompter = nullptr, QWidget *owner = nullptr,
-                                KanriReports *reports = nullptr);
+    // reports null means the report windows.
+    explicit TfrmKyufuKanriData(ScreenContext &context, QWidget *owner = nullptr, KanriReports *reports = nullptr);
     ~TfrmKyufuKanriData() override;
 
     KyufuKanriDataLogic &logic() { return *m_logic; }
@@ -55,12 +56,12 @@ protected:
     void logicToControls() override;
 
 private:
-    class Adapters;
     void buildLayout();
     void GridListMouseDown(Qt::MouseButton button, const QPoint &pos);
 
-    std::unique_ptr<Adapters> m_adapters;
+    CursorFreePrompter m_prompter;
+    KeisanMsgWait m_wait;
+    KanriReportWindows m_windows;
+    KanriReports &m_reports;
     std::unique_ptr<KyufuKanriDataLogic> m_logic;
 };
-
-extern TfrmKyufuKanriData *frmKyufuKanriData;

@@ -9,7 +9,6 @@
 #include "UnitEra.h"
 #include "UnitGlobalGui.h"
 #include "plButton.h"
-#include "plFileDialog.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -20,12 +19,7 @@
 
 using namespace Qt::StringLiterals;
 
-TfrmSubmissionData::TfrmSubmissionData(QWidget *owner) : TfrmBase(owner)
-{
-    plBrowseFolder1 = new TplBrowseFolder(this);
-    plBrowseFolder1->setObjectName(u"plBrowseFolder1"_s);
-    SetUpBrowseFolder(plBrowseFolder1);
-}
+TfrmSubmissionData::TfrmSubmissionData(ScreenContext &context, QWidget *owner) : TfrmBase(context, owner) {}
 
 TplButton *TfrmSubmissionData::panelButton(QWidget *parent, const QString &name, const QString &caption, QSize size)
 {

@@ -16,7 +16,7 @@ class QComboBox;
 class QLineEdit;
 class QRadioButton;
 class SubmissionDataLogic;
-class TplBrowseFolder;
+struct ScreenContext;
 
 class TfrmSubmissionData : public TfrmBase
 {
@@ -29,7 +29,6 @@ public:
     QRadioButton *rbFD = nullptr;
     QLineEdit *EditDirectory = nullptr;
     TplButton *btnSansyou = nullptr;
-    TplBrowseFolder *plBrowseFolder1 = nullptr;
     QLineEdit *EditFileName = nullptr;
     QLineEdit *EditMonth = nullptr;
     TplButton *btnBeforeMonth = nullptr;
@@ -46,8 +45,7 @@ public slots:
     void EditSeikyuMonthExit();
 
 protected:
-    // Creates plBrowseFolder1, the folder picker behind 参照.
-    explicit TfrmSubmissionData(QWidget *owner);
+    TfrmSubmissionData(ScreenContext &context, QWidget *owner);
 
     // The screens' small controls: a round button of a fixed size; an edit (width 0: not fixed).
     static TplButton *panelButton(QWidget *parent, const QString &name, const QString &caption, QSize size);

@@ -11,81 +11,72 @@
 #include "FormMentenance.h"
 #include "FormRiyousya.h"
 #include "FormRiyousyaList.h"
+#include "ScreenContext.h"
+#include "ScreenMaking.h"
 
 namespace {
 // The recipient screen's 事業所登録 opens the establishment screen for a new establishment, owned
-// by the recipient screen; its messages go through the main window's prompter.
-void wireRiyousyaScreen(Prompter &prompter)
+// by the recipient screen, as long as that screen asks for it through its hook.
+template <class Riyousya> void wireRiyousyaScreen(ScreenContext &context)
 {
-    TfrmRiyousya::OpenNewJigyousyoScreen = [&prompter](QWidget *owner) -> TfrmBase * {
-        if (!frmJigyousyo_201504)
-            frmJigyousyo_201504 = new TfrmJigyousyo_201504(&prompter, owner);
-        frmJigyousyo_201504->LoadJigyousyo(-1);
-        return frmJigyousyo_201504;
-    };
+    if constexpr (requires { Riyousya::OpenNewJigyousyoScreen; }) {
+        Riyousya::OpenNewJigyousyoScreen = [&context](QWidget *owner) -> TfrmBase * {
+            auto *screen = MakeScreen<TfrmJigyousyo_201504>(context, owner);
+            screen->LoadJigyousyo(-1);
+            return screen;
+        };
+    }
+}
+
+template <class Screen> TfrmBase *made(QPointer<TfrmBase> &kept, ScreenContext &context)
+{
+    if (!kept)
+        kept = MakeScreen<Screen>(context, nullptr);
+    return kept;
 }
 } // namespace
 
-TfrmBase *MenuScreenInstance(MenuScreen which, Prompter &prompter)
+TfrmBase *MenuScreens::Screen(MenuScreen which)
 {
+    QPointer<TfrmBase> &kept = m_menu[int(which)];
     switch (which) {
     case MenuScreen::RiyousyaList:
-        wireRiyousyaScreen(prompter);
-        if (!frmRiyousyaList)
-            frmRiyousyaList = new TfrmRiyousyaList(&prompter);
-        return frmRiyousyaList;
+        wireRiyousyaScreen<TfrmRiyousya>(m_context);
+        return made<TfrmRiyousyaList>(kept, m_context);
     case MenuScreen::JigyousyoList:
-        if (!frmJigyousyoList)
-            frmJigyousyoList = new TfrmJigyousyoList(&prompter);
-        return frmJigyousyoList;
+        return made<TfrmJigyousyoList>(kept, m_context);
     case MenuScreen::HokensyaList:
-        if (!frmHokensyaList)
-            frmHokensyaList = new TfrmHokensyaList(&prompter);
-        return frmHokensyaList;
+        return made<TfrmHokensyaList>(kept, m_context);
     case MenuScreen::KyufuKanriList:
-        if (!frmKyufuKanriList)
-            frmKyufuKanriList = new TfrmKyufuKanriList(&prompter);
-        return frmKyufuKanriList;
+        wireRiyousyaScreen<TfrmRiyousya>(m_context);
+        return made<TfrmKyufuKanriList>(kept, m_context);
     case MenuScreen::KyufuKanriData:
-        if (!frmKyufuKanriData)
-            frmKyufuKanriData = new TfrmKyufuKanriData(&prompter);
-        return frmKyufuKanriData;
+        return made<TfrmKyufuKanriData>(kept, m_context);
     case MenuScreen::Mentenansu:
-        if (!frmMentenance)
-            frmMentenance = new TfrmMentenance(&prompter);
-        return frmMentenance;
+        return made<TfrmMentenance>(kept, m_context);
     }
     return nullptr;
 }
 
-TfrmBase *SeikyuDataScreen(int month, int mode, int sakuseiCount, int nonServiceCount, Prompter &prompter)
+TfrmBase *MenuScreens::SeikyuData(int month, int mode, int sakuseiCount, int nonServiceCount)
 {
-    if (!frmKyufuSeikyuData)
-        frmKyufuSeikyuData = new TfrmKyufuSeikyuData(&prompter);
-    frmKyufuSeikyuData->LoadSeikyuData(month, mode, sakuseiCount, nonServiceCount);
-    return frmKyufuSeikyuData;
+    if (!m_seikyuData)
+        m_seikyuData = new TfrmKyufuSeikyuData(m_context);
+    m_seikyuData->LoadSeikyuData(month, mode, sakuseiCount, nonServiceCount);
+    return m_seikyuData;
 }
 
-TfrmBase *NewJigyousyoScreen(QWidget *owner, Prompter &prompter)
+TfrmBase *MenuScreens::NewJigyousyo(QWidget *owner)
 {
-    if (!frmJigyousyo)
-        frmJigyousyo = new TfrmJigyousyo(&prompter, owner);
-    frmJigyousyo->LoadJigyousyo(-1);
-    return frmJigyousyo;
+    if (!m_newJigyousyo)
+        m_newJigyousyo = MakeScreen<TfrmJigyousyo>(m_context, owner);
+    m_newJigyousyo->LoadJigyousyo(-1);
+    return m_newJigyousyo;
 }
 
-TfrmBase *RiyousyaScreen(QWidget *owner, int riyousyaId, Prompter &prompter)
+TfrmBase *MenuScreens::ConnectionSetting()
 {
-    wireRiyousyaScreen(prompter);
-    if (!frmRiyousya)
-        frmRiyousya = new TfrmRiyousya(&prompter, owner);
-    frmRiyousya->LoadRiyousya(riyousyaId);
-    return frmRiyousya;
-}
-
-TfrmBase *ConnectionSettingScreen(Prompter &prompter)
-{
-    MenuScreenInstance(MenuScreen::Mentenansu, prompter);
-    frmMentenance->ShowConnectionSetting();
-    return frmMentenance;
+    auto *screen = static_cast<TfrmMentenance *>(Screen(MenuScreen::Mentenansu));
+    screen->ShowConnectionSetting();
+    return screen;
 }

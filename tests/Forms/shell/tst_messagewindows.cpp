@@ -20,7 +20,7 @@ class TestMessageWindows : public QObject
 {
     Q_OBJECT
 private slots:
-    void keisanMsgIsReusedAndClearsItsGlobal();
+    void keisanMsgIsReusedAndFreedOnClose();
     void formMessageShowsAndClearsItsGlobal();
     void reportNoticeUsesTheWorkingWindow();
     void datePickerResults_data();
@@ -28,11 +28,10 @@ private slots:
     void datePickerSpeaksJapanese();
 };
 
-void TestMessageWindows::keisanMsgIsReusedAndClearsItsGlobal()
+void TestMessageWindows::keisanMsgIsReusedAndFreedOnClose()
 {
     QWidget owner;
-    QVERIFY(!frmKeisanMsg);
-    frmKeisanMsg = new TfrmKeisanMsg(&owner);
+    QPointer<TfrmKeisanMsg> frmKeisanMsg = new TfrmKeisanMsg(&owner);
     TfrmKeisanMsg *first = frmKeisanMsg;
     frmKeisanMsg->ShowMessageText(u"計算中です。"_s);
     QVERIFY(frmKeisanMsg->isVisible());
@@ -76,18 +75,19 @@ void TestMessageWindows::reportNoticeUsesTheWorkingWindow()
     QWidget report;
     TKeisanMsgNotice notice(&report);
     notice.closeNotice(); // nothing shown yet: nothing happens
-    QVERIFY(!frmKeisanMsg);
+    QVERIFY(!notice.Window());
     notice.showNotice(u"印刷準備中です。"_s);
+    QPointer<TfrmKeisanMsg> frmKeisanMsg = notice.Window();
     QVERIFY(frmKeisanMsg && frmKeisanMsg->isVisible());
     QCOMPARE(frmKeisanMsg->parentWidget(), &report);
     QCOMPARE(frmKeisanMsg->LabelMessage->text(), u"印刷準備中です。"_s);
     TfrmKeisanMsg *shown = frmKeisanMsg;
     notice.showNotice(u"印刷中です。"_s);
-    QCOMPARE(frmKeisanMsg, shown);
+    QCOMPARE(notice.Window(), shown);
     QPointer<TfrmKeisanMsg> guard(shown);
     notice.closeNotice();
     QTRY_VERIFY(guard.isNull());
-    QVERIFY(!frmKeisanMsg);
+    QVERIFY(!notice.Window());
 }
 
 void TestMessageWindows::datePickerResults_data()

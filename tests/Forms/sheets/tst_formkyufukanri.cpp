@@ -15,7 +15,7 @@
 #include "ScriptedPrompter.h"
 #include "SheetFixture.h"
 #include "StringGridEx.h"
-#include "TestDatabase.h"
+#include "TestScreenContext.h"
 #include "UnitApplication.h"
 #include "UnitCodeTable.h"
 #include "UnitKaigoSeikyuClass.h"
@@ -53,6 +53,9 @@ private:
     std::unique_ptr<TestDatabase> m_db;
     ScriptedPrompter m_prompter;
     FixedClock m_clock{QDateTime(QDate(2015, 7, 2), QTime(9, 0))};
+    // The screens' context: this test's prompter and clock.
+    std::unique_ptr<TestScreenContext> m_ctx;
+    std::unique_ptr<ScreenContext> m_context;
 };
 
 namespace {
@@ -74,14 +77,19 @@ void seed()
     commit();
 }
 
-TfrmKyufuKanri *openSheet(ScriptedPrompter &p, const Clock &clock)
+// The list and the sheet it opened.
+QPointer<TfrmKyufuKanriList> frmKyufuKanriList;
+QPointer<TfrmKyufuKanri> frmKyufuKanri;
+
+TfrmKyufuKanri *openSheet(ScreenContext &context)
 {
-    frmKyufuKanriList = new TfrmKyufuKanriList(&p, &clock);
+    frmKyufuKanriList = new TfrmKyufuKanriList(context);
     frmKyufuKanriList->resize(1180, 640);
     frmKyufuKanriList->show();
     frmKyufuKanriList->EditMonth->setText(u"平成27年06月"_s);
     QTest::mouseClick(frmKyufuKanriList->btnSet, Qt::LeftButton);
     frmKyufuKanriList->btnEditClick();
+    frmKyufuKanri = frmKyufuKanriList->findChild<TfrmKyufuKanri *>();
     if (frmKyufuKanri) {
         frmKyufuKanri->resize(1280, 820);
         frmKyufuKanri->show();
@@ -157,6 +165,9 @@ void closeAll()
 void TestFormKyufuKanri::init()
 {
     m_db = std::make_unique<TestDatabase>();
+    m_ctx = std::make_unique<TestScreenContext>(*m_db);
+    m_context = std::make_unique<ScreenContext>(
+        ScreenContext{m_db->dm(), m_ctx->postal, m_prompter, m_clock, m_ctx->folders, m_ctx->host});
     seed();
     m_prompter = ScriptedPrompter();
 }
@@ -165,6 +176,8 @@ void TestFormKyufuKanri::cleanup()
 {
     // The screens before the database, also after a failed case.
     closeAll();
+    m_context.reset();
+    m_ctx.reset();
     m_db.reset();
     QVERIFY2(m_prompter.unexpectedQuestions.isEmpty(), qPrintable(m_prompter.unexpectedQuestions.join(u'|')));
 }
@@ -173,7 +186,7 @@ void TestFormKyufuKanri::typedSavedPrintedAndWritten()
 {
     QTemporaryDir work;
     WorkDataFolder = work.path() + u"/"_s;
-    TfrmKyufuKanri *s = openSheet(m_prompter, m_clock);
+    TfrmKyufuKanri *s = openSheet(*m_context);
     QVERIFY(s);
     QVERIFY(QTest::qWaitForWindowExposed(s));
 
@@ -288,7 +301,7 @@ void TestFormKyufuKanri::typedSavedPrintedAndWritten()
 
 void TestFormKyufuKanri::closeAsksAndKeepsScreenOnFailedChecks()
 {
-    TfrmKyufuKanri *s = openSheet(m_prompter, m_clock);
+    TfrmKyufuKanri *s = openSheet(*m_context);
     QVERIFY(s);
     QCOMPARE(s->BlinkLabel1->Caption(), QString());
     addHomeCareLine(s, u"6000"_s);
@@ -352,7 +365,7 @@ void TestFormKyufuKanri::closeAsksAfterAHeaderChange()
     QFETCH(QString, field);
     QFETCH(QString, column);
     QFETCH(int, stored);
-    TfrmKyufuKanri *s = openSheet(m_prompter, m_clock);
+    TfrmKyufuKanri *s = openSheet(*m_context);
     QVERIFY(s);
     addHomeCareLine(s, u"1000"_s);
     s->rb7_2->setChecked(true);
@@ -388,7 +401,7 @@ void TestFormKyufuKanri::closeAsksAfterAHeaderChange()
 // the warning follows it; the clerk can still type another limit, and that is what is stored.
 void TestFormKyufuKanri::limitFollowsTheCareLevel()
 {
-    TfrmKyufuKanri *s = openSheet(m_prompter, m_clock);
+    TfrmKyufuKanri *s = openSheet(*m_context);
     QVERIFY(s);
     QCOMPARE(s->ComboBoxKaigodo->currentText(), u"要支援１"_s);
     QCOMPARE(s->EditSikyuGendo->Text(), u"5003"_s);

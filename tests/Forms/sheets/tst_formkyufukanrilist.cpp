@@ -17,7 +17,7 @@
 #include "SheetFixture.h"
 #include "ShineSpdBtn.h"
 #include "StringGridEx.h"
-#include "TestDatabase.h"
+#include "TestScreenContext.h"
 
 #include "BitCheckBox.h"
 #include <QApplication>
@@ -87,6 +87,15 @@ int rowOfName(TStringGridEx *g, const QString &name)
     return -1;
 }
 
+// The print choice while it is open.
+TfrmKyufuKanriPrintSel *printSel()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *dialog = qobject_cast<TfrmKyufuKanriPrintSel *>(w))
+            return dialog;
+    return nullptr;
+}
+
 void clickCell(TStringGridEx *g, int col, int row)
 {
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->CellRect(col, row).center());
@@ -97,11 +106,13 @@ void clickCell(TStringGridEx *g, int col, int row)
 void TestFormKyufuKanriList::menuButtonHostsTheList()
 {
     TestDatabase db;
-    ScriptedPrompter p;
-    TfrmBase *screen = MenuScreenInstance(MenuScreen::KyufuKanriList, p);
+    TestScreenContext ctx(db);
+    MenuScreens screens(ctx.context);
+    TfrmBase *screen = screens.Screen(MenuScreen::KyufuKanriList);
     QVERIFY(screen);
+    QPointer<TfrmKyufuKanriList> frmKyufuKanriList = qobject_cast<TfrmKyufuKanriList *>(screen);
     QCOMPARE(screen, static_cast<TfrmBase *>(frmKyufuKanriList));
-    QCOMPARE(MenuScreenInstance(MenuScreen::KyufuKanriList, p), screen);
+    QCOMPARE(screens.Screen(MenuScreen::KyufuKanriList), screen);
     QCOMPARE(screen->windowTitle(), u"給付管理票"_s);
     delete screen;
     QVERIFY(!frmKyufuKanriList);
@@ -111,9 +122,9 @@ void TestFormKyufuKanriList::monthKanaAndTicks()
 {
     TestDatabase db;
     seed();
-    ScriptedPrompter p;
-    FixedClock clock(QDateTime(QDate(2015, 6, 20), QTime(9, 0)));
-    frmKyufuKanriList = new TfrmKyufuKanriList(&p, &clock);
+    TestScreenContext ctx(db, QDateTime(QDate(2015, 6, 20), QTime(9, 0)));
+    ScriptedPrompter &p = ctx.prompter;
+    QPointer<TfrmKyufuKanriList> frmKyufuKanriList = new TfrmKyufuKanriList(ctx.context);
     TfrmKyufuKanriList *list = frmKyufuKanriList;
     list->resize(1180, 640);
     list->show();
@@ -197,9 +208,9 @@ void TestFormKyufuKanriList::listToSheetAndBack()
 {
     TestDatabase db;
     seed();
-    ScriptedPrompter p;
-    FixedClock clock(QDateTime(QDate(2015, 6, 20), QTime(9, 0)));
-    frmKyufuKanriList = new TfrmKyufuKanriList(&p, &clock);
+    TestScreenContext ctx(db, QDateTime(QDate(2015, 6, 20), QTime(9, 0)));
+    ScriptedPrompter &p = ctx.prompter;
+    QPointer<TfrmKyufuKanriList> frmKyufuKanriList = new TfrmKyufuKanriList(ctx.context);
     TfrmKyufuKanriList *list = frmKyufuKanriList;
     list->resize(1180, 640);
     list->show();
@@ -212,6 +223,7 @@ void TestFormKyufuKanriList::listToSheetAndBack()
     const QPoint at = list->GridList->CellRect(ColName, row).center();
     QTest::mouseClick(list->GridList->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(list->GridList->viewport(), Qt::LeftButton, {}, at);
+    QPointer<TfrmKyufuKanri> frmKyufuKanri = qobject_cast<TfrmKyufuKanri *>(ctx.host.Hosted.data());
     QVERIFY(frmKyufuKanri);
     TfrmKyufuKanri *sheet = frmKyufuKanri;
     QVERIFY(QTest::qWaitForWindowExposed(sheet));
@@ -265,9 +277,9 @@ void TestFormKyufuKanriList::reportButtonsOpenTheirPreviews()
 {
     TestDatabase db;
     seed();
-    ScriptedPrompter p;
-    FixedClock clock(QDateTime(QDate(2015, 6, 20), QTime(9, 0)));
-    frmKyufuKanriList = new TfrmKyufuKanriList(&p, &clock);
+    TestScreenContext ctx(db, QDateTime(QDate(2015, 6, 20), QTime(9, 0)));
+    ScriptedPrompter &p = ctx.prompter;
+    QPointer<TfrmKyufuKanriList> frmKyufuKanriList = new TfrmKyufuKanriList(ctx.context);
     TfrmKyufuKanriList *list = frmKyufuKanriList;
     list->resize(1180, 640);
     list->show();
@@ -275,8 +287,8 @@ void TestFormKyufuKanriList::reportButtonsOpenTheirPreviews()
     list->EditMonth->setText(u"平成27年05月"_s);
 
     QTimer::singleShot(0, [] {
-        QTRY_VERIFY(frmKyufuKanriPrintSel && frmKyufuKanriPrintSel->isVisible());
-        QTest::mouseClick(frmKyufuKanriPrintSel->btnOk, Qt::LeftButton);
+        QTRY_VERIFY(printSel() && printSel()->isVisible());
+        QTest::mouseClick(printSel()->btnOk, Qt::LeftButton);
     });
     QTest::mouseClick(list->btnPrint, Qt::LeftButton);
     QTRY_VERIFY(rptKyufuKanriList);

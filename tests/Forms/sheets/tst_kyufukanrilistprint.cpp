@@ -11,6 +11,7 @@
 #include "BitCheckBox.h"
 #include "plButton.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -67,17 +68,31 @@ private slots:
     void benefitRecordListOfTheChosenEstablishments();
 };
 
+namespace {
+// The print choice while it is open.
+TfrmKyufuKanriPrintSel *printSel()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *dialog = qobject_cast<TfrmKyufuKanriPrintSel *>(w))
+            return dialog;
+    return nullptr;
+}
+} // namespace
+
 void TestKyufuKanriListPrint::checkListGroupedByOffice()
 {
     Fixture f;
-    QTimer::singleShot(0, [] {
-        QTRY_VERIFY(frmKyufuKanriPrintSel && frmKyufuKanriPrintSel->isVisible());
+    QPointer<TfrmKyufuKanriPrintSel> frmKyufuKanriPrintSel;
+    QTimer::singleShot(0, [&frmKyufuKanriPrintSel] {
+        QTRY_VERIFY(printSel() && printSel()->isVisible());
+        frmKyufuKanriPrintSel = printSel();
         QVERIFY(!frmKyufuKanriPrintSel->chkJigyousyo->Checked()); // every print starts unchecked
         frmKyufuKanriPrintSel->chkJigyousyo->click();
         click(frmKyufuKanriPrintSel->btnOk);
     });
     KyufuKanriListPrint(&f.list, f.prompter, f.clock, Month);
     QVERIFY(!frmKyufuKanriPrintSel);
+    QVERIFY(!printSel());
     QVERIFY(rptKyufuKanriList);
     QCOMPARE(rptKyufuKanriList->parent(), &f.list);
     rptKyufuKanriList->FinishPaging();
@@ -89,8 +104,8 @@ void TestKyufuKanriListPrint::checkListCancelled()
 {
     Fixture f;
     QTimer::singleShot(0, [] {
-        QTRY_VERIFY(frmKyufuKanriPrintSel && frmKyufuKanriPrintSel->isVisible());
-        click(frmKyufuKanriPrintSel->btnCancel);
+        QTRY_VERIFY(printSel() && printSel()->isVisible());
+        click(printSel()->btnCancel);
     });
     KyufuKanriListPrint(&f.list, f.prompter, f.clock, Month);
     QVERIFY(!rptKyufuKanriList);

@@ -15,7 +15,7 @@
 #include "ScriptedPrompter.h"
 #include "ShineSpdBtn.h"
 #include "StringGridEx.h"
-#include "TestDatabase.h"
+#include "TestScreenContext.h"
 #include "TextInputs.h"
 #include "TypeText.h"
 #include "plButton.h"
@@ -125,6 +125,10 @@ private:
     std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<TDM2> m_dm2;
     ScriptedPrompter m_prompter;
+    // The screens made with a context: this test's prompter, the system clock.
+    std::unique_ptr<TestScreenContext> m_ctx;
+    Clock m_clock;
+    std::unique_ptr<ScreenContext> m_context;
     QPointer<QWidget> m_screen;
     RiyousyaFixture::ScriptedWarning m_warning;
 };
@@ -136,6 +140,9 @@ void TestScreenTexts::init()
     m_dm2 = std::make_unique<TDM2>(m_db->dm());
     DM2 = m_dm2.get();
     m_prompter = ScriptedPrompter();
+    m_ctx = std::make_unique<TestScreenContext>(*m_db);
+    m_context = std::make_unique<ScreenContext>(
+        ScreenContext{m_db->dm(), *m_dm2, m_prompter, m_clock, m_ctx->folders, m_ctx->host});
     static_cast<MorvintApplication *>(qApp)->setPrompter(&m_prompter);
 }
 
@@ -144,6 +151,8 @@ void TestScreenTexts::cleanup()
     delete m_screen.data();
     static_cast<MorvintApplication *>(qApp)->setPrompter(nullptr);
     DM2 = nullptr;
+    m_context.reset();
+    m_ctx.reset();
     m_dm2.reset();
     m_db.reset();
 }
@@ -200,7 +209,7 @@ QWidget *TestScreenTexts::open(const QString &screen)
         s->LoadHokensya(1);
         m_screen = s;
     } else if (screen == u"maintenance"_s) {
-        m_screen = new TfrmMentenance(&m_prompter);
+        m_screen = new TfrmMentenance(*m_context);
     } else {
         m_screen = new TfrmJigyousyoList(&m_prompter);
     }

@@ -9,7 +9,7 @@
 #include "RepJigyousyoList.h"
 #include "ScriptedPrompter.h"
 #include "StringGridEx.h"
-#include "TestDatabase.h"
+#include "TestScreenContext.h"
 #include "plButton.h"
 
 #include <QApplication>
@@ -37,6 +37,7 @@ private:
     void click(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(5, 5)); }
     std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<TDM2> m_dm2;
+    std::unique_ptr<TestScreenContext> m_ctx;
     ScriptedPrompter m_prompter;
 };
 
@@ -46,7 +47,8 @@ void TestFormJigyousyoList::init()
     m_dm2 = std::make_unique<TDM2>(m_db->dm());
     DM2 = m_dm2.get();
     m_prompter = ScriptedPrompter();
-    frmMain = new TfrmMain(m_prompter);
+    m_ctx = std::make_unique<TestScreenContext>(*m_db);
+    frmMain = new TfrmMain(m_db->dm(), *m_dm2, m_prompter, m_ctx->clock, m_ctx->folders);
     frmMain->resize(1280, 960);
     frmMain->show();
 }
@@ -57,6 +59,7 @@ void TestFormJigyousyoList::cleanup()
     delete frmJigyousyo_201504;
     delete frmJigyousyoList;
     delete frmMain;
+    m_ctx.reset();
     QVERIFY2(m_prompter.unexpectedQuestions.isEmpty(), qPrintable(m_prompter.unexpectedQuestions.join(u" | "_s)));
     DM2 = nullptr;
     m_dm2.reset();
@@ -69,7 +72,7 @@ void TestFormJigyousyoList::listNewRecordDeletePrint()
                u" KAITEI_2012, TIIKI_KUBUN_2012) VALUES ('1370000001', 'さくらケアプランセンター', '千代田', 0, 0, 1, 0)"_s);
     m_db->exec(u"INSERT INTO M_JIGYOUSYO (JIGYOUSYO_CODE, JIGYOUSYO_NAME, TAJIGYOUSYO, JIGYOUSYO_KUBUN, NO_LIST_UP)"
                u" VALUES ('2710000002', '休止中の事業所', 1, 1, 1)"_s);
-    TfrmBase *screen = MenuScreenInstance(MenuScreen::JigyousyoList, m_prompter);
+    TfrmBase *screen = frmMain->Screens().Screen(MenuScreen::JigyousyoList);
     QCOMPARE(screen, frmJigyousyoList);
     frmMain->HostScreen(screen);
     TfrmJigyousyoList *list = frmJigyousyoList;

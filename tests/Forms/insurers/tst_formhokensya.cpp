@@ -7,7 +7,7 @@
 #include "MenuScreens.h"
 #include "ScriptedPrompter.h"
 #include "StringGridEx.h"
-#include "TestDatabase.h"
+#include "TestScreenContext.h"
 #include "plButton.h"
 
 #include <QApplication>
@@ -33,6 +33,7 @@ private:
     void click(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(5, 5)); }
     std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<TDM2> m_dm2;
+    std::unique_ptr<TestScreenContext> m_ctx;
     ScriptedPrompter m_prompter;
 };
 
@@ -42,7 +43,8 @@ void TestFormHokensya::init()
     m_dm2 = std::make_unique<TDM2>(m_db->dm());
     DM2 = m_dm2.get();
     m_prompter = ScriptedPrompter();
-    frmMain = new TfrmMain(m_prompter);
+    m_ctx = std::make_unique<TestScreenContext>(*m_db);
+    frmMain = new TfrmMain(m_db->dm(), *m_dm2, m_prompter, m_ctx->clock, m_ctx->folders);
     frmMain->resize(1280, 960);
     frmMain->show();
 }
@@ -52,6 +54,7 @@ void TestFormHokensya::cleanup()
     delete frmHokensya;
     delete frmHokensyaList;
     delete frmMain;
+    m_ctx.reset();
     QVERIFY2(m_prompter.unexpectedQuestions.isEmpty(), qPrintable(m_prompter.unexpectedQuestions.join(u" | "_s)));
     DM2 = nullptr;
     m_dm2.reset();
@@ -62,7 +65,7 @@ void TestFormHokensya::newInsurerThroughTheScreens()
 {
     m_db->exec(u"INSERT INTO M_HOKENSYA (HOKENSYA_NO, HOKENSYA_NAME, HOKENSYA_ADDR1) VALUES ('131016', '千代田区', '九段南')"_s);
     m_db->exec(u"INSERT INTO M_POST (POST_CD, ADDRESS) VALUES ('530-8201', '大阪府大阪市北区中之島')"_s);
-    frmMain->HostScreen(MenuScreenInstance(MenuScreen::HokensyaList, m_prompter));
+    frmMain->HostScreen(frmMain->Screens().Screen(MenuScreen::HokensyaList));
     TfrmHokensyaList *list = frmHokensyaList;
     QVERIFY(list);
     QCOMPARE(list->windowTitle(), u"保険者情報一覧"_s);

@@ -16,7 +16,7 @@
 #include "ScriptedPrompter.h"
 #include "ShineSpdBtn.h"
 #include "StringGridEx.h"
-#include "TestDatabase.h"
+#include "TestScreenContext.h"
 
 #include <QApplication>
 #include <QDir>
@@ -77,10 +77,13 @@ void TestFormRiyousyaList::cleanup()
 
 void TestFormRiyousyaList::menuButtonOpensTheFilledList()
 {
-    TfrmBase *screen = MenuScreenInstance(MenuScreen::RiyousyaList, m_prompter);
+    TestScreenContext ctx(*m_db);
+    ScreenContext context{m_db->dm(), ctx.postal, m_prompter, ctx.clock, ctx.folders, ctx.host};
+    MenuScreens screens(context);
+    TfrmBase *screen = screens.Screen(MenuScreen::RiyousyaList);
     QVERIFY(screen);
     QCOMPARE(screen, frmRiyousyaList);
-    QCOMPARE(MenuScreenInstance(MenuScreen::RiyousyaList, m_prompter), screen);
+    QCOMPARE(screens.Screen(MenuScreen::RiyousyaList), screen);
     TfrmRiyousyaList *l = frmRiyousyaList;
     QCOMPARE(l->windowTitle(), u"利用者一覧"_s);
     QVERIFY(l->KanaButtons.last()->Down());

@@ -3,7 +3,6 @@
 #include "BgrColor.h"
 #include "BlinkLabel.h"
 #include "Clock.h"
-#include "FormKyufuKanriList.h"
 #include "FormRiyousya.h"
 #include "MorvintError.h"
 #include "Prompter.h"
@@ -643,13 +642,12 @@ void TfrmKyufuKanri::showEvent(QShowEvent *event)
     if (!BackFromRiyousya)
         return;
     BackFromRiyousya = false;
-    auto *list = qobject_cast<TfrmKyufuKanriList *>(Owner());
-    if (!list)
+    if (!RebuildRecord)
         return;
     try {
         WaitCursor wait;
         TKyufuKanriRecord record;
-        list->BuildKyufuKanri(m_logic->Record.RiyousyaId, true, record);
+        RebuildRecord(m_logic->Record.RiyousyaId, record);
         m_logic->Record = record;
         m_logic->ShowKyufuKanri();
         m_logic->LoadRiyousyaJigyousyo();

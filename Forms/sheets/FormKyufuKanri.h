@@ -11,6 +11,8 @@
 
 #include <QPointer>
 
+#include <functional>
+
 #include <memory>
 
 class Clock;
@@ -36,6 +38,9 @@ public:
     bool SaveKyufuKanri(bool silent);
     KyufuKanriLogic &logic() { return *m_logic; }
     bool BackFromRiyousya = false;
+    // Builds the recipient's snapshot again from the masters, as the opener (the sheet list) builds
+    // it; used when the sheet comes back from 利用者情報. Unset: the sheet keeps what it has.
+    std::function<bool(int riyousyaId, TKyufuKanriRecord &record)> RebuildRecord;
 
     // Title bar.
     TplButton *btnSave, *btnPrint, *btnRiyousya;

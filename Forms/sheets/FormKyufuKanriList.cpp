@@ -523,6 +523,9 @@ void TfrmKyufuKanriList::btnEditClick()
             m_sheet = new TfrmKyufuKanri(m_context, this);
             connect(m_sheet, &TfrmKyufuKanri::listStatusChanged, this, &TfrmKyufuKanriList::UpdateListStatus);
             connect(m_sheet, &TfrmKyufuKanri::closedWithRecord, this, &TfrmKyufuKanriList::UpdateListRow);
+            m_sheet->RebuildRecord = [this](int riyousyaId, TKyufuKanriRecord &built) {
+                return BuildKyufuKanri(riyousyaId, true, built);
+            };
         }
         m_sheet->LoadKyufuKanri(record, m_logic->KyufuMonth);
         m_context.host.HostScreen(m_sheet);

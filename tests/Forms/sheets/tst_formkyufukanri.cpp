@@ -9,6 +9,7 @@
 #include "Cp932.h"
 #include "FormKyufuKanri.h"
 #include "FormKyufuKanriList.h"
+#include "FormRiyousya.h"
 #include "LargeOffscreen.h"
 #include "Rep8222.h"
 #include "SaNumEdit.h"
@@ -47,6 +48,7 @@ private slots:
     void closeAsksAfterAHeaderChange_data();
     void closeAsksAfterAHeaderChange();
     void limitFollowsTheCareLevel();
+    void recipientInformationAndBack();
 
 private:
     // The seeded database of the case, the answers and texts, and today (2 July 2015).
@@ -423,6 +425,31 @@ void TestFormKyufuKanri::limitFollowsTheCareLevel()
     chooseCombo(s->ComboBoxKaigodo, u"事業対象者"_s);
     QCOMPARE(s->EditSikyuGendo->Text(), u"5003"_s);
     QCOMPARE(s->BlinkLabel1->Caption(), u"限度額超過"_s);
+}
+
+// 利用者情報 hosts the recipient screen of the sheet's recipient, owned by the sheet; back on the
+// sheet, the recipient's data are read again from the masters through the list.
+void TestFormKyufuKanri::recipientInformationAndBack()
+{
+    TfrmKyufuKanri *s = openSheet(*m_context);
+    QVERIFY(s);
+    QCOMPARE(s->PanelHihokensyaNo->text(), u"0000000123"_s);
+    QTest::mouseClick(s->btnRiyousya, Qt::LeftButton);
+    QPointer<TfrmRiyousya> riyousya = qobject_cast<TfrmRiyousya *>(m_ctx->host.Hosted.data());
+    QVERIFY(riyousya);
+    QCOMPARE(riyousya->Owner(), s);
+    QCOMPARE(riyousya->EditName_1->text(), u"青木"_s);
+    s->hide(); // as the main window's panel hides the screen hosted before
+
+    exec(u"UPDATE M_RIYOUSYA_KAIGODO SET HIHOKENSYA_NO = '0000000456' WHERE RIYOUSYA_ID = 1"_s);
+    commit();
+    riyousya->PendingQuestion = [](const QString &) { return false; };
+    riyousya->close();
+    QTRY_VERIFY(riyousya.isNull());
+    m_ctx->host.HostScreen(s); // the owner hosted again
+    QCOMPARE(m_ctx->host.Hosted.data(), s);
+    QCOMPARE(s->PanelHihokensyaNo->text(), u"0000000456"_s);
+    QVERIFY(m_prompter.log.isEmpty());
 }
 
 int main(int argc, char **argv)

@@ -3,7 +3,7 @@
 // (作成一覧) and written as the "821" file, or printed from a work copy. What it decides lives in
 // KyufuKanriDataLogic; this widget shows the logic's fields and forwards clicks.
 
-#include "ClaimScreenAdapters.h"
+#include "SubmissionScreenParts.h"
 #include "FormSubmissionData.h"
 #include "KanriReportWindows.h"
 

@@ -5,7 +5,7 @@
 // decides lives in KyufuSeikyuDataLogic; this widget shows the logic's fields and forwards clicks.
 
 #include "ClaimReportWindows.h"
-#include "ClaimScreenAdapters.h"
+#include "SubmissionScreenParts.h"
 #include "FormSubmissionData.h"
 
 #include <memory>

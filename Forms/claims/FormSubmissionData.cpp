@@ -1,7 +1,7 @@
 #include "FormSubmissionData.h"
 
 #include "BgrColor.h"
-#include "ClaimScreenAdapters.h"
+#include "SubmissionScreenParts.h"
 #include "ControlExit.h"
 #include "MorvintError.h"
 #include "Prompter.h"

@@ -1,4 +1,4 @@
-#include "ClaimScreenAdapters.h"
+#include "SubmissionScreenParts.h"
 
 #include "FormKeisanMsg.h"
 

@@ -14,6 +14,7 @@
 #include "UnitApplication.h"
 #include "UnitDataVersionUp.h"
 #include "plButton.h"
+#include "OpenWindow.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -75,26 +76,6 @@ void TestFirstStart::init()
     qputenv("MORVINT_POSTAL_DATA", MORVINT_POSTAL_DATA_FILE);
 }
 
-namespace {
-// The program's working window while it is shown.
-TfrmKeisanMsg *workingWindow()
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *window = qobject_cast<TfrmKeisanMsg *>(w); window && window->isVisible())
-            return window;
-    return nullptr;
-}
-
-// The start dialog while it is open.
-TfrmLogin *startDialog()
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *dialog = qobject_cast<TfrmLogin *>(w))
-            return dialog;
-    return nullptr;
-}
-} // namespace
-
 void TestFirstStart::firstStartReachesTheMainWindow()
 {
     const QTemporaryDir &home = *m_home;
@@ -116,7 +97,7 @@ void TestFirstStart::firstStartReachesTheMainWindow()
         QTimer watch;
         watch.setInterval(0);
         QObject::connect(&watch, &QTimer::timeout, [&] {
-            if (TfrmKeisanMsg *frmKeisanMsg = workingWindow()) {
+            if (TfrmKeisanMsg *frmKeisanMsg = ShownWindow<TfrmKeisanMsg>()) {
                 const QString text = frmKeisanMsg->LabelMessage->text();
                 if (notices.isEmpty() || notices.last() != text)
                     notices << text;
@@ -127,7 +108,7 @@ void TestFirstStart::firstStartReachesTheMainWindow()
                     postalPercents << percent;
                 }
             }
-            if (TfrmLogin *frmLogin = startDialog(); !dialogAnswered && frmLogin && frmLogin->isVisible()) {
+            if (TfrmLogin *frmLogin = OpenWindow<TfrmLogin>(); !dialogAnswered && frmLogin && frmLogin->isVisible()) {
                 dialogAnswered = true;
                 shownPanel = frmLogin->PanelJigyousyo->isVisible() ? u"registration"_s : u"login"_s;
                 QTest::qWait(100);
@@ -145,7 +126,7 @@ void TestFirstStart::firstStartReachesTheMainWindow()
         QCOMPARE(notices, (QStringList{FirstStartCreatingText, FirstStartPostalText}));
         QVERIFY(postalPercents.size() > 2);
         QVERIFY(std::is_sorted(postalPercents.cbegin(), postalPercents.cend()));
-        QVERIFY(!workingWindow()); // gone before the start dialog
+        QVERIFY(!ShownWindow<TfrmKeisanMsg>()); // gone before the start dialog
         // Window systems append a display name that the program sets to every title not ending
         // with it ("予防支援給付管理 - ログイン — 予防支援給付管理"): the titles stay as written.
         QCOMPARE(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
@@ -252,7 +233,7 @@ void TestFirstStart::firstStartReachesTheMainWindow()
         QTimer watch;
         watch.setInterval(20);
         QObject::connect(&watch, &QTimer::timeout, [&] {
-            if (TfrmLogin *frmLogin = startDialog(); frmLogin && frmLogin->isVisible() && !dialogShown) {
+            if (TfrmLogin *frmLogin = OpenWindow<TfrmLogin>(); frmLogin && frmLogin->isVisible() && !dialogShown) {
                 dialogShown = true;
                 QTest::mouseClick(frmLogin->btnEnd_1, Qt::LeftButton, {}, QPoint(5, 5));
             }
@@ -262,7 +243,7 @@ void TestFirstStart::firstStartReachesTheMainWindow()
         watch.stop();
         QVERIFY2(!dialogShown, "the start dialog came although one own establishment is registered");
         QCOMPARE(stage, ProgramStart::Stage::Running);
-        QVERIFY(!startDialog());
+        QVERIFY(!OpenWindow<TfrmLogin>());
         win = program.MainWindow();
         QVERIFY(win);
         QVERIFY(QTest::qWaitForWindowExposed(win));
@@ -297,7 +278,7 @@ void TestFirstStart::systemEndInTheStartDialogEndsAtOnce()
         QTimer watch;
         watch.setInterval(0);
         QObject::connect(&watch, &QTimer::timeout, [&] {
-            if (TfrmLogin *frmLogin = startDialog(); frmLogin && frmLogin->isVisible()) {
+            if (TfrmLogin *frmLogin = OpenWindow<TfrmLogin>(); frmLogin && frmLogin->isVisible()) {
                 watch.stop();
                 QTest::mouseClick(frmLogin->btnEnd_1, Qt::LeftButton, {}, QPoint(5, 5));
             }
@@ -330,7 +311,7 @@ void TestFirstStart::mistypedPathIsAskedAboutBeforeAnythingIsMade()
         ProgramStart program(prompter);
         program.showWarning = [&](const QString &text) { warnings << text; };
         QCOMPARE(program.start(), ProgramStart::Stage::Running);
-        QVERIFY(!startDialog());
+        QVERIFY(!OpenWindow<TfrmLogin>());
         QVERIFY(program.MainWindow() && program.MainWindow()->isVisible());
         QVERIFY(!program.MainWindow()->FormPanel1->CurrentForm());
     }

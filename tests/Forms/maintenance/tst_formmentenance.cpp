@@ -14,6 +14,7 @@
 #include "UnitApplication.h"
 #include "plButton.h"
 #include "plFileDialog.h"
+#include "OpenWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -101,15 +102,6 @@ protected:
         return false;
     }
 };
-
-// The start dialog while it is open.
-TfrmLogin *startDialog()
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *dialog = qobject_cast<TfrmLogin *>(w))
-            return dialog;
-    return nullptr;
-}
 
 QStringList labelTexts(QWidget *w)
 {
@@ -375,8 +367,8 @@ void TestMentenanceScreen::connectionChangeFromTheStartDialog()
     WriteIniString(u"DATABASE"_s, u"IP"_s, u"server1"_s);
     TfrmMain *win = newMain();
     QTimer::singleShot(0, [] {
-        QTRY_VERIFY(startDialog() && startDialog()->isVisible());
-        click(startDialog()->findChild<QWidget *>(u"btnComputer_1"_s));
+        QTRY_VERIFY(ShownWindow<TfrmLogin>());
+        click(OpenWindow<TfrmLogin>()->findChild<QWidget *>(u"btnComputer_1"_s));
     });
     QVERIFY(win->FormCreate());
     auto *frmMentenance = qobject_cast<TfrmMentenance *>(win->FormPanel1->CurrentForm());

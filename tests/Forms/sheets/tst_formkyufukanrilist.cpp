@@ -18,6 +18,7 @@
 #include "ShineSpdBtn.h"
 #include "StringGridEx.h"
 #include "TestScreenContext.h"
+#include "OpenWindow.h"
 
 #include "BitCheckBox.h"
 #include <QApplication>
@@ -85,15 +86,6 @@ int rowOfName(TStringGridEx *g, const QString &name)
         if (g->Cells(ColName, r) == name)
             return r;
     return -1;
-}
-
-// The print choice while it is open.
-TfrmKyufuKanriPrintSel *printSel()
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *dialog = qobject_cast<TfrmKyufuKanriPrintSel *>(w))
-            return dialog;
-    return nullptr;
 }
 
 void clickCell(TStringGridEx *g, int col, int row)
@@ -287,8 +279,8 @@ void TestFormKyufuKanriList::reportButtonsOpenTheirPreviews()
     list->EditMonth->setText(u"平成27年05月"_s);
 
     QTimer::singleShot(0, [] {
-        QTRY_VERIFY(printSel() && printSel()->isVisible());
-        QTest::mouseClick(printSel()->btnOk, Qt::LeftButton);
+        QTRY_VERIFY(ShownWindow<TfrmKyufuKanriPrintSel>());
+        QTest::mouseClick(OpenWindow<TfrmKyufuKanriPrintSel>()->btnOk, Qt::LeftButton);
     });
     QTest::mouseClick(list->btnPrint, Qt::LeftButton);
     QTRY_VERIFY(rptKyufuKanriList);

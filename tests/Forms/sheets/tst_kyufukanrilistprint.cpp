@@ -10,6 +10,7 @@
 #include "TestDatabase.h"
 #include "BitCheckBox.h"
 #include "plButton.h"
+#include "OpenWindow.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -68,31 +69,20 @@ private slots:
     void benefitRecordListOfTheChosenEstablishments();
 };
 
-namespace {
-// The print choice while it is open.
-TfrmKyufuKanriPrintSel *printSel()
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *dialog = qobject_cast<TfrmKyufuKanriPrintSel *>(w))
-            return dialog;
-    return nullptr;
-}
-} // namespace
-
 void TestKyufuKanriListPrint::checkListGroupedByOffice()
 {
     Fixture f;
     QPointer<TfrmKyufuKanriPrintSel> frmKyufuKanriPrintSel;
     QTimer::singleShot(0, [&frmKyufuKanriPrintSel] {
-        QTRY_VERIFY(printSel() && printSel()->isVisible());
-        frmKyufuKanriPrintSel = printSel();
+        QTRY_VERIFY(ShownWindow<TfrmKyufuKanriPrintSel>());
+        frmKyufuKanriPrintSel = OpenWindow<TfrmKyufuKanriPrintSel>();
         QVERIFY(!frmKyufuKanriPrintSel->chkJigyousyo->Checked()); // every print starts unchecked
         frmKyufuKanriPrintSel->chkJigyousyo->click();
         click(frmKyufuKanriPrintSel->btnOk);
     });
     KyufuKanriListPrint(&f.list, f.prompter, f.clock, Month);
     QVERIFY(!frmKyufuKanriPrintSel);
-    QVERIFY(!printSel());
+    QVERIFY(!OpenWindow<TfrmKyufuKanriPrintSel>());
     QVERIFY(rptKyufuKanriList);
     QCOMPARE(rptKyufuKanriList->parent(), &f.list);
     rptKyufuKanriList->FinishPaging();
@@ -104,8 +94,8 @@ void TestKyufuKanriListPrint::checkListCancelled()
 {
     Fixture f;
     QTimer::singleShot(0, [] {
-        QTRY_VERIFY(printSel() && printSel()->isVisible());
-        click(printSel()->btnCancel);
+        QTRY_VERIFY(ShownWindow<TfrmKyufuKanriPrintSel>());
+        click(OpenWindow<TfrmKyufuKanriPrintSel>()->btnCancel);
     });
     KyufuKanriListPrint(&f.list, f.prompter, f.clock, Month);
     QVERIFY(!rptKyufuKanriList);

@@ -2,6 +2,7 @@
 #include "FormLogin.h"
 #include "FormLoginLogic.h"
 #include "FormMainLogic.h"
+#include "OpenWindow.h"
 #include "Schema.h"
 #include "ScriptedPrompter.h"
 #include "TestScreenContext.h"
@@ -43,14 +44,8 @@ void addOwn(TestDatabase &t, int n)
 void whenDialogShown(std::function<void(TfrmLogin *)> action)
 {
     QTimer::singleShot(0, [action] {
-        auto shown = [] {
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (auto *dialog = qobject_cast<TfrmLogin *>(w); dialog && dialog->isVisible())
-                    return dialog;
-            return static_cast<TfrmLogin *>(nullptr);
-        };
-        QTRY_VERIFY(shown());
-        action(shown());
+        QTRY_VERIFY(ShownWindow<TfrmLogin>());
+        action(ShownWindow<TfrmLogin>());
     });
 }
 

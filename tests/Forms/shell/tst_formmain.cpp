@@ -13,6 +13,7 @@
 #include "TestScreenContext.h"
 #include "UnitDataVersionUp.h"
 #include "plButton.h"
+#include "OpenWindow.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -75,15 +76,6 @@ namespace {
 void click(QWidget *button)
 {
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, 5));
-}
-
-// The start dialog while it is open.
-TfrmLogin *startDialog()
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *dialog = qobject_cast<TfrmLogin *>(w))
-            return dialog;
-    return nullptr;
 }
 
 void addOwn(int n)
@@ -163,7 +155,7 @@ void TestMainWindow::layoutAndVersion()
     addOwn(1);
     TfrmMain *win = newMain();
     QVERIFY(win->FormCreate());
-    QVERIFY(!startDialog());
+    QVERIFY(!OpenWindow<TfrmLogin>());
     QCOMPARE(win->windowTitle(), u"予防支援給付管理"_s);
     QCOMPARE(win->minimumSize(), QSize(1024, 768));
     QVERIFY(win->LabelVersion2->text().startsWith(u"Ｋｅｌｍｏｒ 給付管理システム Version:"_s));
@@ -231,10 +223,10 @@ void TestMainWindow::startDialogShownUnlessExactlyOneOwn()
     TfrmMain *win = newMain();
     bool shown = false;
     QTimer::singleShot(0, [&] {
-        QTRY_VERIFY(startDialog() && startDialog()->isVisible());
+        QTRY_VERIFY(ShownWindow<TfrmLogin>());
         shown = true;
-        QCOMPARE(startDialog()->PanelJigyousyo->isVisible(), own == 0);
-        click(startDialog()->findChild<QWidget *>(button));
+        QCOMPARE(OpenWindow<TfrmLogin>()->PanelJigyousyo->isVisible(), own == 0);
+        click(OpenWindow<TfrmLogin>()->findChild<QWidget *>(button));
     });
     QCOMPARE(win->FormCreate(), goesOn);
     QVERIFY(shown);

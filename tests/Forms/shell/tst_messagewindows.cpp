@@ -106,12 +106,13 @@ void TestMessageWindows::datePickerResults()
     QFETCH(int, result);
 
     QDate date(2009, 4, 15);
-    frmCarender = new TfrmCarender;
-    QPointer<TfrmCarender> guard(frmCarender);
-    QCOMPARE(frmCarender->windowTitle(), u"カレンダ"_s);
+    QPointer<TfrmCarender> picker = new TfrmCarender;
+    TfrmCarender *shown = picker;
+    QPointer<TfrmCarender> guard(picker);
+    QCOMPARE(picker->windowTitle(), u"カレンダ"_s);
 
-    QTimer::singleShot(0, frmCarender, [how] {
-        TfrmCarender *d = frmCarender;
+    QTimer::singleShot(0, picker, [how, shown] {
+        TfrmCarender *d = shown;
         QCOMPARE(d->MonthCalendar1->selectedDate(), QDate(2009, 4, 15));
         d->MonthCalendar1->setSelectedDate(QDate(2009, 5, 20));
         if (how == u"ok"_s)
@@ -123,11 +124,11 @@ void TestMessageWindows::datePickerResults()
         else
             d->close();
     });
-    QCOMPARE(frmCarender->SelectDate(date), result);
+    QCOMPARE(picker->SelectDate(date), result);
     // The calendar's date comes back whatever the outcome.
     QCOMPARE(date, QDate(2009, 5, 20));
     QTRY_VERIFY(guard.isNull());
-    QVERIFY(!frmCarender);
+    QVERIFY(!picker);
 }
 
 // As the program starts it: Japanese month and weekday names, the week from Sunday.

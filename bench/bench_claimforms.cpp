@@ -17,6 +17,7 @@
 #include "Rep8171_201504.h"
 #include "Rep8222.h"
 #include "RepKyufuSeikyuList.h"
+#include "SubmissionFileTypes.h"
 #include "TestDatabase.h"
 
 #include <QApplication>
@@ -28,6 +29,9 @@
 #include <functional>
 
 using namespace Qt::StringLiterals;
+
+// The work copies' dates read in the century of this day.
+const FixedClock Today(QDateTime(QDate(2015, 6, 10), QTime(9, 0)));
 
 namespace {
 QPair<double, double> memoryMb()
@@ -89,7 +93,7 @@ int main(int argc, char **argv)
         }
         const QString path = db.dir() + u"/tmpKyufu.csv"_s;
         writeKanriFile(path, 1, u"1370000001"_s, list);
-        auto *rep = new Trpt8222(prompter);
+        auto *rep = new Trpt8222(prompter, Today);
         measure("sheet 8222 (baseline)", rep, [&] { rep->ShowReportFile(path); });
     }
 
@@ -117,7 +121,7 @@ int main(int argc, char **argv)
         if (!writeClaim(kyufu, office, current, 201504))
             return 1;
         std::printf("work file 711 (201504): %d recipients, %lld bytes\n", recipients, QFileInfo(kyufu).size());
-        auto *s = new Trpt8124_8125(prompter);
+        auto *s = new Trpt8124_8125(prompter, Today);
         measure("statements 8124_8125", s, [&] { s->ShowReportFile(kyufu); });
         FixedClock clock(QDateTime(QDate(2015, 5, 10), QTime(9, 0)));
         auto *l = new TrptKyufuSeikyuList(prompter, clock);
@@ -129,12 +133,12 @@ int main(int argc, char **argv)
             // Where the programme statements' first page goes, step by step.
             QElapsedTimer t;
             t.start();
-            TCsvFile csv;
+            TCsvFile csv(Today);
             csv.setSeparator(u","_s);
             csv.LoadFromFile(yobo);
             const double load = t.nsecsElapsed() / 1e6;
             t.restart();
-            FillPrintJigyousyo(csv, u"71R"_s);
+            FillPrintJigyousyo(csv, JigyouSeikyuFile.code());
             using C = ClaimParts::WorkColumn;
             const int rows = ClaimParts::FillPrintKyufuSeikyu(
                 csv, {{u"SIKIBETU"_s, 2, C::IntegerText}, {u"HIHOKENSYA_NO"_s, 7, C::Text}, {u"LOAD_NO"_s, -1, C::RowNo}},
@@ -148,11 +152,11 @@ int main(int argc, char **argv)
             std::printf("  71R steps: load %d lines %.1f ms, fill %d rows (3 columns) %.1f ms, commit %.1f ms, read %d rows %.1f ms\n",
                         csv.GetRowCount(), load, rows, fill, commit, read, t.nsecsElapsed() / 1e6);
         }
-        auto *p = new Trpt8171_201504(prompter);
+        auto *p = new Trpt8171_201504(prompter, Today);
         measure("programme statements 8171", p, [&] { p->ShowReportFile(yobo); });
         if (!writeClaim(kyufu, office, old, 200903))
             return 1;
-        auto *o = new Trpt8122_8123(prompter);
+        auto *o = new Trpt8122_8123(prompter, Today);
         measure("statements 8122_8123", o, [&] { o->ShowReportFile(kyufu); });
     }
     return 0;

@@ -4,6 +4,7 @@
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_rep8222 [recipients]
 
+#include "Clock.h"
 #include "KanriFixture.h"
 #include "Rep8222.h"
 #include "TestDatabase.h"
@@ -18,6 +19,9 @@
 
 using namespace Qt::StringLiterals;
 using namespace KanriFixture;
+
+// The work copies' dates read in the century of this day.
+const FixedClock Today(QDateTime(QDate(2015, 6, 10), QTime(9, 0)));
 
 namespace {
 // Resident and peak resident memory in MB, from /proc/self/status.
@@ -73,7 +77,7 @@ int main(int argc, char **argv)
     report("start", 0);
 
     SilentPrompter prompter;
-    auto *rep = new Trpt8222(prompter);
+    auto *rep = new Trpt8222(prompter, Today);
     QElapsedTimer t;
     t.start();
     rep->ShowReportFile(path);

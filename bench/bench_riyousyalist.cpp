@@ -9,6 +9,7 @@
 #include "ScriptedPrompter.h"
 #include "ShineSpdBtn.h"
 #include "TestDatabase.h"
+#include "TestScreenContext.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -79,12 +80,13 @@ int main(int argc, char **argv)
     const int recipients = argc > 1 ? QByteArray(argv[1]).toInt() : 5000;
     TestDatabase db;
     fill(db, recipients);
-    ScriptedPrompter prompter;
+    TestScreenContext screen(db);
+    ScriptedPrompter &prompter = screen.prompter;
     std::printf("%d recipients, 2 certification periods each\n\n", recipients);
 
     QElapsedTimer t;
     t.start();
-    auto *list = new TfrmRiyousyaList(&prompter);
+    auto *list = new TfrmRiyousyaList(screen.context);
     list->resize(1100, 700);
     list->show();
     QApplication::processEvents();

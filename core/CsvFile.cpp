@@ -1,5 +1,6 @@
 #include "CsvFile.h"
 
+#include "Clock.h"
 #include "Cp932.h"
 
 #include <QFile>
@@ -243,12 +244,8 @@ bool readInt32(const QString &text, qint32 *out)
     return true;
 }
 
-int currentCentury()
-{
-    return QDate::currentDate().year() / 100 * 100;
-}
-
-bool readDate(const QString &t, QChar sep, QDate *out)
+// Century: the hundreds of today's year, which a year of one or two digits takes.
+bool readDate(const QString &t, QChar sep, int century, QDate *out)
 {
     const QStringList p = t.trimmed().split(sep);
     if (p.size() != 3)
@@ -258,7 +255,7 @@ bool readDate(const QString &t, QChar sep, QDate *out)
     if (!ok1 || !ok2 || !ok3)
         return false;
     if (p[0].trimmed().size() <= 2)
-        y += currentCentury();
+        y += century;
     const QDate date(y, m, d);
     if (!date.isValid())
         return false;
@@ -407,7 +404,7 @@ std::vector<QByteArray> splitLine(QByteArrayView line, const Rules &r, int stopA
 
 } // namespace
 
-TCsvFile::TCsvFile() = default;
+TCsvFile::TCsvFile(const Clock &clock) : m_clock(clock) {}
 
 void TCsvFile::setCSVFlags(TCSVFlags flags)
 {
@@ -681,17 +678,18 @@ TCsvFile::Value TCsvFile::convert(TDatType type, const QString &text) const
     case dtTimeStamp: {
         if (text.trimmed().isEmpty())
             return Value{QDateTime(QDate(2000, 1, 1), QTime(0, 0))};
+        const int century = m_clock.today().year() / 100 * 100;
         QDate d(1899, 12, 30);
         QTime t(0, 0);
         bool ok = false;
         if (type == dtDate) {
-            ok = readDate(text, DateSeparat, &d);
+            ok = readDate(text, DateSeparat, century, &d);
         } else if (type == dtTime) {
             ok = readTime(text, &t);
         } else {
             const QString s = text.trimmed();
             const qsizetype sp = s.indexOf(u' ');
-            ok = sp > 0 && readDate(s.left(sp), DateSeparat, &d) && readTime(s.mid(sp + 1), &t);
+            ok = sp > 0 && readDate(s.left(sp), DateSeparat, century, &d) && readTime(s.mid(sp + 1), &t);
         }
         if (!ok)
             throw TCsvError(u"'"_s + text + u"' は日付/時刻ではありません"_s);

@@ -8,6 +8,8 @@
 
 #include "MorvintError.h"
 
+class Clock;
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -80,7 +82,9 @@ public:
                                           QString &Text)>;
     using TRefleshEvent = std::function<void(TCsvFile &Sender, bool IsFirst)>;
 
-    TCsvFile();
+    // Clock: today, whose century a date with a one- or two-digit year takes. The reader keeps
+    // it: it must outlive the reader.
+    explicit TCsvFile(const Clock &clock);
 
     TCSVFlags CSVFlags() const { return m_flags; }
     // Never changes coFixed; while columns exist it does not change coStrData either.
@@ -141,6 +145,7 @@ private:
     QString dateTimeText(TDatType type, const QDateTime &v) const;
     QString justNum(int ACol, const QString &text) const;
 
+    const Clock &m_clock;
     TCSVFlags m_flags{coDelimi, coDelStr, coAutoLoad, co24Time, coYYYYDate};
     QString m_delStr = QStringLiteral("\"");
     QString m_delimiter = QStringLiteral("\"");

@@ -5,8 +5,6 @@
 #include "MorvintError.h"
 #include "Prompter.h"
 
-TDM2 *DM2 = nullptr;
-
 TDM2::TDM2(TDM1 &dm)
     : IBQueryPostNo(&dm.DB_MORVINT, &dm.IBTransaction1)
 {

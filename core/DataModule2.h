@@ -19,5 +19,3 @@ public:
     // address fills that line (true). A failed lookup is said and changes nothing.
     bool FillAddress(const QString &postCode, QString &address1, Prompter &prompter);
 };
-
-extern TDM2 *DM2;

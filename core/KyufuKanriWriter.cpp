@@ -136,7 +136,7 @@ TClaimRun CreateKyufuKanriData(const QString &FileName, int RiyousyaId, int Jigy
             who = RecipientLabel(riyousyaId, r.text(u"RIYOUSYA_NAME1"),
                                  r.text(u"RIYOUSYA_NAME2"));
             rec.clear();
-            rec.text(K::RecordKind) = u"8222"_s;
+            rec.text(K::RecordKind) = KanriFile.statementKind();
             rec.text(K::KyufuMonth) = QString::number(month);
             rec.text(K::HokensyaNo) = r.text(u"HOKENSYA_NO");
             rec.text(K::SienJigyousyoNo) = lookup.find(r.integer(u"KEIKAKU_JIGYOUSYO_ID")).code;
@@ -213,4 +213,10 @@ TClaimRun CreateKyufuKanriData(const QString &FileName, int RiyousyaId, int Jigy
         break;
     }
     return run;
+}
+
+TClaimRun RunKyufuKanriData(TDM1 &, const SubmissionRun &run, Prompter &prompter, const Clock &clock)
+{
+    return CreateKyufuKanriData(run.FileName, run.RiyousyaId, run.JigyousyoId, run.KyufuMonth, run.SeikyuMonth,
+                                run.Media, prompter, clock);
 }

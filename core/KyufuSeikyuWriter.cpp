@@ -6,6 +6,7 @@
 #include "JigyousyoLookup.h"
 #include "JigyousyoTanka.h"
 #include "Prompter.h"
+#include "ReformMonths.h"
 #include "SubmissionFile.h"
 #include "UnitCodeTable.h"
 
@@ -120,7 +121,7 @@ void build8125(FieldReader &q, const JigyousyoLookup::Row &j, int unitPrice, TKy
     const qint32 totalUnits = plus(plus(field(q, u"TANISU"), field(q, u"SYOKI_KASAN_TANI")),
                                    field(q, u"RENSYOU_KASAN_TANI"));
     TKaigoKyufuSeikyu r;
-    fillSeikyuHead(r, q, j, u"8125"_s, unitPrice);
+    fillSeikyuHead(r, q, j, KyufuSeikyuFile.statementKind(), unitPrice);
     CheckRecordTexts(r, who(q));
     for (size_t i = 0; i < lines.size(); ++i) {
         const bool last = i + 1 == lines.size();
@@ -141,7 +142,7 @@ void fillKihonHead(Record &r, FieldReader &q, const QString &kind, const QString
 {
     r.clear();
     using F = typename Record::Field;
-    r.text(F::RecordKind) = u"8171"_s;
+    r.text(F::RecordKind) = JigyouSeikyuFile.statementKind();
     r.text(F::LineKind) = kind;
     r.text(F::KyufuMonth) = QString::number(field(q, u"KYUFU_MONTH"));
     r.text(F::JigyousyoNo) = code;
@@ -264,7 +265,7 @@ void SummarizeJigyouSeikyu(const TSeikyuItem &Item, const QString &KyufuMonth, c
         const TKaigoKihonSyukei &totals = k->KihonSyukei;
         const qint32 units = seiho ? totals.num(KihonSyukeiField::Kouhi1Tani) : totals.num(KihonSyukeiField::GoukeiTani);
         const qint32 amount = seiho ? totals.num(KihonSyukeiField::Kouhi1SeikyuGaku) : totals.num(KihonSyukeiField::SeikyuGaku);
-        w.text(SyukeiField::RecordKind) = u"7113"_s;
+        w.text(SyukeiField::RecordKind) = JigyouSeikyuFile.summaryKind();
         w.text(SyukeiField::KyufuMonth) = KyufuMonth;
         w.text(SyukeiField::JigyousyoNo) = JigyousyoCode;
         w.num(SyukeiField::HokenKouhi) = seiho ? 2 : 1;
@@ -297,7 +298,7 @@ void SummarizeKyufuSeikyu(const TKyufuSeikyu &Seikyu, const QString &KyufuMonth,
         } else {
             w = CopySyukei(Syukei.Items.item(index)->Data);
         }
-        w.text(SyukeiField::RecordKind) = u"7111"_s;
+        w.text(SyukeiField::RecordKind) = KyufuSeikyuFile.summaryKind();
         w.text(SyukeiField::KyufuMonth) = KyufuMonth;
         w.text(SyukeiField::JigyousyoNo) = JigyousyoCode;
         w.num(SyukeiField::HokenKouhi) = seiho ? 2 : 1;
@@ -498,4 +499,19 @@ TClaimRun CreateKyufuSeikyuData200904(const QString &FileName, int JigyousyoId, 
 {
     return runSeikyu(FileName, JigyousyoId, KyufuMonth, SeikyuMonth, Media,
                      Kind == 2 ? Variant::Jigyou : Variant::Kaigo, prompter);
+}
+
+TClaimRun RunKyufuSeikyuData(TDM1 &, const SubmissionRun &run, Prompter &prompter, const Clock &)
+{
+    if (run.KyufuMonth < Reform200904)
+        return CreateKyufuSeikyuData(run.FileName, run.JigyousyoId, run.KyufuMonth, run.SeikyuMonth, run.Media,
+                                     prompter);
+    return CreateKyufuSeikyuData200904(run.FileName, run.JigyousyoId, run.KyufuMonth, run.SeikyuMonth, run.Media, 1,
+                                       prompter);
+}
+
+TClaimRun RunJigyouSeikyuData(TDM1 &, const SubmissionRun &run, Prompter &prompter, const Clock &)
+{
+    return CreateKyufuSeikyuData200904(run.FileName, run.JigyousyoId, run.KyufuMonth, run.SeikyuMonth, run.Media, 2,
+                                       prompter);
 }

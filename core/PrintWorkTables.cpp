@@ -3,6 +3,7 @@
 #include "CsvFile.h"
 #include "FbDatabase.h"
 #include "RecordFields.h"
+#include "SubmissionFileTypes.h"
 
 using namespace Qt::StringLiterals;
 
@@ -32,7 +33,7 @@ bool FillPrintRiyousya(TCsvFile &Csv, const QString &RecordKind)
     TQuery q;
     q.SQL << u"DELETE"_s << u"FROM"_s << u"  P_RIYOUSYA"_s;
     q.execSQL();
-    if (RecordKind != u"8222"_s)
+    if (RecordKind != KanriFile.statementKind())
         return false;
     q.SQL = QStringList{u"INSERT INTO P_RIYOUSYA("_s, u"  RIYOUSYA_ID,"_s, u"  HIHOKENSYA_NO,"_s, u"  PRINT_NO"_s,
                         u") VALUES ("_s, u"  :RIYOUSYA_ID,"_s, u"  :HIHOKENSYA_NO,"_s, u"  :PRINT_NO"_s, u")"_s};
@@ -40,7 +41,7 @@ bool FillPrintRiyousya(TCsvFile &Csv, const QString &RecordKind)
     const int rows = Csv.GetRowCount();
     for (int row = 0; row < rows; ++row) {
         try {
-            if (Csv.GetCellText(CsvColumn(KanriField::RecordKind), row) != u"8222"_s)
+            if (Csv.GetCellText(CsvColumn(KanriField::RecordKind), row) != KanriFile.statementKind())
                 continue;
             bool ok = false;
             const int lineNo = Csv.GetCellText(CsvColumn(KanriField::LineNo), row).trimmed().toInt(&ok);

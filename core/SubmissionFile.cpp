@@ -4,6 +4,7 @@
 #include "DatabaseFiles.h"
 #include "FbDatabase.h"
 #include "Prompter.h"
+#include "SubmissionFileTypes.h"
 #include "UnitEra.h"
 
 #include <QDir>
@@ -569,7 +570,7 @@ WriteResult WriteKanriFile(const QString &FileName, TQuery &JigyousyoQuery, int 
     DataLines lines;
     for (int i = 0; i < Kanri.Items.count(); ++i)
         lines.add(FormatKanriRecord(Kanri.Items.item(i)->Data));
-    return finish(FileName, JigyousyoQuery, u"821"_s, Kanri.JigyousyoId, SeikyuMonth, Media, lines, prompter);
+    return finish(FileName, JigyousyoQuery, KanriFile.code(), Kanri.JigyousyoId, SeikyuMonth, Media, lines, prompter);
 }
 
 namespace {
@@ -582,7 +583,8 @@ WriteResult writeSeikyu(const QString &FileName, TQuery &JigyousyoQuery, int Sei
         lines.add(FormatSyukeiRecord(Syukei.Items.item(i)->Data, true));
     for (int i = 0; i < Seikyu.Items.count(); ++i)
         lines.add(format(Seikyu.Items.item(i)->Data));
-    return finish(FileName, JigyousyoQuery, u"711"_s, Seikyu.JigyousyoId, SeikyuMonth, Media, lines, prompter);
+    return finish(FileName, JigyousyoQuery, KyufuSeikyuFile.code(), Seikyu.JigyousyoId, SeikyuMonth, Media, lines,
+                  prompter);
 }
 } // namespace
 
@@ -619,5 +621,5 @@ WriteResult WriteJigyouSeikyuFile(const QString &FileName, TQuery &JigyousyoQuer
     const int jigyousyoId = JigyousyoQuery.active() && !JigyousyoQuery.eof()
                                 ? JigyousyoQuery.fieldByName(u"JIGYOUSYO_ID"_s).asInteger()
                                 : 0;
-    return finish(FileName, JigyousyoQuery, u"71R"_s, jigyousyoId, SeikyuMonth, Media, lines, prompter);
+    return finish(FileName, JigyousyoQuery, JigyouSeikyuFile.code(), jigyousyoId, SeikyuMonth, Media, lines, prompter);
 }

@@ -12,11 +12,13 @@
 // the result whether a file was written.
 
 #include "ClaimModel.h"
+#include "SubmissionFileTypes.h"
 
 #include <QString>
 
 class Clock;
 class Prompter;
+class TDM1;
 class TQuery;
 
 enum class ClaimRunOutcome {
@@ -62,6 +64,13 @@ TClaimRun CreateKyufuSeikyuData(const QString &FileName, int JigyousyoId, int Ky
 // ("71R": "7113" + "8171"). As CreateKyufuSeikyuData otherwise.
 TClaimRun CreateKyufuSeikyuData200904(const QString &FileName, int JigyousyoId, int KyufuMonth, int SeikyuMonth,
                                       int Media, int Kind, Prompter &prompter);
+
+// The runs of the submission-file types (SubmissionFileTypes.h), one signature for all: "821"
+// (CreateKyufuKanriData), "711" (CreateKyufuSeikyuData before 200904, else
+// CreateKyufuSeikyuData200904 Kind 1) and "71R" (CreateKyufuSeikyuData200904 Kind 2).
+TClaimRun RunKyufuKanriData(TDM1 &dm, const SubmissionRun &run, Prompter &prompter, const Clock &clock);
+TClaimRun RunKyufuSeikyuData(TDM1 &dm, const SubmissionRun &run, Prompter &prompter, const Clock &clock);
+TClaimRun RunJigyouSeikyuData(TDM1 &dm, const SubmissionRun &run, Prompter &prompter, const Clock &clock);
 
 // The comprehensive-programme group ("01", "02" lines, "10") of the main query's current row;
 // Jigyousyo stands on the claiming establishment's row. KyufuMonth chooses the unit-price period.

@@ -1,6 +1,7 @@
 // Any bytes as a work file (and, after a "\0SCH\0" mark, as its schema file): the CSV reader must
 // load them or refuse them with its own error, never crash or hang, and every cell it reports
 // must be readable.
+#include "Clock.h"
 #include "CsvFile.h"
 
 #include <QDir>
@@ -42,7 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         QFile::remove(schema);
     }
 
-    TCsvFile csv;
+    // Two-digit years take this day's century: a fixed day keeps every run repeatable.
+    static const FixedClock clock(QDateTime(QDate(2015, 6, 10), QTime(9, 0)));
+    TCsvFile csv(clock);
     if (size > 0 && (data[0] & 1))
         csv.setCSVFlags(TCSVFlags{coDelimi, coDelStr, coLTrim, coRTrim, coJustNum, coAutoLoad, co24Time});
     if (size > 1 && (data[1] & 1))

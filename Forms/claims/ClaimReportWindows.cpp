@@ -16,10 +16,10 @@ TKeisanMsgNotice &notice()
     return n;
 }
 
-template <class W> void showMonth(W *&global, Prompter &prompter, QWidget *owner, int month)
+template <class W> void showMonth(W *&global, Prompter &prompter, const Clock &clock, QWidget *owner, int month)
 {
     if (!global)
-        global = new W(prompter, &notice(), owner);
+        global = new W(prompter, clock, &notice(), owner);
     global->ShowReport(month);
 }
 
@@ -46,12 +46,15 @@ void ClaimReportWindows::ShowForm(Form form, int KyufuMonth)
 {
     QWidget *owner = m_owner.data();
     switch (form) {
-    case Form::Rpt8122_8123: showMonth(rpt8122_8123, m_prompter, owner, KyufuMonth); break;
-    case Form::Rpt8124_8125: showMonth(rpt8124_8125, m_prompter, owner, KyufuMonth); break;
-    case Form::Rpt8171_201504: showMonth(rpt8171_201504, m_prompter, owner, KyufuMonth); break;
-    case Form::Rpt7111: showMonth(rpt7111, m_prompter, owner, KyufuMonth); break;
-    case Form::Rpt7111_201504: showMonth(rpt7111_201504, m_prompter, owner, KyufuMonth); break;
-    case Form::Rpt7113_201504: showMonth(rpt7113_201504, m_prompter, owner, KyufuMonth); break;
+    case Form::Rpt8122_8123: showMonth(rpt8122_8123, m_prompter, m_clock, owner, KyufuMonth); break;
+    case Form::Rpt8124_8125: showMonth(rpt8124_8125, m_prompter, m_clock, owner, KyufuMonth); break;
+    case Form::Rpt8171_201504: showMonth(rpt8171_201504, m_prompter, m_clock, owner, KyufuMonth); break;
+    case Form::Rpt7111: showMonth(rpt7111, m_prompter, m_clock, owner, KyufuMonth); break;
+    case Form::Rpt7111_201504: showMonth(rpt7111_201504, m_prompter, m_clock, owner, KyufuMonth); break;
+    case Form::Rpt7113_201504: showMonth(rpt7113_201504, m_prompter, m_clock, owner, KyufuMonth); break;
+    case Form::Rpt8222:
+    case Form::Rpt8222_201504:
+    case Form::Rpt8211: break; // the forms of "821" are the benefit-management data screen's
     }
 }
 

@@ -14,7 +14,7 @@ class QWidget;
 class ClaimReportWindows : public ClaimReports
 {
 public:
-    // The claim list prints clock's today.
+    // The claim list prints clock's today; the forms read the work copy's dates with its century.
     ClaimReportWindows(Prompter &prompter, const Clock &clock, QWidget *owner)
         : m_prompter(prompter), m_clock(clock), m_owner(owner)
     {

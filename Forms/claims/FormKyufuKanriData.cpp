@@ -76,7 +76,7 @@ TfrmKyufuKanriData::TfrmKyufuKanriData(ScreenContext &context, QWidget *owner, K
     : TfrmSubmissionData(context, owner)
     , m_prompter(context.prompter)
     , m_wait(this)
-    , m_windows(m_prompter, this)
+    , m_windows(m_prompter, context.clock, this)
     , m_reports(reports ? *reports : m_windows)
 {
     setObjectName(u"frmKyufuKanriData"_s);

@@ -6,8 +6,8 @@
 #include "JigyousyoLookup.h"
 #include "KanriReports.h"
 #include "Prompter.h"
-#include "ReformMonths.h"
 #include "SubmissionFile.h"
+#include "SubmissionFileTypes.h"
 #include "UnitApplication.h"
 #include "UnitCodeTable.h"
 #include "UnitEra.h"
@@ -61,7 +61,7 @@ void KyufuKanriDataLogic::FormCreate()
     SeikyuMonth = claim.year() * 100 + claim.month();
     FileName = ProposedFileName();
 
-    Directory = ReadRegistryString(RegistryKeyMorVint, u"KYUFU_SAVE_FOLDER"_s);
+    Directory = ReadRegistryString(RegistryKeyMorVint, KanriFile.folderValue());
     if (Directory.isEmpty())
         Directory = DefaultSaveFolder();
     bool isNumber = false;
@@ -285,8 +285,10 @@ void KyufuKanriDataLogic::showNoData()
 
 bool KyufuKanriDataLogic::writeWorkCopy()
 {
-    const TClaimRun run = CreateKyufuKanriData(WorkDataFolder + u"tmpKyufu.csv"_s, -1, JigyousyoId(), KyufuMonth,
-                                               SeikyuMonth, MediaWorkCopy, m_prompter, m_clock);
+    const TClaimRun run = KanriFile.Write(m_dm,
+                                          {WorkDataFolder + KanriFile.workFile(), -1, JigyousyoId(), KyufuMonth,
+                                           SeikyuMonth, MediaWorkCopy},
+                                          m_prompter, m_clock);
     // A work copy is written without a word; its failure must still be said.
     if (run.Outcome == ClaimRunOutcome::Failed)
         m_prompter.ShowErrorMessage(QString::fromUtf16(KokuhoSeikyuFailedText)
@@ -314,7 +316,7 @@ void KyufuKanriDataLogic::PrintSheets()
     }
     m_wait.closeWait();
     if (written)
-        m_reports.Show8222(KyufuMonth, KyufuMonth >= Reform201504);
+        m_reports.ShowForm(KanriFile.statementForm(KyufuMonth), SeikyuMonth, KyufuMonth);
 }
 
 void KyufuKanriDataLogic::PrintSummary()
@@ -324,7 +326,7 @@ void KyufuKanriDataLogic::PrintSummary()
         return;
     }
     if (writeWorkCopy())
-        m_reports.Show8211(SeikyuMonth, KyufuMonth);
+        m_reports.ShowForm(KanriFile.summaryForm(KyufuMonth), SeikyuMonth, KyufuMonth);
 }
 
 bool KyufuKanriDataLogic::claimMonthAfterServiceMonths()
@@ -365,6 +367,6 @@ void KyufuKanriDataLogic::WriteSubmissionFile()
         showNoData();
         return;
     }
-    CreateKyufuKanriData(path, -1, JigyousyoId(), KyufuMonth, SeikyuMonth, Densou ? MediaTransmission : MediaFloppy,
-                         m_prompter, m_clock);
+    KanriFile.Write(m_dm, {path, -1, JigyousyoId(), KyufuMonth, SeikyuMonth, Densou ? MediaTransmission : MediaFloppy},
+                    m_prompter, m_clock);
 }

@@ -11,6 +11,7 @@
 #include "Prompter.h"
 #include "ReformMonths.h"
 #include "SubmissionFile.h"
+#include "SubmissionFileTypes.h"
 #include "UnitApplication.h"
 #include "UnitCodeTable.h"
 #include "UnitEra.h"
@@ -115,7 +116,8 @@ void KyufuSeikyuDataLogic::LoadSeikyuData(int kyufuMonth, int mode, int sakuseiC
 
 QString KyufuSeikyuDataLogic::FolderValueName() const
 {
-    return SeikyuMode == 2 ? u"SEIKYU_JIGYOU_SAVE_FOLDER"_s : u"SEIKYU_SAVE_FOLDER"_s;
+    // The folder goes with the mode, not with the month's file type.
+    return (SeikyuMode == 2 ? JigyouSeikyuFile : KyufuSeikyuFile).folderValue();
 }
 
 void KyufuSeikyuDataLogic::SetSeikyuMode()
@@ -314,7 +316,7 @@ int KyufuSeikyuDataLogic::ServiceClass() const
 
 QString KyufuSeikyuDataLogic::WorkFileName() const
 {
-    return KyufuMonth < Reform201504 || SeikyuMode == 1 ? u"tmpKyufuSeikyu.csv"_s : u"tmpYobocareSeikyu.csv"_s;
+    return SeikyuFileType(KyufuMonth, SeikyuMode).workFile();
 }
 
 bool KyufuSeikyuDataLogic::hasDataRows(const QString &ending)
@@ -412,13 +414,9 @@ void KyufuSeikyuDataLogic::Calculate()
 
 bool KyufuSeikyuDataLogic::createFile(const QString &path, int media)
 {
-    const int id = *JigyousyoId();
-    TClaimRun run;
-    if (KyufuMonth < Reform200904)
-        run = CreateKyufuSeikyuData(path, id, KyufuMonth, SeikyuMonth, media, m_prompter);
-    else
-        run = CreateKyufuSeikyuData200904(path, id, KyufuMonth, SeikyuMonth, media, KyufuMonth < Reform201504 ? 1 : SeikyuMode,
-                                          m_prompter);
+    const TClaimRun run = SeikyuFileType(KyufuMonth, SeikyuMode)
+                              .Write(m_dm, {path, -1, *JigyousyoId(), KyufuMonth, SeikyuMonth, media}, m_prompter,
+                                     m_clock);
     // A work copy is written without a word; its failure must still be said.
     if (media == MediaWorkCopy && run.Outcome == ClaimRunOutcome::Failed)
         m_prompter.ShowErrorMessage(QString::fromUtf16(KokuhoSeikyuFailedText)
@@ -550,20 +548,12 @@ void KyufuSeikyuDataLogic::printForm(const QString &nothingTicked, bool withWait
 
 void KyufuSeikyuDataLogic::PrintStatements()
 {
-    ClaimReports::Form form = ClaimReports::Form::Rpt8124_8125;
-    if (KyufuMonth < Reform200904)
-        form = ClaimReports::Form::Rpt8122_8123;
-    else if (KyufuMonth >= Reform201504 && SeikyuMode == 2)
-        form = ClaimReports::Form::Rpt8171_201504;
-    printForm(text(SelectToPrint7), true, int(form));
+    printForm(text(SelectToPrint7), true, int(SeikyuFileType(KyufuMonth, SeikyuMode).statementForm(KyufuMonth)));
 }
 
 void KyufuSeikyuDataLogic::PrintClaimForm()
 {
-    ClaimReports::Form form = ClaimReports::Form::Rpt7111;
-    if (KyufuMonth >= Reform201504)
-        form = SeikyuMode == 2 ? ClaimReports::Form::Rpt7113_201504 : ClaimReports::Form::Rpt7111_201504;
-    printForm(text(SelectToPrint1), false, int(form));
+    printForm(text(SelectToPrint1), false, int(SeikyuFileType(KyufuMonth, SeikyuMode).summaryForm(KyufuMonth)));
 }
 
 void KyufuSeikyuDataLogic::PrintClaimList()

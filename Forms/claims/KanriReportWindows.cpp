@@ -30,11 +30,11 @@ void KanriReportWindows::Show8222(int KyufuMonth, bool From201504)
 {
     if (From201504) {
         if (!rpt8222_201504)
-            rpt8222_201504 = new Trpt8222_201504(m_prompter, &notice(), m_owner.data());
+            rpt8222_201504 = new Trpt8222_201504(m_prompter, m_clock, &notice(), m_owner.data());
         rpt8222_201504->ShowReport(KyufuMonth);
     } else {
         if (!rpt8222)
-            rpt8222 = new Trpt8222(m_prompter, &notice(), m_owner.data());
+            rpt8222 = new Trpt8222(m_prompter, m_clock, &notice(), m_owner.data());
         rpt8222->ShowReport(KyufuMonth);
     }
 }
@@ -42,6 +42,6 @@ void KanriReportWindows::Show8222(int KyufuMonth, bool From201504)
 void KanriReportWindows::Show8211(int SeikyuMonth, int KyufuMonth)
 {
     if (!rpt8211)
-        rpt8211 = new Trpt8211(m_prompter, &notice(), m_owner.data());
+        rpt8211 = new Trpt8211(m_prompter, m_clock, &notice(), m_owner.data());
     rpt8211->ShowReport(SeikyuMonth, KyufuMonth);
 }

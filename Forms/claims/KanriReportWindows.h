@@ -7,13 +7,18 @@
 #include <QPointer>
 #include <QWidget>
 
+class Clock;
 class Prompter;
 class QWidget;
 
 class KanriReportWindows : public KanriReports
 {
 public:
-    KanriReportWindows(Prompter &prompter, QWidget *owner) : m_prompter(prompter), m_owner(owner) {}
+    // The forms read the work copy's dates with clock's century.
+    KanriReportWindows(Prompter &prompter, const Clock &clock, QWidget *owner)
+        : m_prompter(prompter), m_clock(clock), m_owner(owner)
+    {
+    }
     // The windows this screen opened go with it, before the prompter they report through.
     ~KanriReportWindows() override;
     void Show8222(int KyufuMonth, bool From201504) override;
@@ -21,5 +26,6 @@ public:
 
 private:
     Prompter &m_prompter;
+    const Clock &m_clock;
     QPointer<QWidget> m_owner;
 };

@@ -6,10 +6,8 @@
 
 using namespace Qt::StringLiterals;
 
-TfrmJigyousyo *frmJigyousyo = nullptr;
-
-TfrmJigyousyo::TfrmJigyousyo(Prompter *prompter, QWidget *owner)
-    : TfrmJigyousyoBase(JigyousyoLogic::Layout::Older, prompter, owner)
+TfrmJigyousyo::TfrmJigyousyo(ScreenContext &context, QWidget *owner)
+    : TfrmJigyousyoBase(JigyousyoLogic::Layout::Older, context, owner)
 {
     setObjectName(u"frmJigyousyo"_s);
     const TServiceLayout &boxes = ServiceLayoutOlder();
@@ -17,11 +15,6 @@ TfrmJigyousyo::TfrmJigyousyo(Prompter *prompter, QWidget *owner)
     ServiceArea->addWidget(buildServiceMatrix(Client, boxes, true));
     ServiceArea->addStretch();
     finishCreate();
-    frmJigyousyo = this;
 }
 
-TfrmJigyousyo::~TfrmJigyousyo()
-{
-    if (frmJigyousyo == this)
-        frmJigyousyo = nullptr;
-}
+TfrmJigyousyo::~TfrmJigyousyo() = default;

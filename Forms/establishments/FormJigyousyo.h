@@ -9,8 +9,6 @@ class TfrmJigyousyo : public TfrmJigyousyoBase
 {
     Q_OBJECT
 public:
-    explicit TfrmJigyousyo(Prompter *prompter = nullptr, QWidget *owner = nullptr);
+    explicit TfrmJigyousyo(ScreenContext &context, QWidget *owner = nullptr);
     ~TfrmJigyousyo() override;
 };
-
-extern TfrmJigyousyo *frmJigyousyo;

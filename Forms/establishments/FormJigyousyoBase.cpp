@@ -2,15 +2,12 @@
 
 #include "BgrColor.h"
 #include "BitCheckBox.h"
-#include "Clock.h"
 #include "ControlExit.h"
-#include "DataModule1.h"
-#include "DataModule2.h"
-#include "FormJigyousyoList.h"
 #include "JigyousyoLookup.h"
 #include "JigyousyoServiceBoxes.h"
-#include "MessageBoxPrompter.h"
 #include "MorvintError.h"
+#include "Prompter.h"
+#include "ScreenContext.h"
 #include "StringGridEx.h"
 #include "TextInputs.h"
 #include "UnitGlobalGui.h"
@@ -107,33 +104,11 @@ int checkedOf(const QList<QRadioButton *> &radios)
 }
 } // namespace
 
-class TfrmJigyousyoBase::Adapters
+TfrmJigyousyoBase::TfrmJigyousyoBase(JigyousyoLogic::Layout layout, ScreenContext &context, QWidget *owner)
+    : TfrmBase(context, owner)
+    , m_context(context)
+    , m_logic(std::make_unique<JigyousyoLogic>(layout, context.dm, context.postal, context.prompter, context.clock))
 {
-public:
-    explicit Adapters(Prompter *prompter) : m_prompter(prompter) {}
-    Prompter &prompter() { return m_prompter ? *m_prompter : m_boxes; }
-    TDM2 &postal()
-    {
-        if (DM2)
-            return *DM2;
-        if (!m_ownPostal)
-            m_ownPostal = std::make_unique<TDM2>(*DM1);
-        return *m_ownPostal;
-    }
-    Clock clock;
-
-private:
-    Prompter *m_prompter;
-    MessageBoxPrompter m_boxes;
-    std::unique_ptr<TDM2> m_ownPostal;
-};
-
-TfrmJigyousyoBase::TfrmJigyousyoBase(JigyousyoLogic::Layout layout, Prompter *prompter, QWidget *owner)
-    : TfrmBase(owner)
-    , m_adapters(std::make_unique<Adapters>(prompter))
-{
-    m_logic = std::make_unique<JigyousyoLogic>(layout, *DM1, m_adapters->postal(), m_adapters->prompter(),
-                                               m_adapters->clock);
     setWindowTitle(u"事業所詳細情報"_s);
 }
 
@@ -203,7 +178,7 @@ void TfrmJigyousyoBase::buildCommon(const TServiceLayout &boxes)
                                     {EditTelNo, u"電話番号"_s, u"TEL_NO"},
                                     {EditFaxNo, u"ＦＡＸ番号"_s, u"FAX_NO"},
                                     {EditDaihyousya, u"代表者氏名"_s, u"DAIHYOUSYA"}})
-        BindColumnEdit(e, field, u"M_JIGYOUSYO", column, m_adapters->prompter(), e->maxLength());
+        BindColumnEdit(e, field, u"M_JIGYOUSYO", column, m_context.prompter, e->maxLength());
 
     // 区分
     QWidget *kubunBody = nullptr;
@@ -310,9 +285,9 @@ void TfrmJigyousyoBase::buildCommon(const TServiceLayout &boxes)
     EditTantousyaName->installEventFilter(this);
     entry->addWidget(EditTantousyaName, 1, 1);
     BindColumnEdit(EditTantousyaCode, u"支援専門員番号"_s, u"M_JIGYOUSYO_SIEN_TANTO", u"SIEN_TANTOU_NO",
-                   m_adapters->prompter(), EditTantousyaCode->maxLength());
+                   m_context.prompter, EditTantousyaCode->maxLength());
     BindColumnEdit(EditTantousyaName, u"担当者名"_s, u"M_JIGYOUSYO_SIEN_TANTO", u"SIEN_TANTOU_NAME",
-                   m_adapters->prompter(), EditTantousyaName->maxLength());
+                   m_context.prompter, EditTantousyaName->maxLength());
     auto *buttons = new QHBoxLayout;
     tv->addLayout(buttons);
     auto button = [&](const QString &name, const QString &caption) {
@@ -514,7 +489,7 @@ void TfrmJigyousyoBase::LoadJigyousyo(int id)
     try {
         m_logic->LoadJigyousyo(id);
     } catch (const std::exception &e) {
-        m_adapters->prompter().ShowErrorMessage(u"事業所情報を読み込めませんでした。\n\r"_s + errorText(e));
+        m_context.prompter.ShowErrorMessage(u"事業所情報を読み込めませんでした。\n\r"_s + errorText(e));
     }
     logicToControls();
     // Classes read from the database stand out in bold on the establishment screen.
@@ -549,7 +524,7 @@ bool TfrmJigyousyoBase::checkTexts()
 {
     return CheckTextInputs({EditJigyousyoNo, EditJigyousyoName, EditPostNo, EditAddress_1, EditAddress_2, EditTelNo,
                             EditFaxNo, EditDaihyousya},
-                           m_adapters->prompter());
+                           m_context.prompter);
 }
 
 void TfrmJigyousyoBase::btnSaveClick()
@@ -573,7 +548,7 @@ void TfrmJigyousyoBase::btnNewClick()
 
 void TfrmJigyousyoBase::btnTantouAddClick()
 {
-    if (!CheckTextInputs({EditTantousyaCode, EditTantousyaName}, m_adapters->prompter()))
+    if (!CheckTextInputs({EditTantousyaCode, EditTantousyaName}, m_context.prompter))
         return;
     controlsToLogic();
     if (!m_logic->AddTantou()) {
@@ -585,7 +560,7 @@ void TfrmJigyousyoBase::btnTantouAddClick()
 
 void TfrmJigyousyoBase::btnTantouEditClick()
 {
-    if (!CheckTextInputs({EditTantousyaCode, EditTantousyaName}, m_adapters->prompter()))
+    if (!CheckTextInputs({EditTantousyaCode, EditTantousyaName}, m_context.prompter))
         return;
     controlsToLogic();
     const int selected = selectedTantou();
@@ -631,8 +606,7 @@ bool TfrmJigyousyoBase::FormCloseQuery()
 void TfrmJigyousyoBase::FormClose()
 {
     TfrmBase::FormClose();
-    if (frmJigyousyoList)
-        frmJigyousyoList->RefreshList(m_logic->Added);
+    emit closed(m_logic->Added);
 }
 
 void TfrmJigyousyoBase::showEvent(QShowEvent *event)

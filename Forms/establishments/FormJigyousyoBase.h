@@ -9,7 +9,6 @@
 #include <QList>
 #include <memory>
 
-class Prompter;
 class QBoxLayout;
 class QFrame;
 class QGridLayout;
@@ -18,6 +17,7 @@ class QLineEdit;
 class QRadioButton;
 class TBitCheckBox;
 class TStringGridEx;
+struct ScreenContext;
 struct TServiceLayout;
 
 class TfrmJigyousyoBase : public TfrmBase
@@ -49,6 +49,10 @@ public:
     // Every service box, in creation order: the screen's own panel first.
     QList<TBitCheckBox *> ServiceChecks;
 
+signals:
+    // The screen closed, back at its opener: added, whether it inserted the establishment.
+    void closed(bool added);
+
 public slots:
     void btnNewClick();
     void btnSaveClick();
@@ -58,7 +62,7 @@ public slots:
     void EditPostNoExit();
 
 protected:
-    TfrmJigyousyoBase(JigyousyoLogic::Layout layout, Prompter *prompter, QWidget *owner);
+    TfrmJigyousyoBase(JigyousyoLogic::Layout layout, ScreenContext &context, QWidget *owner);
 
     // Lays out the common controls, the "  居宅介護支援" panel's boxes included; the derived
     // screen then adds its own into ServiceArea and ListArea and ends with finishCreate().
@@ -82,7 +86,6 @@ protected:
     QBoxLayout *ListArea = nullptr;      // under the regional classes: 一覧に表示する
 
 private:
-    class Adapters;
     void focusFailed();
     // The basic edits hold only characters Shift-JIS has (their message shown otherwise).
     bool checkTexts();
@@ -92,7 +95,7 @@ private:
     QList<QRadioButton *> tiikiRadios() const;
     QList<QRadioButton *> gradeRadios() const;
 
-    std::unique_ptr<Adapters> m_adapters;
+    ScreenContext &m_context;
     std::unique_ptr<JigyousyoLogic> m_logic;
     const TServiceLayout *m_boxes = nullptr;
     bool m_gridSelecting = false;

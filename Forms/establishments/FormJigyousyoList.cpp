@@ -2,15 +2,13 @@
 
 #include "BgrColor.h"
 #include "BitCheckBox.h"
-#include "Clock.h"
-#include "DataModule1.h"
 #include "FormJigyousyoListLogic.h"
 #include "FormJigyousyo_201504.h"
-#include "FormMain.h"
 #include "JigyousyoLookup.h"
-#include "MessageBoxPrompter.h"
 #include "MorvintError.h"
+#include "Prompter.h"
 #include "RepJigyousyoList.h"
+#include "ScreenContext.h"
 #include "StringGridEx.h"
 #include "TabComboBox.h"
 #include "TextInputs.h"
@@ -28,8 +26,6 @@
 
 using namespace Qt::StringLiterals;
 
-TfrmJigyousyoList *frmJigyousyoList = nullptr;
-
 namespace {
 // The marker of the trailing empty row (Image1).
 void drawEmptyRowMarker(QPainter &p, const QRect &rect)
@@ -43,24 +39,10 @@ void drawEmptyRowMarker(QPainter &p, const QRect &rect)
 }
 } // namespace
 
-class TfrmJigyousyoList::Adapters
-{
-public:
-    Adapters(Prompter *prompter, const Clock *clock) : m_prompter(prompter), m_clock(clock) {}
-    Prompter &prompter() { return m_prompter ? *m_prompter : m_boxes; }
-    const Clock &clock() const { return m_clock ? *m_clock : m_systemClock; }
-
-private:
-    Prompter *m_prompter;
-    const Clock *m_clock;
-    MessageBoxPrompter m_boxes;
-    Clock m_systemClock;
-};
-
-TfrmJigyousyoList::TfrmJigyousyoList(Prompter *prompter, QWidget *owner, const Clock *clock)
-    : TfrmBase(owner)
-    , m_adapters(std::make_unique<Adapters>(prompter, clock))
-    , m_logic(std::make_unique<JigyousyoListLogic>(*DM1, m_adapters->prompter()))
+TfrmJigyousyoList::TfrmJigyousyoList(ScreenContext &context, QWidget *owner)
+    : TfrmBase(context, owner)
+    , m_context(context)
+    , m_logic(std::make_unique<JigyousyoListLogic>(context.dm, context.prompter))
 {
     setObjectName(u"frmJigyousyoList"_s);
     setWindowTitle(u"事業所一覧"_s);
@@ -130,8 +112,8 @@ TfrmJigyousyoList::TfrmJigyousyoList(Prompter *prompter, QWidget *owner, const C
     main->addWidget(GridList, 1);
 
     // The searched text is sent to the database as Shift-JIS.
-    GuardTextEdit(EditJigyousyoNo, u"事業所番号"_s, m_adapters->prompter());
-    GuardTextEdit(EditJigyousyoName, u"事業所名"_s, m_adapters->prompter());
+    GuardTextEdit(EditJigyousyoNo, u"事業所番号"_s, m_context.prompter);
+    GuardTextEdit(EditJigyousyoName, u"事業所名"_s, m_context.prompter);
     connect(btnSearch, &TplButton::clicked, this, &TfrmJigyousyoList::btnSearchClick);
     connect(chkList, &QCheckBox::clicked, this, &TfrmJigyousyoList::btnSearchClick);
     connect(btnEdit, &TplButton::clicked, this, &TfrmJigyousyoList::btnEditClick);
@@ -147,14 +129,9 @@ TfrmJigyousyoList::TfrmJigyousyoList(Prompter *prompter, QWidget *owner, const C
     ComboBoxService->setCurrentIndex(0);
     m_logic->BuildQuery(-1, QString(), QString(), false);
     FillGrid();
-    frmJigyousyoList = this;
 }
 
-TfrmJigyousyoList::~TfrmJigyousyoList()
-{
-    if (frmJigyousyoList == this)
-        frmJigyousyoList = nullptr;
-}
+TfrmJigyousyoList::~TfrmJigyousyoList() = default;
 
 bool TfrmJigyousyoList::eventFilter(QObject *watched, QEvent *event)
 {
@@ -194,7 +171,7 @@ void TfrmJigyousyoList::FillGrid()
         m_logic->Rows.clear();
         showRows();
         unsetCursor();
-        m_adapters->prompter().ShowErrorMessage(u"事業所一覧を読み込めませんでした。\n\r"_s + errorText(e));
+        m_context.prompter.ShowErrorMessage(u"事業所一覧を読み込めませんでした。\n\r"_s + errorText(e));
         return;
     }
     showRows();
@@ -208,7 +185,7 @@ void TfrmJigyousyoList::selectRow(int row)
 
 void TfrmJigyousyoList::btnSearchClick()
 {
-    if (!CheckTextInputs({EditJigyousyoNo, EditJigyousyoName}, m_adapters->prompter()))
+    if (!CheckTextInputs({EditJigyousyoNo, EditJigyousyoName}, m_context.prompter))
         return;
     m_logic->BuildQuery(JigyousyoListLogic::CategoryOfItem(ComboBoxService->currentText()),
                         EditJigyousyoNo->text(), EditJigyousyoName->text(), chkList->Checked());
@@ -238,11 +215,12 @@ int TfrmJigyousyoList::selectedId(bool *ok) const
 
 void TfrmJigyousyoList::openJigyousyo(int id)
 {
-    if (!frmJigyousyo_201504)
-        frmJigyousyo_201504 = new TfrmJigyousyo_201504(&m_adapters->prompter(), this);
-    frmJigyousyo_201504->LoadJigyousyo(id);
-    if (frmMain)
-        frmMain->HostScreen(frmJigyousyo_201504);
+    if (!m_jigyousyo) {
+        m_jigyousyo = new TfrmJigyousyo_201504(m_context, this);
+        connect(m_jigyousyo, &TfrmJigyousyoBase::closed, this, &TfrmJigyousyoList::RefreshList);
+    }
+    m_jigyousyo->LoadJigyousyo(id);
+    m_context.host.HostScreen(m_jigyousyo);
 }
 
 void TfrmJigyousyoList::btnAddNewClick()
@@ -255,7 +233,7 @@ void TfrmJigyousyoList::btnEditClick()
     bool ok = false;
     const int id = selectedId(&ok);
     if (!ok) {
-        m_adapters->prompter().ShowErrorMessage(u"事業所情報を開くことが出来ません。"_s);
+        m_context.prompter.ShowErrorMessage(u"事業所情報を開くことが出来ません。"_s);
         return;
     }
     openJigyousyo(id);
@@ -293,6 +271,6 @@ void TfrmJigyousyoList::btnDeleteClick()
 void TfrmJigyousyoList::btnPrintClick()
 {
     if (!rptJigyousyoList)
-        rptJigyousyoList = new TrptJigyousyoList(m_adapters->prompter(), m_adapters->clock(), nullptr, this);
+        rptJigyousyoList = new TrptJigyousyoList(m_context.prompter, m_context.clock, nullptr, this);
     rptJigyousyoList->ShowReport(-1);
 }

@@ -5,27 +5,27 @@
 
 #include "FormBase.h"
 
+#include <QPointer>
 #include <memory>
 
-class Clock;
 class JigyousyoListLogic;
-class Prompter;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class TBitCheckBox;
 class TStringGridEx;
+class TfrmJigyousyo_201504;
+struct ScreenContext;
 
 class TfrmJigyousyoList : public TfrmBase
 {
     Q_OBJECT
 public:
-    // Messages and questions go to prompter; null means message boxes. The printed list's date
-    // comes from clock (null: the system's). Fills itself.
-    explicit TfrmJigyousyoList(Prompter *prompter = nullptr, QWidget *owner = nullptr, const Clock *clock = nullptr);
+    // The printed list's date comes from the context's clock. Fills itself.
+    explicit TfrmJigyousyoList(ScreenContext &context, QWidget *owner = nullptr);
     ~TfrmJigyousyoList() override;
 
-    // Called by the establishment screens when they close. Added: the filters go back to their
+    // When the establishment screen it opened closes. Added: the filters go back to their
     // start and the last row is selected; otherwise the row selected before stays selected.
     void RefreshList(bool Added);
     // Runs the current search and fills the grid; a failure is shown and leaves the grid empty.
@@ -55,9 +55,7 @@ private:
     void selectRow(int row);
     int selectedId(bool *ok) const;
 
-    class Adapters;
-    std::unique_ptr<Adapters> m_adapters;
+    ScreenContext &m_context;
     std::unique_ptr<JigyousyoListLogic> m_logic;
+    QPointer<TfrmJigyousyo_201504> m_jigyousyo; // made once, freed when it closes
 };
-
-extern TfrmJigyousyoList *frmJigyousyoList;

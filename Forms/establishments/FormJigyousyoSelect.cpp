@@ -1,7 +1,7 @@
 #include "FormJigyousyoSelect.h"
 
 #include "BgrColor.h"
-#include "Prompter.h"
+#include "ScreenContext.h"
 #include "StringGridEx.h"
 #include "TabComboBox.h"
 #include "plButton.h"
@@ -13,8 +13,6 @@
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
-
-TfrmJigyousyoSelect *frmJigyousyoSelect = nullptr;
 
 namespace {
 const int FirstDataRow = 2; // row 0 the captions, row 1 a hidden spare
@@ -47,8 +45,8 @@ void drawTick(QPainter &p, const QRect &cell, bool ticked)
 }
 } // namespace
 
-TfrmJigyousyoSelect::TfrmJigyousyoSelect(TDM1 &dm, Prompter &prompter, QWidget *owner)
-    : QDialog(owner), m_logic(dm, prompter)
+TfrmJigyousyoSelect::TfrmJigyousyoSelect(ScreenContext &context, QWidget *owner)
+    : QDialog(owner), m_logic(context.dm, context.prompter)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(u"事業所の選択"_s);
@@ -131,13 +129,6 @@ TfrmJigyousyoSelect::TfrmJigyousyoSelect(TDM1 &dm, Prompter &prompter, QWidget *
     layout->addLayout(buttons);
 
     connect(ComboBoxKeikakuJigyousyo, &QComboBox::activated, this, [this] { ComboBoxKeikakuJigyousyoChange(); });
-    frmJigyousyoSelect = this;
-}
-
-TfrmJigyousyoSelect::~TfrmJigyousyoSelect()
-{
-    if (frmJigyousyoSelect == this)
-        frmJigyousyoSelect = nullptr;
 }
 
 int TfrmJigyousyoSelect::SelectJigyousyo(int KyufuMonth, int *keikakuJigyousyoId)

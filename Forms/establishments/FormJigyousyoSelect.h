@@ -11,6 +11,7 @@ class QLabel;
 class TStringGridEx;
 class TTabComboBox;
 class TplButton;
+struct ScreenContext;
 
 class TfrmJigyousyoSelect : public QDialog
 {
@@ -18,8 +19,7 @@ class TfrmJigyousyoSelect : public QDialog
 public:
     enum Result { mrPrint = 1, mrCancel = 2 };
 
-    TfrmJigyousyoSelect(TDM1 &dm, Prompter &prompter, QWidget *owner = nullptr);
-    ~TfrmJigyousyoSelect() override;
+    explicit TfrmJigyousyoSelect(ScreenContext &context, QWidget *owner = nullptr);
 
     // Shows the dialog modally for the month: 1 after 印刷 with at least one establishment
     // chosen (P_JIGYOUSYO then holds them), 2 after キャンセル, Escape or the close box. The
@@ -57,5 +57,3 @@ private:
     int m_month = 0;
     int *m_chosenKeikaku = nullptr;
 };
-
-extern TfrmJigyousyoSelect *frmJigyousyoSelect;

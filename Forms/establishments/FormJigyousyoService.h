@@ -9,10 +9,7 @@ class TfrmJigyousyoService : public QWidget
     Q_OBJECT
 public:
     explicit TfrmJigyousyoService(QWidget *parent);
-    ~TfrmJigyousyoService() override;
 
     static constexpr int ClientWidth = 705;
     static constexpr int ClientHeight = 721;
 };
-
-extern TfrmJigyousyoService *frmJigyousyoService;

@@ -11,8 +11,6 @@
 
 using namespace Qt::StringLiterals;
 
-TfrmJigyousyo_201504 *frmJigyousyo_201504 = nullptr;
-
 namespace {
 // The service form's 705 pixels: the row labels and the four columns, the last one widest for
 // the programme's longer names.
@@ -20,8 +18,8 @@ constexpr int LabelWidth = 100;
 const QList<int> CellWidths{137, 137, 145, 178};
 } // namespace
 
-TfrmJigyousyo_201504::TfrmJigyousyo_201504(Prompter *prompter, QWidget *owner)
-    : TfrmJigyousyoBase(JigyousyoLogic::Layout::From201504, prompter, owner)
+TfrmJigyousyo_201504::TfrmJigyousyo_201504(ScreenContext &context, QWidget *owner)
+    : TfrmJigyousyoBase(JigyousyoLogic::Layout::From201504, context, owner)
 {
     setObjectName(u"frmJigyousyo_201504"_s);
     const TServiceLayout &boxes = ServiceLayout201504();
@@ -72,14 +70,9 @@ TfrmJigyousyo_201504::TfrmJigyousyo_201504(Prompter *prompter, QWidget *owner)
 
     finishCreate();
     chkList->SetChecked(true);
-    frmJigyousyo_201504 = this;
 }
 
-TfrmJigyousyo_201504::~TfrmJigyousyo_201504()
-{
-    if (frmJigyousyo_201504 == this)
-        frmJigyousyo_201504 = nullptr;
-}
+TfrmJigyousyo_201504::~TfrmJigyousyo_201504() = default;
 
 void TfrmJigyousyo_201504::FormResize()
 {

@@ -2,13 +2,11 @@
 
 #include "BgrColor.h"
 #include "ControlExit.h"
-#include "DataModule1.h"
-#include "DataModule2.h"
-#include "FormHokensyaList.h"
 #include "FormHokensyaLogic.h"
 #include "MorvintError.h"
 #include "JigyousyoLookup.h"
-#include "MessageBoxPrompter.h"
+#include "Prompter.h"
+#include "ScreenContext.h"
 #include "TextInputs.h"
 #include "UnitGlobalGui.h"
 #include "plButton.h"
@@ -22,33 +20,11 @@
 
 using namespace Qt::StringLiterals;
 
-TfrmHokensya *frmHokensya = nullptr;
-
-class TfrmHokensya::Adapters
+TfrmHokensya::TfrmHokensya(ScreenContext &context, QWidget *owner)
+    : TfrmBase(context, owner)
+    , m_context(context)
+    , m_logic(std::make_unique<HokensyaLogic>(context.dm, context.postal, context.prompter))
 {
-public:
-    explicit Adapters(Prompter *prompter) : m_prompter(prompter) {}
-    Prompter &prompter() { return m_prompter ? *m_prompter : m_boxes; }
-    TDM2 &postal()
-    {
-        if (DM2)
-            return *DM2;
-        if (!m_ownPostal)
-            m_ownPostal = std::make_unique<TDM2>(*DM1);
-        return *m_ownPostal;
-    }
-
-private:
-    Prompter *m_prompter;
-    MessageBoxPrompter m_boxes;
-    std::unique_ptr<TDM2> m_ownPostal;
-};
-
-TfrmHokensya::TfrmHokensya(Prompter *prompter, QWidget *owner)
-    : TfrmBase(owner)
-    , m_adapters(std::make_unique<Adapters>(prompter))
-{
-    m_logic = std::make_unique<HokensyaLogic>(*DM1, m_adapters->postal(), m_adapters->prompter());
     setObjectName(u"frmHokensya"_s);
     setWindowTitle(u"保険者情報"_s);
     btnNew = AddTitleButton(u"btnNew"_s, u"新規作成"_s); // has no action
@@ -97,7 +73,7 @@ TfrmHokensya::TfrmHokensya(Prompter *prompter, QWidget *owner)
                                     {EditAddress_1, u"所在地（1行目）"_s, u"HOKENSYA_ADDR1"},
                                     {EditAddress_2, u"所在地（2行目）"_s, u"HOKENSYA_ADDR2"},
                                     {EditTelNo, u"電話番号"_s, u"HOKENSYA_TELNO"}})
-        BindColumnEdit(e, field, u"M_HOKENSYA", column, m_adapters->prompter(), e->maxLength());
+        BindColumnEdit(e, field, u"M_HOKENSYA", column, m_context.prompter, e->maxLength());
     EditHokensyaNo->setMaximumWidth(100);
     EditPostNo->setMaximumWidth(100);
     EditTelNo->setMaximumWidth(160);
@@ -105,14 +81,9 @@ TfrmHokensya::TfrmHokensya(Prompter *prompter, QWidget *owner)
     main->addStretch();
 
     FormCreate();
-    frmHokensya = this;
 }
 
-TfrmHokensya::~TfrmHokensya()
-{
-    if (frmHokensya == this)
-        frmHokensya = nullptr;
-}
+TfrmHokensya::~TfrmHokensya() = default;
 
 void TfrmHokensya::controlsToLogic()
 {
@@ -141,14 +112,14 @@ void TfrmHokensya::LoadHokensya(int id)
     try {
         m_logic->LoadHokensya(id);
     } catch (const std::exception &e) {
-        m_adapters->prompter().ShowErrorMessage(u"保険者情報を読み込めませんでした。\n\r"_s + errorText(e));
+        m_context.prompter.ShowErrorMessage(u"保険者情報を読み込めませんでした。\n\r"_s + errorText(e));
     }
     logicToControls();
 }
 
 void TfrmHokensya::btnSaveClick()
 {
-    if (!CheckTextInputs(Client, m_adapters->prompter()))
+    if (!CheckTextInputs(Client, m_context.prompter))
         return;
     controlsToLogic();
     if (m_logic->Save())
@@ -172,8 +143,7 @@ void TfrmHokensya::EditPostNoExit()
 void TfrmHokensya::FormClose()
 {
     TfrmBase::FormClose();
-    if (frmHokensyaList)
-        frmHokensyaList->RefreshList(m_logic->Added);
+    emit closed(m_logic->Added);
 }
 
 void TfrmHokensya::showEvent(QShowEvent *event)

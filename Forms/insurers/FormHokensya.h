@@ -1,21 +1,21 @@
 #pragma once
-// 保険者情報: one insurer's number, name, address and telephone. Opened by the insurer list:
-//   frmHokensya = new TfrmHokensya(&prompter, list); frmHokensya->LoadHokensya(id or -1);
-// Closing it refreshes the list. It keeps no snapshot: closing never asks about changes.
+// 保険者情報: one insurer's number, name, address and telephone. Opened by the insurer list, which
+// loads it (LoadHokensya(id or -1)), hosts it and refreshes itself when it closes (closed). It
+// keeps no snapshot: closing never asks about changes.
 
 #include "FormBase.h"
 
 #include <memory>
 
 class HokensyaLogic;
-class Prompter;
 class QLineEdit;
+struct ScreenContext;
 
 class TfrmHokensya : public TfrmBase
 {
     Q_OBJECT
 public:
-    explicit TfrmHokensya(Prompter *prompter = nullptr, QWidget *owner = nullptr);
+    explicit TfrmHokensya(ScreenContext &context, QWidget *owner = nullptr);
     ~TfrmHokensya() override;
 
     void LoadHokensya(int id);
@@ -23,6 +23,10 @@ public:
 
     TplButton *btnSave, *btnNew;
     QLineEdit *EditHokensyaNo, *EditHokensyaName, *EditPostNo, *EditAddress_1, *EditAddress_2, *EditTelNo;
+
+signals:
+    // The screen closed, back at its opener: added, whether it inserted the insurer.
+    void closed(bool added);
 
 public slots:
     void btnSaveClick();
@@ -36,9 +40,6 @@ protected:
 private:
     void controlsToLogic();
     void logicToControls();
-    class Adapters;
-    std::unique_ptr<Adapters> m_adapters;
+    ScreenContext &m_context;
     std::unique_ptr<HokensyaLogic> m_logic;
 };
-
-extern TfrmHokensya *frmHokensya;

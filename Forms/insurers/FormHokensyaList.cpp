@@ -1,13 +1,12 @@
 #include "FormHokensyaList.h"
 
 #include "BgrColor.h"
-#include "DataModule1.h"
 #include "FormHokensya.h"
 #include "FormHokensyaListLogic.h"
-#include "FormMain.h"
 #include "JigyousyoLookup.h"
-#include "MessageBoxPrompter.h"
 #include "MorvintError.h"
+#include "Prompter.h"
+#include "ScreenContext.h"
 #include "StringGridEx.h"
 #include "plButton.h"
 
@@ -17,23 +16,10 @@
 
 using namespace Qt::StringLiterals;
 
-TfrmHokensyaList *frmHokensyaList = nullptr;
-
-class TfrmHokensyaList::Adapters
-{
-public:
-    explicit Adapters(Prompter *prompter) : m_prompter(prompter) {}
-    Prompter &prompter() { return m_prompter ? *m_prompter : m_boxes; }
-
-private:
-    Prompter *m_prompter;
-    MessageBoxPrompter m_boxes;
-};
-
-TfrmHokensyaList::TfrmHokensyaList(Prompter *prompter, QWidget *owner)
-    : TfrmBase(owner)
-    , m_adapters(std::make_unique<Adapters>(prompter))
-    , m_logic(std::make_unique<HokensyaListLogic>(*DM1))
+TfrmHokensyaList::TfrmHokensyaList(ScreenContext &context, QWidget *owner)
+    : TfrmBase(context, owner)
+    , m_context(context)
+    , m_logic(std::make_unique<HokensyaListLogic>(context.dm))
 {
     setObjectName(u"frmHokensyaList"_s);
     setWindowTitle(u"保険者情報一覧"_s);
@@ -76,14 +62,9 @@ TfrmHokensyaList::TfrmHokensyaList(Prompter *prompter, QWidget *owner)
     connect(GridList, &TStringGridEx::dblClick, this, &TfrmHokensyaList::GridListDblClick);
     FormCreate();
     FillGrid();
-    frmHokensyaList = this;
 }
 
-TfrmHokensyaList::~TfrmHokensyaList()
-{
-    if (frmHokensyaList == this)
-        frmHokensyaList = nullptr;
-}
+TfrmHokensyaList::~TfrmHokensyaList() = default;
 
 void TfrmHokensyaList::FillGrid()
 {
@@ -107,7 +88,7 @@ void TfrmHokensyaList::FillGrid()
     GridList->EndUpdate();
     unsetCursor();
     if (!failure.isEmpty())
-        m_adapters->prompter().ShowErrorMessage(failure);
+        m_context.prompter.ShowErrorMessage(failure);
 }
 
 void TfrmHokensyaList::RefreshList(bool Added)
@@ -119,11 +100,12 @@ void TfrmHokensyaList::RefreshList(bool Added)
 
 void TfrmHokensyaList::openHokensya(int id)
 {
-    if (!frmHokensya)
-        frmHokensya = new TfrmHokensya(&m_adapters->prompter(), this);
-    frmHokensya->LoadHokensya(id);
-    if (frmMain)
-        frmMain->HostScreen(frmHokensya);
+    if (!m_hokensya) {
+        m_hokensya = new TfrmHokensya(m_context, this);
+        connect(m_hokensya, &TfrmHokensya::closed, this, &TfrmHokensyaList::RefreshList);
+    }
+    m_hokensya->LoadHokensya(id);
+    m_context.host.HostScreen(m_hokensya);
 }
 
 void TfrmHokensyaList::btnAddNewClick()
@@ -136,7 +118,7 @@ void TfrmHokensyaList::btnEditClick()
     bool ok = false;
     const int id = GridList->Cells(1, GridList->Row()).toInt(&ok);
     if (!ok) {
-        m_adapters->prompter().ShowErrorMessage(u"保険者情報を開くことが出来ません。"_s);
+        m_context.prompter.ShowErrorMessage(u"保険者情報を開くことが出来ません。"_s);
         return;
     }
     openHokensya(id);

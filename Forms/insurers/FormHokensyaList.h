@@ -3,22 +3,23 @@
 
 #include "FormBase.h"
 
+#include <QPointer>
 #include <memory>
 
 class HokensyaListLogic;
-class Prompter;
 class TStringGridEx;
+class TfrmHokensya;
+struct ScreenContext;
 
 class TfrmHokensyaList : public TfrmBase
 {
     Q_OBJECT
 public:
-    explicit TfrmHokensyaList(Prompter *prompter = nullptr, QWidget *owner = nullptr);
+    explicit TfrmHokensyaList(ScreenContext &context, QWidget *owner = nullptr);
     ~TfrmHokensyaList() override;
 
     void FillGrid();
-    // Called by the insurer screen when it closes: the last row after an insert, else the row
-    // selected before.
+    // When the insurer screen closes: the last row after an insert, else the row selected before.
     void RefreshList(bool Added);
 
     TplButton *btnAddNew, *btnEdit;
@@ -31,9 +32,7 @@ public slots:
 
 private:
     void openHokensya(int id);
-    class Adapters;
-    std::unique_ptr<Adapters> m_adapters;
+    ScreenContext &m_context;
     std::unique_ptr<HokensyaListLogic> m_logic;
+    QPointer<TfrmHokensya> m_hokensya; // made once, freed when it closes
 };
-
-extern TfrmHokensyaList *frmHokensyaList;

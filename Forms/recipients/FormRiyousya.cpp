@@ -4,16 +4,14 @@
 #include "BitCheckBox.h"
 #include "Clock.h"
 #include "ControlExit.h"
-#include "DataModule1.h"
-#include "DataModule2.h"
 #include "FormCarender.h"
-#include "FormMain.h"
-#include "FormRiyousyaList.h"
+#include "FormJigyousyo_201504.h"
 #include "FormRiyousyaLogic.h"
 #include "FormRiyousyaWarning.h"
-#include "MessageBoxPrompter.h"
+#include "Prompter.h"
 #include "RiyousyaWidgets.h"
 #include "SaNumEdit.h"
+#include "ScreenContext.h"
 #include "ShineSpdBtn.h"
 #include "TextInputs.h"
 #include "UnitEra.h"
@@ -31,9 +29,6 @@
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
-
-TfrmRiyousya *frmRiyousya = nullptr;
-std::function<TfrmBase *(QWidget *owner)> TfrmRiyousya::OpenNewJigyousyoScreen;
 
 // The pending-sections question, asked in a dialog owned by this screen while it is alive.
 class TfrmRiyousya::Warning : public PendingSectionsWarning
@@ -54,28 +49,15 @@ private:
     TfrmRiyousya *m_screen;
 };
 
-TfrmRiyousya::TfrmRiyousya(Prompter *prompter, QWidget *owner, const Clock *clock) : TfrmBase(owner)
+TfrmRiyousya::TfrmRiyousya(ScreenContext &context, QWidget *owner)
+    : TfrmBase(context, owner)
+    , m_context(context)
+    , m_warning(std::make_unique<Warning>(this))
+    , m_logic(std::make_unique<RiyousyaLogic>(context.dm, context.postal, context.prompter, context.clock, *m_warning))
 {
     setObjectName(u"frmRiyousya"_s);
     setWindowTitle(u"利用者情報詳細"_s);
     resize(1021, 750);
-    if (!prompter) {
-        m_ownPrompter = std::make_unique<MessageBoxPrompter>();
-        prompter = m_ownPrompter.get();
-    }
-    if (!clock) {
-        m_ownClock = std::make_unique<Clock>();
-        clock = m_ownClock.get();
-    }
-    TDM2 *dm2 = DM2;
-    if (!dm2) {
-        m_ownDm2 = std::make_unique<TDM2>(*DM1);
-        dm2 = m_ownDm2.get();
-    }
-    m_prompter = prompter;
-    m_clock = clock;
-    m_warning = std::make_unique<Warning>(this);
-    m_logic = std::make_unique<RiyousyaLogic>(*DM1, *dm2, *prompter, *clock, *m_warning);
 
     btnSave = AddTitleButton(u"btnSave"_s, u"登録"_s);
     btnNew = AddTitleButton(u"btnNew"_s, u"新規作成"_s);
@@ -141,19 +123,13 @@ TfrmRiyousya::TfrmRiyousya(Prompter *prompter, QWidget *owner, const Clock *cloc
     wireService();
     wireKouhi();
     guardTexts();
-    // Without an establishment screen in the program the button has nothing to open.
-    btnJigyousyo->setEnabled(bool(OpenNewJigyousyoScreen));
 
     FormCreate();
     m_logic->FormCreate();
     showLogic();
 }
 
-TfrmRiyousya::~TfrmRiyousya()
-{
-    if (frmRiyousya == this)
-        frmRiyousya = nullptr;
-}
+TfrmRiyousya::~TfrmRiyousya() = default;
 
 void TfrmRiyousya::buildBasic(QWidget *panel)
 {
@@ -259,7 +235,7 @@ void TfrmRiyousya::buildBasic(QWidget *panel)
 
 void TfrmRiyousya::guardTexts()
 {
-    Prompter &p = *m_prompter;
+    Prompter &p = m_context.prompter;
     // The screen's own limits stay where they are smaller than the column.
     const auto column = [&p](QLineEdit *e, const QString &field, QStringView table, QStringView name) {
         BindColumnEdit(e, field, table, name, p, e->maxLength());
@@ -372,7 +348,7 @@ void TfrmRiyousya::bindCombo(StateCombo *combo, ComboState *state, Flag f, std::
 void TfrmRiyousya::bindButton(TplButton *button, std::function<void()> action, const QList<QLineEdit *> &checked)
 {
     connect(button, &TplButton::clicked, this, [this, action, checked] {
-        if (!CheckTextInputs(checked, *m_prompter))
+        if (!CheckTextInputs(checked, m_context.prompter))
             return;
         action();
         showLogic();
@@ -404,10 +380,10 @@ void TfrmRiyousya::selectDate(QLineEdit *edit)
 {
     QDate date = DateOfYmd(EraDateTextToYmd(edit->text(), 0));
     if (!date.isValid())
-        date = m_clock->today();
-    if (!frmCarender)
-        frmCarender = new TfrmCarender(this);
-    if (frmCarender->SelectDate(date) != TfrmCarender::mrOk)
+        date = m_context.clock.today();
+    if (!m_carender)
+        m_carender = new TfrmCarender(this);
+    if (m_carender->SelectDate(date) != TfrmCarender::mrOk)
         return;
     QString era;
     if (!YmdToEraDateText(YmdOfDate(date), era))
@@ -533,7 +509,7 @@ void TfrmRiyousya::LoadRiyousya(int riyousyaId)
     try {
         m_logic->LoadRiyousya(riyousyaId);
     } catch (const std::exception &e) {
-        m_prompter->ShowErrorMessage(u"利用者情報を読み込めませんでした。\n\r"_s + errorText(e));
+        m_context.prompter.ShowErrorMessage(u"利用者情報を読み込めませんでした。\n\r"_s + errorText(e));
     }
     showLogic();
 }
@@ -564,7 +540,7 @@ void TfrmRiyousya::fillJigyousyoList()
     try {
         m_logic->Service.fillJigyousyoCombo();
     } catch (const std::exception &e) {
-        m_prompter->ShowErrorMessage(u"事業所の一覧を読み込めませんでした。\n\r"_s + errorText(e));
+        m_context.prompter.ShowErrorMessage(u"事業所の一覧を読み込めませんでした。\n\r"_s + errorText(e));
     }
     showLogic();
 }
@@ -599,7 +575,7 @@ void TfrmRiyousya::sbKouhiClick()
 
 void TfrmRiyousya::btnSaveClick()
 {
-    if (!CheckTextInputs(basicEdits(), *m_prompter))
+    if (!CheckTextInputs(basicEdits(), m_context.prompter))
         return;
     m_logic->save();
     showLogic();
@@ -609,7 +585,7 @@ void TfrmRiyousya::btnSaveClick()
 void TfrmRiyousya::btnNewClick()
 {
     // 新規作成 and closing may save what is typed: the same check as 登録 first.
-    if (!CheckTextInputs(basicEdits(), *m_prompter))
+    if (!CheckTextInputs(basicEdits(), m_context.prompter))
         return;
     if (m_logic->newRecipient())
         EditName_1->setFocus();
@@ -624,7 +600,7 @@ void TfrmRiyousya::btnEndClick()
 
 bool TfrmRiyousya::FormCloseQuery()
 {
-    if (!CheckTextInputs(basicEdits(), *m_prompter))
+    if (!CheckTextInputs(basicEdits(), m_context.prompter))
         return false;
     const bool ok = m_logic->closeQuery();
     if (!ok) {
@@ -637,18 +613,14 @@ bool TfrmRiyousya::FormCloseQuery()
 void TfrmRiyousya::FormClose()
 {
     TfrmBase::FormClose();
-    if (frmRiyousyaList)
-        frmRiyousyaList->RefreshList(m_logic->Added);
+    emit closed(m_logic->Added);
 }
 
 void TfrmRiyousya::btnJigyousyoClick()
 {
-    TfrmBase *screen = OpenNewJigyousyoScreen ? OpenNewJigyousyoScreen(this) : nullptr;
-    if (!screen)
-        return;
+    if (!m_jigyousyo)
+        m_jigyousyo = new TfrmJigyousyo_201504(m_context, this);
+    m_jigyousyo->LoadJigyousyo(-1);
     JigyousyoPending = true;
-    if (frmMain)
-        frmMain->HostScreen(screen);
-    else
-        screen->show();
+    m_context.host.HostScreen(m_jigyousyo);
 }

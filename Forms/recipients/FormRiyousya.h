@@ -8,13 +8,12 @@
 #include "FormBase.h"
 
 #include <QHash>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
 
-class Clock;
 class HistoryGrid;
-class Prompter;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
@@ -22,28 +21,25 @@ class QStackedWidget;
 class RiyousyaLogic;
 class StateCombo;
 class TBitCheckBox;
-class TDM2;
 class TSaNumEdit;
 class TShineSpeedButton;
+class TfrmCarender;
+class TfrmJigyousyo_201504;
 class TplButton;
 struct ComboState;
+struct ScreenContext;
 
 class TfrmRiyousya : public TfrmBase
 {
     Q_OBJECT
 public:
-    // Messages go to prompter (null: message boxes); today comes from clock (null: the system's).
-    explicit TfrmRiyousya(Prompter *prompter = nullptr, QWidget *owner = nullptr, const Clock *clock = nullptr);
+    // Today comes from the context's clock.
+    explicit TfrmRiyousya(ScreenContext &context, QWidget *owner = nullptr);
     ~TfrmRiyousya() override;
 
     // The entry: -1 for a new recipient, else its id.
     void LoadRiyousya(int riyousyaId);
     RiyousyaLogic &logic() { return *m_logic; }
-
-    // Opens the establishment screen (事業所登録) for a new establishment, owned by this screen, and
-    // returns it; the service page refills its establishment list when this screen is shown again.
-    // Set where the program wires its screens; while it is unset the button is disabled.
-    static std::function<TfrmBase *(QWidget *owner)> OpenNewJigyousyoScreen;
 
     // Basic data.
     TplButton *btnSave;
@@ -90,6 +86,10 @@ public:
     // Whether the establishment screen was opened from the service page.
     bool JigyousyoPending = false;
 
+signals:
+    // The screen closed, back at its opener: added, whether it inserted the recipient.
+    void closed(bool added);
+
 public slots:
     void btnSaveClick();
     void btnNewClick();
@@ -97,6 +97,8 @@ public slots:
     void sbHokenClick();
     void sbServiceClick();
     void sbKouhiClick();
+    // 事業所登録: opens the establishment screen for a new establishment, owned by this screen; the
+    // service page refills its establishment list when this screen is shown again.
     void btnJigyousyoClick();
 
 protected:
@@ -142,11 +144,7 @@ private:
     void applyFocus();
     void fillJigyousyoList();
 
-    std::unique_ptr<Prompter> m_ownPrompter;
-    Prompter *m_prompter = nullptr;
-    std::unique_ptr<Clock> m_ownClock;
-    const Clock *m_clock = nullptr;
-    std::unique_ptr<TDM2> m_ownDm2;
+    ScreenContext &m_context;
     std::unique_ptr<Warning> m_warning;
     std::unique_ptr<RiyousyaLogic> m_logic;
     QHash<QLineEdit *, QString *> m_texts;
@@ -155,6 +153,6 @@ private:
     QHash<QLineEdit *, QString *> m_dates;
     bool m_syncing = false;
     bool m_shown = false;
+    QPointer<TfrmCarender> m_carender;          // made for each date chosen, freed when it closes
+    QPointer<TfrmJigyousyo_201504> m_jigyousyo; // made once, freed when it closes
 };
-
-extern TfrmRiyousya *frmRiyousya;

@@ -2,17 +2,15 @@
 
 #include "BgrColor.h"
 #include "BitCheckBox.h"
-#include "Clock.h"
-#include "DataModule1.h"
-#include "FormMain.h"
 #include "FormRiyousya.h"
 #include "FormRiyousyaListLogic.h"
 #include "FormRiyousyaPrint.h"
-#include "MessageBoxPrompter.h"
+#include "Prompter.h"
 #include "RepRiyousyaList.h"
 #include "RepRiyousyaListKaigodo.h"
 #include "RepRiyousyaListTantousya.h"
 #include "RiyousyaEditing.h"
+#include "ScreenContext.h"
 #include "ShineSpdBtn.h"
 #include "StringGridEx.h"
 #include "UnitCodeTable.h"
@@ -29,8 +27,6 @@
 using namespace Qt::StringLiterals;
 using L = RiyousyaListLogic;
 
-TfrmRiyousyaList *frmRiyousyaList = nullptr;
-
 namespace {
 // The hourglass while the list is read, restored however the read ends.
 struct WaitCursor
@@ -40,21 +36,13 @@ struct WaitCursor
 };
 } // namespace
 
-TfrmRiyousyaList::TfrmRiyousyaList(Prompter *prompter, QWidget *owner, const Clock *clock) : TfrmBase(owner)
+TfrmRiyousyaList::TfrmRiyousyaList(ScreenContext &context, QWidget *owner)
+    : TfrmBase(context, owner)
+    , m_context(context)
+    , m_logic(std::make_unique<L>(context.dm, context.prompter))
 {
     setObjectName(u"frmRiyousyaList"_s);
     setWindowTitle(u"利用者一覧"_s);
-    if (!prompter) {
-        m_ownPrompter = std::make_unique<MessageBoxPrompter>();
-        prompter = m_ownPrompter.get();
-    }
-    if (!clock) {
-        m_ownClock = std::make_unique<Clock>();
-        clock = m_ownClock.get();
-    }
-    m_prompter = prompter;
-    m_clock = clock;
-    m_logic = std::make_unique<L>(*DM1, *prompter);
 
     btnEdit = AddTitleButton(u"btnEdit"_s, u"詳細"_s);
     btnAddNew = AddTitleButton(u"btnAddNew"_s, u"新規"_s);
@@ -155,14 +143,9 @@ TfrmRiyousyaList::TfrmRiyousyaList(Prompter *prompter, QWidget *owner, const Clo
     SetKanaButtonColors(KanaButtons.last());
     m_logic->KanaIndex = L::KanaAll;
     FillGrid();
-    frmRiyousyaList = this;
 }
 
-TfrmRiyousyaList::~TfrmRiyousyaList()
-{
-    if (frmRiyousyaList == this)
-        frmRiyousyaList = nullptr;
-}
+TfrmRiyousyaList::~TfrmRiyousyaList() = default;
 
 void TfrmRiyousyaList::SetKanaButtonColors(TShineSpeedButton *pressed)
 {
@@ -196,7 +179,7 @@ void TfrmRiyousyaList::FillGrid()
         m_logic->FillGrid();
     } catch (const std::exception &e) {
         m_logic->Rows.clear();
-        m_prompter->ShowErrorMessage(u"利用者一覧を読み込めませんでした。\n\r"_s + errorText(e));
+        m_context.prompter.ShowErrorMessage(u"利用者一覧を読み込めませんでした。\n\r"_s + errorText(e));
     }
     showRows();
 }
@@ -223,13 +206,12 @@ void TfrmRiyousyaList::RefreshList(bool Added)
 
 void TfrmRiyousyaList::openRecipient(int id)
 {
-    if (!frmRiyousya)
-        frmRiyousya = new TfrmRiyousya(m_prompter, this, m_clock);
-    frmRiyousya->LoadRiyousya(id);
-    if (frmMain)
-        frmMain->HostScreen(frmRiyousya);
-    else
-        frmRiyousya->show();
+    if (!m_riyousya) {
+        m_riyousya = new TfrmRiyousya(m_context, this);
+        connect(m_riyousya, &TfrmRiyousya::closed, this, &TfrmRiyousyaList::RefreshList);
+    }
+    m_riyousya->LoadRiyousya(id);
+    m_context.host.HostScreen(m_riyousya);
 }
 
 void TfrmRiyousyaList::btnAddNewClick()
@@ -241,7 +223,7 @@ void TfrmRiyousyaList::btnEditClick()
 {
     int id = 0;
     if (!m_logic->idOfRow(GridList->Row() - 1, id)) {
-        m_prompter->ShowErrorMessage(u"利用者情報を開くことが出来ません。"_s);
+        m_context.prompter.ShowErrorMessage(u"利用者情報を開くことが出来ません。"_s);
         return;
     }
     openRecipient(id);
@@ -275,34 +257,33 @@ void TfrmRiyousyaList::btnDeleteClick()
 
 void TfrmRiyousyaList::btnPrintClick()
 {
-    if (!frmRiyousyaPrint)
-        frmRiyousyaPrint = new TfrmRiyousyaPrint(*m_clock, this);
-    TfrmRiyousyaPrint *dialog = frmRiyousyaPrint;
+    // Every 印刷 starts a fresh selection, gone before a report opens.
+    auto dialog = std::make_unique<TfrmRiyousyaPrint>(m_context, this);
     const int result = PrintDialogHook ? PrintDialogHook(*dialog) : dialog->exec();
     const RiyousyaPrintLogic choice = dialog->logic();
-    delete dialog; // every 印刷 starts a fresh selection
+    dialog.reset();
     if (result != 1)
         return;
     const bool all = chkList->Checked();
     switch (choice.Selected) {
     case RiyousyaPrintLogic::List:
         if (!rptRiyousyaList)
-            rptRiyousyaList = new TrptRiyousyaList(*m_prompter, nullptr, this, m_clock);
+            rptRiyousyaList = new TrptRiyousyaList(m_context.prompter, nullptr, this, &m_context.clock);
         rptRiyousyaList->ShowReport(all);
         break;
     case RiyousyaPrintLogic::Tantousya:
         if (!rptRiyousyaListTantousya)
-            rptRiyousyaListTantousya = new TrptRiyousyaListTantousya(*m_prompter, nullptr, this, m_clock);
+            rptRiyousyaListTantousya = new TrptRiyousyaListTantousya(m_context.prompter, nullptr, this, &m_context.clock);
         rptRiyousyaListTantousya->ShowReport(all);
         break;
     case RiyousyaPrintLogic::KaigoHoken: {
         const auto month = choice.yearMonth();
         if (!month) {
-            m_prompter->ShowErrorMessage(u"「"_s + choice.Month + u"」は正しい日付ではありません。"_s);
+            m_context.prompter.ShowErrorMessage(u"「"_s + choice.Month + u"」は正しい日付ではありません。"_s);
             return;
         }
         if (!rptRiyousyaListKaigodo)
-            rptRiyousyaListKaigodo = new TrptRiyousyaListKaigodo(*m_prompter, nullptr, this, m_clock);
+            rptRiyousyaListKaigodo = new TrptRiyousyaListKaigodo(m_context.prompter, nullptr, this, &m_context.clock);
         rptRiyousyaListKaigodo->ShowReport(*month, choice.Term);
         break;
     }

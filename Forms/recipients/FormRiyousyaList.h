@@ -5,23 +5,24 @@
 
 #include "FormBase.h"
 
+#include <QPointer>
 #include <functional>
 #include <memory>
 
-class Clock;
-class Prompter;
 class QLabel;
 class RiyousyaListLogic;
 class TBitCheckBox;
 class TShineSpeedButton;
 class TStringGridEx;
+class TfrmRiyousya;
 class TplButton;
+struct ScreenContext;
 
 class TfrmRiyousyaList : public TfrmBase
 {
     Q_OBJECT
 public:
-    explicit TfrmRiyousyaList(Prompter *prompter = nullptr, QWidget *owner = nullptr, const Clock *clock = nullptr);
+    explicit TfrmRiyousyaList(ScreenContext &context, QWidget *owner = nullptr);
     ~TfrmRiyousyaList() override;
 
     RiyousyaListLogic &logic() { return *m_logic; }
@@ -53,11 +54,7 @@ private:
     void showRows();
     void SetKanaButtonColors(TShineSpeedButton *pressed);
 
-    std::unique_ptr<Prompter> m_ownPrompter;
-    std::unique_ptr<Clock> m_ownClock;
-    Prompter *m_prompter;
-    const Clock *m_clock;
+    ScreenContext &m_context;
     std::unique_ptr<RiyousyaListLogic> m_logic;
+    QPointer<TfrmRiyousya> m_riyousya; // made once, freed when it closes
 };
-
-extern TfrmRiyousyaList *frmRiyousyaList;

@@ -1,6 +1,7 @@
 #include "FormRiyousyaPrint.h"
 
 #include "BitCheckBox.h"
+#include "ScreenContext.h"
 #include "UnitGlobalGui.h"
 #include "plButton.h"
 
@@ -14,9 +15,8 @@
 
 using namespace Qt::StringLiterals;
 
-TfrmRiyousyaPrint *frmRiyousyaPrint = nullptr;
-
-TfrmRiyousyaPrint::TfrmRiyousyaPrint(const Clock &clock, QWidget *owner) : QDialog(owner), m_logic(clock)
+TfrmRiyousyaPrint::TfrmRiyousyaPrint(ScreenContext &context, QWidget *owner)
+    : QDialog(owner), m_logic(context.clock)
 {
     setObjectName(u"frmRiyousyaPrint"_s);
     setWindowTitle(u"利用者一覧印刷"_s);
@@ -92,12 +92,6 @@ TfrmRiyousyaPrint::TfrmRiyousyaPrint(const Clock &clock, QWidget *owner) : QDial
     connect(btnEnd, &TplButton::clicked, this, [this] { done(2); });
     m_logic.FormCreate();
     showLogic();
-}
-
-TfrmRiyousyaPrint::~TfrmRiyousyaPrint()
-{
-    if (frmRiyousyaPrint == this)
-        frmRiyousyaPrint = nullptr;
 }
 
 void TfrmRiyousyaPrint::showEvent(QShowEvent *event)

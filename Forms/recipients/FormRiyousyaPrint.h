@@ -10,13 +10,14 @@ class QLineEdit;
 class QRadioButton;
 class TBitCheckBox;
 class TplButton;
+struct ScreenContext;
 
 class TfrmRiyousyaPrint : public QDialog
 {
     Q_OBJECT
 public:
-    TfrmRiyousyaPrint(const Clock &clock, QWidget *owner = nullptr);
-    ~TfrmRiyousyaPrint() override;
+    // The month offered comes from the context's clock.
+    explicit TfrmRiyousyaPrint(ScreenContext &context, QWidget *owner = nullptr);
 
     RiyousyaPrintLogic &logic() { return m_logic; }
 
@@ -33,5 +34,3 @@ private:
     void showLogic();
     RiyousyaPrintLogic m_logic;
 };
-
-extern TfrmRiyousyaPrint *frmRiyousyaPrint;

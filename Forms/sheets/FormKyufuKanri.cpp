@@ -9,8 +9,9 @@
 #include "ReformMonths.h"
 #include "Rep8222.h"
 #include "SaNumEdit.h"
-#include "ScreenMaking.h"
+#include "ScreenContext.h"
 #include "StringGridEx.h"
+#include "SubmissionFileTypes.h"
 #include "UnitApplication.h"
 #include "UnitEra.h"
 #include "UnitGlobal.h"
@@ -630,7 +631,7 @@ void TfrmKyufuKanri::FormClose()
 void TfrmKyufuKanri::btnRiyousyaClick()
 {
     if (!m_riyousya)
-        m_riyousya = MakeScreen<TfrmRiyousya>(m_context, this);
+        m_riyousya = new TfrmRiyousya(m_context, this);
     static_cast<TfrmRiyousya *>(m_riyousya.data())->LoadRiyousya(m_logic->Record.RiyousyaId);
     m_context.host.HostScreen(m_riyousya);
     BackFromRiyousya = true;
@@ -665,18 +666,18 @@ void TfrmKyufuKanri::btnPrintClick()
     bool ready = false;
     {
         WaitCursor wait;
-        ready = m_logic->preparePrint(WorkDataFolder + u"tmpKyufu.csv"_s, m_clock);
+        ready = m_logic->preparePrint(WorkDataFolder + KanriFile.workFile(), m_clock);
     }
     if (!ready)
         return;
     const int month = m_logic->KyufuMonth;
     if (month < Reform201504) {
         if (!rpt8222)
-            rpt8222 = new Trpt8222(m_prompter, &m_notice, this);
+            rpt8222 = new Trpt8222(m_prompter, m_clock, &m_notice, this);
         rpt8222->ShowReport(month);
     } else {
         if (!rpt8222_201504)
-            rpt8222_201504 = new Trpt8222_201504(m_prompter, &m_notice, this);
+            rpt8222_201504 = new Trpt8222_201504(m_prompter, m_clock, &m_notice, this);
         rpt8222_201504->ShowReport(month);
     }
 }

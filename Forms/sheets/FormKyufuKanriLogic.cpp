@@ -7,6 +7,7 @@
 #include "Prompter.h"
 #include "ReformMonths.h"
 #include "SubmissionFile.h"
+#include "SubmissionFileTypes.h"
 #include "UnitCodeTable.h"
 #include "UnitEra.h"
 #include "UnitGlobal.h"
@@ -676,8 +677,10 @@ bool KyufuKanriLogic::preparePrint(const QString &fileName, const Clock &clock)
             q.execSQL();
             added = true;
         }
-        run = CreateKyufuKanriData(fileName, Record.RiyousyaId, Record.KeikakuJigyousyoId, KyufuMonth, KyufuMonth,
-                                   MediaWorkCopy, m_prompter, clock);
+        run = KanriFile.Write(m_dm,
+                              {fileName, Record.RiyousyaId, Record.KeikakuJigyousyoId, KyufuMonth, KyufuMonth,
+                               MediaWorkCopy},
+                              m_prompter, clock);
     } catch (const std::exception &e) {
         run.Outcome = ClaimRunOutcome::Failed;
         run.Message = errorText(e);

@@ -1,5 +1,8 @@
 #include "KyufuKanriListPrint.h"
 
+#include "Clock.h"
+#include "DataModule2.h"
+#include "FolderChooser.h"
 #include "FormJigyousyoSelect.h"
 #include "FormKyufuKanriPrintSel.h"
 #include "KeisanMsgNotice.h"
@@ -7,8 +10,31 @@
 #include "Prompter.h"
 #include "RepKyufuJisseKiList.h"
 #include "RepKyufuKanriList.h"
+#include "ScreenContext.h"
 
+#include <QPointer>
 #include <QWidget>
+
+namespace {
+// The establishment selection takes a screen context, of which it reads the connection and the
+// prompter; the rest is never asked for while the dialog is open.
+struct SelectionContext : ScreenHost, FolderChooser
+{
+    SelectionContext(TDM1 &dm, Prompter &prompter, const Clock &clock)
+        : postal(dm)
+        , context{dm, postal, prompter, clock, *this, *this}
+    {
+    }
+    void HostScreen(QWidget *) override {}
+    void ScreenCreated() override {}
+    void ScreenShown() override {}
+    void MenuScreenClosed() override {}
+    bool chooseFolder(const QString &, const QString &, QString &) override { return false; }
+
+    TDM2 postal;
+    ScreenContext context;
+};
+} // namespace
 
 void KyufuKanriListPrint(QWidget *owner, Prompter &prompter, const Clock &clock, int kyufuMonth)
 {
@@ -26,14 +52,14 @@ void KyufuJissekiListPrint(QWidget *owner, TDM1 &dm, Prompter &prompter, const C
                            QWidget *grid)
 {
     int keikaku = -1;
+    SelectionContext selection(dm, prompter, clock);
+    QPointer<TfrmJigyousyoSelect> dialog = new TfrmJigyousyoSelect(selection.context, owner);
     try {
-        if (!frmJigyousyoSelect)
-            new TfrmJigyousyoSelect(dm, prompter, owner);
-        if (frmJigyousyoSelect->SelectJigyousyo(kyufuMonth, &keikaku) != TfrmJigyousyoSelect::mrPrint)
+        if (dialog->SelectJigyousyo(kyufuMonth, &keikaku) != TfrmJigyousyoSelect::mrPrint)
             return;
     } catch (const std::exception &e) {
         // The dialog is gone with the failure; what went wrong is said, nothing prints.
-        delete frmJigyousyoSelect;
+        delete dialog.data();
         prompter.ShowErrorMessage(errorText(e));
         return;
     }

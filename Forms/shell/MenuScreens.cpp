@@ -3,35 +3,20 @@
 #include "FormBase.h"
 #include "FormHokensyaList.h"
 #include "FormJigyousyo.h"
-#include "FormJigyousyo_201504.h"
 #include "FormJigyousyoList.h"
 #include "FormKyufuKanriData.h"
 #include "FormKyufuKanriList.h"
 #include "FormKyufuSeikyuData.h"
 #include "FormMentenance.h"
-#include "FormRiyousya.h"
 #include "FormRiyousyaList.h"
 #include "ScreenContext.h"
-#include "ScreenMaking.h"
 
 namespace {
-// The recipient screen's 事業所登録 opens the establishment screen for a new establishment, owned
-// by the recipient screen, as long as that screen asks for it through its hook.
-template <class Riyousya> void wireRiyousyaScreen(ScreenContext &context)
-{
-    if constexpr (requires { Riyousya::OpenNewJigyousyoScreen; }) {
-        Riyousya::OpenNewJigyousyoScreen = [&context](QWidget *owner) -> TfrmBase * {
-            auto *screen = MakeScreen<TfrmJigyousyo_201504>(context, owner);
-            screen->LoadJigyousyo(-1);
-            return screen;
-        };
-    }
-}
-
+// A menu screen made once, with no owner: its close brings the menu back.
 template <class Screen> TfrmBase *made(QPointer<TfrmBase> &kept, ScreenContext &context)
 {
     if (!kept)
-        kept = MakeScreen<Screen>(context, nullptr);
+        kept = new Screen(context);
     return kept;
 }
 } // namespace
@@ -41,14 +26,12 @@ TfrmBase *MenuScreens::Screen(MenuScreen which)
     QPointer<TfrmBase> &kept = m_menu[int(which)];
     switch (which) {
     case MenuScreen::RiyousyaList:
-        wireRiyousyaScreen<TfrmRiyousya>(m_context);
         return made<TfrmRiyousyaList>(kept, m_context);
     case MenuScreen::JigyousyoList:
         return made<TfrmJigyousyoList>(kept, m_context);
     case MenuScreen::HokensyaList:
         return made<TfrmHokensyaList>(kept, m_context);
     case MenuScreen::KyufuKanriList:
-        wireRiyousyaScreen<TfrmRiyousya>(m_context);
         return made<TfrmKyufuKanriList>(kept, m_context);
     case MenuScreen::KyufuKanriData:
         return made<TfrmKyufuKanriData>(kept, m_context);
@@ -69,7 +52,7 @@ TfrmBase *MenuScreens::SeikyuData(int month, int mode, int sakuseiCount, int non
 TfrmBase *MenuScreens::NewJigyousyo(QWidget *owner)
 {
     if (!m_newJigyousyo)
-        m_newJigyousyo = MakeScreen<TfrmJigyousyo>(m_context, owner);
+        m_newJigyousyo = new TfrmJigyousyo(m_context, owner);
     m_newJigyousyo->LoadJigyousyo(-1);
     return m_newJigyousyo;
 }

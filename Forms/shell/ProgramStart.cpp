@@ -94,8 +94,6 @@ ProgramStart::~ProgramStart()
     frmMain = nullptr;
     m_folders.reset();
     m_clock.reset();
-    if (DM2 == m_dm2.get())
-        DM2 = nullptr;
     m_dm2.reset();
     if (m_dm1) {
         try {
@@ -200,7 +198,6 @@ ProgramStart::Stage ProgramStart::start()
         databaseReady = false;
     }
     m_dm2 = std::make_unique<TDM2>(dm);
-    DM2 = m_dm2.get();
     m_clock = std::make_unique<Clock>();
     // The picker's dialog belongs to the window in front: the main window, with the screen in it.
     m_folders = std::make_unique<BrowseFolderChooser>();

@@ -67,12 +67,13 @@ qint64 amount(const TKaigoSyukei &s, Amount a)
 }
 } // namespace
 
-Trpt7111::Trpt7111(Prompter &prompter, TReportNotice *notice, QWidget *owner) : Trpt7111(false, prompter, notice, owner)
+Trpt7111::Trpt7111(Prompter &prompter, const Clock &clock, TReportNotice *notice, QWidget *owner)
+    : Trpt7111(false, prompter, clock, notice, owner)
 {
 }
 
-Trpt7111::Trpt7111(bool from201504, Prompter &prompter, TReportNotice *notice, QWidget *owner)
-    : TrptClaimSummary({u"tmpKyufuSeikyu.csv"_s, u"711"_s, u"7111"_s}, prompter, notice, owner)
+Trpt7111::Trpt7111(bool from201504, Prompter &prompter, const Clock &clock, TReportNotice *notice, QWidget *owner)
+    : TrptClaimSummary(KyufuSeikyuFile, prompter, clock, notice, owner)
     , m_201504(from201504)
     , m_kouhiRows(kouhiRowsFor(from201504))
 {
@@ -89,8 +90,8 @@ Trpt7111::~Trpt7111()
         rpt7111 = nullptr;
 }
 
-Trpt7111_201504::Trpt7111_201504(Prompter &prompter, TReportNotice *notice, QWidget *owner)
-    : Trpt7111(true, prompter, notice, owner)
+Trpt7111_201504::Trpt7111_201504(Prompter &prompter, const Clock &clock, TReportNotice *notice, QWidget *owner)
+    : Trpt7111(true, prompter, clock, notice, owner)
 {
     rpt7111_201504 = this;
 }

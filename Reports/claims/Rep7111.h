@@ -13,7 +13,7 @@ class Trpt7111 : public TrptClaimSummary
 {
     Q_OBJECT
 public:
-    Trpt7111(Prompter &prompter, TReportNotice *notice = nullptr, QWidget *owner = nullptr);
+    Trpt7111(Prompter &prompter, const Clock &clock, TReportNotice *notice = nullptr, QWidget *owner = nullptr);
     ~Trpt7111() override;
 
     // ShowReport reads WorkDataFolder + "tmpKyufuSeikyu.csv".
@@ -32,7 +32,7 @@ public:
     std::array<TKaigoSyukei, 15> KouhiSyukei{};
 
 protected:
-    Trpt7111(bool from201504, Prompter &prompter, TReportNotice *notice, QWidget *owner);
+    Trpt7111(bool from201504, Prompter &prompter, const Clock &clock, TReportNotice *notice, QWidget *owner);
     void clearKouhi() override;
     void takeSummary(int row, int law, int kind) override;
 
@@ -51,7 +51,7 @@ class Trpt7111_201504 : public Trpt7111
 {
     Q_OBJECT
 public:
-    Trpt7111_201504(Prompter &prompter, TReportNotice *notice = nullptr, QWidget *owner = nullptr);
+    Trpt7111_201504(Prompter &prompter, const Clock &clock, TReportNotice *notice = nullptr, QWidget *owner = nullptr);
     ~Trpt7111_201504() override;
 };
 

@@ -40,8 +40,8 @@ const QStringList Suffixes{u"Count"_s, u"Tani"_s, u"Hiyou"_s, u"JigyouSeikyu"_s,
 const QStringList KouhiSuffixes{u"Count"_s, u"Tani"_s, u"Hiyou"_s, u"Seikyu"_s};
 } // namespace
 
-Trpt7113_201504::Trpt7113_201504(Prompter &prompter, TReportNotice *notice, QWidget *owner)
-    : TrptClaimSummary({u"tmpYobocareSeikyu.csv"_s, u"71R"_s, u"7113"_s}, prompter, notice, owner)
+Trpt7113_201504::Trpt7113_201504(Prompter &prompter, const Clock &clock, TReportNotice *notice, QWidget *owner)
+    : TrptClaimSummary(JigyouSeikyuFile, prompter, clock, notice, owner)
 {
     buildLayout();
     finishLayout();

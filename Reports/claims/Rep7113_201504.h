@@ -13,7 +13,7 @@ class Trpt7113_201504 : public TrptClaimSummary
 {
     Q_OBJECT
 public:
-    Trpt7113_201504(Prompter &prompter, TReportNotice *notice = nullptr, QWidget *owner = nullptr);
+    Trpt7113_201504(Prompter &prompter, const Clock &clock, TReportNotice *notice = nullptr, QWidget *owner = nullptr);
     ~Trpt7113_201504() override;
 
     // ShowReport reads WorkDataFolder + "tmpYobocareSeikyu.csv".

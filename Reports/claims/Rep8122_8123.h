@@ -8,7 +8,7 @@ class Trpt8122_8123 : public TrptStatement
 {
     Q_OBJECT
 public:
-    Trpt8122_8123(Prompter &prompter, TReportNotice *notice = nullptr, QWidget *owner = nullptr);
+    Trpt8122_8123(Prompter &prompter, const Clock &clock, TReportNotice *notice = nullptr, QWidget *owner = nullptr);
     ~Trpt8122_8123() override;
 };
 

@@ -8,7 +8,7 @@ class Trpt8124_8125 : public TrptStatement
 {
     Q_OBJECT
 public:
-    Trpt8124_8125(Prompter &prompter, TReportNotice *notice = nullptr, QWidget *owner = nullptr);
+    Trpt8124_8125(Prompter &prompter, const Clock &clock, TReportNotice *notice = nullptr, QWidget *owner = nullptr);
     ~Trpt8124_8125() override;
 };
 

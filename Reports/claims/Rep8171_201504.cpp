@@ -7,6 +7,7 @@
 #include "ReportStyles.h"
 #include "StatementLayout.h"
 #include "SubmissionFile.h"
+#include "SubmissionFileTypes.h"
 #include "UnitApplication.h"
 #include "UnitCodeTable.h"
 #include "UnitKaigoSeikyuClass.h"
@@ -29,8 +30,8 @@ QString paddedOrSpaces(int value, int width)
 }
 } // namespace
 
-Trpt8171_201504::Trpt8171_201504(Prompter &prompter, TReportNotice *notice, QWidget *owner)
-    : TBaseLRep(prompter, notice, owner)
+Trpt8171_201504::Trpt8171_201504(Prompter &prompter, const Clock &clock, TReportNotice *notice, QWidget *owner)
+    : TBaseLRep(prompter, notice, owner), CsvFile1(clock)
 {
     CsvFile1.setSeparator(u","_s);
     buildLayout();
@@ -276,7 +277,7 @@ void Trpt8171_201504::buildLayout()
 void Trpt8171_201504::ShowReport(int Month)
 {
     Q_UNUSED(Month);
-    ShowReportFile(WorkDataFolder + u"tmpYobocareSeikyu.csv"_s);
+    ShowReportFile(WorkDataFolder + JigyouSeikyuFile.workFile());
 }
 
 void Trpt8171_201504::ShowReportFile(const QString &fileName)
@@ -309,9 +310,9 @@ void Trpt8171_201504::ShowReportFile(const QString &fileName)
         {u"LOAD_NO"_s, -1, C::RowNo}};
     try {
         CsvFile1.LoadFromFile(fileName);
-        FillPrintJigyousyo(CsvFile1, u"71R"_s);
+        FillPrintJigyousyo(CsvFile1, JigyouSeikyuFile.code());
         FillPrintKyufuSeikyu(CsvFile1, columns, [this](int row) {
-            return CsvText(CsvFile1, CsvColumn(KihonField::RecordKind), row) == u"8171"_s
+            return CsvText(CsvFile1, CsvColumn(KihonField::RecordKind), row) == JigyouSeikyuFile.statementKind()
                    && CsvText(CsvFile1, LineKindColumn, row) == u"01"_s;
         });
         if (DM1->IBTransaction1.inTransaction())
@@ -332,7 +333,8 @@ void Trpt8171_201504::ShowReportFile(const QString &fileName)
 
 bool Trpt8171_201504::onKihon()
 {
-    return !m_master.eof() && CsvText(CsvFile1, CsvColumn(KihonField::RecordKind), CsvRow) == u"8171"_s
+    return !m_master.eof()
+           && CsvText(CsvFile1, CsvColumn(KihonField::RecordKind), CsvRow) == JigyouSeikyuFile.statementKind()
            && CsvText(CsvFile1, LineKindColumn, CsvRow) == u"01"_s;
 }
 
@@ -439,7 +441,9 @@ void Trpt8171_201504::fillJusyo()
 void Trpt8171_201504::fillSyukei()
 {
     const int rows = CsvFile1.GetRowCount();
-    const bool totals = !m_master.eof() && CsvRow < rows - 1 && CsvText(CsvFile1, CsvColumn(KihonSyukeiField::RecordKind), CsvRow) == u"8171"_s
+    const bool totals = !m_master.eof() && CsvRow < rows - 1
+                        && CsvText(CsvFile1, CsvColumn(KihonSyukeiField::RecordKind), CsvRow)
+                               == JigyouSeikyuFile.statementKind()
                         && CsvText(CsvFile1, LineKindColumn, CsvRow) == u"10"_s;
     auto set = [&](const char *prefix, int n, int col, int row) {
         SetBoxTextLeft(boxes(prefix, n), totals ? paddedOrSpaces(CsvInt(CsvFile1, col, row), n) : QString(n, u' '));

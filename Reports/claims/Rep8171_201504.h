@@ -13,7 +13,7 @@ class Trpt8171_201504 : public TBaseLRep
 {
     Q_OBJECT
 public:
-    Trpt8171_201504(Prompter &prompter, TReportNotice *notice = nullptr, QWidget *owner = nullptr);
+    Trpt8171_201504(Prompter &prompter, const Clock &clock, TReportNotice *notice = nullptr, QWidget *owner = nullptr);
     ~Trpt8171_201504() override;
 
     // Loads WorkDataFolder + "tmpYobocareSeikyu.csv", refills P_KYUFU_SEIKYU, commits and shows

@@ -9,8 +9,9 @@
 using namespace Qt::StringLiterals;
 using namespace ClaimParts;
 
-TrptClaimSummary::TrptClaimSummary(Records records, Prompter &prompter, TReportNotice *notice, QWidget *owner)
-    : TBaseLRep(prompter, notice, owner), m_records(std::move(records))
+TrptClaimSummary::TrptClaimSummary(const SubmissionFileType &type, Prompter &prompter, const Clock &clock,
+                                   TReportNotice *notice, QWidget *owner)
+    : TBaseLRep(prompter, notice, owner), CsvFile1(clock), m_type(type)
 {
     CsvFile1.setSeparator(u","_s);
 }
@@ -35,7 +36,7 @@ TLRItem *TrptClaimSummary::item(const char *name) const
 void TrptClaimSummary::ShowReport(int Month)
 {
     Q_UNUSED(Month);
-    ShowReportFile(WorkDataFolder + m_records.workFile);
+    ShowReportFile(WorkDataFolder + m_type.workFile());
 }
 
 void TrptClaimSummary::ShowReportFile(const QString &fileName)
@@ -48,12 +49,12 @@ void TrptClaimSummary::ShowReportFile(const QString &fileName)
     clearKouhi();
     try {
         CsvFile1.LoadFromFile(fileName);
-        FillPrintJigyousyo(CsvFile1, m_records.fileType);
+        FillPrintJigyousyo(CsvFile1, m_type.code());
         SeikyuMonth = ControlSeikyuMonth(CsvFile1);
         const int rows = CsvFile1.GetRowCount();
         for (int r = 0; r < rows; ++r) {
             if (CsvInt(CsvFile1, SubmissionColumn::RecordClass, r) != SubmissionRecordClass::Data
-                || CsvText(CsvFile1, CsvColumn(SyukeiField::RecordKind), r) != m_records.recordKind)
+                || CsvText(CsvFile1, CsvColumn(SyukeiField::RecordKind), r) != m_type.summaryKind())
                 continue;
             if (TeikyouMonth == 0)
                 TeikyouMonth = CsvInt(CsvFile1, CsvColumn(SyukeiField::KyufuMonth), r);

@@ -10,6 +10,7 @@
 #include "ClaimReportParts.h"
 #include "CsvFile.h"
 #include "ReportMaster.h"
+#include "SubmissionFileTypes.h"
 
 #include <array>
 
@@ -28,14 +29,10 @@ public:
     std::array<TKaigoSyukei, 2> HokenSyukei{};
 
 protected:
-    // The work file (in WorkDataFolder), its submission-file type and the summary record kind.
-    struct Records
-    {
-        QString workFile;
-        QString fileType;
-        QString recordKind;
-    };
-    TrptClaimSummary(Records records, Prompter &prompter, TReportNotice *notice, QWidget *owner);
+    // Type: the submission file whose work copy (in WorkDataFolder) and summary records the form
+    // reads.
+    TrptClaimSummary(const SubmissionFileType &type, Prompter &prompter, const Clock &clock, TReportNotice *notice,
+                     QWidget *owner);
 
     // Called by the form once its layout stands: the boxes of the month, the office number and
     // the postcode, and one page per office.
@@ -55,7 +52,7 @@ protected:
     TCsvFile CsvFile1;
 
 private:
-    const Records m_records;
+    const SubmissionFileType &m_type;
     QVector<ClaimParts::Office> m_offices;
     TListMaster m_master;
     QVector<TLRItem *> TeikyouMonthItems, JigyousyoNoItems, PostNoItems;

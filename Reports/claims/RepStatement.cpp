@@ -6,6 +6,7 @@
 #include "Rep8124_8125.h"
 #include "ReportStyles.h"
 #include "StatementLayout.h"
+#include "SubmissionFileTypes.h"
 #include "UnitApplication.h"
 #include "UnitCodeTable.h"
 #include "UnitKaigoSeikyuClass.h"
@@ -45,8 +46,8 @@ void setCommonTitles(TLRReport &report)
 
 } // namespace
 
-TrptStatement::TrptStatement(Kind kind, Prompter &prompter, TReportNotice *notice, QWidget *owner)
-    : TBaseLRep(prompter, notice, owner), m_kind(kind)
+TrptStatement::TrptStatement(Kind kind, Prompter &prompter, const Clock &clock, TReportNotice *notice, QWidget *owner)
+    : TBaseLRep(prompter, notice, owner), m_kind(kind), CsvFile1(clock)
 {
     CsvFile1.setSeparator(u","_s);
     LightRep1->Margins = QMarginsF(65, 58, 47, 61);
@@ -293,7 +294,7 @@ void TrptStatement::buildLinedLayout()
 void TrptStatement::ShowReport(int Month)
 {
     Q_UNUSED(Month);
-    ShowReportFile(WorkDataFolder + u"tmpKyufuSeikyu.csv"_s);
+    ShowReportFile(WorkDataFolder + KyufuSeikyuFile.workFile());
 }
 
 void TrptStatement::ShowReportFile(const QString &fileName)
@@ -341,7 +342,7 @@ void TrptStatement::ShowReportFile(const QString &fileName)
     const QStringList kinds = isOneLine(m_kind) ? QStringList{u"8123"_s, u"8122"_s} : QStringList{u"8125"_s, u"8124"_s};
     try {
         CsvFile1.LoadFromFile(fileName);
-        FillPrintJigyousyo(CsvFile1, u"711"_s);
+        FillPrintJigyousyo(CsvFile1, KyufuSeikyuFile.code());
         FillPrintKyufuSeikyu(CsvFile1, columns, [this, &kinds](int row) {
             return kinds.contains(CsvText(CsvFile1, csvColumn(m_kind, SeikyuField::RecordKind), row));
         });
@@ -512,8 +513,8 @@ void TrptStatement::fillLine(int r)
 
 Trpt8122_8123 *rpt8122_8123 = nullptr;
 
-Trpt8122_8123::Trpt8122_8123(Prompter &prompter, TReportNotice *notice, QWidget *owner)
-    : TrptStatement(Kind::Records8122_8123, prompter, notice, owner)
+Trpt8122_8123::Trpt8122_8123(Prompter &prompter, const Clock &clock, TReportNotice *notice, QWidget *owner)
+    : TrptStatement(Kind::Records8122_8123, prompter, clock, notice, owner)
 {
     rpt8122_8123 = this;
 }
@@ -526,8 +527,8 @@ Trpt8122_8123::~Trpt8122_8123()
 
 Trpt8124_8125 *rpt8124_8125 = nullptr;
 
-Trpt8124_8125::Trpt8124_8125(Prompter &prompter, TReportNotice *notice, QWidget *owner)
-    : TrptStatement(Kind::Records8124_8125, prompter, notice, owner)
+Trpt8124_8125::Trpt8124_8125(Prompter &prompter, const Clock &clock, TReportNotice *notice, QWidget *owner)
+    : TrptStatement(Kind::Records8124_8125, prompter, clock, notice, owner)
 {
     rpt8124_8125 = this;
 }

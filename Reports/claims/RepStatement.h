@@ -20,7 +20,8 @@ public:
         Records8124_8125, // from April 2009: blocks of service lines
     };
 
-    TrptStatement(Kind kind, Prompter &prompter, TReportNotice *notice = nullptr, QWidget *owner = nullptr);
+    TrptStatement(Kind kind, Prompter &prompter, const Clock &clock, TReportNotice *notice = nullptr,
+                  QWidget *owner = nullptr);
 
     // Loads WorkDataFolder + "tmpKyufuSeikyu.csv", refills P_KYUFU_SEIKYU and shows the preview.
     // Month is not used.

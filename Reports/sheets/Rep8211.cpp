@@ -4,6 +4,7 @@
 #include "RecordFields.h"
 #include "ReportStyles.h"
 #include "SubmissionFile.h"
+#include "SubmissionFileTypes.h"
 #include "UnitApplication.h"
 #include "UnitCodeTable.h"
 #include "UnitEra.h"
@@ -19,7 +20,8 @@ using LR::LineStyle;
 
 Trpt8211 *rpt8211 = nullptr;
 
-Trpt8211::Trpt8211(Prompter &prompter, TReportNotice *notice, QWidget *owner) : TBaseLRep(prompter, notice, owner)
+Trpt8211::Trpt8211(Prompter &prompter, const Clock &clock, TReportNotice *notice, QWidget *owner)
+    : TBaseLRep(prompter, notice, owner), CsvFile1(clock)
 {
     CsvFile1.setSeparator(u","_s);
     LightRep1->Margins = QMarginsF(88, 54, 75, 180);
@@ -142,7 +144,7 @@ QString Trpt8211::TeisyutuText(int seikyuMonth)
 void Trpt8211::ShowReport(int SeikyuMonth, int KyufuMonth)
 {
     Q_UNUSED(KyufuMonth);
-    ShowReportFile(SeikyuMonth, WorkDataFolder + u"tmpKyufu.csv"_s);
+    ShowReportFile(SeikyuMonth, WorkDataFolder + KanriFile.workFile());
 }
 
 void Trpt8211::ShowReportFile(int SeikyuMonth, const QString &fileName)
@@ -151,7 +153,7 @@ void Trpt8211::ShowReportFile(int SeikyuMonth, const QString &fileName)
     Counters.fill(0);
     try {
         CsvFile1.LoadFromFile(fileName);
-        FillPrintJigyousyo(CsvFile1, u"821"_s);
+        FillPrintJigyousyo(CsvFile1, KanriFile.code());
         CsvRow = 0;
         m_master.close();
         // Read once, now: another report refilling P_JIGYOUSYO changes neither this preview nor

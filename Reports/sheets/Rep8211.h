@@ -19,7 +19,7 @@ class Trpt8211 : public TBaseLRep
 {
     Q_OBJECT
 public:
-    Trpt8211(Prompter &prompter, TReportNotice *notice = nullptr, QWidget *owner = nullptr);
+    Trpt8211(Prompter &prompter, const Clock &clock, TReportNotice *notice = nullptr, QWidget *owner = nullptr);
     ~Trpt8211() override;
 
     // SeikyuMonth (yyyymm) is the submission month printed; KyufuMonth is not used.

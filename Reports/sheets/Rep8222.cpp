@@ -4,6 +4,7 @@
 #include "RecordFields.h"
 #include "ReportStyles.h"
 #include "SubmissionFile.h"
+#include "SubmissionFileTypes.h"
 #include "UnitApplication.h"
 #include "UnitCodeTable.h"
 #include "UnitEra.h"
@@ -27,13 +28,13 @@ LR::TextStyle plainStyle(double px = 12)
 }
 } // namespace
 
-Trpt8222::Trpt8222(Prompter &prompter, TReportNotice *notice, QWidget *owner)
-    : Trpt8222(false, prompter, notice, owner)
+Trpt8222::Trpt8222(Prompter &prompter, const Clock &clock, TReportNotice *notice, QWidget *owner)
+    : Trpt8222(false, prompter, clock, notice, owner)
 {
 }
 
-Trpt8222::Trpt8222(bool from201504, Prompter &prompter, TReportNotice *notice, QWidget *owner)
-    : TBaseLRep(prompter, notice, owner), m_201504(from201504)
+Trpt8222::Trpt8222(bool from201504, Prompter &prompter, const Clock &clock, TReportNotice *notice, QWidget *owner)
+    : TBaseLRep(prompter, notice, owner), m_201504(from201504), CsvFile1(clock)
 {
     CsvFile1.setSeparator(u","_s);
     CsvFile1.setDelStr(u"\""_s);
@@ -64,8 +65,8 @@ Trpt8222::~Trpt8222()
         rpt8222 = nullptr;
 }
 
-Trpt8222_201504::Trpt8222_201504(Prompter &prompter, TReportNotice *notice, QWidget *owner)
-    : Trpt8222(true, prompter, notice, owner)
+Trpt8222_201504::Trpt8222_201504(Prompter &prompter, const Clock &clock, TReportNotice *notice, QWidget *owner)
+    : Trpt8222(true, prompter, clock, notice, owner)
 {
     rpt8222_201504 = this;
 }
@@ -233,7 +234,7 @@ void Trpt8222::buildLayout()
 void Trpt8222::ShowReport(int Month)
 {
     Q_UNUSED(Month);
-    ShowReportFile(WorkDataFolder + u"tmpKyufu.csv"_s);
+    ShowReportFile(WorkDataFolder + KanriFile.workFile());
 }
 
 void Trpt8222::ShowReportFile(const QString &fileName)
@@ -241,7 +242,7 @@ void Trpt8222::ShowReportFile(const QString &fileName)
     CurrentHihokensyaNo.clear();
     try {
         CsvFile1.LoadFromFile(fileName);
-        FillPrintRiyousya(CsvFile1, u"8222"_s);
+        FillPrintRiyousya(CsvFile1, KanriFile.statementKind());
         CsvRow = 0;
         m_master.close();
         // Read once, now: another report refilling P_RIYOUSYA changes neither this preview nor

@@ -13,7 +13,7 @@ class Trpt8222 : public TBaseLRep
 {
     Q_OBJECT
 public:
-    Trpt8222(Prompter &prompter, TReportNotice *notice = nullptr, QWidget *owner = nullptr);
+    Trpt8222(Prompter &prompter, const Clock &clock, TReportNotice *notice = nullptr, QWidget *owner = nullptr);
     ~Trpt8222() override;
 
     // Loads WorkDataFolder + "tmpKyufu.csv", fills P_RIYOUSYA and shows the preview. Month is not
@@ -28,7 +28,7 @@ public:
     QString CurrentHihokensyaNo;
 
 protected:
-    Trpt8222(bool from201504, Prompter &prompter, TReportNotice *notice, QWidget *owner);
+    Trpt8222(bool from201504, Prompter &prompter, const Clock &clock, TReportNotice *notice, QWidget *owner);
     void ResetRunState() override;
 
 private:
@@ -56,7 +56,7 @@ class Trpt8222_201504 : public Trpt8222
 {
     Q_OBJECT
 public:
-    Trpt8222_201504(Prompter &prompter, TReportNotice *notice = nullptr, QWidget *owner = nullptr);
+    Trpt8222_201504(Prompter &prompter, const Clock &clock, TReportNotice *notice = nullptr, QWidget *owner = nullptr);
     ~Trpt8222_201504() override;
 };
 

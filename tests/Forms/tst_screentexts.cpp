@@ -3,7 +3,6 @@
 // in the schema; with such characters set into every edit, no button stores anything or lets an
 // error through to the application; and every bound edit filled to its maximum is saved whole.
 
-#include "DataModule2.h"
 #include "FormHokensya.h"
 #include "FormJigyousyo.h"
 #include "FormJigyousyoList.h"
@@ -15,6 +14,7 @@
 #include "ScriptedPrompter.h"
 #include "ShineSpdBtn.h"
 #include "StringGridEx.h"
+#include "TestDatabase.h"
 #include "TestScreenContext.h"
 #include "TextInputs.h"
 #include "TypeText.h"
@@ -123,12 +123,7 @@ private:
     void screens();
     QWidget *open(const QString &screen);
     std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<TDM2> m_dm2;
-    ScriptedPrompter m_prompter;
-    // The screens made with a context: this test's prompter, the system clock.
     std::unique_ptr<TestScreenContext> m_ctx;
-    Clock m_clock;
-    std::unique_ptr<ScreenContext> m_context;
     QPointer<QWidget> m_screen;
     RiyousyaFixture::ScriptedWarning m_warning;
 };
@@ -137,23 +132,15 @@ void TestScreenTexts::init()
 {
     m_db = std::make_unique<TestDatabase>();
     addRecords(*m_db);
-    m_dm2 = std::make_unique<TDM2>(m_db->dm());
-    DM2 = m_dm2.get();
-    m_prompter = ScriptedPrompter();
     m_ctx = std::make_unique<TestScreenContext>(*m_db);
-    m_context = std::make_unique<ScreenContext>(
-        ScreenContext{m_db->dm(), *m_dm2, m_prompter, m_clock, m_ctx->folders, m_ctx->host});
-    static_cast<MorvintApplication *>(qApp)->setPrompter(&m_prompter);
+    static_cast<MorvintApplication *>(qApp)->setPrompter(&m_ctx->prompter);
 }
 
 void TestScreenTexts::cleanup()
 {
     delete m_screen.data();
     static_cast<MorvintApplication *>(qApp)->setPrompter(nullptr);
-    DM2 = nullptr;
-    m_context.reset();
     m_ctx.reset();
-    m_dm2.reset();
     m_db.reset();
 }
 
@@ -192,26 +179,26 @@ void TestScreenTexts::screens()
 QWidget *TestScreenTexts::open(const QString &screen)
 {
     if (screen == u"recipient"_s) {
-        auto *s = new TfrmRiyousya(&m_prompter);
+        auto *s = new TfrmRiyousya(m_ctx->context);
         s->PendingQuestion = [](const QString &) { return false; };
         s->LoadRiyousya(1);
         m_screen = s;
     } else if (screen == u"establishment"_s) {
-        auto *s = new TfrmJigyousyo_201504(&m_prompter);
+        auto *s = new TfrmJigyousyo_201504(m_ctx->context);
         s->LoadJigyousyo(7);
         m_screen = s;
     } else if (screen == u"older establishment"_s) {
-        auto *s = new TfrmJigyousyo(&m_prompter);
+        auto *s = new TfrmJigyousyo(m_ctx->context);
         s->LoadJigyousyo(7);
         m_screen = s;
     } else if (screen == u"insurer"_s) {
-        auto *s = new TfrmHokensya(&m_prompter);
+        auto *s = new TfrmHokensya(m_ctx->context);
         s->LoadHokensya(1);
         m_screen = s;
     } else if (screen == u"maintenance"_s) {
-        m_screen = new TfrmMentenance(*m_context);
+        m_screen = new TfrmMentenance(m_ctx->context);
     } else {
-        m_screen = new TfrmJigyousyoList(&m_prompter);
+        m_screen = new TfrmJigyousyoList(m_ctx->context);
     }
     m_screen->resize(1100, 800);
     m_screen->show();
@@ -248,7 +235,7 @@ void TestScreenTexts::everyEditHoldsItsColumnAndRefusesWhatShiftJisLacks()
             continue;
         // Typed, and committed by an input method: refused, the field and the character named.
         for (const QString &bad : {u"é"_s, u"🙂"_s}) {
-            m_prompter.log.clear();
+            m_ctx->prompter.log.clear();
             e->setFocus();
             e->setText(e->text().left(e->maxLength() - 2)); // room for the character
             const QString before = e->text();
@@ -261,8 +248,8 @@ void TestScreenTexts::everyEditHoldsItsColumnAndRefusesWhatShiftJisLacks()
             }
             QCoreApplication::processEvents();
             QCOMPARE(e->text(), before);
-            QVERIFY2(m_prompter.texts() == QStringList{UnstorableTextMessage(field, bad)},
-                     qPrintable(e->objectName() + u": "_s + m_prompter.texts().join(u" | "_s)));
+            QVERIFY2(m_ctx->prompter.texts() == QStringList{UnstorableTextMessage(field, bad)},
+                     qPrintable(e->objectName() + u": "_s + m_ctx->prompter.texts().join(u" | "_s)));
         }
     }
     bound.sort();
@@ -308,13 +295,13 @@ void TestScreenTexts::noButtonStoresWhatShiftJisLacks()
         if (!b->isEnabled() || !b->isVisibleTo(s) || b->objectName() == u"btnEnd"_s || b->objectName() == u"btnPrint"_s)
             continue;
         setBadTexts(); // クリア empties a section
-        m_prompter.log.clear();
-        m_prompter.answers.clear(); // every question answered No: nothing is deleted or overwritten
+        m_ctx->prompter.log.clear();
+        m_ctx->prompter.answers.clear(); // every question answered No: nothing is deleted or overwritten
         click(b);
         QCoreApplication::processEvents();
         QVERIFY2(m_screen, qPrintable(b->objectName() + u" closed the screen"_s));
         bool named = false;
-        for (const ScriptedPrompter::Entry &m : std::as_const(m_prompter.log)) {
+        for (const ScriptedPrompter::Entry &m : std::as_const(m_ctx->prompter.log)) {
             QVERIFY2(!m.text.startsWith(MorvintApplication::stoppedText()), qPrintable(b->objectName() + u": "_s + m.text));
             if (m.text.contains(u"使えない文字"_s)) {
                 const QString field = m.text.left(m.text.indexOf(u"に、使えない文字"_s));
@@ -331,15 +318,15 @@ void TestScreenTexts::noButtonStoresWhatShiftJisLacks()
                                          u"btnKeigenEdit"_s, u"btnTantouAdd"_s, u"btnTantouEdit"_s, u"btnBackup"_s,
                                          u"plButton2"_s,     u"btnSearch"_s};
         if (storing.contains(b->objectName()))
-            QVERIFY2(named, qPrintable(b->objectName() + u": "_s + m_prompter.texts().join(u" | "_s)));
+            QVERIFY2(named, qPrintable(b->objectName() + u": "_s + m_ctx->prompter.texts().join(u" | "_s)));
     }
     // Closing would save what is typed: it is refused the same way.
     setBadTexts();
-    m_prompter.log.clear();
+    m_ctx->prompter.log.clear();
     if (screen != u"insurer"_s && screen != u"establishment list"_s) {
         QVERIFY(!s->close());
-        QVERIFY(!m_prompter.log.isEmpty());
-        QVERIFY2(m_prompter.log.last().text.contains(u"使えない文字「"_s + bad), qPrintable(m_prompter.log.last().text));
+        QVERIFY(!m_ctx->prompter.log.isEmpty());
+        QVERIFY2(m_ctx->prompter.log.last().text.contains(u"使えない文字「"_s + bad), qPrintable(m_ctx->prompter.log.last().text));
     }
     QCOMPARE(snapshot(*m_db), before);
 }
@@ -388,7 +375,7 @@ void TestScreenTexts::everyBoundEditIsSavedAtItsMaximum()
     }
     QVERIFY(!filled.isEmpty());
 
-    m_prompter.answers = {Prompter::IDYES, Prompter::IDYES};
+    m_ctx->prompter.answers = {Prompter::IDYES, Prompter::IDYES};
     if (screen == u"recipient"_s) {
         auto *r = static_cast<TfrmRiyousya *>(s);
         click(r->btnKaigoEdit);
@@ -404,8 +391,8 @@ void TestScreenTexts::everyBoundEditIsSavedAtItsMaximum()
     } else {
         click(static_cast<TfrmMentenance *>(s)->btnBackup);
     }
-    QVERIFY2(!m_prompter.log.isEmpty(), "the save said nothing");
-    QVERIFY2(m_prompter.log.last().kind == u"info"_s, qPrintable(m_prompter.texts().join(u" | "_s)));
+    QVERIFY2(!m_ctx->prompter.log.isEmpty(), "the save said nothing");
+    QVERIFY2(m_ctx->prompter.log.last().kind == u"info"_s, qPrintable(m_ctx->prompter.texts().join(u" | "_s)));
 
     for (auto it = filled.cbegin(); it != filled.cend(); ++it) {
         const QStringList parts = it.key().split(u'.');
@@ -428,7 +415,7 @@ void TestScreenTexts::waveDashAndMinusAreStoredAndShownAgain()
     QCoreApplication::processEvents();
     QCOMPARE(s->EditAddress_2->text(), u"1〜3−20"_s);
     click(s->btnSave);
-    QCOMPARE(m_prompter.texts().last(), u"登録しました。"_s);
+    QCOMPARE(m_ctx->prompter.texts().last(), u"登録しました。"_s);
     QCOMPARE(m_db->scalar(u"SELECT OCTET_LENGTH(RIYOUSTA_ADDR2) FROM M_RIYOUSYA WHERE RIYOUSYA_ID = 1"_s), 8);
     s->LoadRiyousya(1);
     QCOMPARE(s->EditAddress_2->text(), u"1～3－20"_s);

@@ -41,6 +41,7 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+
 using ClaimFixture::insert;
 
 namespace {
@@ -82,6 +83,8 @@ const QString LongNo = u"0000000001"_s; // the recipient with the long texts
 const QString ShortNo = u"0000000002"_s;
 
 const QDate Today(2015, 4, 15);
+// The work copies' dates read in the century of this day.
+const FixedClock TodayClock(QDateTime(Today, QTime(9, 0)));
 
 // The establishment list's and the sheets' service classes with the longest names.
 const QList<int> ServiceClasses{25, 69, 97, 0xA3, 0xA8, 13, 15};
@@ -345,7 +348,7 @@ QVector<Report> TestEveryReport::reports() const
     const QStringList person{Name1 + u"　"_s + Name2, Kana};
     auto sheet = [](bool from201504, const QString &file) {
         return [from201504, file](Prompter &p) -> TBaseLRep * {
-            Trpt8222 *r = from201504 ? new Trpt8222_201504(p) : new Trpt8222(p);
+            Trpt8222 *r = from201504 ? new Trpt8222_201504(p, TodayClock) : new Trpt8222(p, TodayClock);
             r->ShowReportFile(file);
             return r;
         };
@@ -411,21 +414,22 @@ QVector<Report> TestEveryReport::reports() const
         {u"sheet-from-201504"_s, sheet(true, m_kanriNew), {InsurerName, Kana, OfficeName, ServiceName}},
         {u"sheet-summary"_s,
          [file = m_kanriNew](Prompter &p) -> TBaseLRep * {
-             auto *r = new Trpt8211(p);
+             auto *r = new Trpt8211(p, TodayClock);
              r->ShowReportFile(201505, file);
              return r;
          },
          {OfficeName, Addr1}},
-        {u"claim-form-before-201504"_s, form([](Prompter &p) { return new Trpt7111(p); }, m_claimOld), {OfficeName, Addr1}},
-        {u"claim-form-from-201504"_s, form([](Prompter &p) { return new Trpt7111_201504(p); }, m_claimNew),
+        {u"claim-form-before-201504"_s, form([](Prompter &p) { return new Trpt7111(p, TodayClock); }, m_claimOld),
          {OfficeName, Addr1}},
-        {u"programme-claim-form"_s, form([](Prompter &p) { return new Trpt7113_201504(p); }, m_programme),
+        {u"claim-form-from-201504"_s, form([](Prompter &p) { return new Trpt7111_201504(p, TodayClock); }, m_claimNew),
          {OfficeName, Addr1}},
-        {u"statements-before-200904"_s, form([](Prompter &p) { return new Trpt8122_8123(p); }, m_claimOld),
+        {u"programme-claim-form"_s, form([](Prompter &p) { return new Trpt7113_201504(p, TodayClock); }, m_programme),
+         {OfficeName, Addr1}},
+        {u"statements-before-200904"_s, form([](Prompter &p) { return new Trpt8122_8123(p, TodayClock); }, m_claimOld),
          {OfficeName, Kana, Name1 + u"　"_s + Name2, Tekiyou}},
-        {u"statements-from-200904"_s, form([](Prompter &p) { return new Trpt8124_8125(p); }, m_claimNew),
+        {u"statements-from-200904"_s, form([](Prompter &p) { return new Trpt8124_8125(p, TodayClock); }, m_claimNew),
          {OfficeName, Kana, Name1 + u"　"_s + Name2, Tekiyou}},
-        {u"programme-statements"_s, form([](Prompter &p) { return new Trpt8171_201504(p); }, m_programme),
+        {u"programme-statements"_s, form([](Prompter &p) { return new Trpt8171_201504(p, TodayClock); }, m_programme),
          {OfficeName, Kana, Name1 + u"　"_s + Name2}},
         {u"claim-list"_s,
          [clock, own](Prompter &p) -> TBaseLRep * {

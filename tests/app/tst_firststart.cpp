@@ -152,11 +152,9 @@ void TestFirstStart::firstStartReachesTheMainWindow()
 
         // 事業所登録 hosts the older establishment screen for a new establishment; the postal
         // codes that came with the program fill the address.
-        auto *newJigyousyo = qobject_cast<TfrmJigyousyo *>(win->FormPanel1->CurrentForm());
-        QVERIFY(newJigyousyo);
-        QCOMPARE(win->FormPanel1->CurrentForm(), newJigyousyo);
+        auto *screen = qobject_cast<TfrmJigyousyo *>(win->FormPanel1->CurrentForm());
+        QVERIFY(screen);
         QVERIFY(!win->PanelMenu->isEnabled());
-        TfrmJigyousyo *screen = newJigyousyo;
         screen->EditJigyousyoNo->setText(u"1370000001"_s);
         screen->EditJigyousyoName->setText(u"さくらケアプランセンター"_s);
         win->activateWindow();

@@ -1,3 +1,4 @@
+#include "Clock.h"
 #include "Cp932.h"
 #include "CsvFile.h"
 
@@ -6,6 +7,9 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+
+// The work copies' dates read in the century of this day.
+const FixedClock Today(QDateTime(QDate(2015, 6, 10), QTime(9, 0)));
 
 Q_DECLARE_METATYPE(TDatType)
 
@@ -16,6 +20,8 @@ private slots:
     void inference_data();
     void inference();
     void floatDecimals();
+    void shortYearTakesTheClocksCentury_data();
+    void shortYearTakesTheClocksCentury();
     void loadFailures_data();
     void loadFailures();
     void rangeAndTypeErrors();
@@ -86,7 +92,7 @@ void TestCsvFile::inference()
     QFETCH(int, col);
     QFETCH(TDatType, type);
     QFETCH(QStringList, texts);
-    TCsvFile csv;
+    TCsvFile csv(Today);
     csv.LoadFromFile(write(Cp932::encode(QString::fromUtf8(file))));
     QCOMPARE(csv.GetColumnInfo(col).DatType, type);
     QCOMPARE(csv.GetRowCount(), texts.size());
@@ -96,7 +102,7 @@ void TestCsvFile::inference()
 
 void TestCsvFile::floatDecimals()
 {
-    TCsvFile csv;
+    TCsvFile csv(Today);
     csv.LoadFromFile(write("1.25\r\n2.5\r\n"_ba));
     QCOMPARE(csv.GetColumnInfo(0).DatType, dtFloat);
     QCOMPARE(csv.GetColumnInfo(0).Decimals, 2);
@@ -104,6 +110,29 @@ void TestCsvFile::floatDecimals()
     QCOMPARE(csv.GetCellText(0, 1), u"2.50"_s);
     QCOMPARE(csv.GetCellAsFloat(0, 1), 2.5);
     QCOMPARE(csv.GetColumnName(0), u"Float1"_s);
+}
+
+void TestCsvFile::shortYearTakesTheClocksCentury_data()
+{
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QDate>("date");
+    QTest::newRow("two digits, 2015") << QDate(2015, 6, 10) << "15.04.01\r\n"_ba << QDate(2015, 4, 1);
+    QTest::newRow("two digits, 2105") << QDate(2105, 1, 1) << "15.04.01\r\n"_ba << QDate(2115, 4, 1);
+    QTest::newRow("one digit, 2099") << QDate(2099, 12, 31) << "9.04.01 10:00:00\r\n"_ba << QDate(2009, 4, 1);
+    QTest::newRow("four digits stay") << QDate(2105, 1, 1) << "1999.04.01\r\n"_ba << QDate(1999, 4, 1);
+}
+
+void TestCsvFile::shortYearTakesTheClocksCentury()
+{
+    QFETCH(QDate, today);
+    QFETCH(QByteArray, file);
+    QFETCH(QDate, date);
+    FixedClock clock(QDateTime(today, QTime(9, 0)));
+    TCsvFile csv(clock);
+    csv.LoadFromFile(write(file));
+    QCOMPARE(csv.GetCellAsDateTime(0, 0).date(), date);
+    QCOMPARE(csv.GetCellText(0, 0).left(10), date.toString(u"yyyy.MM.dd"_s));
 }
 
 void TestCsvFile::loadFailures_data()
@@ -122,14 +151,14 @@ void TestCsvFile::loadFailures_data()
 void TestCsvFile::loadFailures()
 {
     QFETCH(QByteArray, file);
-    TCsvFile csv;
+    TCsvFile csv(Today);
     QVERIFY_THROWS_EXCEPTION(TCsvError, csv.LoadFromFile(write(file)));
     QVERIFY_THROWS_EXCEPTION(TCsvError, csv.LoadFromFile(m_dir.filePath(u"missing.csv"_s)));
 }
 
 void TestCsvFile::rangeAndTypeErrors()
 {
-    TCsvFile csv;
+    TCsvFile csv(Today);
     csv.LoadFromFile(write("1,\"a\"\r\n2,\"b\"\r\n3,\"c\"\r\n4,\"d\"\r\n5,\"e\"\r\n"_ba));
     auto message = [](auto &&f) -> QString {
         try {
@@ -152,7 +181,7 @@ void TestCsvFile::rangeAndTypeErrors()
 void TestCsvFile::leadByteIsNotSplit()
 {
     // ソ is 0x83 0x5C in CP932: its second byte is the backslash.
-    TCsvFile csv;
+    TCsvFile csv(Today);
     csv.setSeparator(u"\\"_s);
     csv.setCSVFlags(TCSVFlags{coDelimi, coDelStr, co24Time, coYYYYDate});
     csv.LoadFromFile(write(Cp932::encode(u"\"ソバ\"\\12\r\n"_s)));
@@ -160,7 +189,7 @@ void TestCsvFile::leadByteIsNotSplit()
     QCOMPARE(csv.GetCellText(0, 0), u"ソバ"_s);
     QCOMPARE(csv.GetCellText(1, 0), u"12"_s);
     // and a quote's byte as a second byte does not toggle quoting: ポ is 0x83 0x7C
-    TCsvFile csv2;
+    TCsvFile csv2(Today);
     csv2.setSeparator(u"|"_s);
     csv2.LoadFromFile(write(Cp932::encode(u"ポ|2\r\n"_s)));
     QCOMPARE(csv2.GetColumnCount(), 2);
@@ -169,7 +198,7 @@ void TestCsvFile::leadByteIsNotSplit()
 
 void TestCsvFile::ctrlZ()
 {
-    TCsvFile csv;
+    TCsvFile csv(Today);
     csv.LoadFromFile(write("1,1\r\n2,5\r\n\x1A"_ba));
     QCOMPARE(csv.GetRowCount(), 2);
     csv.LoadFromFile(write("1,1\r\n3,12\x1A"_ba));
@@ -181,7 +210,7 @@ void TestCsvFile::ctrlZ()
 void TestCsvFile::sameNameIsReadAgain()
 {
     const QString path = write("1,\"last month\"\r\n"_ba);
-    TCsvFile csv;
+    TCsvFile csv(Today);
     csv.LoadFromFile(path);
     QCOMPARE(csv.GetCellText(1, 0), u"last month"_s);
     write("1,\"this month\"\r\n2,\"more\"\r\n"_ba);
@@ -193,11 +222,11 @@ void TestCsvFile::sameNameIsReadAgain()
 
 void TestCsvFile::getRow()
 {
-    TCsvFile csv;
+    TCsvFile csv(Today);
     csv.LoadFromFile(write("1,1,0,3,821\r\n2,2,\"8222\"\r\n"_ba));
     QCOMPARE(csv.GetRow(1), (QStringList{u"2"_s, u"2"_s, u"8222"_s, u"0"_s, u"0"_s}));
     // raw rows (no typed values) give as many entries as the line has fields
-    TCsvFile raw;
+    TCsvFile raw(Today);
     raw.setCSVFlags(TCSVFlags{coDelimi, coDelStr, coStrData, co24Time, coYYYYDate});
     raw.LoadFromFile(write("1,1,0,3,821\r\n2,2,\"8222\"\r\n"_ba));
     QCOMPARE(raw.GetRow(1), (QStringList{u"2"_s, u"2"_s, u"8222"_s}));
@@ -208,7 +237,7 @@ void TestCsvFile::fixedWidthSchema()
 {
     write("[fixed]\r\nFiletype=Fixed\r\nField1=Code,Char,4,0,0\r\nField2=Amount,LongInt,6,0,4\r\n"_ba,
           u"fixed.SCH"_s);
-    TCsvFile csv;
+    TCsvFile csv(Today);
     csv.LoadFromFile(write("0012  1234\r\nAB    -7  \r\n"_ba, u"fixed.csv"_s));
     QCOMPARE(csv.GetColumnCount(), 2);
     QCOMPARE(csv.GetColumnName(1), u"Amount"_s);
@@ -219,7 +248,7 @@ void TestCsvFile::fixedWidthSchema()
 
 void TestCsvFile::emptyNameEmptiesTheLines()
 {
-    TCsvFile csv;
+    TCsvFile csv(Today);
     csv.LoadFromFile(write("1\r\n"_ba));
     csv.LoadFromFile(QString());
     QCOMPARE(csv.GetRowCount(), 0);
@@ -228,7 +257,7 @@ void TestCsvFile::emptyNameEmptiesTheLines()
 
 void TestCsvFile::justNumAndEvents()
 {
-    TCsvFile csv;
+    TCsvFile csv(Today);
     csv.setCSVFlags(TCSVFlags{coDelimi, coDelStr, coJustNum, co24Time, coYYYYDate});
     int refreshed = 0;
     csv.OnRefresh = [&](TCsvFile &, bool isFirst) { refreshed += isFirst ? 1 : 100; };

@@ -101,7 +101,7 @@ void TestKanriWriter::sameKanaDoesNotInterleave()
     const QString path = t.dir() + u"/k.csv"_s;
     ScriptedPrompter p;
     QVERIFY(CreateKyufuKanriData(path, 0, j1, 0, 201505, MediaWorkCopy, p, m_clock).written());
-    TCsvFile csv;
+    TCsvFile csv(m_clock);
     csv.LoadFromFile(path);
     QStringList totals;
     for (int r = 1; r < csv.GetRowCount() - 1; ++r)
@@ -124,7 +124,7 @@ void TestKanriWriter::oneRecipientQueuedForTwoClaimMonths()
     ScriptedPrompter p;
     const TClaimRun run = CreateKyufuKanriData(path, ids.r1, ids.j1, 201504, 201505, MediaWorkCopy, p, m_clock);
     QCOMPARE(run.Count, 3);
-    TCsvFile csv;
+    TCsvFile csv(m_clock);
     csv.LoadFromFile(path);
     QCOMPARE(csv.GetRowCount(), 5);
     QCOMPARE(csv.GetCellText(3, 0), u"3"_s);
@@ -292,7 +292,7 @@ void TestKanriWriter::printWorkTablesFromTheWorkCopy()
     const QString work = t.dir() + u"/tmpKyufu.csv"_s;
     ScriptedPrompter p;
     QVERIFY(CreateKyufuKanriData(work, 0, ids.j1, 0, 201505, MediaWorkCopy, p, m_clock).written());
-    TCsvFile csv;
+    TCsvFile csv(m_clock);
     csv.LoadFromFile(work);
     QVERIFY(FillPrintJigyousyo(csv, u"821"_s));
     QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM P_JIGYOUSYO WHERE JIGYOUSYO_CODE = '1234567890' AND PRINT_NO = 1"_s), 1);

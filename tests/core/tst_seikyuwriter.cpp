@@ -1,5 +1,6 @@
 // The care-benefit ("711") and comprehensive-programme ("71R") claim writers against a real database.
 #include "ClaimFixture.h"
+#include "Clock.h"
 #include "CsvFile.h"
 #include "ScriptedPrompter.h"
 #include "SubmissionFile.h"
@@ -11,6 +12,9 @@
 #include <QTest>
 
 using namespace ClaimFixture;
+
+// The work copies' dates read in the century of this day.
+const FixedClock Today(QDateTime(QDate(2015, 6, 10), QTime(9, 0)));
 
 class TestSeikyuWriter : public QObject
 {
@@ -208,7 +212,7 @@ void TestSeikyuWriter::workCopyAsksAndSaysNothing()
     ScriptedPrompter p;
     QVERIFY(CreateKyufuSeikyuData200904(work, ids.j1, 201504, 201505, MediaWorkCopy, 1, p).written());
     QVERIFY(p.log.isEmpty());
-    TCsvFile csv;
+    TCsvFile csv(Today);
     csv.LoadFromFile(work);
     QCOMPARE(csv.GetRowCount(), 4);
     QCOMPARE(csv.GetCellText(9, 0), u"0"_s);
@@ -247,7 +251,7 @@ void TestSeikyuWriter::unitPriceByPeriod()
     ScriptedPrompter p;
     const TClaimRun run = writeWorkCopy(work, ids.j1, kyufuMonth, kind, p);
     QVERIFY2(run.written(), qPrintable(run.Message));
-    TCsvFile csv;
+    TCsvFile csv(Today);
     csv.LoadFromFile(work);
     // the recipient's last line: "8123"/"8125" line 99, or the "8171" "10" line
     QCOMPARE(csv.GetCellText(col, csv.GetRowCount() - 2), price);
@@ -351,7 +355,7 @@ void TestSeikyuWriter::regionalGradeMustBeSetFrom201204()
     // before April 2012 the older regional class is enough: 甲地 gives 10.42 yen
     ScriptedPrompter q;
     QVERIFY(CreateKyufuSeikyuData200904(work, ids.j1, 201103, 201104, MediaWorkCopy, 1, q).written());
-    TCsvFile csv;
+    TCsvFile csv(Today);
     csv.LoadFromFile(work);
     QCOMPARE(csv.GetCellText(7, 2), u"1042"_s);
 }
@@ -446,7 +450,7 @@ void TestSeikyuWriter::twoComprehensiveRunsStartEmpty()
     ScriptedPrompter p;
     for (int i = 0; i < 2; ++i) {
         QVERIFY(CreateKyufuSeikyuData200904(work, ids.j1, 201504, 201505, MediaWorkCopy, 2, p).written());
-        TCsvFile csv;
+        TCsvFile csv(Today);
         csv.LoadFromFile(work);
         QCOMPARE(csv.GetRowCount(), 1 + 1 + 3 + 1);
         QCOMPARE(csv.GetCellText(8, 1), u"1"_s);
@@ -468,7 +472,7 @@ void TestSeikyuWriter::oneAdditionAndTheLivelihoodTest()
     const QString work = t.dir() + u"/tmpKyufuSeikyu.csv"_s;
     ScriptedPrompter p;
     QVERIFY(CreateKyufuSeikyuData200904(work, ids.j1, 201504, 201505, MediaWorkCopy, 1, p).written());
-    TCsvFile csv;
+    TCsvFile csv(Today);
     csv.LoadFromFile(work);
     QCOMPARE(csv.GetRowCount(), 1 + 2 + 5 + 1);
     // "7111": kind, law, cases, units, total cost, insurance claim, public-expense claim

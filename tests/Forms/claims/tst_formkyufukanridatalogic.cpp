@@ -292,7 +292,7 @@ void TestKyufuKanriDataLogic::printsAndFile()
 
     logic().PrintSheets();
     QCOMPARE(m_wait.events, QStringList({u"show:給付管理データを作成しています．．．"_s, u"close"_s}));
-    TCsvFile csv;
+    TCsvFile csv(*m_clock);
     csv.LoadFromFile(WorkDataFolder + u"tmpKyufu.csv"_s);
     QCOMPARE(csv.GetCellText(4, 0), u"821"_s);
     QCOMPARE(csv.GetCellText(9, 0), u"0"_s);

@@ -478,7 +478,7 @@ void TestKyufuSeikyuDataLogic::dataCreateWritesTheFile()
     logic().WriteSubmissionFile();
     const QString path = QDir::toNativeSeparators(m_db->dir() + u"/SE2015041.CSV"_s);
     QCOMPARE(m_prompter.texts(), QStringList{u"国保請求データの作成が終了しました。\n\n作成先："_s + path});
-    TCsvFile csv;
+    TCsvFile csv(*m_clock);
     csv.LoadFromFile(path);
     QCOMPARE(csv.GetCellText(4, 0), u"711"_s);
     QCOMPARE(csv.GetCellText(9, 0), u"7"_s); // 伝送, over the internet from claim month 201411
@@ -559,7 +559,7 @@ void TestKyufuSeikyuDataLogic::printsRouteByMonthAndMode()
     logic().PrintStatements();
     QVERIFY(m_prompter.log.isEmpty());
     QCOMPARE(m_wait.events, QStringList({u"show:給付管理データを作成しています．．．"_s, u"close"_s}));
-    TCsvFile csv;
+    TCsvFile csv(*m_clock);
     csv.LoadFromFile(work);
     QCOMPARE(csv.GetCellText(4, 0), fileType);
     QCOMPARE(csv.GetCellText(9, 0), u"0"_s);

@@ -1,10 +1,10 @@
 #include "BitCheckBox.h"
-#include "DataModule2.h"
 #include "FormJigyousyo.h"
 #include "LargeOffscreen.h"
 #include "ScriptedPrompter.h"
 #include "StringGridEx.h"
 #include "TestDatabase.h"
+#include "TestScreenContext.h"
 #include "plButton.h"
 
 #include <QApplication>
@@ -33,34 +33,28 @@ private:
     void click(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(5, 5)); }
     TBitCheckBox *box(const QString &code) { return m_screen->findChild<TBitCheckBox *>(u"chkService"_s + code); }
     std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<TDM2> m_dm2;
-    ScriptedPrompter m_prompter;
+    std::unique_ptr<TestScreenContext> m_ctx;
     QPointer<TfrmJigyousyo> m_screen;
 };
 
 void TestFormJigyousyo::init()
 {
     m_db = std::make_unique<TestDatabase>();
-    m_dm2 = std::make_unique<TDM2>(m_db->dm());
-    DM2 = m_dm2.get();
-    m_prompter = ScriptedPrompter();
-    m_screen = new TfrmJigyousyo(&m_prompter);
+    m_ctx = std::make_unique<TestScreenContext>(*m_db);
+    m_screen = new TfrmJigyousyo(m_ctx->context);
     m_screen->LoadJigyousyo(-1);
 }
 
 void TestFormJigyousyo::cleanup()
 {
     delete m_screen;
-    QVERIFY(!frmJigyousyo);
-    QVERIFY2(m_prompter.unexpectedQuestions.isEmpty(), qPrintable(m_prompter.unexpectedQuestions.join(u" | "_s)));
-    DM2 = nullptr;
-    m_dm2.reset();
+    QVERIFY2(m_ctx->prompter.unexpectedQuestions.isEmpty(), qPrintable(m_ctx->prompter.unexpectedQuestions.join(u" | "_s)));
+    m_ctx.reset();
     m_db.reset();
 }
 
 void TestFormJigyousyo::layoutDiffers()
 {
-    QCOMPARE(frmJigyousyo, m_screen.data());
     QCOMPARE(m_screen->ServiceChecks.size(), 36);
     QCOMPARE(m_screen->ServiceChecks.at(0)->objectName(), u"chkService43"_s);
     QCOMPARE(m_screen->ServiceChecks.at(1)->objectName(), u"chkService46"_s);
@@ -100,10 +94,10 @@ void TestFormJigyousyo::enterSaveAndPicture()
 
     // Without the class before April 2012 an own establishment is refused.
     click(m_screen->btnSave);
-    QCOMPARE(m_prompter.texts(), QStringList{u"地域区分を選択してください。"_s});
+    QCOMPARE(m_ctx->prompter.texts(), QStringList{u"地域区分を選択してください。"_s});
     m_screen->rbTokubetuku->click();
     click(m_screen->btnSave);
-    QCOMPARE(m_prompter.texts().last(), u"登録しました。"_s);
+    QCOMPARE(m_ctx->prompter.texts().last(), u"登録しました。"_s);
     QCOMPARE(m_db->scalar(u"SELECT COUNT(*) FROM M_JIGYOUSYO WHERE TIIKI_KUBUN = 0 AND TIIKI_KUBUN_2012 = 0"
                           u" AND KAITEI_2012 = 1 AND NO_LIST_UP IS NULL"_s),
              1);
@@ -120,9 +114,9 @@ void TestFormJigyousyo::newRecordClearsCareManagers()
     m_screen->EditTantousyaName->setText(u"前任"_s);
     click(m_screen->btnTantouAdd);
     box(u"11"_s)->click();
-    m_prompter.answers = {Prompter::IDYES};
+    m_ctx->prompter.answers = {Prompter::IDYES};
     click(m_screen->btnNew);
-    QCOMPARE(m_prompter.texts(), QStringList{u"変更された項目があります。\n\r破棄されますがよろしいですか？"_s});
+    QCOMPARE(m_ctx->prompter.texts(), QStringList{u"変更された項目があります。\n\r破棄されますがよろしいですか？"_s});
     QCOMPARE(m_screen->GridTantou->RowCount(), 2);
     QVERIFY(!box(u"11"_s)->Checked());
     QVERIFY(m_screen->EditTantousyaName->text().isEmpty());

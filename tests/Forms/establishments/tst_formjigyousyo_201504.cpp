@@ -1,11 +1,11 @@
 #include "BitCheckBox.h"
-#include "DataModule2.h"
 #include "FormJigyousyoService.h"
 #include "FormJigyousyo_201504.h"
 #include "LargeOffscreen.h"
 #include "ScriptedPrompter.h"
 #include "StringGridEx.h"
 #include "TestDatabase.h"
+#include "TestScreenContext.h"
 #include "UnitGlobalGui.h"
 #include "plButton.h"
 
@@ -37,34 +37,27 @@ private:
     void click(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(5, 5)); }
     TBitCheckBox *box(const QString &code) { return m_screen->findChild<TBitCheckBox *>(u"chkService"_s + code); }
     std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<TDM2> m_dm2;
-    ScriptedPrompter m_prompter;
+    std::unique_ptr<TestScreenContext> m_ctx;
     QPointer<TfrmJigyousyo_201504> m_screen;
 };
 
 void TestFormJigyousyo201504::init()
 {
     m_db = std::make_unique<TestDatabase>();
-    m_dm2 = std::make_unique<TDM2>(m_db->dm());
-    DM2 = m_dm2.get();
-    m_prompter = ScriptedPrompter();
-    m_screen = new TfrmJigyousyo_201504(&m_prompter);
+    m_ctx = std::make_unique<TestScreenContext>(*m_db);
+    m_screen = new TfrmJigyousyo_201504(m_ctx->context);
 }
 
 void TestFormJigyousyo201504::cleanup()
 {
     delete m_screen;
-    QVERIFY(!frmJigyousyo_201504);
-    QVERIFY(!frmJigyousyoService);
-    QVERIFY2(m_prompter.unexpectedQuestions.isEmpty(), qPrintable(m_prompter.unexpectedQuestions.join(u" | "_s)));
-    DM2 = nullptr;
-    m_dm2.reset();
+    QVERIFY2(m_ctx->prompter.unexpectedQuestions.isEmpty(), qPrintable(m_ctx->prompter.unexpectedQuestions.join(u" | "_s)));
+    m_ctx.reset();
     m_db.reset();
 }
 
 void TestFormJigyousyo201504::boxesOnTheScreenAndTheServiceForm()
 {
-    QCOMPARE(frmJigyousyo_201504, m_screen.data());
     QCOMPARE(m_screen->windowTitle(), u"事業所詳細情報"_s);
     QCOMPARE(m_screen->ServiceChecks.size(), 73);
     QStringList own;
@@ -119,7 +112,7 @@ void TestFormJigyousyo201504::enterSaveAndPicture()
     QCOMPARE(m_screen->EditTantousyaName->text(), u"鈴木　太郎"_s); // kept while adding
 
     click(m_screen->btnSave);
-    QCOMPARE(m_prompter.texts(), QStringList{u"登録しました。"_s});
+    QCOMPARE(m_ctx->prompter.texts(), QStringList{u"登録しました。"_s});
     QCOMPARE(m_db->scalar(u"SELECT JIGYOUSYO_KUBUN FROM M_JIGYOUSYO WHERE JIGYOUSYO_CODE = '13700001AA'"_s), 3);
     QCOMPARE(m_db->scalar(u"SELECT TIIKI_KUBUN_2012 FROM M_JIGYOUSYO"_s), 4);
     QCOMPARE(m_db->scalar(u"SELECT COUNT(*) FROM M_JIGYOUSYO_SERVICE WHERE SERVICE_CLASS IN (43, 46, 175, 11, 166, 47)"_s), 6);
@@ -137,9 +130,9 @@ void TestFormJigyousyo201504::enterSaveAndPicture()
     QCOMPARE(m_screen->ServiceForm->y(), -m_screen->ScrollBarService->maximum());
 
     // Nothing changed since the save: 新規作成 asks nothing.
-    m_prompter.log.clear();
+    m_ctx->prompter.log.clear();
     click(m_screen->btnNew);
-    QVERIFY(m_prompter.log.isEmpty());
+    QVERIFY(m_ctx->prompter.log.isEmpty());
     QVERIFY(m_screen->EditJigyousyoNo->text().isEmpty());
     QCOMPARE(m_screen->GridTantou->RowCount(), 2);
     QVERIFY(!box(u"A6"_s)->Checked()); // 新規作成 clears the service form's boxes too
@@ -152,10 +145,10 @@ void TestFormJigyousyo201504::changedServiceBoxAsksOnClose()
 {
     m_screen->LoadJigyousyo(-1);
     box(u"88"_s)->click();
-    m_prompter.answers = {Prompter::IDNO};
+    m_ctx->prompter.answers = {Prompter::IDNO};
     m_screen->close();
     QTRY_VERIFY(m_screen.isNull());
-    QCOMPARE(m_prompter.texts(), QStringList{u"変更されている項目があります。\n\r登録を行いますか？"_s});
+    QCOMPARE(m_ctx->prompter.texts(), QStringList{u"変更されている項目があります。\n\r登録を行いますか？"_s});
 }
 
 void TestFormJigyousyo201504::loadShowsAndPostalLookup()
@@ -210,14 +203,14 @@ void TestFormJigyousyo201504::loadShowsAndPostalLookup()
     QTest::keyClicks(postNo, u"530-9999"_s);
     QTest::keyClick(postNo, Qt::Key_Tab);
     QVERIFY(address->text().isEmpty());
-    QVERIFY(m_prompter.log.isEmpty());
+    QVERIFY(m_ctx->prompter.log.isEmpty());
 
     // A save that stops at a check keeps the screen open.
     m_screen->EditJigyousyoNo->setText(u"27"_s);
-    m_prompter.answers = {Prompter::IDYES};
+    m_ctx->prompter.answers = {Prompter::IDYES};
     m_screen->close();
     QVERIFY(!m_screen.isNull());
-    QCOMPARE(m_prompter.texts().last(), u"事業所番号は１０桁で入力して下さい。"_s);
+    QCOMPARE(m_ctx->prompter.texts().last(), u"事業所番号は１０桁で入力して下さい。"_s);
 }
 
 int main(int argc, char *argv[])

@@ -1,14 +1,11 @@
 #include "BitCheckBox.h"
-#include "DataModule2.h"
 #include "FormJigyousyoList.h"
 #include "FormJigyousyo_201504.h"
-#include "FormMain.h"
-#include "FormPnl.h"
 #include "LargeOffscreen.h"
-#include "MenuScreens.h"
 #include "RepJigyousyoList.h"
 #include "ScriptedPrompter.h"
 #include "StringGridEx.h"
+#include "TestDatabase.h"
 #include "TestScreenContext.h"
 #include "plButton.h"
 
@@ -23,7 +20,7 @@
 
 using namespace Qt::StringLiterals;
 
-// The establishment list from the menu: filters, 新規 through the establishment screen and back,
+// The establishment list: filters, 新規 through the establishment screen and back,
 // 詳細 on the empty row, 削除 and 印刷 (picture: <build>/tests/Forms/establishments/establishment-list.png).
 class TestFormJigyousyoList : public QObject
 {
@@ -36,33 +33,22 @@ private slots:
 private:
     void click(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(5, 5)); }
     std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<TDM2> m_dm2;
     std::unique_ptr<TestScreenContext> m_ctx;
-    ScriptedPrompter m_prompter;
+    QPointer<TfrmJigyousyoList> m_list;
 };
 
 void TestFormJigyousyoList::init()
 {
     m_db = std::make_unique<TestDatabase>();
-    m_dm2 = std::make_unique<TDM2>(m_db->dm());
-    DM2 = m_dm2.get();
-    m_prompter = ScriptedPrompter();
     m_ctx = std::make_unique<TestScreenContext>(*m_db);
-    frmMain = new TfrmMain(m_db->dm(), *m_dm2, m_prompter, m_ctx->clock, m_ctx->folders);
-    frmMain->resize(1280, 960);
-    frmMain->show();
 }
 
 void TestFormJigyousyoList::cleanup()
 {
     delete rptJigyousyoList;
-    delete frmJigyousyo_201504;
-    delete frmJigyousyoList;
-    delete frmMain;
+    delete m_list.data();
+    QVERIFY2(m_ctx->prompter.unexpectedQuestions.isEmpty(), qPrintable(m_ctx->prompter.unexpectedQuestions.join(u" | "_s)));
     m_ctx.reset();
-    QVERIFY2(m_prompter.unexpectedQuestions.isEmpty(), qPrintable(m_prompter.unexpectedQuestions.join(u" | "_s)));
-    DM2 = nullptr;
-    m_dm2.reset();
     m_db.reset();
 }
 
@@ -72,10 +58,10 @@ void TestFormJigyousyoList::listNewRecordDeletePrint()
                u" KAITEI_2012, TIIKI_KUBUN_2012) VALUES ('1370000001', 'さくらケアプランセンター', '千代田', 0, 0, 1, 0)"_s);
     m_db->exec(u"INSERT INTO M_JIGYOUSYO (JIGYOUSYO_CODE, JIGYOUSYO_NAME, TAJIGYOUSYO, JIGYOUSYO_KUBUN, NO_LIST_UP)"
                u" VALUES ('2710000002', '休止中の事業所', 1, 1, 1)"_s);
-    TfrmBase *screen = frmMain->Screens().Screen(MenuScreen::JigyousyoList);
-    QCOMPARE(screen, frmJigyousyoList);
-    frmMain->HostScreen(screen);
-    TfrmJigyousyoList *list = frmJigyousyoList;
+    m_list = new TfrmJigyousyoList(m_ctx->context);
+    m_list->resize(1280, 900);
+    m_ctx->host.HostScreen(m_list);
+    TfrmJigyousyoList *list = m_list;
     QCOMPARE(list->windowTitle(), u"事業所一覧"_s);
     QCOMPARE(list->ComboBoxService->count(), 17);
     QCOMPARE(list->GridList->RowCount(), 3); // titles, one establishment, the empty row
@@ -96,26 +82,25 @@ void TestFormJigyousyoList::listNewRecordDeletePrint()
     // 詳細 on the empty row cannot open anything; a double click there opens a new establishment.
     list->GridList->SetRow(3);
     click(list->btnEdit);
-    QCOMPARE(m_prompter.texts(), QStringList{u"事業所情報を開くことが出来ません。"_s});
+    QCOMPARE(m_ctx->prompter.texts(), QStringList{u"事業所情報を開くことが出来ません。"_s});
     emit list->GridList->dblClick();
-    QVERIFY(frmJigyousyo_201504);
-    QCOMPARE(frmJigyousyo_201504->Owner(), list);
-    QCOMPARE(frmMain->FormPanel1->CurrentForm(), frmJigyousyo_201504);
-    QCOMPARE(frmJigyousyo_201504->JigyousyoId(), -1);
+    auto *record = qobject_cast<TfrmJigyousyo_201504 *>(m_ctx->host.Hosted.data());
+    QVERIFY(record);
+    QCOMPARE(record->Owner(), list);
+    QCOMPARE(record->JigyousyoId(), -1);
 
     // A new establishment saved there: back on the list, the filters reset and its row selected.
     list->EditJigyousyoNo->setText(u"27"_s);
-    TfrmJigyousyo_201504 *record = frmJigyousyo_201504;
     record->EditJigyousyoNo->setText(u"1370000003"_s);
     record->EditJigyousyoName->setText(u"訪問介護ひまわり"_s);
     record->rbTaJigyousyo->click();
     record->rbSitei->click();
     click(record->btnSave);
-    QCOMPARE(m_prompter.texts().last(), u"登録しました。"_s);
+    QCOMPARE(m_ctx->prompter.texts().last(), u"登録しました。"_s);
     QPointer<TfrmJigyousyo_201504> gone(record);
     click(record->btnEnd);
     QTRY_VERIFY(gone.isNull());
-    QCOMPARE(frmMain->FormPanel1->CurrentForm(), list);
+    QCOMPARE(m_ctx->host.Hosted, list);
     QVERIFY(list->EditJigyousyoNo->text().isEmpty());
     QCOMPARE(list->GridList->RowCount(), 5);
     QCOMPARE(list->GridList->Row(), 3);
@@ -123,11 +108,11 @@ void TestFormJigyousyoList::listNewRecordDeletePrint()
     QCOMPARE(list->GridList->Cells(2, 2), u"1370000003"_s);
 
     // 削除 of the selected row.
-    m_prompter.log.clear();
+    m_ctx->prompter.log.clear();
     list->GridList->SetRow(2);
-    m_prompter.answers = {Prompter::IDYES};
+    m_ctx->prompter.answers = {Prompter::IDYES};
     click(list->btnDelete);
-    QCOMPARE(m_prompter.texts(), QStringList{u"訪問介護ひまわりを削除してもよろしいですか？"_s});
+    QCOMPARE(m_ctx->prompter.texts(), QStringList{u"訪問介護ひまわりを削除してもよろしいですか？"_s});
     QCOMPARE(list->GridList->RowCount(), 4);
     QCOMPARE(m_db->scalar(u"SELECT COUNT(*) FROM M_JIGYOUSYO WHERE JIGYOUSYO_CODE = '1370000003'"_s), 0);
 

@@ -4,8 +4,10 @@
 #include "StringGridEx.h"
 #include "TabComboBox.h"
 #include "TestDatabase.h"
+#include "TestScreenContext.h"
 #include "plButton.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
@@ -23,7 +25,8 @@ const int Month = 200701;
 struct Fixture
 {
     TestDatabase db;
-    ScriptedPrompter prompter;
+    TestScreenContext ctx{db};
+    ScriptedPrompter &prompter = ctx.prompter;
     Fixture()
     {
         KanriFixture::addOffice(1, u"1370000001"_s, u"さくらケアプラン"_s, QString(), QString());
@@ -43,8 +46,9 @@ struct Fixture
 void whenShown(std::function<void(TfrmJigyousyoSelect *)> action)
 {
     QTimer::singleShot(0, [action] {
-        QTRY_VERIFY(frmJigyousyoSelect && frmJigyousyoSelect->isVisible());
-        action(frmJigyousyoSelect);
+        const auto shown = [] { return qobject_cast<TfrmJigyousyoSelect *>(QApplication::activeModalWidget()); };
+        QTRY_VERIFY(shown() && shown()->isVisible());
+        action(shown());
     });
 }
 
@@ -88,9 +92,9 @@ void TestFormJigyousyoSelect::showsTheMonthsEstablishments()
         QVERIFY(d->grab().save(QCoreApplication::applicationDirPath() + u"/establishment-selection.png"_s));
         d->btnCancelClick();
     });
-    new TfrmJigyousyoSelect(f.db.dm(), f.prompter);
-    QCOMPARE(frmJigyousyoSelect->SelectJigyousyo(Month), int(TfrmJigyousyoSelect::mrCancel));
-    QVERIFY(!frmJigyousyoSelect); // freed on close
+    QPointer<TfrmJigyousyoSelect> dialog = new TfrmJigyousyoSelect(f.ctx.context);
+    QCOMPARE(dialog->SelectJigyousyo(Month), int(TfrmJigyousyoSelect::mrCancel));
+    QVERIFY(!dialog); // freed on close
 }
 
 void TestFormJigyousyoSelect::escapeCancelsAndWritesNothing()
@@ -100,9 +104,8 @@ void TestFormJigyousyoSelect::escapeCancelsAndWritesNothing()
         d->btnAllSelectClick();
         QTest::keyClick(d, Qt::Key_Escape);
     });
-    new TfrmJigyousyoSelect(f.db.dm(), f.prompter);
     int office = 0;
-    QCOMPARE(frmJigyousyoSelect->SelectJigyousyo(Month, &office), int(TfrmJigyousyoSelect::mrCancel));
+    QCOMPARE((new TfrmJigyousyoSelect(f.ctx.context))->SelectJigyousyo(Month, &office), int(TfrmJigyousyoSelect::mrCancel));
     QCOMPARE(office, 0);
     QCOMPARE(f.chosenCount(), 0);
 }
@@ -122,9 +125,8 @@ void TestFormJigyousyoSelect::tickThenPrintGivesTheChosenOffice()
         QCOMPARE(d->GridList->Cells(1, 2), u"0"_s);
         click(d->btnOk);
     });
-    new TfrmJigyousyoSelect(f.db.dm(), f.prompter);
     int office = 0;
-    QCOMPARE(frmJigyousyoSelect->SelectJigyousyo(Month, &office), int(TfrmJigyousyoSelect::mrPrint));
+    QCOMPARE((new TfrmJigyousyoSelect(f.ctx.context))->SelectJigyousyo(Month, &office), int(TfrmJigyousyoSelect::mrPrint));
     QCOMPARE(office, 1);
     QCOMPARE(f.db.scalar(u"SELECT JIGYOUSYO_ID FROM P_JIGYOUSYO"_s), 3);
     QVERIFY(f.prompter.log.isEmpty());
@@ -142,8 +144,7 @@ void TestFormJigyousyoSelect::printWithoutATickSaysSoAndStaysOpen()
         QCOMPARE(d->GridList->Cells(1, 2), u"0"_s);
         click(d->btnCancel);
     });
-    new TfrmJigyousyoSelect(f.db.dm(), f.prompter);
-    QCOMPARE(frmJigyousyoSelect->SelectJigyousyo(Month), int(TfrmJigyousyoSelect::mrCancel));
+    QCOMPARE((new TfrmJigyousyoSelect(f.ctx.context))->SelectJigyousyo(Month), int(TfrmJigyousyoSelect::mrCancel));
 }
 
 QTEST_MAIN(TestFormJigyousyoSelect)

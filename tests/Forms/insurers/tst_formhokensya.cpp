@@ -1,12 +1,11 @@
-#include "DataModule2.h"
 #include "FormHokensya.h"
 #include "FormHokensyaList.h"
 #include "FormMain.h"
 #include "FormPnl.h"
 #include "LargeOffscreen.h"
-#include "MenuScreens.h"
 #include "ScriptedPrompter.h"
 #include "StringGridEx.h"
+#include "TestDatabase.h"
 #include "TestScreenContext.h"
 #include "plButton.h"
 
@@ -18,8 +17,19 @@
 
 using namespace Qt::StringLiterals;
 
-// The insurer list and screen from the menu: a new insurer entered through the screen, the list
-// refreshed, an insurer opened with 詳細, and a picture of the screen with data
+// The main window as the screens' host: Enter moves on as Tab does in its panel.
+struct MainWindowHost : RecordingHost
+{
+    void HostScreen(QWidget *screen) override
+    {
+        Hosted = screen;
+        window->HostScreen(screen);
+    }
+    TfrmMain *window = nullptr;
+};
+
+// The insurer list and screen in the main window: a new insurer entered through the screen, the
+// list refreshed, an insurer opened with 詳細, and a picture of the screen with data
 // (<build>/tests/Forms/insurers/insurer-screen.png).
 class TestFormHokensya : public QObject
 {
@@ -32,32 +42,32 @@ private slots:
 private:
     void click(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(5, 5)); }
     std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<TDM2> m_dm2;
     std::unique_ptr<TestScreenContext> m_ctx;
-    ScriptedPrompter m_prompter;
+    MainWindowHost m_host;
+    std::unique_ptr<ScreenContext> m_context; // the test's, hosted in the main window
+    QPointer<TfrmHokensyaList> m_list;
+    QPointer<TfrmMain> m_main;
 };
 
 void TestFormHokensya::init()
 {
     m_db = std::make_unique<TestDatabase>();
-    m_dm2 = std::make_unique<TDM2>(m_db->dm());
-    DM2 = m_dm2.get();
-    m_prompter = ScriptedPrompter();
     m_ctx = std::make_unique<TestScreenContext>(*m_db);
-    frmMain = new TfrmMain(m_db->dm(), *m_dm2, m_prompter, m_ctx->clock, m_ctx->folders);
-    frmMain->resize(1280, 960);
-    frmMain->show();
+    m_context = std::make_unique<ScreenContext>(ScreenContext{m_db->dm(), m_ctx->postal, m_ctx->prompter,
+                                                              m_ctx->clock, m_ctx->folders, m_host});
+    m_main = new TfrmMain(m_db->dm(), m_ctx->postal, m_ctx->prompter, m_ctx->clock, m_ctx->folders);
+    m_host.window = m_main;
+    m_main->resize(1280, 960);
+    m_main->show();
 }
 
 void TestFormHokensya::cleanup()
 {
-    delete frmHokensya;
-    delete frmHokensyaList;
-    delete frmMain;
+    delete m_list.data();
+    delete m_main;
+    QVERIFY2(m_ctx->prompter.unexpectedQuestions.isEmpty(), qPrintable(m_ctx->prompter.unexpectedQuestions.join(u" | "_s)));
+    m_context.reset();
     m_ctx.reset();
-    QVERIFY2(m_prompter.unexpectedQuestions.isEmpty(), qPrintable(m_prompter.unexpectedQuestions.join(u" | "_s)));
-    DM2 = nullptr;
-    m_dm2.reset();
     m_db.reset();
 }
 
@@ -65,27 +75,27 @@ void TestFormHokensya::newInsurerThroughTheScreens()
 {
     m_db->exec(u"INSERT INTO M_HOKENSYA (HOKENSYA_NO, HOKENSYA_NAME, HOKENSYA_ADDR1) VALUES ('131016', '千代田区', '九段南')"_s);
     m_db->exec(u"INSERT INTO M_POST (POST_CD, ADDRESS) VALUES ('530-8201', '大阪府大阪市北区中之島')"_s);
-    frmMain->HostScreen(frmMain->Screens().Screen(MenuScreen::HokensyaList));
-    TfrmHokensyaList *list = frmHokensyaList;
-    QVERIFY(list);
+    m_list = new TfrmHokensyaList(*m_context);
+    m_host.HostScreen(m_list);
+    TfrmHokensyaList *list = m_list;
     QCOMPARE(list->windowTitle(), u"保険者情報一覧"_s);
     QCOMPARE(list->GridList->RowCount(), 3);
     QCOMPARE(list->GridList->Cells(5, 1), u"九段南"_s);
 
     click(list->btnAddNew);
-    QVERIFY(frmHokensya);
-    TfrmHokensya *screen = frmHokensya;
-    QCOMPARE(frmMain->FormPanel1->CurrentForm(), screen);
+    auto *screen = qobject_cast<TfrmHokensya *>(m_host.Hosted.data());
+    QVERIFY(screen);
+    QCOMPARE(m_main->FormPanel1->CurrentForm(), screen);
     QCOMPARE(screen->windowTitle(), u"保険者情報"_s);
     screen->EditHokensyaNo->setText(u"27127"_s);
     screen->EditHokensyaName->setText(u"大阪市"_s);
     click(screen->btnSave);
-    QCOMPARE(m_prompter.texts(), QStringList{u"保険者番号は６桁で入力して下さい。"_s});
+    QCOMPARE(m_ctx->prompter.texts(), QStringList{u"保険者番号は６桁で入力して下さい。"_s});
     screen->EditHokensyaNo->setText(u"271276"_s);
     // Enter leaves the postal code as Tab does: the address is looked up, and the cursor waits
     // after it. Left again unchanged with the address emptied, the code is looked up again.
-    frmMain->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(frmMain));
+    m_main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_main));
     screen->EditPostNo->setFocus();
     QTest::keyClicks(screen->EditPostNo, u"530-8201"_s);
     QTest::keyClick(screen->EditPostNo, Qt::Key_Return);
@@ -100,7 +110,7 @@ void TestFormHokensya::newInsurerThroughTheScreens()
     screen->EditAddress_2->setText(u"１－３－２０"_s);
     screen->EditTelNo->setText(u"06-6208-8181"_s);
     click(screen->btnSave);
-    QCOMPARE(m_prompter.texts().last(), u"登録しました。"_s);
+    QCOMPARE(m_ctx->prompter.texts().last(), u"登録しました。"_s);
     QTest::qWait(50);
     const QString png = QDir(QCoreApplication::applicationDirPath()).filePath(u"insurer-screen.png"_s);
     QVERIFY(screen->grab().save(png));
@@ -110,7 +120,7 @@ void TestFormHokensya::newInsurerThroughTheScreens()
     QPointer<TfrmHokensya> gone(screen);
     click(screen->btnEnd);
     QTRY_VERIFY(gone.isNull());
-    QCOMPARE(frmMain->FormPanel1->CurrentForm(), list);
+    QCOMPARE(m_main->FormPanel1->CurrentForm(), list);
     QCOMPARE(list->GridList->RowCount(), 4);
     QCOMPARE(list->GridList->Row(), 2);
     QCOMPARE(list->GridList->Cells(2, 2), u"271276"_s);
@@ -118,13 +128,14 @@ void TestFormHokensya::newInsurerThroughTheScreens()
 
     // 詳細 opens it again; on the empty row it cannot.
     click(list->btnEdit);
-    QVERIFY(frmHokensya);
-    QCOMPARE(frmHokensya->EditTelNo->text(), u"06-6208-8181"_s);
-    click(frmHokensya->btnEnd);
-    QTRY_VERIFY(!frmHokensya);
+    QPointer<TfrmHokensya> again = qobject_cast<TfrmHokensya *>(m_host.Hosted.data());
+    QVERIFY(again);
+    QCOMPARE(again->EditTelNo->text(), u"06-6208-8181"_s);
+    click(again->btnEnd);
+    QTRY_VERIFY(!again);
     list->GridList->SetRow(3);
     click(list->btnEdit);
-    QCOMPARE(m_prompter.texts().last(), u"保険者情報を開くことが出来ません。"_s);
+    QCOMPARE(m_ctx->prompter.texts().last(), u"保険者情報を開くことが出来ません。"_s);
 }
 
 int main(int argc, char *argv[])

@@ -3,6 +3,7 @@
 // close question; and pictures of its three pages with data.
 #include "BitCheckBox.h"
 #include "Clock.h"
+#include "FormJigyousyo_201504.h"
 #include "FormRiyousya.h"
 #include "FormRiyousyaLogic.h"
 #include "LargeOffscreen.h"
@@ -13,6 +14,7 @@
 #include "ScriptedPrompter.h"
 #include "ShineSpdBtn.h"
 #include "TestDatabase.h"
+#include "TestScreenContext.h"
 #include "TypeText.h"
 #include "plButton.h"
 
@@ -33,6 +35,18 @@ void click(QWidget *w)
 {
     QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(5, 5));
 }
+
+// Shows one hosted screen at a time, as the main window's panel does: the screen hosted before is
+// hidden, and shown again when it is hosted again.
+struct PanelHost : RecordingHost
+{
+    void HostScreen(QWidget *screen) override
+    {
+        if (Hosted && Hosted != screen)
+            Hosted->hide();
+        RecordingHost::HostScreen(screen);
+    }
+};
 
 void addRecipientWithHistories(TestDatabase &db)
 {
@@ -72,16 +86,18 @@ private slots:
     void typingMarksAndRefusedChecksTakeTheFocus();
     void postalCodeFillsTheAddressToTypeOn();
     void flagsSurviveBeingHostedAgain();
+    void newEstablishmentFromTheServicePage();
     void closeAsksAboutPendingInputs();
     void webTextInPostalCodeAndInsuredNumber_data();
     void webTextInPostalCodeAndInsuredNumber();
     void pictures();
 
 private:
-    TfrmRiyousya *open(int id);
+    TfrmRiyousya *open(int id, ScreenContext *context = nullptr);
     std::unique_ptr<TestDatabase> m_db;
-    ScriptedPrompter m_prompter;
-    FixedClock m_clock{QDateTime(QDate(2015, 5, 1), QTime(9, 0))};
+    std::unique_ptr<TestScreenContext> m_ctx;
+    PanelHost m_panel;
+    std::unique_ptr<ScreenContext> m_panelContext; // the test's context hosting in m_panel
     QPointer<TfrmRiyousya> m_screen;
 };
 
@@ -90,19 +106,22 @@ void TestFormRiyousya::init()
     m_db = std::make_unique<TestDatabase>();
     addMasters(*m_db);
     addRecipientWithHistories(*m_db);
-    m_prompter = ScriptedPrompter();
-    static_cast<MorvintApplication *>(qApp)->setPrompter(&m_prompter);
+    m_ctx = std::make_unique<TestScreenContext>(*m_db, QDateTime(QDate(2015, 5, 1), QTime(9, 0)));
+    static_cast<MorvintApplication *>(qApp)->setPrompter(&m_ctx->prompter);
 }
 
 void TestFormRiyousya::cleanup()
 {
     delete m_screen.data();
+    static_cast<MorvintApplication *>(qApp)->setPrompter(nullptr);
+    m_panelContext.reset();
+    m_ctx.reset();
     m_db.reset();
 }
 
-TfrmRiyousya *TestFormRiyousya::open(int id)
+TfrmRiyousya *TestFormRiyousya::open(int id, ScreenContext *context)
 {
-    m_screen = new TfrmRiyousya(&m_prompter, nullptr, &m_clock);
+    m_screen = new TfrmRiyousya(context ? *context : m_ctx->context);
     m_screen->LoadRiyousya(id);
     m_screen->resize(1021, 750);
     m_screen->show();
@@ -151,7 +170,7 @@ void TestFormRiyousya::typingMarksAndRefusedChecksTakeTheFocus()
     QTest::keyClicks(s->EditHokensyaNo, u"13"_s);
     QVERIFY(s->logic().Kaigo.Modified);
     click(s->btnKaigoAdd);
-    QCOMPARE(m_prompter.texts().last(), u"保険者番号を６桁で入力して下さい。"_s);
+    QCOMPARE(m_ctx->prompter.texts().last(), u"保険者番号を６桁で入力して下さい。"_s);
     QTRY_COMPARE(QApplication::focusWidget(), s->EditHokensyaNo);
     // The insured number turns to upper case as it is typed.
     s->EditHiHokensyaNo->clear();
@@ -187,6 +206,47 @@ void TestFormRiyousya::flagsSurviveBeingHostedAgain()
     QCOMPARE(s->EditServiceDate->text(), u"平成27年5月1日"_s);
 }
 
+void TestFormRiyousya::newEstablishmentFromTheServicePage()
+{
+    // The fixture's establishments took their numbers by hand: the generator moves past them.
+    m_db->exec(u"SET GENERATOR GEN_M_JIGYOUSYO_ID TO 100"_s);
+    m_panelContext = std::make_unique<ScreenContext>(
+        ScreenContext{m_db->dm(), m_ctx->postal, m_ctx->prompter, m_ctx->clock, m_ctx->folders, m_panel});
+    TfrmRiyousya *s = open(1, m_panelContext.get());
+    m_panel.HostScreen(s);
+    s->sbServiceClick();
+    s->ComboBoxService->setCurrentIndex(0); // 訪問介護
+    emit s->ComboBoxService->activated(0);
+    const int offered = s->ComboBoxJigyousyo->count();
+    s->EditServiceDate->setText(u"平成27年5月1日"_s);
+
+    // 事業所登録: the establishment screen for a new establishment, owned by the recipient screen.
+    click(s->btnJigyousyo);
+    QPointer<TfrmJigyousyo_201504> e = qobject_cast<TfrmJigyousyo_201504 *>(m_panel.Hosted.data());
+    QVERIFY(e);
+    QCOMPARE(e->Owner(), s);
+    QCOMPARE(e->JigyousyoId(), -1);
+    QVERIFY(!s->isVisible());
+    e->EditJigyousyoNo->setText(u"1370000009"_s);
+    e->EditJigyousyoName->setText(u"あさひ訪問"_s);
+    e->rbTaJigyousyo->click();
+    e->rbSitei->click();
+    e->findChild<TBitCheckBox *>(u"chkService11"_s)->click();
+    click(e->btnSave);
+    QCOMPARE(m_ctx->prompter.texts().last(), u"登録しました。"_s);
+
+    // Closed, it hosts the recipient screen again, whose establishments of the service now include
+    // the new one; what was typed on the page stays.
+    click(e->btnEnd);
+    QTRY_VERIFY(e.isNull());
+    QCOMPARE(m_panel.Hosted, s);
+    QVERIFY(s->isVisible());
+    QCOMPARE(s->ComboBoxJigyousyo->count(), offered + 1);
+    QVERIFY(s->ComboBoxJigyousyo->findText(u"あさひ訪問"_s, Qt::MatchContains) >= 0);
+    QCOMPARE(s->EditServiceDate->text(), u"平成27年5月1日"_s);
+    QVERIFY(s->logic().Service.Modified);
+}
+
 void TestFormRiyousya::closeAsksAboutPendingInputs()
 {
     TfrmRiyousya *s = open(1);
@@ -202,7 +262,7 @@ void TestFormRiyousya::closeAsksAboutPendingInputs()
     QVERIFY(s->isVisible());
     QCOMPARE(asked, QStringList{u"１．社福軽減情報\n\r"_s});
     QVERIFY(s->close());
-    QVERIFY(m_prompter.log.isEmpty());
+    QVERIFY(m_ctx->prompter.log.isEmpty());
 }
 
 // Text pasted from a web page or mail: "−" and "〜" are Shift-JIS characters (their Windows forms);
@@ -230,30 +290,30 @@ void TestFormRiyousya::webTextInPostalCodeAndInsuredNumber()
     QVERIFY(s->EditPostNo->hasFocus());
     s->EditAddress_2->setFocus(); // leaves the postal code: its exit handler runs
     QCOMPARE(s->EditAddress_1->text(), QString());
-    QVERIFY2(m_prompter.log.isEmpty(), qPrintable(m_prompter.texts().join(u'|')));
+    QVERIFY2(m_ctx->prompter.log.isEmpty(), qPrintable(m_ctx->prompter.texts().join(u'|')));
 
     const QString number = u"00000"_s + c + u"2345"_s;
     for (TplButton *button : {s->btnKaigoEdit, s->btnKaigoAdd}) {
-        m_prompter.log.clear();
+        m_ctx->prompter.log.clear();
         s->EditHiHokensyaNo->setText(number);
         const int rows = s->GridKaigoHoken->RowCount();
         click(button);
-        for (const QString &t : m_prompter.texts())
+        for (const QString &t : m_ctx->prompter.texts())
             QVERIFY2(!t.startsWith(MorvintApplication::stoppedText()), qPrintable(t));
         if (!storable) {
-            QCOMPARE(m_prompter.texts(), QStringList{u"被保険者番号に、使えない文字「É」があります。\n\r"
+            QCOMPARE(m_ctx->prompter.texts(), QStringList{u"被保険者番号に、使えない文字「É」があります。\n\r"
                                                      "Shift-JIS で表せない文字は入力できません。"_s});
             QCOMPARE(s->GridKaigoHoken->RowCount(), rows);
             QTRY_COMPARE(QApplication::focusWidget(), s->EditHiHokensyaNo);
         }
     }
     // Typed rather than set, the character is refused where it is typed.
-    m_prompter.log.clear();
+    m_ctx->prompter.log.clear();
     s->EditHiHokensyaNo->clear();
     TypeText(s->EditHiHokensyaNo, u"00000"_s + c);
     QCoreApplication::processEvents();
     QCOMPARE(s->EditHiHokensyaNo->text(), storable ? u"00000"_s + c : u"00000"_s);
-    QCOMPARE(m_prompter.log.size(), storable ? 0 : 1);
+    QCOMPARE(m_ctx->prompter.log.size(), storable ? 0 : 1);
     QVERIFY(s->isVisible());
 }
 

@@ -16,6 +16,7 @@
 #include "ScriptedPrompter.h"
 #include "ShineSpdBtn.h"
 #include "StringGridEx.h"
+#include "TestDatabase.h"
 #include "TestScreenContext.h"
 
 #include <QApplication>
@@ -42,7 +43,8 @@ private slots:
 
 private:
     std::unique_ptr<TestDatabase> m_db;
-    ScriptedPrompter m_prompter;
+    std::unique_ptr<TestScreenContext> m_ctx;
+    QPointer<TfrmRiyousyaList> m_list;
 };
 
 void TestFormRiyousyaList::init()
@@ -64,27 +66,26 @@ void TestFormRiyousyaList::init()
                        .arg(id % 2 ? 12 : 21)
                        .arg(id == 4 ? 99999999 : 20160331));
     }
-    m_prompter = ScriptedPrompter();
+    m_ctx = std::make_unique<TestScreenContext>(*m_db);
 }
 
 void TestFormRiyousyaList::cleanup()
 {
-    delete frmRiyousya;
-    delete frmRiyousyaList;
+    delete m_list.data();
     delete rptRiyousyaList;
+    m_ctx.reset();
     m_db.reset();
 }
 
 void TestFormRiyousyaList::menuButtonOpensTheFilledList()
 {
-    TestScreenContext ctx(*m_db);
-    ScreenContext context{m_db->dm(), ctx.postal, m_prompter, ctx.clock, ctx.folders, ctx.host};
-    MenuScreens screens(context);
+    MenuScreens screens(m_ctx->context);
     TfrmBase *screen = screens.Screen(MenuScreen::RiyousyaList);
     QVERIFY(screen);
-    QCOMPARE(screen, frmRiyousyaList);
+    m_list = qobject_cast<TfrmRiyousyaList *>(screen);
+    QVERIFY(m_list);
     QCOMPARE(screens.Screen(MenuScreen::RiyousyaList), screen);
-    TfrmRiyousyaList *l = frmRiyousyaList;
+    TfrmRiyousyaList *l = m_list;
     QCOMPARE(l->windowTitle(), u"利用者一覧"_s);
     QVERIFY(l->KanaButtons.last()->Down());
     QCOMPARE(l->LabelDisplayCount->text(), u"表示数（5）"_s);
@@ -106,7 +107,7 @@ void TestFormRiyousyaList::menuButtonOpensTheFilledList()
 
 void TestFormRiyousyaList::kanaButtonsFilter()
 {
-    auto *l = new TfrmRiyousyaList(&m_prompter);
+    auto *l = new TfrmRiyousyaList(m_ctx->context);
     QMetaObject::invokeMethod(l->KanaButtons[7], "clicked"); // ヤ行
     QVERIFY(l->KanaButtons[7]->Down());
     QCOMPARE(l->logic().KanaIndex, 8);
@@ -119,21 +120,22 @@ void TestFormRiyousyaList::kanaButtonsFilter()
 
 void TestFormRiyousyaList::newRecipientComesBackSelected()
 {
-    auto *l = new TfrmRiyousyaList(&m_prompter);
+    auto *l = new TfrmRiyousyaList(m_ctx->context);
     l->show();
     // 詳細 on the trailing empty row cannot open anything.
     l->GridList->SetRow(l->GridList->RowCount() - 1);
     l->btnEditClick();
-    QCOMPARE(m_prompter.texts(), QStringList{u"利用者情報を開くことが出来ません。"_s});
+    QCOMPARE(m_ctx->prompter.texts(), QStringList{u"利用者情報を開くことが出来ません。"_s});
     l->btnAddNewClick();
-    QVERIFY(frmRiyousya);
-    QCOMPARE(frmRiyousya->logic().RiyousyaId, -1);
-    frmRiyousya->EditName_1->setText(u"岡田"_s);
-    frmRiyousya->EditKana->setText(u"ｵｶﾀﾞ ﾏｺﾄ"_s);
-    m_prompter.log.clear();
-    frmRiyousya->btnSaveClick();
-    QCOMPARE(m_prompter.texts(), QStringList{u"登録しました。"_s});
-    QVERIFY(frmRiyousya->close());
+    auto *r = qobject_cast<TfrmRiyousya *>(m_ctx->host.Hosted.data());
+    QVERIFY(r);
+    QCOMPARE(r->logic().RiyousyaId, -1);
+    r->EditName_1->setText(u"岡田"_s);
+    r->EditKana->setText(u"ｵｶﾀﾞ ﾏｺﾄ"_s);
+    m_ctx->prompter.log.clear();
+    r->btnSaveClick();
+    QCOMPARE(m_ctx->prompter.texts(), QStringList{u"登録しました。"_s});
+    QVERIFY(r->close());
     QCOMPARE(l->LabelDisplayCount->text(), u"表示数（6）"_s);
     QCOMPARE(l->GridList->Row(), 6); // Added: the last data row
     delete l;
@@ -141,8 +143,8 @@ void TestFormRiyousyaList::newRecipientComesBackSelected()
 
 void TestFormRiyousyaList::printChoices()
 {
-    FixedClock clock(QDateTime(QDate(2016, 3, 1), QTime(9, 0)));
-    auto *l = new TfrmRiyousyaList(&m_prompter, nullptr, &clock);
+    m_ctx->clock.set(QDateTime(QDate(2016, 3, 1), QTime(9, 0)));
+    auto *l = new TfrmRiyousyaList(m_ctx->context);
     // An unreadable month: said, no report.
     bool enabledAtFirst = true, enabledForKaigoHoken = false;
     l->PrintDialogHook = [&](TfrmRiyousyaPrint &d) {
@@ -155,7 +157,7 @@ void TestFormRiyousyaList::printChoices()
     l->btnPrintClick();
     QVERIFY(!enabledAtFirst);
     QVERIFY(enabledForKaigoHoken);
-    QCOMPARE(m_prompter.texts(), QStringList{u"「abc」は正しい日付ではありません。"_s});
+    QCOMPARE(m_ctx->prompter.texts(), QStringList{u"「abc」は正しい日付ではありません。"_s});
     QVERIFY(!rptRiyousyaListKaigodo);
     // 閉じる prints nothing; 印刷 of the list opens its report.
     l->PrintDialogHook = [](TfrmRiyousyaPrint &) { return 2; };

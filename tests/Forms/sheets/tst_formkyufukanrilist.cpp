@@ -290,9 +290,11 @@ void TestFormKyufuKanriList::reportButtonsOpenTheirPreviews()
              (QStringList{u"青木　一郎"_s, u"加藤　三郎"_s})); // kana order (井上 has no sheet)
 
     QTimer::singleShot(0, [] {
-        QTRY_VERIFY(frmJigyousyoSelect && frmJigyousyoSelect->isVisible());
-        frmJigyousyoSelect->btnAllSelectClick();
-        QTest::mouseClick(frmJigyousyoSelect->btnOk, Qt::LeftButton);
+        const auto shown = [] { return qobject_cast<TfrmJigyousyoSelect *>(QApplication::activeModalWidget()); };
+        QTRY_VERIFY(shown() && shown()->isVisible());
+        TfrmJigyousyoSelect *dialog = shown();
+        dialog->btnAllSelectClick();
+        QTest::mouseClick(dialog->btnOk, Qt::LeftButton);
     });
     QTest::mouseClick(list->btnJissekiListPrint, Qt::LeftButton);
     QTRY_VERIFY(rptKyufuJisseKiList);

@@ -354,7 +354,7 @@ void TestKyufuKanriLogic::openLimitEndInTheKanriFile()
     KyufuKanriLogic l(db.dm(), p);
     loaded(l, db.dm(), p);
     auto limitPeriods = [&] {
-        TCsvFile csv;
+        TCsvFile csv(clock);
         csv.LoadFromFile(file);
         QStringList periods;
         for (int r = 1; r < csv.GetRowCount() - 1; ++r)
@@ -646,7 +646,7 @@ void TestKyufuKanriLogic::printQueueHandling()
     // Not queued: queued while the file is written, then not any more.
     QVERIFY(l.preparePrint(file, clock));
     QCOMPARE(db.scalar(u"SELECT COUNT(*) FROM TEMP_KYUFU_CREATE"_s), 0);
-    TCsvFile csv;
+    TCsvFile csv(clock);
     csv.LoadFromFile(file);
     QStringList recordLines;
     QFile raw(file);

@@ -106,10 +106,12 @@ void TestKyufuKanriListPrint::benefitRecordListOfTheChosenEstablishments()
     Fixture f;
     QWidget grid;
     QTimer::singleShot(0, [] {
-        QTRY_VERIFY(frmJigyousyoSelect && frmJigyousyoSelect->isVisible());
-        frmJigyousyoSelect->ComboBoxKeikakuJigyousyo->setCurrentIndex(1); // さくらケアプラン
-        frmJigyousyoSelect->btnAllSelectClick();
-        click(frmJigyousyoSelect->btnOk);
+        const auto shown = [] { return qobject_cast<TfrmJigyousyoSelect *>(QApplication::activeModalWidget()); };
+        QTRY_VERIFY(shown() && shown()->isVisible());
+        TfrmJigyousyoSelect *dialog = shown();
+        dialog->ComboBoxKeikakuJigyousyo->setCurrentIndex(1); // さくらケアプラン
+        dialog->btnAllSelectClick();
+        click(dialog->btnOk);
     });
     KyufuJissekiListPrint(&f.list, f.db.dm(), f.prompter, f.clock, Month, &grid);
     QVERIFY(grid.isEnabled());

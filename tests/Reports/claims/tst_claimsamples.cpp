@@ -25,6 +25,9 @@ using namespace Qt::StringLiterals;
 using namespace ClaimFormsFixture;
 using namespace ClaimPages;
 
+// The work copies' dates read in the century of this day.
+const FixedClock Today(QDateTime(QDate(2015, 6, 10), QTime(9, 0)));
+
 namespace {
 
 struct Sample
@@ -135,22 +138,24 @@ void TestClaimSamples::everyFormWholeAndSampled()
     const QString yobo = t.dir() + u"/tmpYobocareSeikyu.csv"_s;
     QVERIFY(writeClaim(kyufu, office, old, 200903));
     {
-        auto *r = new Trpt7111(p);
+        auto *r = new Trpt7111(p, Today);
         r->ShowReportFile(kyufu);
         take(r, u"claim-form-before-201504"_s);
-        auto *s = new Trpt8122_8123(p);
+        auto *s = new Trpt8122_8123(p, Today);
         s->ShowReportFile(kyufu);
         take(s, u"statements-before-200904"_s);
-        auto *l = new TrptKyufuSeikyuList(p, FixedClock(QDateTime(QDate(2009, 4, 10), QTime(9, 0))));
+        // The list keeps its clock: a temporary would be gone before the list prints.
+        FixedClock clock(QDateTime(QDate(2009, 4, 10), QTime(9, 0)));
+        auto *l = new TrptKyufuSeikyuList(p, clock);
         l->ShowReport(office, 200903, 200904);
         take(l, u"claim-list-200903"_s);
     }
     QVERIFY(writeClaim(kyufu, office, current, 201504));
     {
-        auto *r = new Trpt7111_201504(p);
+        auto *r = new Trpt7111_201504(p, Today);
         r->ShowReportFile(kyufu);
         take(r, u"claim-form-from-201504"_s);
-        auto *s = new Trpt8124_8125(p);
+        auto *s = new Trpt8124_8125(p, Today);
         s->ShowReportFile(kyufu);
         take(s, u"statements-from-200904"_s);
         FixedClock clock(QDateTime(QDate(2026, 12, 14), QTime(9, 0)));
@@ -162,10 +167,10 @@ void TestClaimSamples::everyFormWholeAndSampled()
     t.exec(u"UPDATE R_KYUFU_SEIKYU SET SERVICE_CODE = 11477265 WHERE SEIKYU_MONTH = 201504"_s);
     QVERIFY(writeClaim(yobo, office, current, 201504, 2));
     {
-        auto *r = new Trpt7113_201504(p);
+        auto *r = new Trpt7113_201504(p, Today);
         r->ShowReportFile(yobo);
         take(r, u"programme-claim-form"_s);
-        auto *s = new Trpt8171_201504(p);
+        auto *s = new Trpt8171_201504(p, Today);
         s->ShowReportFile(yobo);
         take(s, u"programme-statements"_s);
     }

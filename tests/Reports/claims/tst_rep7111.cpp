@@ -1,5 +1,6 @@
 #include "ClaimFormsFixture.h"
 #include "ClaimPages.h"
+#include "Clock.h"
 #include "LRPainter.h"
 #include "Rep7111.h"
 #include "ScriptedPrompter.h"
@@ -11,6 +12,9 @@
 using namespace Qt::StringLiterals;
 using namespace ClaimFormsFixture;
 using namespace ClaimPages;
+
+// The work copies' dates read in the century of this day.
+const FixedClock Today(QDateTime(QDate(2015, 6, 10), QTime(9, 0)));
 
 namespace {
 
@@ -84,7 +88,7 @@ void TestRep7111::insuranceAndLivelihoodFromTheEngine()
     const QString path = t.dir() + u"/tmpKyufuSeikyu.csv"_s;
     QVERIFY(writeClaim(path, office, twoRecipients(201504), 201504));
     ScriptedPrompter p;
-    auto *r = new Trpt7111_201504(p);
+    auto *r = new Trpt7111_201504(p, Today);
     QCOMPARE(rpt7111_201504, r);
     r->ShowReportFile(path);
     const auto pages = allPages(r);
@@ -152,7 +156,7 @@ void TestRep7111::monthBoxesAndEra()
     const QString path = t.dir() + u"/tmpKyufuSeikyu.csv"_s;
     QVERIFY(writeClaim(path, office, {addRecipient(a, kyufuMonth)}, kyufuMonth));
     ScriptedPrompter p;
-    Trpt7111 *r = kyufuMonth < 201504 ? new Trpt7111(p) : new Trpt7111_201504(p);
+    Trpt7111 *r = kyufuMonth < 201504 ? new Trpt7111(p, Today) : new Trpt7111_201504(p, Today);
     r->ShowReportFile(path);
     const auto pages = allPages(r);
     QCOMPARE(pages.size(), 1);
@@ -196,7 +200,7 @@ void TestRep7111::lawRows()
                              + QByteArray::number(law) + "\",\"1\",\"3\",\"1200\",\"13000\",\"0\",\"9000\",\"0\","
                                "\"\",\"\",\"\",\"\",\"\",\"\""}));
     ScriptedPrompter p;
-    Trpt7111 *r = from201504 ? new Trpt7111_201504(p) : new Trpt7111(p);
+    Trpt7111 *r = from201504 ? new Trpt7111_201504(p, Today) : new Trpt7111(p, Today);
     r->ShowReportFile(path);
     const auto pages = allPages(r);
     QCOMPARE(pages.size(), 1);
@@ -223,7 +227,7 @@ void TestRep7111::amountsPrintAsNumbersOrNothing()
     writeText(path, file711({"\"7111\",\"201504\",\"1234567890\",\"1\",\"0\",\"1\",\"1\",\"1234567\",\"0\",\"-5\","
                              "\"0\",\"0\",\"2\",\"4\",\"100\",\"7\",\"8\",\"9\""}));
     ScriptedPrompter p;
-    auto *r = new Trpt7111(p);
+    auto *r = new Trpt7111(p, Today);
     r->ShowReportFile(path);
     const auto pages = allPages(r);
     QCOMPARE(pages.size(), 1);
@@ -249,7 +253,7 @@ void TestRep7111::secondPrintStartsFromEmptyTotals()
     const QString path = t.dir() + u"/tmpKyufuSeikyu.csv"_s;
     QVERIFY(writeClaim(path, office, ids, 201504));
     ScriptedPrompter p;
-    auto *r = new Trpt7111_201504(p);
+    auto *r = new Trpt7111_201504(p, Today);
     r->ShowReportFile(path);
     QCOMPARE(allPages(r)[0].texts(u"itm_KS_Kensu"_s)[15], u"1"_s);
     // Printing again with the livelihood-protection recipient left out: its row goes.
@@ -268,7 +272,7 @@ void TestRep7111::noSummaryPrintsTheOfficeOnly()
     TestDatabase t;
     const QString path = officeOnlyFile(t);
     ScriptedPrompter p;
-    auto *r = new Trpt7111(p);
+    auto *r = new Trpt7111(p, Today);
     r->ShowReportFile(path);
     const auto pages = allPages(r);
     QCOMPARE(pages.size(), 1);
@@ -294,7 +298,7 @@ void TestRep7111::rowTitlesKeepClearOfTheirRules()
     TestDatabase t;
     const QString path = officeOnlyFile(t);
     ScriptedPrompter p;
-    Trpt7111 *r = from201504 ? new Trpt7111_201504(p) : new Trpt7111(p);
+    Trpt7111 *r = from201504 ? new Trpt7111_201504(p, Today) : new Trpt7111(p, Today);
     r->ShowReportFile(path);
     const LR::PageModel page = allPages(r).value(0);
     closeAndFree(r);
@@ -327,7 +331,7 @@ void TestRep7111::fileOfAnotherTypeHasNoData()
     bytes.replace(",711,", ",71R,");
     writeText(path, bytes);
     ScriptedPrompter p;
-    auto *r = new Trpt7111(p);
+    auto *r = new Trpt7111(p, Today);
     r->ShowReportFile(path);
     QCOMPARE(p.texts(), QStringList{u"印刷対象データがありません．"_s});
     QCOMPARE(r->RenderedPages(), 0);

@@ -1,5 +1,6 @@
 #include "ClaimFormsFixture.h"
 #include "ClaimPages.h"
+#include "Clock.h"
 #include "Rep7113_201504.h"
 #include "ScriptedPrompter.h"
 #include "TestDatabase.h"
@@ -9,6 +10,9 @@
 using namespace Qt::StringLiterals;
 using namespace ClaimFormsFixture;
 using namespace ClaimPages;
+
+// The work copies' dates read in the century of this day.
+const FixedClock Today(QDateTime(QDate(2015, 6, 10), QTime(9, 0)));
 
 class TestRep7113_201504 : public QObject
 {
@@ -44,7 +48,7 @@ void TestRep7113_201504::summariesFillTheirRowsAndTotals()
     const QString path = t.dir() + u"/tmpYobocareSeikyu.csv"_s;
     QVERIFY(writeClaim(path, office, twoRecipients(), 201504, 2));
     ScriptedPrompter p;
-    auto *r = new Trpt7113_201504(p);
+    auto *r = new Trpt7113_201504(p, Today);
     QCOMPARE(rpt7113_201504, r);
     r->ShowReportFile(path);
     const auto pages = allPages(r);
@@ -99,7 +103,7 @@ void TestRep7113_201504::secondPrintStartsFromEmptyTotals()
     const QString path = t.dir() + u"/tmpYobocareSeikyu.csv"_s;
     QVERIFY(writeClaim(path, office, ids, 201504, 2));
     ScriptedPrompter p;
-    auto *r = new Trpt7113_201504(p);
+    auto *r = new Trpt7113_201504(p, Today);
     r->ShowReportFile(path);
     QCOMPARE(allPages(r)[0].text(u"itmJigyouGoukeiCount"_s), u"1"_s);
     QCOMPARE(allPages(r)[0].text(u"itmKouhi12CareCount"_s), u"1"_s);
@@ -126,7 +130,7 @@ void TestRep7113_201504::careBenefitFileHasNoData()
     const QString path = t.dir() + u"/tmpYobocareSeikyu.csv"_s;
     QVERIFY(writeClaim(path, office, twoRecipients(), 201504, 1));
     ScriptedPrompter p;
-    auto *r = new Trpt7113_201504(p);
+    auto *r = new Trpt7113_201504(p, Today);
     r->ShowReportFile(path);
     QCOMPARE(p.texts(), QStringList{u"印刷対象データがありません．"_s});
     closeAndFree(r);

@@ -1,5 +1,6 @@
 #include "ClaimFormsFixture.h"
 #include "ClaimPages.h"
+#include "Clock.h"
 #include "Rep8122_8123.h"
 #include "ScriptedPrompter.h"
 #include "TestDatabase.h"
@@ -10,6 +11,9 @@
 using namespace Qt::StringLiterals;
 using namespace ClaimFormsFixture;
 using namespace ClaimPages;
+
+// The work copies' dates read in the century of this day.
+const FixedClock Today(QDateTime(QDate(2015, 6, 10), QTime(9, 0)));
 
 namespace {
 Recipient person(int n, const QString &kouhi = QString())
@@ -47,7 +51,7 @@ void TestRep8122_8123::fiveBlocksASheet()
     const QString path = t.dir() + u"/tmpKyufuSeikyu.csv"_s;
     QVERIFY(writeClaim(path, office, ids, 200903));
     ScriptedPrompter p;
-    auto *r = new Trpt8122_8123(p);
+    auto *r = new Trpt8122_8123(p, Today);
     QCOMPARE(rpt8122_8123, r);
     r->ShowReportFile(path);
     const auto pages = allPages(r);
@@ -80,7 +84,7 @@ void TestRep8122_8123::payerChangeStartsANumberedSheet()
     const QString path = t.dir() + u"/tmpKyufuSeikyu.csv"_s;
     QVERIFY(writeClaim(path, office, ids, 200903));
     ScriptedPrompter p;
-    auto *r = new Trpt8122_8123(p);
+    auto *r = new Trpt8122_8123(p, Today);
     r->ShowReportFile(path);
     const auto pages = allPages(r);
     QCOMPARE(pages.size(), 2);
@@ -103,7 +107,7 @@ void TestRep8122_8123::claimBoxesAndRecipientData()
     const QString path = t.dir() + u"/tmpKyufuSeikyu.csv"_s;
     QVERIFY(writeClaim(path, office, {id, other}, 200903));
     ScriptedPrompter p;
-    auto *r = new Trpt8122_8123(p);
+    auto *r = new Trpt8122_8123(p, Today);
     r->ShowReportFile(path);
     const auto pages = allPages(r);
     QCOMPARE(pages.size(), 1);
@@ -134,7 +138,7 @@ void TestRep8122_8123::fileFrom200904HasNoData()
     const QString path = t.dir() + u"/tmpKyufuSeikyu.csv"_s;
     QVERIFY(writeClaim(path, office, {addRecipient(person(1), 201504)}, 201504));
     ScriptedPrompter p;
-    auto *r = new Trpt8122_8123(p);
+    auto *r = new Trpt8122_8123(p, Today);
     r->ShowReportFile(path);
     QCOMPARE(p.texts(), QStringList{u"印刷対象データがありません．"_s});
     closeAndFree(r);

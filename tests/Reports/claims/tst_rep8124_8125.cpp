@@ -1,5 +1,6 @@
 #include "ClaimFormsFixture.h"
 #include "ClaimPages.h"
+#include "Clock.h"
 #include "Rep8124_8125.h"
 #include "ScriptedPrompter.h"
 #include "TestDatabase.h"
@@ -13,6 +14,9 @@
 using namespace Qt::StringLiterals;
 using namespace ClaimFormsFixture;
 using namespace ClaimPages;
+
+// The work copies' dates read in the century of this day.
+const FixedClock Today(QDateTime(QDate(2015, 6, 10), QTime(9, 0)));
 
 namespace {
 
@@ -70,7 +74,7 @@ void TestRep8124_8125::blocksBreakOnInsurerAndPayer()
     const QString path = t.dir() + u"/tmpKyufuSeikyu.csv"_s;
     QVERIFY(writeClaim(path, office, ids, 201504));
     ScriptedPrompter p;
-    auto *r = new Trpt8124_8125(p);
+    auto *r = new Trpt8124_8125(p, Today);
     QCOMPARE(rpt8124_8125, r);
     r->ShowReportFile(path);
     const auto pages = allPages(r);
@@ -129,7 +133,7 @@ void TestRep8124_8125::recipientWithBothAdditions()
     const QString path = t.dir() + u"/tmpKyufuSeikyu.csv"_s;
     QVERIFY(writeClaim(path, office, {addRecipient(a, 201504)}, 201504));
     ScriptedPrompter p;
-    auto *r = new Trpt8124_8125(p);
+    auto *r = new Trpt8124_8125(p, Today);
     r->ShowReportFile(path);
     const auto pages = allPages(r);
     QCOMPARE(pages.size(), 1);
@@ -190,7 +194,7 @@ void TestRep8124_8125::eraChoicesAndDates()
     const QString path = t.dir() + u"/tmpKyufuSeikyu.csv"_s;
     QVERIFY(writeClaim(path, office, {addRecipient(a, 201910)}, 201910));
     ScriptedPrompter p;
-    auto *r = new Trpt8124_8125(p);
+    auto *r = new Trpt8124_8125(p, Today);
     r->ShowReportFile(path);
     const auto pages = allPages(r);
     QCOMPARE(pages.size(), 1);
@@ -219,7 +223,7 @@ void TestRep8124_8125::numberingRestartsOnEveryRun()
     const QString path = t.dir() + u"/tmpKyufuSeikyu.csv"_s;
     QVERIFY(writeClaim(path, office, ids, 201504));
     ScriptedPrompter p;
-    auto *r = new Trpt8124_8125(p);
+    auto *r = new Trpt8124_8125(p, Today);
     r->ShowReportFile(path);
     QCOMPARE(allPages(r).size(), 2);
     QTemporaryDir out;
@@ -240,7 +244,7 @@ void TestRep8124_8125::openPreviewKeepsItsRows()
     const QString path = t.dir() + u"/tmpKyufuSeikyu.csv"_s;
     QVERIFY(writeClaim(path, office, {addRecipient(person(u"0000000001"_s, u"一"_s), 201504)}, 201504));
     ScriptedPrompter p;
-    auto *r = new Trpt8124_8125(p);
+    auto *r = new Trpt8124_8125(p, Today);
     r->ShowReportFile(path);
     QCOMPARE(scalar(u"SELECT COUNT(*) FROM P_KYUFU_SEIKYU"_s), 1);
     t.exec(u"DELETE FROM P_KYUFU_SEIKYU"_s);
@@ -267,7 +271,7 @@ void TestRep8124_8125::emptyOfficeKindIsStoredAsNull()
             "\"4902\",\"\",\"\"\r\n3,3\r\n");
     f.close();
     ScriptedPrompter p;
-    auto *r = new Trpt8124_8125(p);
+    auto *r = new Trpt8124_8125(p, Today);
     r->ShowReportFile(path);
     QVERIFY2(p.log.isEmpty(), qPrintable(p.texts().join(u'\n')));
     QCOMPARE(scalar(u"SELECT COUNT(*) FROM P_KYUFU_SEIKYU WHERE JIGYOUSYO_KUBUN IS NULL"_s), 1);
@@ -290,7 +294,7 @@ void TestRep8124_8125::fileWithoutStatementsHasNoData()
             "\"2\",\"12\",\"20080401\",\"20090331\",\"20080325\",\"462111\",\"400\",\"4144\",\"\",\"\"\r\n3,3\r\n");
     f.close();
     ScriptedPrompter p;
-    auto *r = new Trpt8124_8125(p);
+    auto *r = new Trpt8124_8125(p, Today);
     r->ShowReportFile(path);
     QCOMPARE(p.texts(), QStringList{u"印刷対象データがありません．"_s});
     QCOMPARE(r->RenderedPages(), 0);
@@ -301,7 +305,7 @@ void TestRep8124_8125::missingFileSaysSoAndFreesTheWindow()
 {
     TestDatabase t;
     ScriptedPrompter p;
-    QPointer<Trpt8124_8125> r = new Trpt8124_8125(p);
+    QPointer<Trpt8124_8125> r = new Trpt8124_8125(p, Today);
     r->ShowReportFile(u"/nonexistent/tmpKyufuSeikyu.csv"_s);
     QCOMPARE(p.log.size(), 1);
     QCOMPARE(p.log[0].kind, u"error"_s);

@@ -1,5 +1,6 @@
 #include "ClaimFormsFixture.h"
 #include "ClaimPages.h"
+#include "Clock.h"
 #include "Rep8171_201504.h"
 #include "ScriptedPrompter.h"
 #include "TestDatabase.h"
@@ -10,6 +11,9 @@
 using namespace Qt::StringLiterals;
 using namespace ClaimFormsFixture;
 using namespace ClaimPages;
+
+// The work copies' dates read in the century of this day.
+const FixedClock Today(QDateTime(QDate(2015, 6, 10), QTime(9, 0)));
 
 class TestRep8171_201504 : public QObject
 {
@@ -45,7 +49,7 @@ void TestRep8171_201504::pagePerRecipientInInsurerOrder()
     const QString path = t.dir() + u"/tmpYobocareSeikyu.csv"_s;
     QVERIFY(writeClaim(path, office, {addRecipient(a, 201504), addRecipient(b, 201504)}, 201504, 2));
     ScriptedPrompter p;
-    auto *r = new Trpt8171_201504(p);
+    auto *r = new Trpt8171_201504(p, Today);
     QCOMPARE(rpt8171_201504, r);
     r->ShowReportFile(path);
     const auto pages = allPages(r);
@@ -130,7 +134,7 @@ void TestRep8171_201504::workTableRowsAreCommittedWithoutOfficeKind()
     const QString path = t.dir() + u"/tmpYobocareSeikyu.csv"_s;
     QVERIFY(writeClaim(path, office, {addRecipient(a, 201504)}, 201504, 2));
     ScriptedPrompter p;
-    auto *r = new Trpt8171_201504(p);
+    auto *r = new Trpt8171_201504(p, Today);
     r->ShowReportFile(path);
     QVERIFY(p.log.isEmpty());
     // Committed: a rollback of whatever is still open keeps them.
@@ -150,7 +154,7 @@ void TestRep8171_201504::comprehensiveFileWithoutRecipientsHasNoData()
     const QString path = t.dir() + u"/tmpKyufuSeikyu.csv"_s;
     QVERIFY(writeClaim(path, office, {addRecipient(a, 201504)}, 201504, 1));
     ScriptedPrompter p;
-    auto *r = new Trpt8171_201504(p);
+    auto *r = new Trpt8171_201504(p, Today);
     r->ShowReportFile(path);
     QCOMPARE(p.texts(), QStringList{u"印刷対象データがありません．"_s});
     closeAndFree(r);

@@ -1,3 +1,4 @@
+#include "Clock.h"
 #include "CsvFile.h"
 #include "LRReport.h"
 #include "UnitKaigoSeikyuClass.h"
@@ -8,6 +9,9 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+
+// The work copies' dates read in the century of this day.
+const FixedClock Today(QDateTime(QDate(2015, 6, 10), QTime(9, 0)));
 
 class TestReportHelpers : public QObject
 {
@@ -186,7 +190,7 @@ void TestReportHelpers::findGoukeiRow()
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(lines.join(u"\r\n"_s).toLatin1() + "\r\n");
     f.close();
-    TCsvFile csv;
+    TCsvFile csv(Today);
     csv.LoadFromFile(path);
     QTEST(FindGoukeiRow(csv, hihokensyaNo, start), "expected");
 }

@@ -1,3 +1,4 @@
+#include "Clock.h"
 #include "KanriFixture.h"
 #include "LRPainter.h"
 #include "Rep8211.h"
@@ -11,6 +12,9 @@
 
 using namespace Qt::StringLiterals;
 using namespace KanriFixture;
+
+// The work copies' dates read in the century of this day.
+const FixedClock Today(QDateTime(QDate(2015, 6, 10), QTime(9, 0)));
 
 namespace {
 
@@ -89,7 +93,7 @@ void TestRep8211::countsSheetsAndCasesByKindAndPrefecture()
     Fixture f;
     writeKanriFile(f.path(), 1, SupportOffice, mixedFile(), 200701);
     ScriptedPrompter p;
-    auto *r = new Trpt8211(p);
+    auto *r = new Trpt8211(p, Today);
     r->ShowReportFile(200701, f.path());
     auto pages = allPages(r);
     QCOMPARE(pages.size(), 1);
@@ -154,7 +158,7 @@ void TestRep8211::everyCaptionFitsItsCell()
     Fixture f;
     writeKanriFile(f.path(), 1, SupportOffice, mixedFile(), 200701);
     ScriptedPrompter p;
-    auto *r = new Trpt8211(p);
+    auto *r = new Trpt8211(p, Today);
     r->ShowReportFile(200701, f.path());
     const auto pages = allPages(r);
     QCOMPARE(pages.size(), 1);
@@ -179,7 +183,7 @@ void TestRep8211::samplePdf()
     Fixture f;
     writeKanriFile(f.path(), 1, SupportOffice, mixedFile(), 200701);
     ScriptedPrompter p;
-    auto *s = new Trpt8211(p);
+    auto *s = new Trpt8211(p, Today);
     s->ShowReportFile(200701, f.path());
     const QString pdf = ReportSampleDir() + u"/summary.pdf"_s;
     QCOMPARE(s->PrintToPdf(pdf, TBaseLRep::PrintRange::All), 1);

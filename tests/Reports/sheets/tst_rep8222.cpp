@@ -1,3 +1,4 @@
+#include "Clock.h"
 #include "KanriFixture.h"
 #include "LRPainter.h"
 #include "Rep8211.h"
@@ -15,6 +16,9 @@
 
 using namespace Qt::StringLiterals;
 using namespace KanriFixture;
+
+// The work copies' dates read in the century of this day.
+const FixedClock Today(QDateTime(QDate(2015, 6, 10), QTime(9, 0)));
 
 namespace {
 
@@ -115,7 +119,7 @@ void TestRep8222::sheetPageHoldsTheRecipientsBoxes()
     a.lines = {Line{Houmon, 1, 11, 1200}, Line{Houmon, 5, 13, 800}, Line{u"1379999999"_s, 2, 15, 500}};
     writeKanriFile(f.path(), 1, SupportOffice, {a});
     ScriptedPrompter p;
-    auto *r = new Trpt8222(p);
+    auto *r = new Trpt8222(p, Today);
     r->ShowReportFile(f.path());
     const auto pages = allPages(r);
     QCOMPARE(pages.size(), 1);
@@ -187,7 +191,7 @@ void TestRep8222::sheetTitleAndSakusei()
     a.sakusei = sakusei;
     writeKanriFile(f.path(), 1, SupportOffice, {a});
     ScriptedPrompter p;
-    auto *r = new Trpt8222(p);
+    auto *r = new Trpt8222(p, Today);
     r->ShowReportFile(f.path());
     const auto pages = allPages(r);
     QCOMPARE(pages.size(), 1);
@@ -204,7 +208,7 @@ void TestRep8222::twentyLinesFitOnePageAndMoreContinue()
     Recipient c = recipient(u"0000000003"_s, 23, 300);
     writeKanriFile(f.path(), 1, SupportOffice, {a, b, c});
     ScriptedPrompter p;
-    auto *r = new Trpt8222(p);
+    auto *r = new Trpt8222(p, Today);
     r->ShowReportFile(f.path());
     const auto pages = allPages(r);
     QCOMPARE(pages.size(), 4);
@@ -241,7 +245,7 @@ void TestRep8222::entrustedRecipientFillsTheEntrustedBoxes()
     a.hokenNo = u"139999"_s; // no such insurer
     writeKanriFile(f.path(), 1, SupportOffice, {a});
     ScriptedPrompter p;
-    auto *r = new Trpt8222(p);
+    auto *r = new Trpt8222(p, Today);
     r->ShowReportFile(f.path());
     const auto pages = allPages(r);
     QCOMPARE(pages.size(), 1);
@@ -270,7 +274,7 @@ void TestRep8222::layouts()
     a.lines = {Line{Yobou, 6, 161, 300}, Line{Houmon, 5, 13, 400}};
     writeKanriFile(f.path(), 1, SupportOffice, {a}, 201505);
     ScriptedPrompter p;
-    Trpt8222 *r = from201504 ? new Trpt8222_201504(p) : new Trpt8222(p);
+    Trpt8222 *r = from201504 ? new Trpt8222_201504(p, Today) : new Trpt8222(p, Today);
     QCOMPARE(from201504 ? static_cast<Trpt8222 *>(rpt8222_201504) : rpt8222, r);
     r->ShowReportFile(f.path());
     const auto pages = allPages(r);
@@ -311,7 +315,7 @@ void TestRep8222::printingAPageRerunsFromTheFirstRecipient()
     writeKanriFile(f.path(), 1, SupportOffice,
                    {recipient(u"0000000001"_s, 2), recipient(u"0000000002"_s, 2), recipient(u"0000000003"_s, 25)});
     ScriptedPrompter p;
-    auto *r = new Trpt8222(p);
+    auto *r = new Trpt8222(p, Today);
     r->ShowReportFile(f.path());
     QTemporaryDir out;
     QCOMPARE(r->PrintToPdf(out.filePath(u"p2.pdf"_s), TBaseLRep::PrintRange::PageNumbers, 2, 2), 1);
@@ -339,9 +343,9 @@ void TestRep8222::openPreviewKeepsItsRowsWhenTheWorkTablesAreRefilled()
     writeKanriFile(f.path(), 1, SupportOffice,
                    {recipient(u"0000000001"_s, 2), recipient(u"0000000002"_s, 2), recipient(u"0000000003"_s, 25)});
     ScriptedPrompter p;
-    auto *sheet = new Trpt8222(p);
+    auto *sheet = new Trpt8222(p, Today);
     sheet->ShowReportFile(f.path());
-    auto *summary = new Trpt8211(p);
+    auto *summary = new Trpt8211(p, Today);
     summary->ShowReportFile(200702, f.path());
     const auto sheetBefore = allPages(sheet);
     const auto summaryBefore = allPages(summary);
@@ -351,9 +355,9 @@ void TestRep8222::openPreviewKeepsItsRowsWhenTheWorkTablesAreRefilled()
     // Another file, of another office and one other recipient, shown by second reports.
     const QString other = f.dir.filePath(u"other.csv"_s);
     writeKanriFile(other, 2, Houmon, {recipient(u"0000000003"_s, 1)});
-    auto *sheet2 = new Trpt8222(p);
+    auto *sheet2 = new Trpt8222(p, Today);
     sheet2->ShowReportFile(other);
-    auto *summary2 = new Trpt8211(p);
+    auto *summary2 = new Trpt8211(p, Today);
     summary2->ShowReportFile(200702, other);
     QCOMPARE(f.db.scalar(u"SELECT COUNT(*) FROM P_RIYOUSYA"_s), 1);
     QCOMPARE(allPages(sheet2).size(), 1);
@@ -381,7 +385,7 @@ void TestRep8222::missingFileSaysSoAndFreesTheWindow()
 {
     TestDatabase db;
     ScriptedPrompter p;
-    QPointer<Trpt8222> r = new Trpt8222(p);
+    QPointer<Trpt8222> r = new Trpt8222(p, Today);
     r->ShowReportFile(u"/nonexistent/tmpKyufu.csv"_s);
     QCOMPARE(p.log.size(), 1);
     QCOMPARE(p.log[0].kind, u"error"_s);
@@ -395,7 +399,7 @@ void TestRep8222::summaryPrintsOfficeMonthAndCounts()
     a.keikakuSakusei = 1;
     writeKanriFile(f.path(), 1, SupportOffice, {a, recipient(u"0000000002"_s, 1)}, 200702);
     ScriptedPrompter p;
-    auto *r = new Trpt8211(p);
+    auto *r = new Trpt8211(p, Today);
     r->ShowReportFile(200702, f.path());
     const auto pages = allPages(r);
     QCOMPARE(pages.size(), 1);
@@ -425,7 +429,7 @@ void TestRep8222::summaryPrintsOfficeMonthAndCounts()
     KanriFixture::exec(u"UPDATE M_JIGYOUSYO SET JIGYOUSYO_CODE = '1370000009' WHERE JIGYOUSYO_ID = 1"_s);
     writeKanriFile(f.path(), 1, u"1370000009"_s, {a}, 200702);
     KanriFixture::exec(u"UPDATE M_JIGYOUSYO SET JIGYOUSYO_CODE = '1370000001' WHERE JIGYOUSYO_ID = 1"_s);
-    auto *r2 = new Trpt8211(p);
+    auto *r2 = new Trpt8211(p, Today);
     r2->ShowReportFile(200702, f.path());
     const auto pages2 = allPages(r2);
     QCOMPARE(pages2.size(), 1);
@@ -443,7 +447,7 @@ void TestRep8222::summaryOfAnotherFileTypeHasNoData()
     file.write("1,1,0,1,711,0,0,1370000001,0,0,200702,0\r\n2,2,\"7111\",\"200701\"\r\n3,3\r\n");
     file.close();
     ScriptedPrompter p;
-    auto *r = new Trpt8211(p);
+    auto *r = new Trpt8211(p, Today);
     r->ShowReportFile(200702, f.path());
     QCOMPARE(p.texts(), QStringList{u"印刷対象データがありません．"_s});
     QCOMPARE(r->RenderedPages(), 0);
@@ -482,7 +486,7 @@ void TestRep8222::samplePdfs()
     ScriptedPrompter p;
     QStringList pdfs;
     {
-        auto *r = new Trpt8222(p);
+        auto *r = new Trpt8222(p, Today);
         r->ShowReportFile(f.path());
         pdfs << outDir + u"/sheet-before-201504.pdf"_s;
         QCOMPARE(r->PrintToPdf(pdfs.last(), TBaseLRep::PrintRange::All), 3);
@@ -501,7 +505,7 @@ void TestRep8222::samplePdfs()
         d.month = u"201504"_s;
         d.lines = {Line{Yobou, 6, 161, 300}, Line{Houmon, 5, 13, 400}};
         writeKanriFile(f.path(), 1, SupportOffice, {d}, 201505);
-        auto *r = new Trpt8222_201504(p);
+        auto *r = new Trpt8222_201504(p, Today);
         r->ShowReportFile(f.path());
         pdfs << outDir + u"/sheet-from-201504.pdf"_s;
         QCOMPARE(r->PrintToPdf(pdfs.last(), TBaseLRep::PrintRange::All), 1);

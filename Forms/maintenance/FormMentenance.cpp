@@ -252,7 +252,7 @@ void TfrmMentenance::btnSansyouClick()
     m_logic->chooseBackupFolder();
     // The edit would cut a longer name, and a cut name is another folder.
     if (m_logic->FileName.size() > EditFileName->maxLength()) {
-        Context()->prompter.ShowErrorMessage(u"選んだフォルダの名前が長すぎます（%1文字まで）。\n\r"_s.arg(EditFileName->maxLength())
+        Context().prompter.ShowErrorMessage(u"選んだフォルダの名前が長すぎます（%1文字まで）。\n\r"_s.arg(EditFileName->maxLength())
                                               + m_logic->FileName);
         m_logic->FileName = before;
     }
@@ -261,7 +261,7 @@ void TfrmMentenance::btnSansyouClick()
 
 void TfrmMentenance::btnBackupClick()
 {
-    if (m_busy || !CheckTextInputs({EditFileName}, Context()->prompter))
+    if (m_busy || !CheckTextInputs({EditFileName}, Context().prompter))
         return;
     const QScopedValueRollback busy(m_busy, true);
     controlsToLogic();
@@ -271,7 +271,7 @@ void TfrmMentenance::btnBackupClick()
 
 void TfrmMentenance::plButton2Click()
 {
-    if (m_busy || !CheckTextInputs({EditFileName}, Context()->prompter))
+    if (m_busy || !CheckTextInputs({EditFileName}, Context().prompter))
         return;
     const QScopedValueRollback busy(m_busy, true);
     controlsToLogic();
@@ -283,7 +283,7 @@ bool TfrmMentenance::FormCloseQuery()
 {
     // The waiting message lets pending events through while it paints: a click that arrives
     // then must not start a second flow inside the first, nor close the screen under it.
-    if (m_busy || !CheckTextInputs({EditIP}, Context()->prompter))
+    if (m_busy || !CheckTextInputs({EditIP}, Context().prompter))
         return false;
     const QScopedValueRollback busy(m_busy, true);
     controlsToLogic();

@@ -23,17 +23,15 @@ class TfrmBase : public QWidget
 {
     Q_OBJECT
 public:
-    // A screen not yet made with a context: it reaches the main window through frmMain.
-    explicit TfrmBase(QWidget *owner = nullptr);
-    // A screen of the program: the main window (context.host) locks its menu while the screen is
-    // shown and hosts the owner again when it closes.
+    // The main window (context.host) locks its menu while the screen is shown and hosts the owner
+    // again when it closes.
     explicit TfrmBase(ScreenContext &context, QWidget *owner = nullptr);
     ~TfrmBase() override;
 
     // The screen or window that opened this one; null for a menu screen.
     QWidget *Owner() const { return m_owner.data(); }
-    // What the screen was made with; null for a screen made without one.
-    ScreenContext *Context() const { return m_context; }
+    // What the screen was made with.
+    ScreenContext &Context() const { return m_context; }
 
     QFrame *Panel1;           // the title bar, 42 pixels high
     QLabel *LabelTitle;       // " " + caption + " "
@@ -70,6 +68,6 @@ private:
     void updateTitle();
 
     QPointer<QWidget> m_owner;
-    ScreenContext *m_context = nullptr;
+    ScreenContext &m_context;
     class QHBoxLayout *m_bar = nullptr;
 };

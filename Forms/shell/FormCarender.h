@@ -39,5 +39,3 @@ private:
     QDate *m_target = nullptr;
 };
 
-// Where the recipient screen still keeps its picker; cleared when the picker goes.
-extern TfrmCarender *frmCarender;

@@ -97,7 +97,3 @@ private:
     MenuScreens m_screens;
     bool m_closeEnabled = true;
 };
-
-// The main window for the screens still made without a context (TfrmBase(QWidget *)); set and
-// cleared by program start only.
-extern TfrmMain *frmMain;

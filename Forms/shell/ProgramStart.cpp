@@ -69,8 +69,6 @@ private:
 
 } // namespace
 
-TfrmMain *frmMain = nullptr;
-
 ProgramStart::ProgramStart(Prompter &prompter)
     : m_prompter(prompter)
 {
@@ -91,7 +89,6 @@ ProgramStart::~ProgramStart()
         delete w.data();
     delete m_main;
     m_main = nullptr;
-    frmMain = nullptr;
     m_folders.reset();
     m_clock.reset();
     m_dm2.reset();
@@ -203,7 +200,6 @@ ProgramStart::Stage ProgramStart::start()
     m_folders = std::make_unique<BrowseFolderChooser>();
 
     m_main = new TfrmMain(dm, *m_dm2, m_prompter, *m_clock, *m_folders);
-    frmMain = m_main;
     QObject::connect(m_main, &TfrmMain::systemEnded, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     if (!m_main->FormCreate(databaseReady))
         return Stage::Ended;

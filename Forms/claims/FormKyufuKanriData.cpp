@@ -74,8 +74,6 @@ void setUpGrid(TStringGridEx *grid, const std::initializer_list<std::pair<const 
 
 TfrmKyufuKanriData::TfrmKyufuKanriData(ScreenContext &context, QWidget *owner, KanriReports *reports)
     : TfrmSubmissionData(context, owner)
-    , m_prompter(context.prompter)
-    , m_wait(this)
     , m_windows(m_prompter, context.clock, this)
     , m_reports(reports ? *reports : m_windows)
 {
@@ -84,7 +82,7 @@ TfrmKyufuKanriData::TfrmKyufuKanriData(ScreenContext &context, QWidget *owner, K
     buildLayout();
     m_logic = std::make_unique<KyufuKanriDataLogic>(context.dm, m_prompter, context.clock, context.folders, m_wait,
                                                     m_reports);
-    setLogic(*m_logic, m_prompter);
+    setLogic(*m_logic);
     FormCreate();
 }
 

@@ -3,7 +3,6 @@
 // (作成一覧) and written as the "821" file, or printed from a work copy. What it decides lives in
 // KyufuKanriDataLogic; this widget shows the logic's fields and forwards clicks.
 
-#include "SubmissionScreenParts.h"
 #include "FormSubmissionData.h"
 #include "KanriReportWindows.h"
 
@@ -59,8 +58,6 @@ private:
     void buildLayout();
     void GridListMouseDown(Qt::MouseButton button, const QPoint &pos);
 
-    CursorFreePrompter m_prompter;
-    KeisanMsgWait m_wait;
     KanriReportWindows m_windows;
     KanriReports &m_reports;
     std::unique_ptr<KyufuKanriDataLogic> m_logic;

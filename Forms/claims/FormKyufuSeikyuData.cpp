@@ -65,8 +65,6 @@ void fillColour(QWidget *w, quint32 bgr)
 
 TfrmKyufuSeikyuData::TfrmKyufuSeikyuData(ScreenContext &context, QWidget *owner, ClaimReports *reports)
     : TfrmSubmissionData(context, owner)
-    , m_prompter(context.prompter)
-    , m_wait(this)
     , m_windows(m_prompter, context.clock, this)
     , m_reports(reports ? *reports : m_windows)
 {
@@ -75,7 +73,7 @@ TfrmKyufuSeikyuData::TfrmKyufuSeikyuData(ScreenContext &context, QWidget *owner,
     buildLayout();
     m_logic = std::make_unique<KyufuSeikyuDataLogic>(context.dm, m_prompter, context.clock, context.folders, m_wait,
                                                      m_reports);
-    setLogic(*m_logic, m_prompter);
+    setLogic(*m_logic);
     FormCreate();
 }
 

@@ -5,7 +5,6 @@
 // decides lives in KyufuSeikyuDataLogic; this widget shows the logic's fields and forwards clicks.
 
 #include "ClaimReportWindows.h"
-#include "SubmissionScreenParts.h"
 #include "FormSubmissionData.h"
 
 #include <memory>
@@ -72,8 +71,6 @@ private:
     void GridListMouseDown(Qt::MouseButton button, const QPoint &pos);
     bool GridListDrawCell(QPainter &p, int col, int row, const QRect &rect, bool selected);
 
-    CursorFreePrompter m_prompter;
-    KeisanMsgWait m_wait;
     ClaimReportWindows m_windows;
     ClaimReports &m_reports;
     std::unique_ptr<KyufuSeikyuDataLogic> m_logic;

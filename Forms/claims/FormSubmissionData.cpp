@@ -5,6 +5,7 @@
 #include "ControlExit.h"
 #include "MorvintError.h"
 #include "Prompter.h"
+#include "ScreenContext.h"
 #include "SubmissionDataLogic.h"
 #include "UnitEra.h"
 #include "UnitGlobalGui.h"
@@ -19,7 +20,12 @@
 
 using namespace Qt::StringLiterals;
 
-TfrmSubmissionData::TfrmSubmissionData(ScreenContext &context, QWidget *owner) : TfrmBase(context, owner) {}
+TfrmSubmissionData::TfrmSubmissionData(ScreenContext &context, QWidget *owner)
+    : TfrmBase(context, owner)
+    , m_prompter(context.prompter)
+    , m_wait(this)
+{
+}
 
 TplButton *TfrmSubmissionData::panelButton(QWidget *parent, const QString &name, const QString &caption, QSize size)
 {
@@ -57,10 +63,9 @@ void TfrmSubmissionData::drawTick(QPainter &p, const QRect &rect, bool on)
     p.restore();
 }
 
-void TfrmSubmissionData::setLogic(SubmissionDataLogic &logic, Prompter &prompter)
+void TfrmSubmissionData::setLogic(SubmissionDataLogic &logic)
 {
     m_logic = &logic;
-    m_prompter = &prompter;
 }
 
 void TfrmSubmissionData::setUpFileNameEdit()
@@ -82,7 +87,7 @@ void TfrmSubmissionData::runFlow(const std::function<void()> &flow)
         try {
             flow();
         } catch (const std::exception &e) {
-            m_prompter->ShowErrorMessage(errorText(e));
+            m_prompter.ShowErrorMessage(errorText(e));
         }
     }
     logicToControls();

@@ -112,6 +112,8 @@ private slots:
 private:
     // The main window as program start makes it, over the test database and this test's prompter.
     TfrmMain *newMain();
+    // The same over one own establishment, started and shown at 1280 × 1024; null when it failed.
+    TfrmMain *startedMain();
 
     std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<TestScreenContext> m_ctx;
@@ -124,6 +126,17 @@ TfrmMain *TestMainWindow::newMain()
     m_ctx = std::make_unique<TestScreenContext>(*m_db);
     m_main = new TfrmMain(m_db->dm(), m_ctx->postal, m_prompter, m_ctx->clock, m_ctx->folders);
     return m_main;
+}
+
+TfrmMain *TestMainWindow::startedMain()
+{
+    addOwn(1);
+    TfrmMain *win = newMain();
+    if (!win->FormCreate())
+        return nullptr;
+    win->resize(1280, 1024);
+    win->show();
+    return QTest::qWaitForWindowExposed(win) ? win : nullptr;
 }
 
 void TestMainWindow::init()
@@ -248,12 +261,8 @@ void TestMainWindow::startDialogShownUnlessExactlyOneOwn()
 
 void TestMainWindow::hostingMenuListRecordAndBack()
 {
-    addOwn(1);
-    TfrmMain *win = newMain();
-    QVERIFY(win->FormCreate());
-    win->resize(1280, 1024);
-    win->show();
-    QVERIFY(QTest::qWaitForWindowExposed(win));
+    TfrmMain *win = startedMain();
+    QVERIFY(win);
 
     // From the menu: the list, owned by the application.
     frmTestList = new TTestList(win->Context());
@@ -346,12 +355,8 @@ void TestMainWindow::exitQuestion()
 
 void TestMainWindow::enterMovesToTheNextControl()
 {
-    addOwn(1);
-    TfrmMain *win = newMain();
-    QVERIFY(win->FormCreate());
-    win->resize(1280, 1024);
-    win->show();
-    QVERIFY(QTest::qWaitForWindowExposed(win));
+    TfrmMain *win = startedMain();
+    QVERIFY(win);
     frmTestList = new TTestList(win->Context());
     win->HostScreen(frmTestList);
     win->activateWindow();

@@ -19,7 +19,7 @@
 #include "Prompter.h"
 #include "ShineSpdBtn.h"
 #include "StringGridEx.h"
-#include "TestDatabase.h"
+#include "TestScreenContext.h"
 #include "plButton.h"
 
 #include <QApplication>
@@ -98,9 +98,9 @@ int main(int argc, char **argv)
     std::printf("recipients %d, seeded in %.0f ms\n", n, ms(t));
 
     YesPrompter prompter;
-    FixedClock clock(QDateTime(QDate(2015, 6, 20), QTime(9, 0)));
-    auto *list = new TfrmKyufuKanriList(&prompter, &clock);
-    frmKyufuKanriList = list;
+    TestScreenContext ctx(db, QDateTime(QDate(2015, 6, 20), QTime(9, 0)));
+    ScreenContext context{db.dm(), ctx.postal, prompter, ctx.clock, ctx.folders, ctx.host};
+    auto *list = new TfrmKyufuKanriList(context);
     list->resize(1200, 700);
     list->show();
     QApplication::processEvents();

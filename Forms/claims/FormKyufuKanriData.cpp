@@ -1,16 +1,11 @@
 #include "FormKyufuKanriData.h"
 
 #include "BgrColor.h"
-#include "ClaimScreenAdapters.h"
-#include "Clock.h"
-#include "DataModule1.h"
 #include "FormKyufuKanriDataLogic.h"
 #include "JigyousyoLookup.h"
-#include "KanriReportWindows.h"
-#include "MessageBoxPrompter.h"
 #include "MorvintError.h"
+#include "ScreenContext.h"
 #include "plButton.h"
-#include "plFileDialog.h"
 #include "StringGridEx.h"
 #include "UnitCodeTable.h"
 #include "UnitEra.h"
@@ -31,8 +26,6 @@
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
-
-TfrmKyufuKanriData *frmKyufuKanriData = nullptr;
 
 namespace {
 
@@ -79,46 +72,21 @@ void setUpGrid(TStringGridEx *grid, const std::initializer_list<std::pair<const 
 
 } // namespace
 
-class TfrmKyufuKanriData::Adapters
-{
-public:
-    Adapters(Prompter *given, TplBrowseFolder *picker, QWidget *screen, KanriReports *reports)
-        : prompter(given ? *given : boxes)
-        , folders(picker, screen)
-        , wait(screen)
-        , windows(*DM1, prompter, clock, screen)
-        , kanriReports(reports ? *reports : windows)
-    {
-    }
-    MessageBoxPrompter boxes;
-    CursorFreePrompter prompter;
-    BrowseFolderChooser folders;
-    KeisanMsgWait wait;
-    Clock clock;
-    KanriReportWindows windows;
-    KanriReports &kanriReports;
-};
-
-TfrmKyufuKanriData::TfrmKyufuKanriData(Prompter *prompter, QWidget *owner, KanriReports *reports)
-    : TfrmSubmissionData(owner)
+TfrmKyufuKanriData::TfrmKyufuKanriData(ScreenContext &context, QWidget *owner, KanriReports *reports)
+    : TfrmSubmissionData(context, owner)
+    , m_windows(context.dm, m_prompter, context.clock, this)
+    , m_reports(reports ? *reports : m_windows)
 {
     setObjectName(u"frmKyufuKanriData"_s);
     setWindowTitle(u"給付管理データ作成"_s);
     buildLayout();
-    m_adapters = std::make_unique<Adapters>(prompter, plBrowseFolder1, this, reports);
-    m_logic = std::make_unique<KyufuKanriDataLogic>(*DM1, m_adapters->prompter, m_adapters->clock,
-                                                    m_adapters->folders, m_adapters->wait, m_adapters->kanriReports);
-    setLogic(*m_logic, m_adapters->prompter);
+    m_logic = std::make_unique<KyufuKanriDataLogic>(context.dm, m_prompter, context.clock, context.folders, m_wait,
+                                                    m_reports);
+    setLogic(*m_logic);
     FormCreate();
 }
 
-TfrmKyufuKanriData::~TfrmKyufuKanriData()
-{
-    m_logic.reset();
-    m_adapters.reset();
-    if (frmKyufuKanriData == this)
-        frmKyufuKanriData = nullptr;
-}
+TfrmKyufuKanriData::~TfrmKyufuKanriData() = default;
 
 void TfrmKyufuKanriData::buildLayout()
 {
@@ -283,7 +251,7 @@ void TfrmKyufuKanriData::FormCreate()
     try {
         m_logic->FormCreate();
     } catch (const std::exception &e) {
-        m_adapters->prompter.ShowErrorMessage(errorText(e));
+        m_prompter.ShowErrorMessage(errorText(e));
     }
     ComboBoxJigyousyo->clear();
     for (const QString &item : m_logic->JigyousyoItems)

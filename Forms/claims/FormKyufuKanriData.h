@@ -4,6 +4,7 @@
 // KyufuKanriDataLogic; this widget shows the logic's fields and forwards clicks.
 
 #include "FormSubmissionData.h"
+#include "KanriReportWindows.h"
 
 #include <memory>
 
@@ -18,9 +19,8 @@ class TfrmKyufuKanriData : public TfrmSubmissionData
 {
     Q_OBJECT
 public:
-    // Messages go to prompter (null: message boxes); reports null means the report windows.
-    explicit TfrmKyufuKanriData(Prompter *prompter = nullptr, QWidget *owner = nullptr,
-                                KanriReports *reports = nullptr);
+    // reports null means the report windows.
+    explicit TfrmKyufuKanriData(ScreenContext &context, QWidget *owner = nullptr, KanriReports *reports = nullptr);
     ~TfrmKyufuKanriData() override;
 
     KyufuKanriDataLogic &logic() { return *m_logic; }
@@ -55,12 +55,10 @@ protected:
     void logicToControls() override;
 
 private:
-    class Adapters;
     void buildLayout();
     void GridListMouseDown(Qt::MouseButton button, const QPoint &pos);
 
-    std::unique_ptr<Adapters> m_adapters;
+    KanriReportWindows m_windows;
+    KanriReports &m_reports;
     std::unique_ptr<KyufuKanriDataLogic> m_logic;
 };
-
-extern TfrmKyufuKanriData *frmKyufuKanriData;

@@ -1,16 +1,11 @@
 #include "FormKyufuSeikyuData.h"
 
 #include "BgrColor.h"
-#include "ClaimReportWindows.h"
-#include "ClaimScreenAdapters.h"
-#include "Clock.h"
-#include "DataModule1.h"
 #include "FormKyufuSeikyuDataLogic.h"
 #include "JigyousyoLookup.h"
-#include "MessageBoxPrompter.h"
 #include "MorvintError.h"
+#include "ScreenContext.h"
 #include "plButton.h"
-#include "plFileDialog.h"
 #include "ReformMonths.h"
 #include "SaNumEdit.h"
 #include "StringGridEx.h"
@@ -34,8 +29,6 @@
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
-
-TfrmKyufuSeikyuData *frmKyufuSeikyuData = nullptr;
 
 namespace {
 
@@ -70,50 +63,21 @@ void fillColour(QWidget *w, quint32 bgr)
 
 } // namespace
 
-class TfrmKyufuSeikyuData::Adapters
-{
-public:
-    Adapters(Prompter *given, TplBrowseFolder *picker, QWidget *screen, ClaimReports *reports, const Clock *givenClock)
-        : prompter(given ? *given : boxes)
-        , clock(givenClock ? *givenClock : systemClock)
-        , folders(picker, screen)
-        , wait(screen)
-        , windows(*DM1, prompter, clock, screen)
-        , claimReports(reports ? *reports : windows)
-    {
-    }
-    MessageBoxPrompter boxes;
-    CursorFreePrompter prompter;
-    Clock systemClock;
-    const Clock &clock;
-    BrowseFolderChooser folders;
-    KeisanMsgWait wait;
-    ClaimReportWindows windows;
-    ClaimReports &claimReports;
-};
-
-TfrmKyufuSeikyuData::TfrmKyufuSeikyuData(Prompter *prompter, QWidget *owner, ClaimReports *reports,
-                                         const Clock *clock)
-    : TfrmSubmissionData(owner)
+TfrmKyufuSeikyuData::TfrmKyufuSeikyuData(ScreenContext &context, QWidget *owner, ClaimReports *reports)
+    : TfrmSubmissionData(context, owner)
+    , m_windows(context.dm, m_prompter, context.clock, this)
+    , m_reports(reports ? *reports : m_windows)
 {
     setObjectName(u"frmKyufuSeikyuData"_s);
     setWindowTitle(u"介護給付費請求データ"_s);
     buildLayout();
-    m_adapters = std::make_unique<Adapters>(prompter, plBrowseFolder1, this, reports, clock);
-    m_logic = std::make_unique<KyufuSeikyuDataLogic>(*DM1, m_adapters->prompter, m_adapters->clock,
-                                                     m_adapters->folders, m_adapters->wait,
-                                                     m_adapters->claimReports);
-    setLogic(*m_logic, m_adapters->prompter);
+    m_logic = std::make_unique<KyufuSeikyuDataLogic>(context.dm, m_prompter, context.clock, context.folders, m_wait,
+                                                     m_reports);
+    setLogic(*m_logic);
     FormCreate();
 }
 
-TfrmKyufuSeikyuData::~TfrmKyufuSeikyuData()
-{
-    m_logic.reset();
-    m_adapters.reset();
-    if (frmKyufuSeikyuData == this)
-        frmKyufuSeikyuData = nullptr;
-}
+TfrmKyufuSeikyuData::~TfrmKyufuSeikyuData() = default;
 
 void TfrmKyufuSeikyuData::buildLayout()
 {
@@ -311,7 +275,7 @@ void TfrmKyufuSeikyuData::FormCreate()
     try {
         m_logic->FillJigyousyoCombo();
     } catch (const std::exception &e) {
-        m_adapters->prompter.ShowErrorMessage(errorText(e));
+        m_prompter.ShowErrorMessage(errorText(e));
     }
     ComboBoxJigyousyo->clear();
     for (const QString &item : m_logic->JigyousyoItems) {

@@ -4,6 +4,7 @@
 // takes the ticks and additions, runs 請求計算, writes the claim file and prints the forms. What it
 // decides lives in KyufuSeikyuDataLogic; this widget shows the logic's fields and forwards clicks.
 
+#include "ClaimReportWindows.h"
 #include "FormSubmissionData.h"
 
 #include <memory>
@@ -21,10 +22,8 @@ class TfrmKyufuSeikyuData : public TfrmSubmissionData
 {
     Q_OBJECT
 public:
-    // Messages go to prompter (null: message boxes); reports null means the report windows; today
-    // (the claim time, the claim list's date) comes from clock (null: the system's).
-    explicit TfrmKyufuSeikyuData(Prompter *prompter = nullptr, QWidget *owner = nullptr,
-                                 ClaimReports *reports = nullptr, const Clock *clock = nullptr);
+    // reports null means the report windows.
+    explicit TfrmKyufuSeikyuData(ScreenContext &context, QWidget *owner = nullptr, ClaimReports *reports = nullptr);
     ~TfrmKyufuSeikyuData() override;
 
     // Prepares the screen for the service month and mode (1 介護給付費, 2 総合事業費) with the
@@ -65,7 +64,6 @@ protected:
     void logicToControls() override;
 
 private:
-    class Adapters;
     void buildLayout();
     void SetSeikyuMode();
     void showList();
@@ -73,8 +71,8 @@ private:
     void GridListMouseDown(Qt::MouseButton button, const QPoint &pos);
     bool GridListDrawCell(QPainter &p, int col, int row, const QRect &rect, bool selected);
 
-    std::unique_ptr<Adapters> m_adapters;
+    ClaimReportWindows m_windows;
+    ClaimReports &m_reports;
     std::unique_ptr<KyufuSeikyuDataLogic> m_logic;
 };
 
-extern TfrmKyufuSeikyuData *frmKyufuSeikyuData;

@@ -1,15 +1,15 @@
 #include "FormSubmissionData.h"
 
 #include "BgrColor.h"
-#include "ClaimScreenAdapters.h"
+#include "SubmissionScreenParts.h"
 #include "ControlExit.h"
 #include "MorvintError.h"
 #include "Prompter.h"
+#include "ScreenContext.h"
 #include "SubmissionDataLogic.h"
 #include "UnitEra.h"
 #include "UnitGlobalGui.h"
 #include "plButton.h"
-#include "plFileDialog.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -20,11 +20,11 @@
 
 using namespace Qt::StringLiterals;
 
-TfrmSubmissionData::TfrmSubmissionData(QWidget *owner) : TfrmBase(owner)
+TfrmSubmissionData::TfrmSubmissionData(ScreenContext &context, QWidget *owner)
+    : TfrmBase(context, owner)
+    , m_prompter(context.prompter)
+    , m_wait(this)
 {
-    plBrowseFolder1 = new TplBrowseFolder(this);
-    plBrowseFolder1->setObjectName(u"plBrowseFolder1"_s);
-    SetUpBrowseFolder(plBrowseFolder1);
 }
 
 TplButton *TfrmSubmissionData::panelButton(QWidget *parent, const QString &name, const QString &caption, QSize size)
@@ -63,10 +63,9 @@ void TfrmSubmissionData::drawTick(QPainter &p, const QRect &rect, bool on)
     p.restore();
 }
 
-void TfrmSubmissionData::setLogic(SubmissionDataLogic &logic, Prompter &prompter)
+void TfrmSubmissionData::setLogic(SubmissionDataLogic &logic)
 {
     m_logic = &logic;
-    m_prompter = &prompter;
 }
 
 void TfrmSubmissionData::setUpFileNameEdit()
@@ -88,7 +87,7 @@ void TfrmSubmissionData::runFlow(const std::function<void()> &flow)
         try {
             flow();
         } catch (const std::exception &e) {
-            m_prompter->ShowErrorMessage(errorText(e));
+            m_prompter.ShowErrorMessage(errorText(e));
         }
     }
     logicToControls();

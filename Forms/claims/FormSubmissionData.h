@@ -6,6 +6,7 @@
 // layout into these widgets and shows its own lists.
 
 #include "FormBase.h"
+#include "SubmissionScreenParts.h"
 
 #include <functional>
 
@@ -16,7 +17,7 @@ class QComboBox;
 class QLineEdit;
 class QRadioButton;
 class SubmissionDataLogic;
-class TplBrowseFolder;
+struct ScreenContext;
 
 class TfrmSubmissionData : public TfrmBase
 {
@@ -29,7 +30,6 @@ public:
     QRadioButton *rbFD = nullptr;
     QLineEdit *EditDirectory = nullptr;
     TplButton *btnSansyou = nullptr;
-    TplBrowseFolder *plBrowseFolder1 = nullptr;
     QLineEdit *EditFileName = nullptr;
     QLineEdit *EditMonth = nullptr;
     TplButton *btnBeforeMonth = nullptr;
@@ -46,8 +46,7 @@ public slots:
     void EditSeikyuMonthExit();
 
 protected:
-    // Creates plBrowseFolder1, the folder picker behind 参照.
-    explicit TfrmSubmissionData(QWidget *owner);
+    TfrmSubmissionData(ScreenContext &context, QWidget *owner);
 
     // The screens' small controls: a round button of a fixed size; an edit (width 0: not fixed).
     static TplButton *panelButton(QWidget *parent, const QString &name, const QString &caption, QSize size);
@@ -55,8 +54,8 @@ protected:
     // The lists' tick box in a cell.
     static void drawTick(QPainter &p, const QRect &rect, bool on);
 
-    // The logic the screen copies to and from, and where a failed action is said.
-    void setLogic(SubmissionDataLogic &logic, Prompter &prompter);
+    // The logic the screen copies to and from.
+    void setLogic(SubmissionDataLogic &logic);
     // EditFileName takes file-name characters only; the program's own proposal always stands.
     void setUpFileNameEdit();
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -70,13 +69,17 @@ protected:
     void commonLogicToControls();
     virtual void logicToControls() = 0;
 
+    // What both screens give their logic besides the context: the context's prompter, showing its
+    // boxes with the normal cursor while the screen is busy, and the screen's working window.
+    CursorFreePrompter m_prompter;
+    KeisanMsgWait m_wait;
+
 private:
     void runFlow(const std::function<void()> &flow);
     void moveKyufuMonth(int months);
     void moveSeikyuMonth(int months);
 
     SubmissionDataLogic *m_logic = nullptr;
-    Prompter *m_prompter = nullptr;
     FileNameValidator *m_fileNameValidator = nullptr;
     bool m_busy = false;
 };

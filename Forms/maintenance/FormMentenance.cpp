@@ -1,17 +1,14 @@
 #include "FormMentenance.h"
 
 #include "BgrColor.h"
-#include "BrowseFolderChooser.h"
-#include "Clock.h"
-#include "DataModule1.h"
 #include "Form_Message.h"
 #include "FormMentenanceLogic.h"
-#include "MessageBoxPrompter.h"
+#include "Prompter.h"
+#include "ScreenContext.h"
 #include "TarnwellBackupService.h"
 #include "TextInputs.h"
 #include "UnitGlobalGui.h"
 #include "plButton.h"
-#include "plFileDialog.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -23,8 +20,6 @@
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
-
-TfrmMentenance *frmMentenance = nullptr;
 
 namespace {
 
@@ -89,37 +84,11 @@ QLabel *fieldLabel(QWidget *parent, const QString &text)
 
 } // namespace
 
-class TfrmMentenance::Adapters
-{
-public:
-    Adapters(Prompter *given, TplBrowseFolder *picker, QWidget *screen)
-        : folders(picker, screen)
-        , wait(screen)
-        , prompter(given ? *given : boxes)
-    {
-    }
-    MessageBoxPrompter boxes;
-    BrowseFolderChooser folders;
-    FormMessageWait wait;
-    TarnwellBackupService library;
-    Clock clock;
-    Prompter &prompter;
-};
-
-TfrmMentenance::TfrmMentenance(Prompter *prompter, QWidget *owner)
-    : TfrmBase(owner)
+TfrmMentenance::TfrmMentenance(ScreenContext &context, QWidget *owner, BackupService *service, WaitWindow *wait)
+    : TfrmBase(context, owner)
 {
     setObjectName(u"frmMentenance"_s);
     setWindowTitle(u"メンテナンス"_s);
-
-    plBrowseFolder1 = new TplBrowseFolder(this);
-    plBrowseFolder1->setObjectName(u"plBrowseFolder1"_s);
-    plBrowseFolder1->SetRootSpecialDir(TplBrowseFolder::sfDesktop);
-    plBrowseFolder1->SetInitSpecialDir(TplBrowseFolder::sfNone);
-    plBrowseFolder1->SetOptions(TplBrowseFolder::bifReturnOnlyFSDirs | TplBrowseFolder::bifNewDialogStyle
-                                | TplBrowseFolder::bifNonNewFolderButton);
-    plBrowseFolder1->SetFormWidth(371);
-    plBrowseFolder1->SetFormHeight(311);
 
     QFont larger = font();
     larger.setPointSize(larger.pointSize() + 1);
@@ -226,23 +195,27 @@ TfrmMentenance::TfrmMentenance(Prompter *prompter, QWidget *owner)
     connect(btnBackup, &TplButton::clicked, this, &TfrmMentenance::btnBackupClick);
     connect(plButton2, &TplButton::clicked, this, &TfrmMentenance::plButton2Click);
 
-    m_adapters = std::make_unique<Adapters>(prompter, plBrowseFolder1, this);
-    m_logic = std::make_unique<MentenanceLogic>(*DM1, m_adapters->prompter, m_adapters->folders, m_adapters->wait,
-                                                m_adapters->library, m_adapters->clock);
+    if (!service) {
+        m_ownService = std::make_unique<TarnwellBackupService>();
+        service = m_ownService.get();
+    }
+    if (!wait) {
+        m_ownWait = std::make_unique<FormMessageWait>(this);
+        wait = m_ownWait.get();
+    }
+    m_logic = std::make_unique<MentenanceLogic>(context.dm, context.prompter, context.folders, *wait, *service,
+                                                context.clock);
     m_logic->BackupTimeChanged = [this] { PanelBackupTime->setText(m_logic->backupTimeText()); };
     // The host goes into the settings file, the folder into the backup history.
-    GuardTextEdit(EditIP, u"ＩＰ"_s, m_adapters->prompter);
-    BindColumnEdit(EditFileName, u"バックアップ先"_s, u"T_BACKUP", u"FILE_NAME", m_adapters->prompter);
+    GuardTextEdit(EditIP, u"ＩＰ"_s, context.prompter);
+    BindColumnEdit(EditFileName, u"バックアップ先"_s, u"T_BACKUP", u"FILE_NAME", context.prompter);
     FormCreate();
 }
 
 TfrmMentenance::~TfrmMentenance()
 {
-    // The waiting window goes before the logic that drives it.
+    // The logic goes before the waiting window and the service it drives.
     m_logic.reset();
-    m_adapters.reset();
-    if (frmMentenance == this)
-        frmMentenance = nullptr;
 }
 
 void TfrmMentenance::FormCreate()
@@ -279,7 +252,7 @@ void TfrmMentenance::btnSansyouClick()
     m_logic->chooseBackupFolder();
     // The edit would cut a longer name, and a cut name is another folder.
     if (m_logic->FileName.size() > EditFileName->maxLength()) {
-        m_adapters->prompter.ShowErrorMessage(u"選んだフォルダの名前が長すぎます（%1文字まで）。\n\r"_s.arg(EditFileName->maxLength())
+        Context().prompter.ShowErrorMessage(u"選んだフォルダの名前が長すぎます（%1文字まで）。\n\r"_s.arg(EditFileName->maxLength())
                                               + m_logic->FileName);
         m_logic->FileName = before;
     }
@@ -288,7 +261,7 @@ void TfrmMentenance::btnSansyouClick()
 
 void TfrmMentenance::btnBackupClick()
 {
-    if (m_busy || !CheckTextInputs({EditFileName}, m_adapters->prompter))
+    if (m_busy || !CheckTextInputs({EditFileName}, Context().prompter))
         return;
     const QScopedValueRollback busy(m_busy, true);
     controlsToLogic();
@@ -298,7 +271,7 @@ void TfrmMentenance::btnBackupClick()
 
 void TfrmMentenance::plButton2Click()
 {
-    if (m_busy || !CheckTextInputs({EditFileName}, m_adapters->prompter))
+    if (m_busy || !CheckTextInputs({EditFileName}, Context().prompter))
         return;
     const QScopedValueRollback busy(m_busy, true);
     controlsToLogic();
@@ -310,7 +283,7 @@ bool TfrmMentenance::FormCloseQuery()
 {
     // The waiting message lets pending events through while it paints: a click that arrives
     // then must not start a second flow inside the first, nor close the screen under it.
-    if (m_busy || !CheckTextInputs({EditIP}, m_adapters->prompter))
+    if (m_busy || !CheckTextInputs({EditIP}, Context().prompter))
         return false;
     const QScopedValueRollback busy(m_busy, true);
     controlsToLogic();

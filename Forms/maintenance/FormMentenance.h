@@ -7,20 +7,24 @@
 
 #include <memory>
 
+class BackupService;
 class MentenanceLogic;
 class Prompter;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
-class TplBrowseFolder;
+class WaitWindow;
+struct ScreenContext;
 
 class TfrmMentenance : public TfrmBase
 {
     Q_OBJECT
 public:
-    // Messages and questions go to prompter; null means message boxes.
-    explicit TfrmMentenance(Prompter *prompter = nullptr, QWidget *owner = nullptr);
+    // The backup goes through service and the waiting message through wait; null: the screen's
+    // own (the backup library, the program's waiting message over this screen).
+    explicit TfrmMentenance(ScreenContext &context, QWidget *owner = nullptr, BackupService *service = nullptr,
+                            WaitWindow *wait = nullptr);
     ~TfrmMentenance() override;
 
     // Puts the focus on the connection setting (the start dialog's 接続先変更 opens the screen
@@ -38,7 +42,6 @@ public:
     QLabel *PanelBackupTime;
     TplButton *btnBackup;
     TplButton *plButton2;
-    TplBrowseFolder *plBrowseFolder1;
 
 public slots:
     void btnSansyouClick();
@@ -51,15 +54,14 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    class Adapters;
     void controlsToLogic();
     void logicToControls();
     void focusConnectionSetting();
 
-    std::unique_ptr<Adapters> m_adapters;
+    std::unique_ptr<BackupService> m_ownService;
+    std::unique_ptr<WaitWindow> m_ownWait;
     std::unique_ptr<MentenanceLogic> m_logic;
     bool m_focusConnection = false;
     bool m_busy = false; // a flow of the logic is running
 };
 
-extern TfrmMentenance *frmMentenance;

@@ -3,16 +3,13 @@
 #include "BgrColor.h"
 #include "BlinkLabel.h"
 #include "Clock.h"
-#include "DataModule1.h"
-#include "FormKyufuKanriList.h"
-#include "FormMain.h"
-#include "KeisanMsgNotice.h"
-#include "MenuScreens.h"
-#include "MessageBoxPrompter.h"
+#include "FormRiyousya.h"
 #include "MorvintError.h"
+#include "Prompter.h"
 #include "ReformMonths.h"
 #include "Rep8222.h"
 #include "SaNumEdit.h"
+#include "ScreenContext.h"
 #include "StringGridEx.h"
 #include "SubmissionFileTypes.h"
 #include "UnitApplication.h"
@@ -32,8 +29,6 @@
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
-
-TfrmKyufuKanri *frmKyufuKanri = nullptr;
 
 namespace {
 
@@ -105,46 +100,26 @@ QString codeOf(const QComboBox *c) { return GetTextBeforeTab(c->currentData().to
 
 } // namespace
 
-class TfrmKyufuKanri::Adapters
-{
-public:
-    Adapters(Prompter *p, const Clock *c, QWidget *owner)
-        : prompter(p ? *p : boxes), clock(c ? *c : systemClock), notice(owner)
-    {
-    }
-    MessageBoxPrompter boxes;
-    Clock systemClock;
-    Prompter &prompter;
-    const Clock &clock;
-    TKeisanMsgNotice notice;
-};
-
-TfrmKyufuKanri::TfrmKyufuKanri(Prompter *prompter, const Clock *clock, QWidget *owner)
-    : TfrmBase(owner)
-    , m_adapters(std::make_unique<Adapters>(prompter, clock, this))
-    , m_prompter(m_adapters->prompter)
-    , m_clock(m_adapters->clock)
-    , m_logic(std::make_unique<KyufuKanriLogic>(*DM1, m_prompter))
+TfrmKyufuKanri::TfrmKyufuKanri(ScreenContext &context, QWidget *owner)
+    : TfrmBase(context, owner)
+    , m_context(context)
+    , m_prompter(context.prompter)
+    , m_clock(context.clock)
+    , m_notice(this)
+    , m_logic(std::make_unique<KyufuKanriLogic>(context.dm, m_prompter))
 {
     setObjectName(u"frmKyufuKanri"_s);
     setWindowTitle(u"給付管理票作成"_s);
     buildLayout();
     TfrmBase::FormCreate();
-    m_logic->ListStatusChanged = [this](int sakusei, int nonServiceNo) {
-        if (auto *list = qobject_cast<TfrmKyufuKanriList *>(Owner()))
-            list->UpdateListStatus(sakusei, nonServiceNo);
-    };
+    m_logic->ListStatusChanged = [this](int sakusei, int nonServiceNo) { emit listStatusChanged(sakusei, nonServiceNo); };
     m_logic->FormCreate();
     fillCombo(ComboBoxSakusei, m_logic->SakuseiItems, afterTab, -1);
     fillCombo(ComboBoxItakuJigyousyo, m_logic->ItakuJigyousyoItems,
               [](const QString &item) { return GetDelimitedField(u"\t"_s, 2, item); }, -1);
 }
 
-TfrmKyufuKanri::~TfrmKyufuKanri()
-{
-    if (frmKyufuKanri == this)
-        frmKyufuKanri = nullptr;
-}
+TfrmKyufuKanri::~TfrmKyufuKanri() = default;
 
 void TfrmKyufuKanri::buildLayout()
 {
@@ -650,17 +625,15 @@ bool TfrmKyufuKanri::FormCloseQuery()
 void TfrmKyufuKanri::FormClose()
 {
     TfrmBase::FormClose();
-    if (auto *list = qobject_cast<TfrmKyufuKanriList *>(Owner()))
-        list->UpdateListRow(m_logic->Saved, m_logic->Record);
+    emit closedWithRecord(m_logic->Saved, m_logic->Record);
 }
 
 void TfrmKyufuKanri::btnRiyousyaClick()
 {
-    TfrmBase *screen = RiyousyaScreen(this, m_logic->Record.RiyousyaId, m_prompter);
-    if (!screen)
-        return;
-    if (frmMain)
-        frmMain->HostScreen(screen);
+    if (!m_riyousya)
+        m_riyousya = new TfrmRiyousya(m_context, this);
+    static_cast<TfrmRiyousya *>(m_riyousya.data())->LoadRiyousya(m_logic->Record.RiyousyaId);
+    m_context.host.HostScreen(m_riyousya);
     BackFromRiyousya = true;
 }
 
@@ -670,13 +643,12 @@ void TfrmKyufuKanri::showEvent(QShowEvent *event)
     if (!BackFromRiyousya)
         return;
     BackFromRiyousya = false;
-    auto *list = qobject_cast<TfrmKyufuKanriList *>(Owner());
-    if (!list)
+    if (!RebuildRecord)
         return;
     try {
         WaitCursor wait;
         TKyufuKanriRecord record;
-        list->BuildKyufuKanri(m_logic->Record.RiyousyaId, true, record);
+        RebuildRecord(m_logic->Record.RiyousyaId, record);
         m_logic->Record = record;
         m_logic->ShowKyufuKanri();
         m_logic->LoadRiyousyaJigyousyo();
@@ -701,11 +673,11 @@ void TfrmKyufuKanri::btnPrintClick()
     const int month = m_logic->KyufuMonth;
     if (month < Reform201504) {
         if (!rpt8222)
-            rpt8222 = new Trpt8222(*DM1, m_prompter, m_clock, &m_adapters->notice, this);
+            rpt8222 = new Trpt8222(m_context.dm, m_prompter, m_clock, &m_notice, this);
         rpt8222->ShowReport(month);
     } else {
         if (!rpt8222_201504)
-            rpt8222_201504 = new Trpt8222_201504(*DM1, m_prompter, m_clock, &m_adapters->notice, this);
+            rpt8222_201504 = new Trpt8222_201504(m_context.dm, m_prompter, m_clock, &m_notice, this);
         rpt8222_201504->ShowReport(month);
     }
 }

@@ -7,6 +7,11 @@
 
 #include "FormBase.h"
 #include "FormKyufuKanriLogic.h"
+#include "KeisanMsgNotice.h"
+
+#include <QPointer>
+
+#include <functional>
 
 #include <memory>
 
@@ -19,12 +24,13 @@ class QRadioButton;
 class TBlinkLabel;
 class TSaNumEdit;
 class TStringGridEx;
+struct ScreenContext;
 
 class TfrmKyufuKanri : public TfrmBase
 {
     Q_OBJECT
 public:
-    explicit TfrmKyufuKanri(Prompter *prompter = nullptr, const Clock *clock = nullptr, QWidget *owner = nullptr);
+    explicit TfrmKyufuKanri(ScreenContext &context, QWidget *owner = nullptr);
     ~TfrmKyufuKanri() override;
 
     // The list's entry: the snapshot and the month.
@@ -32,6 +38,9 @@ public:
     bool SaveKyufuKanri(bool silent);
     KyufuKanriLogic &logic() { return *m_logic; }
     bool BackFromRiyousya = false;
+    // Builds the recipient's snapshot again from the masters, as the opener (the sheet list) builds
+    // it; used when the sheet comes back from 利用者情報. Unset: the sheet keeps what it has.
+    std::function<bool(int riyousyaId, TKyufuKanriRecord &record)> RebuildRecord;
 
     // Title bar.
     TplButton *btnSave, *btnPrint, *btnRiyousya;
@@ -61,6 +70,12 @@ public:
     TBlinkLabel *BlinkLabel1;
     TStringGridEx *GridService;
 
+signals:
+    // The sheet's 作成区分 or the recipient's count of non-service lines changed.
+    void listStatusChanged(int sakusei, int nonServiceNo);
+    // The screen closed: whether the sheet was saved while it was open, and the sheet as it is.
+    void closedWithRecord(bool saved, const TKyufuKanriRecord &record);
+
 public slots:
     void btnSaveClick();
     void btnPrintClick();
@@ -81,7 +96,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    class Adapters;
     void buildLayout();
     QWidget *buildRiyousya(QWidget *parent);
     QWidget *buildItaku(QWidget *parent);
@@ -97,10 +111,10 @@ private:
     void focusTo(KyufuKanriLogic::Focus focus);
     void gendoDateExit(QLineEdit *edit);
 
-    std::unique_ptr<Adapters> m_adapters;
+    ScreenContext &m_context;
     Prompter &m_prompter;
     const Clock &m_clock;
+    TKeisanMsgNotice m_notice; // the reports' "preparing" notice, owned by this screen
     std::unique_ptr<KyufuKanriLogic> m_logic;
+    QPointer<TfrmBase> m_riyousya; // 利用者情報's recipient screen while it is open
 };
-
-extern TfrmKyufuKanri *frmKyufuKanri;

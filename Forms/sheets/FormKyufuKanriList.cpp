@@ -3,18 +3,17 @@
 #include "BgrColor.h"
 #include "BitCheckBox.h"
 #include "Clock.h"
-#include "DataModule1.h"
 #include "FormKeisanMsg.h"
 #include "FormKyufuKanri.h"
-#include "FormMain.h"
 #include "KyufuKanriListPrint.h"
 #include "KyufuKanriProgress.h"
-#include "MessageBoxPrompter.h"
 #include "MorvintError.h"
+#include "Prompter.h"
 #include "ShineSpdBtn.h"
 #include "StringGridEx.h"
 #include "UnitEra.h"
 #include "UnitGlobalGui.h"
+#include "ScreenContext.h"
 #include "plButton.h"
 
 #include <QApplication>
@@ -30,8 +29,6 @@
 
 using namespace Qt::StringLiterals;
 
-TfrmKyufuKanriList *frmKyufuKanriList = nullptr;
-
 namespace {
 
 // The working window while 複写 and 基本転記 run.
@@ -42,9 +39,8 @@ public:
     ~KeisanMsgProgress() override { finish(); }
     void start(int steps) override
     {
-        if (!frmKeisanMsg)
-            frmKeisanMsg = new TfrmKeisanMsg(m_owner);
-        m_window = frmKeisanMsg;
+        if (!m_window)
+            m_window = new TfrmKeisanMsg(m_owner);
         m_window->ProgressBar1->setRange(0, qMax(steps, 1));
         m_window->ProgressBar1->setValue(0);
         m_window->ShowMessageText(m_window->LabelMessage->text());
@@ -128,22 +124,12 @@ QPixmap lampPicture(const QColor &c)
 
 } // namespace
 
-class TfrmKyufuKanriList::Adapters
-{
-public:
-    Adapters(Prompter *p, const Clock *c) : prompter(p ? *p : boxes), clock(c ? *c : systemClock) {}
-    MessageBoxPrompter boxes;
-    Clock systemClock;
-    Prompter &prompter;
-    const Clock &clock;
-};
-
-TfrmKyufuKanriList::TfrmKyufuKanriList(Prompter *prompter, const Clock *clock, QWidget *owner)
-    : TfrmBase(owner)
-    , m_adapters(std::make_unique<Adapters>(prompter, clock))
-    , m_prompter(m_adapters->prompter)
-    , m_clock(m_adapters->clock)
-    , m_logic(std::make_unique<KyufuKanriListLogic>(*DM1, m_prompter))
+TfrmKyufuKanriList::TfrmKyufuKanriList(ScreenContext &context, QWidget *owner)
+    : TfrmBase(context, owner)
+    , m_context(context)
+    , m_prompter(context.prompter)
+    , m_clock(context.clock)
+    , m_logic(std::make_unique<KyufuKanriListLogic>(context.dm, m_prompter))
 {
     setObjectName(u"frmKyufuKanriList"_s);
     setWindowTitle(u"給付管理票"_s);
@@ -167,11 +153,7 @@ TfrmKyufuKanriList::TfrmKyufuKanriList(Prompter *prompter, const Clock *clock, Q
     EditMonth->setText(EraMonthText(month));
 }
 
-TfrmKyufuKanriList::~TfrmKyufuKanriList()
-{
-    if (frmKyufuKanriList == this)
-        frmKyufuKanriList = nullptr;
-}
+TfrmKyufuKanriList::~TfrmKyufuKanriList() = default;
 
 void TfrmKyufuKanriList::buildLayout()
 {
@@ -537,13 +519,16 @@ void TfrmKyufuKanriList::btnEditClick()
         const KyufuKanriListRow &row = m_logic->Rows[size_t(index)];
         m_logic->buildKyufuKanri(row.RiyousyaId, false, record, row.RiyousyaName);
         m_logic->OpenRow = index;
-        if (!frmKyufuKanri)
-            frmKyufuKanri = new TfrmKyufuKanri(&m_prompter, &m_clock, this);
-        frmKyufuKanri->LoadKyufuKanri(record, m_logic->KyufuMonth);
-        if (frmMain)
-            frmMain->HostScreen(frmKyufuKanri);
-        else
-            frmKyufuKanri->show();
+        if (!m_sheet) {
+            m_sheet = new TfrmKyufuKanri(m_context, this);
+            connect(m_sheet, &TfrmKyufuKanri::listStatusChanged, this, &TfrmKyufuKanriList::UpdateListStatus);
+            connect(m_sheet, &TfrmKyufuKanri::closedWithRecord, this, &TfrmKyufuKanriList::UpdateListRow);
+            m_sheet->RebuildRecord = [this](int riyousyaId, TKyufuKanriRecord &built) {
+                return BuildKyufuKanri(riyousyaId, true, built);
+            };
+        }
+        m_sheet->LoadKyufuKanri(record, m_logic->KyufuMonth);
+        m_context.host.HostScreen(m_sheet);
     } catch (const std::exception &e) {
         m_prompter.ShowErrorMessage(errorText(e));
     }
@@ -576,11 +561,11 @@ void TfrmKyufuKanriList::btnRiyousyaTenkiClick()
 void TfrmKyufuKanriList::btnPrintClick()
 {
     if (const int month = EraMonthTextToYm(EditMonth->text()))
-        KyufuKanriListPrint(this, *DM1, m_prompter, m_clock, month);
+        KyufuKanriListPrint(this, m_context.dm, m_prompter, m_clock, month);
 }
 
 void TfrmKyufuKanriList::btnJissekiListPrintClick()
 {
     if (const int month = EraMonthTextToYm(EditMonth->text()))
-        KyufuJissekiListPrint(this, *DM1, m_prompter, m_clock, month, GridList);
+        KyufuJissekiListPrint(this, m_context.dm, m_prompter, m_clock, month, GridList);
 }

@@ -8,6 +8,7 @@
 #include "FormKyufuKanriListLogic.h"
 
 #include <QPixmap>
+#include <QPointer>
 
 #include <memory>
 
@@ -19,14 +20,14 @@ class QLineEdit;
 class TBitCheckBox;
 class TShineSpeedButton;
 class TStringGridEx;
+class TfrmKyufuKanri;
+struct ScreenContext;
 
 class TfrmKyufuKanriList : public TfrmBase
 {
     Q_OBJECT
 public:
-    // Messages and questions go to prompter and today comes from clock; null means message boxes
-    // and the system clock.
-    explicit TfrmKyufuKanriList(Prompter *prompter = nullptr, const Clock *clock = nullptr, QWidget *owner = nullptr);
+    explicit TfrmKyufuKanriList(ScreenContext &context, QWidget *owner = nullptr);
     ~TfrmKyufuKanriList() override;
 
     KyufuKanriListLogic &logic() { return *m_logic; }
@@ -76,7 +77,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    class Adapters;
     void buildLayout();
     void buildGrid();
     void showRows();
@@ -88,13 +88,13 @@ private:
     void GridListKeyDown(int key);
     void EditMonthExit();
 
-    std::unique_ptr<Adapters> m_adapters;
+    ScreenContext &m_context;
     Prompter &m_prompter;
     const Clock &m_clock;
     std::unique_ptr<KyufuKanriListLogic> m_logic;
+    QPointer<TfrmKyufuKanri> m_sheet; // 詳細's sheet screen while it is open
     bool m_firstShow = true;
     bool m_dblClick = false;
     QPixmap ImageOn, ImageOff, ImageGreen, ImageYellow, ImageRed, ImagePurple;
 };
 
-extern TfrmKyufuKanriList *frmKyufuKanriList;

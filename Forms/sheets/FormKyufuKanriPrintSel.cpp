@@ -9,8 +9,6 @@
 
 using namespace Qt::StringLiterals;
 
-TfrmKyufuKanriPrintSel *frmKyufuKanriPrintSel = nullptr;
-
 TfrmKyufuKanriPrintSel::TfrmKyufuKanriPrintSel(QWidget *owner) : QDialog(owner)
 {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -51,13 +49,6 @@ TfrmKyufuKanriPrintSel::TfrmKyufuKanriPrintSel(QWidget *owner) : QDialog(owner)
     layout->addWidget(chkJigyousyo);
     layout->addSpacing(10);
     layout->addLayout(buttons);
-    frmKyufuKanriPrintSel = this;
-}
-
-TfrmKyufuKanriPrintSel::~TfrmKyufuKanriPrintSel()
-{
-    if (frmKyufuKanriPrintSel == this)
-        frmKyufuKanriPrintSel = nullptr;
 }
 
 int TfrmKyufuKanriPrintSel::ShowPrintSel(bool *byJigyousyo)

@@ -14,7 +14,6 @@ public:
     enum Result { mrPrint = 1, mrCancel = 2 };
 
     explicit TfrmKyufuKanriPrintSel(QWidget *owner = nullptr);
-    ~TfrmKyufuKanriPrintSel() override;
 
     // Shows the dialog modally: 1 after 印刷, with byJigyousyo set from the check box; 2 after
     // キャンセル, Escape or the close box. The dialog is gone when this returns.
@@ -33,4 +32,3 @@ private:
     bool *m_byJigyousyo = nullptr;
 };
 
-extern TfrmKyufuKanriPrintSel *frmKyufuKanriPrintSel;

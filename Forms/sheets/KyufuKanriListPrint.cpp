@@ -38,10 +38,9 @@ struct SelectionContext : ScreenHost, FolderChooser
 
 void KyufuKanriListPrint(QWidget *owner, TDM1 &dm, Prompter &prompter, const Clock &clock, int kyufuMonth)
 {
-    if (!frmKyufuKanriPrintSel)
-        new TfrmKyufuKanriPrintSel(owner);
     bool byJigyousyo = false;
-    if (frmKyufuKanriPrintSel->ShowPrintSel(&byJigyousyo) != TfrmKyufuKanriPrintSel::mrPrint)
+    // The dialog frees itself when it closes: every print asks afresh.
+    if ((new TfrmKyufuKanriPrintSel(owner))->ShowPrintSel(&byJigyousyo) != TfrmKyufuKanriPrintSel::mrPrint)
         return;
     static TKeisanMsgNotice notice;
     if (!rptKyufuKanriList)

@@ -1,7 +1,6 @@
 #include "FormBase.h"
 
 #include "BgrColor.h"
-#include "FormMain.h"
 #include "FormPnl.h"
 #include "ScreenContext.h"
 #include "UnitGlobalGui.h"
@@ -45,9 +44,10 @@ QPalette filled(QWidget *w, quint32 bgr)
 }
 } // namespace
 
-TfrmBase::TfrmBase(QWidget *owner)
+TfrmBase::TfrmBase(ScreenContext &context, QWidget *owner)
     : QWidget(owner, Qt::Window)
     , m_owner(owner)
+    , m_context(context)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setPalette(filled(this, ScreenFaceBgr));
@@ -120,18 +120,9 @@ TplButton *TfrmBase::AddTitleButton(const QString &objectName, const QString &ca
     return button;
 }
 
-TfrmBase::TfrmBase(ScreenContext &context, QWidget *owner)
-    : TfrmBase(owner)
-{
-    m_context = &context;
-}
-
 void TfrmBase::FormCreate()
 {
-    if (m_context)
-        m_context->host.ScreenCreated();
-    else if (frmMain)
-        frmMain->SetCloseEnabled(false);
+    m_context.host.ScreenCreated();
     updateTitle();
     ClearInputs(this);
 }
@@ -158,10 +149,7 @@ void TfrmBase::changeEvent(QEvent *event)
 
 void TfrmBase::FormActivate()
 {
-    if (m_context)
-        m_context->host.ScreenShown();
-    else if (frmMain)
-        frmMain->PanelMenu->setEnabled(false);
+    m_context.host.ScreenShown();
 }
 
 void TfrmBase::showEvent(QShowEvent *event)
@@ -177,26 +165,11 @@ void TfrmBase::btnEndClick()
 
 void TfrmBase::FormClose()
 {
-    if (m_context) {
-        try {
-            if (auto *ownerScreen = qobject_cast<TfrmBase *>(m_owner.data()))
-                m_context->host.HostScreen(ownerScreen);
-            else
-                m_context->host.MenuScreenClosed();
-        } catch (...) {
-            // Returning to the opener must never keep a screen from closing.
-        }
-        return;
-    }
-    if (!frmMain)
-        return;
     try {
-        if (auto *ownerScreen = qobject_cast<TfrmBase *>(m_owner.data())) {
-            frmMain->HostScreen(ownerScreen);
-        } else {
-            frmMain->PanelMenu->setEnabled(true);
-            frmMain->SetCloseEnabled(true);
-        }
+        if (auto *ownerScreen = qobject_cast<TfrmBase *>(m_owner.data()))
+            m_context.host.HostScreen(ownerScreen);
+        else
+            m_context.host.MenuScreenClosed();
     } catch (...) {
         // Returning to the opener must never keep a screen from closing.
     }

@@ -11,27 +11,27 @@ struct ScreenContext;
 // the main menu locked while the screen is open, and the return to whoever opened it.
 //
 // How a screen is used:
-// - Menu screens are created with no owner (the application owns them) into their global;
-//   a screen opened by another screen is created with that screen as owner. The opener then
-//   hosts it: frmMain->HostScreen(screen).
+// - Every screen is made with the program's screen context. Menu screens are made with no owner
+//   (the main window's MenuScreens keeps them); a screen opened by another screen is made with
+//   that screen as owner, kept by it in a QPointer, and hosted by it:
+//   m_context.host.HostScreen(screen).
 // - A derived screen builds its controls into Client, sets its caption (setWindowTitle) and calls
-//   FormCreate() as the last step of its constructor; its destructor sets its global back to null.
+//   FormCreate() as the last step of its constructor.
 // - Closing (閉じる, or close()) hosts the owner again when the owner is a screen, otherwise
-//   enables the main menu; the screen then frees itself.
+//   brings the main menu back; the screen then frees itself.
 class TfrmBase : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TfrmBase(QWidget *owner = nullptr);
-    // A screen of the program: the main window (context.host) locks its menu while the screen is
-    // shown and hosts the owner again when it closes.
+    // The main window (context.host) locks its menu while the screen is shown and hosts the owner
+    // again when it closes.
     explicit TfrmBase(ScreenContext &context, QWidget *owner = nullptr);
     ~TfrmBase() override;
 
     // The screen or window that opened this one; null for a menu screen.
     QWidget *Owner() const { return m_owner.data(); }
-    // What the screen was made with; null for a screen made without one.
-    ScreenContext *Context() const { return m_context; }
+    // What the screen was made with.
+    ScreenContext &Context() const { return m_context; }
 
     QFrame *Panel1;           // the title bar, 42 pixels high
     QLabel *LabelTitle;       // " " + caption + " "
@@ -68,6 +68,6 @@ private:
     void updateTitle();
 
     QPointer<QWidget> m_owner;
-    ScreenContext *m_context = nullptr;
+    ScreenContext &m_context;
     class QHBoxLayout *m_bar = nullptr;
 };

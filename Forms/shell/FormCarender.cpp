@@ -9,8 +9,6 @@
 
 using namespace Qt::StringLiterals;
 
-TfrmCarender *frmCarender = nullptr;
-
 TfrmCarender::TfrmCarender(QWidget *owner)
     : QDialog(owner)
 {
@@ -49,11 +47,7 @@ TfrmCarender::TfrmCarender(QWidget *owner)
     setFixedSize(sizeHint());
 }
 
-TfrmCarender::~TfrmCarender()
-{
-    if (frmCarender == this)
-        frmCarender = nullptr;
-}
+TfrmCarender::~TfrmCarender() = default;
 
 int TfrmCarender::SelectDate(QDate &date)
 {

@@ -5,8 +5,8 @@
 class QCalendarWidget;
 class QAbstractButton;
 
-// The modal date picker. A caller creates it into frmCarender when that is null and calls
-// SelectDate; the dialog frees itself when it closes and sets frmCarender back to null.
+// The modal date picker. The screen that uses it keeps it (a QPointer member, owned by the screen),
+// creates it when that is null and calls SelectDate; the dialog frees itself when it closes.
 class TfrmCarender : public QDialog
 {
     Q_OBJECT
@@ -39,4 +39,3 @@ private:
     QDate *m_target = nullptr;
 };
 
-extern TfrmCarender *frmCarender;

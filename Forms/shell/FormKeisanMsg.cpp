@@ -1,7 +1,6 @@
 #include "FormKeisanMsg.h"
 
 #include "BgrColor.h"
-#include "FormMain.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -10,8 +9,6 @@
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
-
-TfrmKeisanMsg *frmKeisanMsg = nullptr;
 
 TfrmKeisanMsg::TfrmKeisanMsg(QWidget *owner)
     : QWidget(owner, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
@@ -58,17 +55,12 @@ TfrmKeisanMsg::TfrmKeisanMsg(QWidget *owner)
     outer->addWidget(inner);
 }
 
-TfrmKeisanMsg::~TfrmKeisanMsg()
-{
-    if (frmKeisanMsg == this)
-        frmKeisanMsg = nullptr;
-}
+TfrmKeisanMsg::~TfrmKeisanMsg() = default;
 
 void TfrmKeisanMsg::centreOnMainWindow()
 {
-    QWidget *main = frmMain;
-    if (!main)
-        main = parentWidget() ? parentWidget()->window() : QApplication::activeWindow();
+    // The owner is a screen hosted in the main window, or a report in front of it.
+    QWidget *main = parentWidget() ? parentWidget()->window() : QApplication::activeWindow();
     QRect area = main && main != this ? main->frameGeometry() : QRect();
     if (area.isEmpty() && QApplication::primaryScreen())
         area = QApplication::primaryScreen()->availableGeometry();

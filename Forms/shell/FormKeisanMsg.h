@@ -5,9 +5,9 @@ class QLabel;
 class QProgressBar;
 
 // The "working" window with a progress bar that long calculations show over the main window.
-// A caller creates it into frmKeisanMsg when that is null (owned by the calling screen or
-// report), calls ShowMessageText, may drive ProgressBar1 while it works, and closes it when done.
-// Closing frees the window and sets frmKeisanMsg back to null.
+// Whoever shows it keeps it (a QPointer member, owned by the calling screen or report), calls
+// ShowMessageText, may drive ProgressBar1 while it works, and closes it when done. Closing frees
+// the window.
 class TfrmKeisanMsg : public QWidget
 {
     Q_OBJECT
@@ -26,4 +26,3 @@ private:
     void centreOnMainWindow();
 };
 
-extern TfrmKeisanMsg *frmKeisanMsg;

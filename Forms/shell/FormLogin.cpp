@@ -6,6 +6,7 @@
 #include "FormLoginLogic.h"
 #include "plButton.h"
 #include "Prompter.h"
+#include "ScreenContext.h"
 #include "TabComboBox.h"
 #include "UnitGlobal.h"
 #include "MorvintError.h"
@@ -22,7 +23,6 @@
 
 using namespace Qt::StringLiterals;
 
-TfrmLogin *frmLogin = nullptr;
 
 namespace {
 QWidget *makeButton(const QString &caption, const QString &name, QWidget *parent, QObject *receiver,
@@ -51,9 +51,10 @@ QFrame *makePanel(QWidget *parent, const QString &name)
 }
 } // namespace
 
-TfrmLogin::TfrmLogin(Prompter &prompter, QWidget *owner)
+TfrmLogin::TfrmLogin(ScreenContext &context, QWidget *owner)
     : QDialog(owner)
-    , m_prompter(prompter)
+    , m_dm(context.dm)
+    , m_prompter(context.prompter)
 {
     setObjectName(u"frmLogin"_s);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -83,11 +84,7 @@ TfrmLogin::TfrmLogin(Prompter &prompter, QWidget *owner)
     FormCreate();
 }
 
-TfrmLogin::~TfrmLogin()
-{
-    if (frmLogin == this)
-        frmLogin = nullptr;
-}
+TfrmLogin::~TfrmLogin() = default;
 
 QFrame *TfrmLogin::buildLoginPanel()
 {
@@ -176,7 +173,7 @@ void TfrmLogin::fillJigyousyoCombo()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ComboBoxJigyousyo->clear();
     try {
-        for (const auto &item : LoginLogic(*DM1).loadJigyousyoItems())
+        for (const auto &item : LoginLogic(m_dm).loadJigyousyoItems())
             ComboBoxJigyousyo->addItem(item.comboText());
     } catch (const std::exception &e) {
         QApplication::restoreOverrideCursor();
@@ -202,7 +199,7 @@ int TfrmLogin::ShowLogin(int JigyousyoCount)
 
 void TfrmLogin::btnLoginClick()
 {
-    const LoginLogic::LoginCheck check = LoginLogic(*DM1).checkLogin(EditUser->text(), EditPass->text());
+    const LoginLogic::LoginCheck check = LoginLogic(m_dm).checkLogin(EditUser->text(), EditPass->text());
     if (check.outcome == LoginLogic::Login::Refused) {
         EditPass->clear();
         m_prompter.ShowErrorMessage(check.message);

@@ -3,21 +3,22 @@
 
 class Prompter;
 class QComboBox;
+class TDM1;
+struct ScreenContext;
 class QLineEdit;
 class QLabel;
 class QFrame;
 
 // The start dialog that start-up shows when the database does not hold exactly one own
 // establishment: with none it offers to register one, with several it offers the login panel.
-// Its result says which button was pressed (see ShowLogin). It frees itself when it closes and
-// sets frmLogin back to null.
+// Its result says which button was pressed (see ShowLogin). It frees itself when it closes.
 class TfrmLogin : public QDialog
 {
     Q_OBJECT
 public:
     enum Result { mrLogin = 1, mrJigyousyo = 2, mrComputer = 3, mrEnd = 4 };
 
-    explicit TfrmLogin(Prompter &prompter, QWidget *owner = nullptr);
+    explicit TfrmLogin(ScreenContext &context, QWidget *owner = nullptr);
     ~TfrmLogin() override;
 
     // Shows PanelLogin when JigyousyoCount is not 0, PanelJigyousyo when it is, modally, and
@@ -60,7 +61,6 @@ private:
     QFrame *buildLoginPanel();
     QFrame *buildJigyousyoPanel();
 
+    TDM1 &m_dm;
     Prompter &m_prompter;
 };
-
-extern TfrmLogin *frmLogin;

@@ -1,7 +1,5 @@
 #include "FormMain.h"
 
-#include "DataModule1.h"
-
 #include "BgrColor.h"
 #include "FormBase.h"
 #include "FormLogin.h"
@@ -21,8 +19,6 @@
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
-
-TfrmMain *frmMain = nullptr;
 
 namespace {
 constexpr int kHeaderHeight = 64;
@@ -59,10 +55,12 @@ QLabel *groupCaption(QWidget *parent, const QString &text)
 }
 } // namespace
 
-TfrmMain::TfrmMain(Prompter &prompter, QWidget *parent)
+TfrmMain::TfrmMain(TDM1 &dm, TDM2 &postal, Prompter &prompter, const Clock &clock, FolderChooser &folders,
+                   QWidget *parent)
     : QWidget(parent)
-    , m_prompter(prompter)
-    , m_logic(*DM1, prompter)
+    , m_context{dm, postal, prompter, clock, folders, *this}
+    , m_logic(dm, prompter)
+    , m_screens(m_context)
 {
     setObjectName(u"frmMain"_s);
     setAutoFillBackground(true);
@@ -108,8 +106,6 @@ TfrmMain::TfrmMain(Prompter &prompter, QWidget *parent)
 TfrmMain::~TfrmMain()
 {
     qApp->removeEventFilter(this);
-    if (frmMain == this)
-        frmMain = nullptr;
 }
 
 TplButton *TfrmMain::menuButton(const QString &caption, const QString &name, void (TfrmMain::*slot)())
@@ -192,18 +188,17 @@ bool TfrmMain::FormCreate(bool databaseReady)
         return true;
 
     const auto outcome = m_logic.start([this](int count) {
-        frmLogin = new TfrmLogin(m_prompter);
-        return frmLogin->ShowLogin(count);
+        return (new TfrmLogin(m_context))->ShowLogin(count);
     });
     switch (outcome) {
     case MainLogic::StartOutcome::Terminate:
         return false;
     case MainLogic::StartOutcome::RegisterJigyousyo:
-        if (TfrmBase *screen = NewJigyousyoScreen(this, m_prompter))
+        if (TfrmBase *screen = m_screens.NewJigyousyo(this))
             HostScreen(screen);
         break;
     case MainLogic::StartOutcome::ChangeConnection:
-        if (TfrmBase *screen = ConnectionSettingScreen(m_prompter))
+        if (TfrmBase *screen = m_screens.ConnectionSetting())
             HostScreen(screen);
         break;
     case MainLogic::StartOutcome::Continue:
@@ -220,9 +215,20 @@ void TfrmMain::HostScreen(QWidget *screen)
         screen->raise();
 }
 
+void TfrmMain::ScreenShown()
+{
+    PanelMenu->setEnabled(false);
+}
+
+void TfrmMain::MenuScreenClosed()
+{
+    PanelMenu->setEnabled(true);
+    SetCloseEnabled(true);
+}
+
 void TfrmMain::hostMenuScreen(int which)
 {
-    if (TfrmBase *screen = MenuScreenInstance(MenuScreen(which), m_prompter))
+    if (TfrmBase *screen = m_screens.Screen(MenuScreen(which)))
         HostScreen(screen);
 }
 
@@ -240,7 +246,7 @@ void TfrmMain::openSeikyuData(int mode)
     MainLogic::ClaimMonth claim;
     if (!m_logic.checkClaimMonth(claim))
         return;
-    if (TfrmBase *screen = SeikyuDataScreen(claim.month, mode, claim.sakuseiCount, claim.nonServiceCount, m_prompter))
+    if (TfrmBase *screen = m_screens.SeikyuData(claim.month, mode, claim.sakuseiCount, claim.nonServiceCount))
         HostScreen(screen);
 }
 

@@ -1,8 +1,12 @@
 #pragma once
 #include "FormMainLogic.h"
+#include "MenuScreens.h"
+#include "ScreenContext.h"
 
 #include <QWidget>
 
+class Clock;
+class FolderChooser;
 class Prompter;
 class QFrame;
 class QLabel;
@@ -10,13 +14,21 @@ class TFormPanel;
 class TplButton;
 
 // The main window: the menu from which every screen is opened, and the panel FormPanel1 that
-// hosts the screens. Created once at start into frmMain; lives until the program ends.
-class TfrmMain : public QWidget
+// hosts the screens. Created once at start; lives until the program ends. It is the host of the
+// program's one screen context, which it hands to every screen it opens: the context is made here,
+// from what program start owns, because its host is this window.
+class TfrmMain : public QWidget, public ScreenHost
 {
     Q_OBJECT
 public:
-    explicit TfrmMain(Prompter &prompter, QWidget *parent = nullptr);
+    TfrmMain(TDM1 &dm, TDM2 &postal, Prompter &prompter, const Clock &clock, FolderChooser &folders,
+             QWidget *parent = nullptr);
     ~TfrmMain() override;
+
+    // What every screen is made with.
+    ScreenContext &Context() { return m_context; }
+    // The menu screens, each made once.
+    MenuScreens &Screens() { return m_screens; }
 
     // The start after the layout: caption, size and version, then the own establishments, the
     // start dialog when needed, the commit and the schema upgrade. databaseReady false skips the
@@ -25,7 +37,12 @@ public:
     bool FormCreate(bool databaseReady = true);
 
     // Hosts a screen in FormPanel1 (the screen hosted before is hidden and keeps its state).
-    void HostScreen(QWidget *screen);
+    void HostScreen(QWidget *screen) override;
+    // A screen open greys the window's close; a screen shown locks the menu; the close of a menu
+    // screen brings both back.
+    void ScreenCreated() override { SetCloseEnabled(false); }
+    void ScreenShown() override;
+    void MenuScreenClosed() override;
     // The close of the main window is refused while a screen is open.
     void SetCloseEnabled(bool enabled) { m_closeEnabled = enabled; }
     bool CloseEnabled() const { return m_closeEnabled; }
@@ -75,9 +92,8 @@ private:
     QPoint menuPosition() const;
     bool FormKeyDown(QObject *receiver, QKeyEvent *event);
 
-    Prompter &m_prompter;
+    ScreenContext m_context;
     MainLogic m_logic;
+    MenuScreens m_screens;
     bool m_closeEnabled = true;
 };
-
-extern TfrmMain *frmMain;

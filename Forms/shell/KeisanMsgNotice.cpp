@@ -4,13 +4,13 @@
 
 void TKeisanMsgNotice::showNotice(const QString &text)
 {
-    if (!frmKeisanMsg)
-        frmKeisanMsg = new TfrmKeisanMsg(m_owner.data());
-    frmKeisanMsg->ShowMessageText(text);
+    if (!m_window)
+        m_window = new TfrmKeisanMsg(m_owner.data());
+    m_window->ShowMessageText(text);
 }
 
 void TKeisanMsgNotice::closeNotice()
 {
-    if (frmKeisanMsg)
-        frmKeisanMsg->close();
+    if (m_window)
+        m_window->close();
 }

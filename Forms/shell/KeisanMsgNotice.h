@@ -4,9 +4,10 @@
 #include <QPointer>
 
 class QWidget;
+#include "FormKeisanMsg.h"
 
-// The reports' "preparing" notice shown in the program's one working window (frmKeisanMsg):
-// a screen hands one of these to the report it opens.
+// The reports' "preparing" notice shown in a working window (TfrmKeisanMsg) of its own, reused
+// while it is open: a screen hands one of these to the report it opens.
 class TKeisanMsgNotice : public TReportNotice
 {
 public:
@@ -14,7 +15,10 @@ public:
     explicit TKeisanMsgNotice(QWidget *owner = nullptr) : m_owner(owner) {}
     void showNotice(const QString &text) override;
     void closeNotice() override;
+    // The window shown now; null when none is.
+    TfrmKeisanMsg *Window() const { return m_window.data(); }
 
 private:
     QPointer<QWidget> m_owner;
+    QPointer<TfrmKeisanMsg> m_window;
 };

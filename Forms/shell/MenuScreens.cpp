@@ -1,9 +1,5 @@
 #include "MenuScreens.h"
 
-#include "Clock.h"
-#include "DataModule1.h"
-#include "DataModule2.h"
-#include "FolderChooser.h"
 #include "FormBase.h"
 #include "FormHokensyaList.h"
 #include "FormJigyousyo.h"
@@ -11,144 +7,59 @@
 #include "FormKyufuKanriData.h"
 #include "FormKyufuKanriList.h"
 #include "FormKyufuSeikyuData.h"
-#include "FormMain.h"
 #include "FormMentenance.h"
-#include "FormRiyousya.h"
 #include "FormRiyousyaList.h"
 #include "ScreenContext.h"
 
-#include <QPointer>
-
 namespace {
-// The main window as the screens that take a context see it, until the main window is a host of
-// its own; without one a hosted screen shows by itself.
-class MainWindowHost : public ScreenHost
+// A menu screen made once, with no owner: its close brings the menu back.
+template <class Screen> TfrmBase *made(QPointer<TfrmBase> &kept, ScreenContext &context)
 {
-public:
-    void HostScreen(QWidget *screen) override
-    {
-        if (frmMain)
-            frmMain->HostScreen(screen);
-        else if (screen)
-            screen->show();
-    }
-    void ScreenCreated() override
-    {
-        if (frmMain)
-            frmMain->SetCloseEnabled(false);
-    }
-    void ScreenShown() override
-    {
-        if (frmMain)
-            frmMain->PanelMenu->setEnabled(false);
-    }
-    void MenuScreenClosed() override
-    {
-        if (frmMain) {
-            frmMain->PanelMenu->setEnabled(true);
-            frmMain->SetCloseEnabled(true);
-        }
-    }
-};
-
-// The recipient, establishment and insurer screens choose no folder.
-class NoFolderChooser : public FolderChooser
-{
-public:
-    bool chooseFolder(const QString &, const QString &, QString &) override { return false; }
-};
-
-// The context of one screen made here and of the screens it opens (its children): it goes when
-// the screen has gone with them, before the connection does.
-struct ScreenContextHolder
-{
-    ScreenContextHolder(TDM1 &dm, Prompter &prompter)
-        : postal(dm)
-        , context{dm, postal, prompter, clock, folders, host}
-    {
-    }
-    TDM2 postal;
-    Clock clock;
-    NoFolderChooser folders;
-    MainWindowHost host;
-    ScreenContext context;
-};
-
-// Makes a screen with a context of its own.
-template <class Screen>
-Screen *withContext(Prompter &prompter, QWidget *owner = nullptr)
-{
-    auto *holder = new ScreenContextHolder(*DM1, prompter);
-    auto *screen = new Screen(holder->context, owner);
-    QObject::connect(screen, &QObject::destroyed, [holder] { delete holder; });
-    return screen;
+    if (!kept)
+        kept = new Screen(context);
+    return kept;
 }
-
-QPointer<TfrmRiyousyaList> riyousyaList;
-QPointer<TfrmJigyousyoList> jigyousyoList;
-QPointer<TfrmHokensyaList> hokensyaList;
-QPointer<TfrmJigyousyo> newJigyousyo;
-QPointer<TfrmRiyousya> riyousya;
 } // namespace
 
-TfrmBase *MenuScreenInstance(MenuScreen which, Prompter &prompter)
+TfrmBase *MenuScreens::Screen(MenuScreen which)
 {
+    QPointer<TfrmBase> &kept = m_menu[int(which)];
     switch (which) {
     case MenuScreen::RiyousyaList:
-        if (!riyousyaList)
-            riyousyaList = withContext<TfrmRiyousyaList>(prompter);
-        return riyousyaList;
+        return made<TfrmRiyousyaList>(kept, m_context);
     case MenuScreen::JigyousyoList:
-        if (!jigyousyoList)
-            jigyousyoList = withContext<TfrmJigyousyoList>(prompter);
-        return jigyousyoList;
+        return made<TfrmJigyousyoList>(kept, m_context);
     case MenuScreen::HokensyaList:
-        if (!hokensyaList)
-            hokensyaList = withContext<TfrmHokensyaList>(prompter);
-        return hokensyaList;
+        return made<TfrmHokensyaList>(kept, m_context);
     case MenuScreen::KyufuKanriList:
-        if (!frmKyufuKanriList)
-            frmKyufuKanriList = new TfrmKyufuKanriList(&prompter);
-        return frmKyufuKanriList;
+        return made<TfrmKyufuKanriList>(kept, m_context);
     case MenuScreen::KyufuKanriData:
-        if (!frmKyufuKanriData)
-            frmKyufuKanriData = new TfrmKyufuKanriData(&prompter);
-        return frmKyufuKanriData;
+        return made<TfrmKyufuKanriData>(kept, m_context);
     case MenuScreen::Mentenansu:
-        if (!frmMentenance)
-            frmMentenance = new TfrmMentenance(&prompter);
-        return frmMentenance;
+        return made<TfrmMentenance>(kept, m_context);
     }
     return nullptr;
 }
 
-TfrmBase *SeikyuDataScreen(int month, int mode, int sakuseiCount, int nonServiceCount, Prompter &prompter)
+TfrmBase *MenuScreens::SeikyuData(int month, int mode, int sakuseiCount, int nonServiceCount)
 {
-    if (!frmKyufuSeikyuData)
-        frmKyufuSeikyuData = new TfrmKyufuSeikyuData(&prompter);
-    frmKyufuSeikyuData->LoadSeikyuData(month, mode, sakuseiCount, nonServiceCount);
-    return frmKyufuSeikyuData;
+    if (!m_seikyuData)
+        m_seikyuData = new TfrmKyufuSeikyuData(m_context);
+    m_seikyuData->LoadSeikyuData(month, mode, sakuseiCount, nonServiceCount);
+    return m_seikyuData;
 }
 
-TfrmBase *NewJigyousyoScreen(QWidget *owner, Prompter &prompter)
+TfrmBase *MenuScreens::NewJigyousyo(QWidget *owner)
 {
-    if (!newJigyousyo)
-        newJigyousyo = withContext<TfrmJigyousyo>(prompter, owner);
-    newJigyousyo->LoadJigyousyo(-1);
-    return newJigyousyo;
+    if (!m_newJigyousyo)
+        m_newJigyousyo = new TfrmJigyousyo(m_context, owner);
+    m_newJigyousyo->LoadJigyousyo(-1);
+    return m_newJigyousyo;
 }
 
-TfrmBase *RiyousyaScreen(QWidget *owner, int riyousyaId, Prompter &prompter)
+TfrmBase *MenuScreens::ConnectionSetting()
 {
-    if (!riyousya)
-        riyousya = withContext<TfrmRiyousya>(prompter, owner);
-    riyousya->LoadRiyousya(riyousyaId);
-    return riyousya;
-}
-
-TfrmBase *ConnectionSettingScreen(Prompter &prompter)
-{
-    MenuScreenInstance(MenuScreen::Mentenansu, prompter);
-    frmMentenance->ShowConnectionSetting();
-    return frmMentenance;
+    auto *screen = static_cast<TfrmMentenance *>(Screen(MenuScreen::Mentenansu));
+    screen->ShowConnectionSetting();
+    return screen;
 }

@@ -1,13 +1,16 @@
 #pragma once
-// The one place where the main window's screens are created. A screen is made once: kept here
-// (the recipient, establishment and insurer screens, each with a screen context over the
-// program's connection) or in its own global (declared in its header, set back to null by its
-// destructor); these functions create it when there is none and hand it back. A function returns
-// null while the program has no such screen yet.
+// The screens the main window opens from its menu and its start, each made once with the
+// program's screen context and kept while it is open: a screen frees itself when it closes, and
+// the next click makes a new one.
 
-class Prompter;
+#include <QPointer>
+
 class QWidget;
 class TfrmBase;
+class TfrmJigyousyo;
+class TfrmKyufuSeikyuData;
+class TfrmMentenance;
+struct ScreenContext;
 
 enum class MenuScreen {
     RiyousyaList,   // 利用者管理: the recipient list
@@ -18,22 +21,31 @@ enum class MenuScreen {
     Mentenansu,     // メンテナンス: the maintenance screen
 };
 
-// The menu screen, created once (owned by the application) into its global. Its questions and
-// messages go through the main window's prompter.
-TfrmBase *MenuScreenInstance(MenuScreen which, Prompter &prompter);
+class MenuScreens
+{
+public:
+    explicit MenuScreens(ScreenContext &context) : m_context(context) {}
 
-// The claim-data screen, created once into its global and loaded for the month and mode
-// (1 給付請求データ, 2 事業費請求データ) with the month's counts. Its questions and messages go
-// through the main window's prompter.
-TfrmBase *SeikyuDataScreen(int month, int mode, int sakuseiCount, int nonServiceCount, Prompter &prompter);
+    // The menu screen, made the first time it is asked for (no owner: its close brings the menu
+    // back).
+    TfrmBase *Screen(MenuScreen which);
 
-// The older establishment screen owned by owner, loaded for a new establishment: the start
-// dialog's 事業所登録. Its questions and messages go through the main window's prompter.
-TfrmBase *NewJigyousyoScreen(QWidget *owner, Prompter &prompter);
+    // The claim-data screen, made once and loaded for the month and mode (1 給付請求データ,
+    // 2 事業費請求データ) with the month's counts.
+    TfrmBase *SeikyuData(int month, int mode, int sakuseiCount, int nonServiceCount);
 
-// The recipient screen owned by owner (created once into its global), loaded with the recipient:
-// the sheet screen's 利用者情報.
-TfrmBase *RiyousyaScreen(QWidget *owner, int riyousyaId, Prompter &prompter);
+    // The older establishment screen owned by owner, loaded for a new establishment: the start
+    // dialog's 事業所登録.
+    TfrmBase *NewJigyousyo(QWidget *owner);
 
-// The maintenance screen showing its connection setting: the start dialog's 接続先変更.
-TfrmBase *ConnectionSettingScreen(Prompter &prompter);
+    // The maintenance screen showing its connection setting: the start dialog's 接続先変更.
+    TfrmBase *ConnectionSetting();
+
+private:
+    static constexpr int kMenuScreenCount = int(MenuScreen::Mentenansu) + 1;
+
+    ScreenContext &m_context;
+    QPointer<TfrmBase> m_menu[kMenuScreenCount];
+    QPointer<TfrmKyufuSeikyuData> m_seikyuData;
+    QPointer<TfrmJigyousyo> m_newJigyousyo;
+};

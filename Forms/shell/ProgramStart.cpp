@@ -1,5 +1,7 @@
 #include "ProgramStart.h"
 
+#include "BrowseFolderChooser.h"
+#include "Clock.h"
 #include "DataModule1.h"
 #include "DataModule2.h"
 #include "FbDatabase.h"
@@ -44,10 +46,8 @@ public:
 
     void operator()(const QString &text, int percent)
     {
-        if (!m_window) {
-            frmKeisanMsg = new TfrmKeisanMsg();
-            m_window = frmKeisanMsg;
-        }
+        if (!m_window)
+            m_window = new TfrmKeisanMsg();
         m_window->ProgressBar1->setValue(qMax(percent, 0));
         if (m_window->LabelMessage->text() != text || !m_window->isVisible()) {
             m_window->ShowMessageText(text);
@@ -79,16 +79,18 @@ ProgramStart::~ProgramStart()
 {
     // Screens first (they may still read), then the main window, then the connection. A screen
     // may own others, so each is looked at again before it goes.
-    if (frmMain)
-        delete frmMain->FormPanel1->CurrentForm();
+    if (m_main)
+        delete m_main->FormPanel1->CurrentForm();
     QList<QPointer<QWidget>> screens;
     for (QWidget *w : QApplication::topLevelWidgets())
         if (qobject_cast<TfrmBase *>(w))
             screens.append(w);
     for (const QPointer<QWidget> &w : screens)
         delete w.data();
-    delete frmMain;
-    frmMain = nullptr;
+    delete m_main;
+    m_main = nullptr;
+    m_folders.reset();
+    m_clock.reset();
     m_dm2.reset();
     if (m_dm1) {
         try {
@@ -104,10 +106,10 @@ ProgramStart::~ProgramStart()
 
 void ProgramStart::showRunningCopy()
 {
-    if (frmMain && frmMain->isVisible()) {
-        frmMain->showMaximized();
-        frmMain->raise();
-        frmMain->activateWindow();
+    if (m_main && m_main->isVisible()) {
+        m_main->showMaximized();
+        m_main->raise();
+        m_main->activateWindow();
     } else if (QWidget *modal = QApplication::activeModalWidget()) {
         // Still in the start dialog.
         modal->raise();
@@ -138,10 +140,12 @@ ProgramStart::Stage ProgramStart::start()
     InstallSignalShutdown([] { QCoreApplication::exit(0); });
 
     m_dm1 = std::make_unique<TDM1>();
+    // The one place the program's connection is made known to the code that has not been given it.
     DM1 = m_dm1.get();
+    TDM1 &dm = *m_dm1;
     bool databaseReady = true;
     try {
-        const ConnectionSettings &settings = DM1->settings();
+        const ConnectionSettings &settings = dm.settings();
         // A path of the settings that names no file is asked about: it is more often a typing
         // error or a moved file than the wish for a new, empty database.
         ConfirmNewDatabase confirm;
@@ -152,7 +156,7 @@ ProgramStart::Stage ProgramStart::start()
         FirstStartNotice notice;
         // A restore that a crash cut short is finished or undone before anything opens or
         // creates the database.
-        const StartDatabase prepared = PrepareDatabaseAtStart(DM1->DB_MORVINT, DM1->IBTransaction1,
+        const StartDatabase prepared = PrepareDatabaseAtStart(dm.DB_MORVINT, dm.IBTransaction1,
                                                               settings.isRemote(), PostalDataFile(),
                                                               std::ref(notice), confirm);
         notice.close();
@@ -167,7 +171,7 @@ ProgramStart::Stage ProgramStart::start()
         } else {
             // A database that a restore left half made, or that is shut down, is not used.
             TarnwellBackupService library;
-            StartDatabaseCheck check(*DM1, m_prompter, library);
+            StartDatabaseCheck check(dm, m_prompter, library);
             check.showWarning = showWarning;
             check.showWait = [](const QString &text) {
                 if (!FormMessage)
@@ -179,27 +183,30 @@ ProgramStart::Stage ProgramStart::start()
                 if (FormMessage)
                     FormMessage->close();
             };
-            databaseReady = check.openAndCheck([this] {
-                if (DM1->settings().isRemote())
+            databaseReady = check.openAndCheck([this, &dm] {
+                if (dm.settings().isRemote())
                     connectShowingIt();
                 else
-                    DM1->DB_MORVINT.open();
+                    dm.DB_MORVINT.open();
             });
         }
     } catch (const std::exception &e) {
         m_prompter.ShowErrorMessage(errorText(e));
         databaseReady = false;
     }
-    m_dm2 = std::make_unique<TDM2>(*DM1);
+    m_dm2 = std::make_unique<TDM2>(dm);
+    m_clock = std::make_unique<Clock>();
+    // The picker's dialog belongs to the window in front: the main window, with the screen in it.
+    m_folders = std::make_unique<BrowseFolderChooser>();
 
-    frmMain = new TfrmMain(m_prompter);
-    QObject::connect(frmMain, &TfrmMain::systemEnded, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
-    if (!frmMain->FormCreate(databaseReady))
+    m_main = new TfrmMain(dm, *m_dm2, m_prompter, *m_clock, *m_folders);
+    QObject::connect(m_main, &TfrmMain::systemEnded, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    if (!m_main->FormCreate(databaseReady))
         return Stage::Ended;
     // Maximised; where no window manager maximises it, it still covers the screen.
-    if (QScreen *screen = frmMain->screen())
-        frmMain->setGeometry(screen->availableGeometry());
-    frmMain->showMaximized();
+    if (QScreen *screen = m_main->screen())
+        m_main->setGeometry(screen->availableGeometry());
+    m_main->showMaximized();
     return Stage::Running;
 }
 
@@ -209,10 +216,10 @@ void ProgramStart::connectShowingIt()
 {
     if (!FormMessage)
         FormMessage = new TFormMessage();
-    FormMessage->PanelMessage->setText(u"データベースサーバー %1 に接続しています．．．"_s.arg(DM1->settings().Host));
+    FormMessage->PanelMessage->setText(u"データベースサーバー %1 に接続しています．．．"_s.arg(m_dm1->settings().Host));
     FormMessage->ShowMessage();
     try {
-        DM1->DB_MORVINT.open();
+        m_dm1->DB_MORVINT.open();
     } catch (...) {
         if (FormMessage)
             FormMessage->close();

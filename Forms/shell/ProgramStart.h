@@ -4,14 +4,20 @@
 #include <functional>
 #include <memory>
 
+class BrowseFolderChooser;
+class Clock;
 class Prompter;
 class SingleInstance;
 class TDM1;
 class TDM2;
+class TfrmMain;
 
 // The program's start and end, in order: one copy only, the per-user paths and the ini
-// migration, DM1, the local database file when it is missing, the postal look-up (TDM2), the main window with its
-// start dialog, commit and schema upgrade, then the message loop.
+// migration, the connection (TDM1), the local database file when it is missing, the postal
+// look-up (TDM2), the main window with its start dialog, commit and schema upgrade, then the
+// message loop. What every screen is given is made here and nowhere else: the connection, the
+// postal look-up, the clock and the folder picker, with the prompter from main; the main window
+// hosts the screens and hands them the screen context made of these.
 class ProgramStart
 {
 public:
@@ -36,6 +42,9 @@ public:
     // The key of the single-instance lock and socket.
     QString instanceKey = QStringLiteral("hMutexMorvint");
 
+    // The main window once start() made it; null before and after.
+    TfrmMain *MainWindow() const { return m_main; }
+
 private:
     void showRunningCopy();
     void connectShowingIt();
@@ -44,4 +53,7 @@ private:
     std::unique_ptr<SingleInstance> m_instance;
     std::unique_ptr<TDM1> m_dm1;
     std::unique_ptr<TDM2> m_dm2;
+    std::unique_ptr<Clock> m_clock;
+    std::unique_ptr<BrowseFolderChooser> m_folders;
+    TfrmMain *m_main = nullptr;
 };

@@ -196,7 +196,7 @@ QWidget *TestScreenTexts::open(const QString &screen)
         s->LoadHokensya(1);
         m_screen = s;
     } else if (screen == u"maintenance"_s) {
-        m_screen = new TfrmMentenance(&m_ctx->prompter);
+        m_screen = new TfrmMentenance(m_ctx->context);
     } else {
         m_screen = new TfrmJigyousyoList(m_ctx->context);
     }

@@ -14,6 +14,7 @@
 #include "UnitApplication.h"
 #include "UnitDataVersionUp.h"
 #include "plButton.h"
+#include "OpenWindow.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -82,6 +83,7 @@ void TestFirstStart::firstStartReachesTheMainWindow()
     QStringList warnings;
     QString shownPanel;
     QPointer<TfrmBase> list, record, other;
+    QPointer<TfrmMain> win;
     const QString dbFile = home.path() + u"/.local/share/quelbe/FBDATA/MORVINT.FDB"_s;
     {
         ProgramStart program(prompter);
@@ -95,7 +97,7 @@ void TestFirstStart::firstStartReachesTheMainWindow()
         QTimer watch;
         watch.setInterval(0);
         QObject::connect(&watch, &QTimer::timeout, [&] {
-            if (frmKeisanMsg && frmKeisanMsg->isVisible()) {
+            if (TfrmKeisanMsg *frmKeisanMsg = ShownWindow<TfrmKeisanMsg>()) {
                 const QString text = frmKeisanMsg->LabelMessage->text();
                 if (notices.isEmpty() || notices.last() != text)
                     notices << text;
@@ -106,7 +108,7 @@ void TestFirstStart::firstStartReachesTheMainWindow()
                     postalPercents << percent;
                 }
             }
-            if (!dialogAnswered && frmLogin && frmLogin->isVisible()) {
+            if (TfrmLogin *frmLogin = OpenWindow<TfrmLogin>(); !dialogAnswered && frmLogin && frmLogin->isVisible()) {
                 dialogAnswered = true;
                 shownPanel = frmLogin->PanelJigyousyo->isVisible() ? u"registration"_s : u"login"_s;
                 QTest::qWait(100);
@@ -124,7 +126,7 @@ void TestFirstStart::firstStartReachesTheMainWindow()
         QCOMPARE(notices, (QStringList{FirstStartCreatingText, FirstStartPostalText}));
         QVERIFY(postalPercents.size() > 2);
         QVERIFY(std::is_sorted(postalPercents.cbegin(), postalPercents.cend()));
-        QVERIFY(!frmKeisanMsg); // gone before the start dialog
+        QVERIFY(!ShownWindow<TfrmKeisanMsg>()); // gone before the start dialog
         // Window systems append a display name that the program sets to every title not ending
         // with it ("予防支援給付管理 - ログイン — 予防支援給付管理"): the titles stay as written.
         QCOMPARE(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
@@ -142,20 +144,21 @@ void TestFirstStart::firstStartReachesTheMainWindow()
             QVERIFY(q.field(0).asInteger() > 100000);
         }
 
-        QVERIFY(frmMain);
-        QVERIFY(QTest::qWaitForWindowExposed(frmMain));
-        QVERIFY(frmMain->isMaximized() || frmMain->width() >= 1024);
-        QCOMPARE(frmMain->windowTitle(), u"予防支援給付管理"_s);
+        win = program.MainWindow();
+        QVERIFY(win);
+        QVERIFY(QTest::qWaitForWindowExposed(win));
+        QVERIFY(win->isMaximized() || win->width() >= 1024);
+        QCOMPARE(win->windowTitle(), u"予防支援給付管理"_s);
 
         // 事業所登録 hosts the older establishment screen for a new establishment; the postal
         // codes that came with the program fill the address.
-        auto *screen = qobject_cast<TfrmJigyousyo *>(frmMain->FormPanel1->CurrentForm());
+        auto *screen = qobject_cast<TfrmJigyousyo *>(win->FormPanel1->CurrentForm());
         QVERIFY(screen);
-        QVERIFY(!frmMain->PanelMenu->isEnabled());
+        QVERIFY(!win->PanelMenu->isEnabled());
         screen->EditJigyousyoNo->setText(u"1370000001"_s);
         screen->EditJigyousyoName->setText(u"さくらケアプランセンター"_s);
-        frmMain->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(frmMain));
+        win->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(win));
         screen->EditPostNo->setFocus();
         QTest::keyClicks(screen->EditPostNo, u"100-0001"_s);
         QTest::keyClick(screen->EditPostNo, Qt::Key_Tab);
@@ -165,33 +168,33 @@ void TestFirstStart::firstStartReachesTheMainWindow()
         screen->rbTokubetuku->click();
         screen->rbTiiki_1->click();
         QTest::qWait(100);
-        QVERIFY(frmMain->grab().save(QDir(screenshotDir()).filePath(u"first-start-establishment.png"_s)));
+        QVERIFY(win->grab().save(QDir(screenshotDir()).filePath(u"first-start-establishment.png"_s)));
         QTest::mouseClick(screen->btnSave, Qt::LeftButton, {}, QPoint(5, 5));
         QCOMPARE(prompter.texts(), QStringList{u"登録しました。"_s});
         prompter.log.clear();
         QPointer<TfrmJigyousyo> gone(screen);
         QTest::mouseClick(screen->btnEnd, Qt::LeftButton, {}, QPoint(5, 5));
         QTRY_VERIFY(gone.isNull());
-        QVERIFY(frmMain->PanelMenu->isEnabled());
+        QVERIFY(win->PanelMenu->isEnabled());
         QTest::qWait(200);
 
         const QString png = QDir(screenshotDir()).filePath(u"first-start-main-window.png"_s);
-        QVERIFY(frmMain->grab().save(png));
+        QVERIFY(win->grab().save(png));
         qInfo("main window saved to %s", qPrintable(png));
 
         // Screens still open at the end go before the connection: a list that was replaced
         // by its record, and the record it owns, hosted.
-        list = new TfrmBase;
-        record = new TfrmBase(list);
-        frmMain->HostScreen(list);
-        frmMain->HostScreen(record);
-        other = new TfrmBase(list); // opened but never hosted
+        list = new TfrmBase(win->Context());
+        record = new TfrmBase(win->Context(), list);
+        win->HostScreen(list);
+        win->HostScreen(record);
+        other = new TfrmBase(win->Context(), list); // opened but never hosted
     }
     QVERIFY(list.isNull());
     QVERIFY(record.isNull());
     QVERIFY(other.isNull());
     // Everything the start made is gone again.
-    QVERIFY(!frmMain);
+    QVERIFY(!win);
     QVERIFY(!DM1);
 
     // The first copy has wholly ended before the next one starts: its single-instance lock is
@@ -228,7 +231,7 @@ void TestFirstStart::firstStartReachesTheMainWindow()
         QTimer watch;
         watch.setInterval(20);
         QObject::connect(&watch, &QTimer::timeout, [&] {
-            if (frmLogin && frmLogin->isVisible() && !dialogShown) {
+            if (TfrmLogin *frmLogin = OpenWindow<TfrmLogin>(); frmLogin && frmLogin->isVisible() && !dialogShown) {
                 dialogShown = true;
                 QTest::mouseClick(frmLogin->btnEnd_1, Qt::LeftButton, {}, QPoint(5, 5));
             }
@@ -238,11 +241,12 @@ void TestFirstStart::firstStartReachesTheMainWindow()
         watch.stop();
         QVERIFY2(!dialogShown, "the start dialog came although one own establishment is registered");
         QCOMPARE(stage, ProgramStart::Stage::Running);
-        QVERIFY(!frmLogin);
-        QVERIFY(frmMain);
-        QVERIFY(QTest::qWaitForWindowExposed(frmMain));
-        QVERIFY(!frmMain->FormPanel1->CurrentForm());
-        QVERIFY(frmMain->PanelMenu->isEnabled());
+        QVERIFY(!OpenWindow<TfrmLogin>());
+        win = program.MainWindow();
+        QVERIFY(win);
+        QVERIFY(QTest::qWaitForWindowExposed(win));
+        QVERIFY(!win->FormPanel1->CurrentForm());
+        QVERIFY(win->PanelMenu->isEnabled());
         QCOMPARE(DM1->DB_MORVINT.DatabaseName, dbFile);
         TQuery q(DM1->DB_MORVINT);
         q.SQL << u"SELECT JIGYOUSYO_CODE, JIGYOUSYO_NAME FROM M_JIGYOUSYO WHERE TAJIGYOUSYO = 0"_s;
@@ -255,7 +259,7 @@ void TestFirstStart::firstStartReachesTheMainWindow()
     }
     QVERIFY(warnings.isEmpty());
     QVERIFY(prompter.log.isEmpty());
-    QVERIFY(!frmMain);
+    QVERIFY(!win);
     QVERIFY(!DM1);
 }
 
@@ -264,6 +268,7 @@ void TestFirstStart::systemEndInTheStartDialogEndsAtOnce()
     // Each case loads the postal codes into a new database first, which takes minutes on a busy
     // machine.
     ScriptedPrompter prompter;
+    QPointer<TfrmMain> win;
     {
         ProgramStart program(prompter);
         // Watched, not waited for: the working window lets events through while the database
@@ -271,19 +276,20 @@ void TestFirstStart::systemEndInTheStartDialogEndsAtOnce()
         QTimer watch;
         watch.setInterval(0);
         QObject::connect(&watch, &QTimer::timeout, [&] {
-            if (frmLogin && frmLogin->isVisible()) {
+            if (TfrmLogin *frmLogin = OpenWindow<TfrmLogin>(); frmLogin && frmLogin->isVisible()) {
                 watch.stop();
                 QTest::mouseClick(frmLogin->btnEnd_1, Qt::LeftButton, {}, QPoint(5, 5));
             }
         });
         watch.start();
         QCOMPARE(program.start(), ProgramStart::Stage::Ended);
-        QVERIFY(frmMain && !frmMain->isVisible());
+        win = program.MainWindow();
+        QVERIFY(win && !win->isVisible());
         // Nothing was upgraded: the new database is still at its base version.
         QVERIFY(!MissingVersion14Objects(&DM1->DB_MORVINT, &DM1->IBTransaction1).isEmpty());
     }
     QVERIFY(prompter.log.isEmpty());
-    QVERIFY(!frmMain);
+    QVERIFY(!win);
 }
 
 // The settings name a database file that is not there (a letter missing): the start names the
@@ -303,9 +309,9 @@ void TestFirstStart::mistypedPathIsAskedAboutBeforeAnythingIsMade()
         ProgramStart program(prompter);
         program.showWarning = [&](const QString &text) { warnings << text; };
         QCOMPARE(program.start(), ProgramStart::Stage::Running);
-        QVERIFY(!frmLogin);
-        QVERIFY(frmMain && frmMain->isVisible());
-        QVERIFY(!frmMain->FormPanel1->CurrentForm());
+        QVERIFY(!OpenWindow<TfrmLogin>());
+        QVERIFY(program.MainWindow() && program.MainWindow()->isVisible());
+        QVERIFY(!program.MainWindow()->FormPanel1->CurrentForm());
     }
     QCOMPARE(prompter.log.size(), 1);
     QCOMPARE(prompter.log[0].kind, u"yesno"_s);

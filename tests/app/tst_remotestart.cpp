@@ -76,6 +76,7 @@ void TestRemoteStart::silentServerShowsTheConnectingNoticeUntilTheTimeout()
     qputenv("MORVINT_CONNECT_TIMEOUT", "2");
     ScriptedPrompter prompter;
     QStringList warnings;
+    QPointer<TfrmMain> win;
     NoticeWatch watch(prompter);
     qApp->installEventFilter(&watch);
     {
@@ -95,9 +96,10 @@ void TestRemoteStart::silentServerShowsTheConnectingNoticeUntilTheTimeout()
         QVERIFY2(prompter.log[0].text.contains(u"/srv/MORVINT.FDB"_s), qPrintable(prompter.log[0].text));
         QVERIFY2(prompter.log[0].text.contains(host + u":/srv/MORVINT.FDB"_s), qPrintable(prompter.log[0].text));
         QVERIFY(warnings.isEmpty());
-        QVERIFY(frmMain && frmMain->isVisible());
+        win = program.MainWindow();
+        QVERIFY(win && win->isVisible());
     }
-    QVERIFY(!frmMain);
+    QVERIFY(!win);
 }
 
 int main(int argc, char *argv[])

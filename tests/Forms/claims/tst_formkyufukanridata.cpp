@@ -8,7 +8,7 @@
 #include "ScriptedPrompter.h"
 #include "ScriptedScreenParts.h"
 #include "StringGridEx.h"
-#include "TestDatabase.h"
+#include "TestScreenContext.h"
 #include "UnitApplication.h"
 #include "UnitGlobalGui.h"
 #include "plButton.h"
@@ -37,6 +37,9 @@ private slots:
     void init();
     void cleanup();
     void queueThroughTheScreen();
+
+private:
+    QPointer<TfrmKyufuKanriData> m_screen;
 };
 
 void TestKyufuKanriDataScreen::init()
@@ -46,7 +49,7 @@ void TestKyufuKanriDataScreen::init()
 
 void TestKyufuKanriDataScreen::cleanup()
 {
-    delete frmKyufuKanriData;
+    delete m_screen;
 }
 
 void TestKyufuKanriDataScreen::queueThroughTheScreen()
@@ -68,10 +71,11 @@ void TestKyufuKanriDataScreen::queueThroughTheScreen()
     insert(t, u"KYUFU_MAXMONTH"_s, {{u"KYUFU_MONTH"_s, 201504}});
     t.tr().commit();
 
-    ScriptedPrompter prompter;
+    TestScreenContext ctx(t, QDateTime::currentDateTime());
+    ScriptedPrompter &prompter = ctx.prompter;
     RecordingKanriReports reports;
-    frmKyufuKanriData = new TfrmKyufuKanriData(&prompter, nullptr, &reports);
-    TfrmKyufuKanriData *s = frmKyufuKanriData;
+    m_screen = new TfrmKyufuKanriData(ctx.context, nullptr, &reports);
+    TfrmKyufuKanriData *s = m_screen;
     s->resize(1200, 720);
     s->show();
     QVERIFY(QTest::qWaitForWindowExposed(s));

@@ -6,6 +6,7 @@
 // neither filed nor printed. Also the file-name edit's typing limit, pictures of the screen with
 // data and sample PDFs of the printed forms.
 #include "ClaimScreenFixture.h"
+#include "BrowseFolderChooser.h"
 #include "Clock.h"
 #include "FormKyufuSeikyuData.h"
 #include "FormKyufuSeikyuDataLogic.h"
@@ -23,7 +24,7 @@
 #include "UnitReport.h"
 #include "ScriptedPrompter.h"
 #include "StringGridEx.h"
-#include "TestDatabase.h"
+#include "TestScreenContext.h"
 #include "UnitGlobalGui.h"
 #include "UnitApplication.h"
 #include "UnitGlobalGui.h"
@@ -158,11 +159,18 @@ private:
     QString m_immutable; // a folder made immutable, made writable again at cleanup
     ScriptedPrompter m_prompter;
     FixedClock m_clock{QDateTime(QDate(2015, 6, 3), QTime(9, 0))}; // the day the screen opens
+    BrowseFolderChooser m_folders; // the program's folder picker
+    std::unique_ptr<TestScreenContext> m_ctx;
+    std::unique_ptr<ScreenContext> m_context;
+    QPointer<TfrmKyufuSeikyuData> m_screen;
 };
 
 void TestKyufuSeikyuDataScreen::init()
 {
     m_db = std::make_unique<TestDatabase>();
+    m_ctx = std::make_unique<TestScreenContext>(*m_db);
+    m_context = std::make_unique<ScreenContext>(
+        ScreenContext{m_db->dm(), m_ctx->postal, m_prompter, m_clock, m_folders, m_ctx->host});
     m_out = std::make_unique<QTemporaryDir>();
     m_outPath = m_out->path();
     AppDataFolder = m_db->dir();
@@ -175,7 +183,7 @@ void TestKyufuSeikyuDataScreen::init()
 void TestKyufuSeikyuDataScreen::cleanup()
 {
     // The report windows belong to the screen and go with it, before the database.
-    delete frmKyufuSeikyuData;
+    delete m_screen;
     if (!m_mounted.isEmpty())
         QProcess::execute(u"umount"_s, {m_mounted});
     m_mounted.clear();
@@ -184,6 +192,8 @@ void TestKyufuSeikyuDataScreen::cleanup()
     m_immutable.clear();
     QVERIFY(!rpt7111 && !rpt7111_201504 && !rpt8122_8123 && !rpt8124_8125 && !rpt7113_201504 && !rpt8171_201504
             && !rptKyufuSeikyuList);
+    m_context.reset();
+    m_ctx.reset();
     m_db.reset();
     QVERIFY2(m_prompter.unexpectedQuestions.isEmpty(), qPrintable(m_prompter.unexpectedQuestions.join(u'|')));
 }
@@ -220,9 +230,9 @@ void TestKyufuSeikyuDataScreen::fixture()
 TfrmKyufuSeikyuData *TestKyufuSeikyuDataScreen::openScreen(int mode, int month, int sakusei, int nonService,
                                                            const QString &claimMonth)
 {
-    delete frmKyufuSeikyuData;
-    frmKyufuSeikyuData = new TfrmKyufuSeikyuData(&m_prompter, nullptr, nullptr, &m_clock);
-    TfrmKyufuSeikyuData *s = frmKyufuSeikyuData;
+    delete m_screen;
+    m_screen = new TfrmKyufuSeikyuData(*m_context);
+    TfrmKyufuSeikyuData *s = m_screen;
     s->LoadSeikyuData(month, mode, sakusei, nonService);
     s->resize(1200, 720);
     s->show();
@@ -248,7 +258,7 @@ void TestKyufuSeikyuDataScreen::calculateAndCreate(TfrmKyufuSeikyuData *s, const
         clickCell(s->GridList, 1, c[0]);
 
     QList<TplBrowseFolder::Request> asked;
-    s->plBrowseFolder1->SetDialog([&](const TplBrowseFolder::Request &r) {
+    m_folders.Picker()->SetDialog([&](const TplBrowseFolder::Request &r) {
         asked << r;
         TplBrowseFolder::Answer a;
         a.accepted = true;

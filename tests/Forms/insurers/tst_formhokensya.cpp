@@ -23,8 +23,9 @@ struct MainWindowHost : RecordingHost
     void HostScreen(QWidget *screen) override
     {
         Hosted = screen;
-        frmMain->HostScreen(screen);
+        window->HostScreen(screen);
     }
+    TfrmMain *window = nullptr;
 };
 
 // The insurer list and screen in the main window: a new insurer entered through the screen, the
@@ -45,6 +46,7 @@ private:
     MainWindowHost m_host;
     std::unique_ptr<ScreenContext> m_context; // the test's, hosted in the main window
     QPointer<TfrmHokensyaList> m_list;
+    QPointer<TfrmMain> m_main;
 };
 
 void TestFormHokensya::init()
@@ -53,15 +55,16 @@ void TestFormHokensya::init()
     m_ctx = std::make_unique<TestScreenContext>(*m_db);
     m_context = std::make_unique<ScreenContext>(ScreenContext{m_db->dm(), m_ctx->postal, m_ctx->prompter,
                                                               m_ctx->clock, m_ctx->folders, m_host});
-    frmMain = new TfrmMain(m_ctx->prompter);
-    frmMain->resize(1280, 960);
-    frmMain->show();
+    m_main = new TfrmMain(m_db->dm(), m_ctx->postal, m_ctx->prompter, m_ctx->clock, m_ctx->folders);
+    m_host.window = m_main;
+    m_main->resize(1280, 960);
+    m_main->show();
 }
 
 void TestFormHokensya::cleanup()
 {
     delete m_list.data();
-    delete frmMain;
+    delete m_main;
     QVERIFY2(m_ctx->prompter.unexpectedQuestions.isEmpty(), qPrintable(m_ctx->prompter.unexpectedQuestions.join(u" | "_s)));
     m_context.reset();
     m_ctx.reset();
@@ -82,7 +85,7 @@ void TestFormHokensya::newInsurerThroughTheScreens()
     click(list->btnAddNew);
     auto *screen = qobject_cast<TfrmHokensya *>(m_host.Hosted.data());
     QVERIFY(screen);
-    QCOMPARE(frmMain->FormPanel1->CurrentForm(), screen);
+    QCOMPARE(m_main->FormPanel1->CurrentForm(), screen);
     QCOMPARE(screen->windowTitle(), u"保険者情報"_s);
     screen->EditHokensyaNo->setText(u"27127"_s);
     screen->EditHokensyaName->setText(u"大阪市"_s);
@@ -91,8 +94,8 @@ void TestFormHokensya::newInsurerThroughTheScreens()
     screen->EditHokensyaNo->setText(u"271276"_s);
     // Enter leaves the postal code as Tab does: the address is looked up, and the cursor waits
     // after it. Left again unchanged with the address emptied, the code is looked up again.
-    frmMain->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(frmMain));
+    m_main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_main));
     screen->EditPostNo->setFocus();
     QTest::keyClicks(screen->EditPostNo, u"530-8201"_s);
     QTest::keyClick(screen->EditPostNo, Qt::Key_Return);
@@ -117,7 +120,7 @@ void TestFormHokensya::newInsurerThroughTheScreens()
     QPointer<TfrmHokensya> gone(screen);
     click(screen->btnEnd);
     QTRY_VERIFY(gone.isNull());
-    QCOMPARE(frmMain->FormPanel1->CurrentForm(), list);
+    QCOMPARE(m_main->FormPanel1->CurrentForm(), list);
     QCOMPARE(list->GridList->RowCount(), 4);
     QCOMPARE(list->GridList->Row(), 2);
     QCOMPARE(list->GridList->Cells(2, 2), u"271276"_s);

@@ -1,5 +1,6 @@
 // The maintenance screen as a widget: its layout and the wiring of its controls to the logic,
 // which tst_mentenance.cpp tests on its own.
+#include "BrowseFolderChooser.h"
 #include "FbDatabase.h"
 #include "FormLogin.h"
 #include "FormMain.h"
@@ -9,10 +10,11 @@
 #include "LargeOffscreen.h"
 #include "UnitLocale.h"
 #include "ScriptedPrompter.h"
-#include "TestDatabase.h"
+#include "TestScreenContext.h"
 #include "UnitApplication.h"
 #include "plButton.h"
 #include "plFileDialog.h"
+#include "OpenWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -60,6 +62,7 @@ class WatchingPrompter : public ScriptedPrompter
 public:
     QList<bool> waitVisible;
     QStringList backupTimeShown;
+    QPointer<TfrmMentenance> screen; // whose backup time is read while a message is up
     void ShowErrorMessage(const QString &text) override
     {
         watch();
@@ -75,7 +78,7 @@ private:
     void watch()
     {
         waitVisible << waitingMessageVisible();
-        backupTimeShown << (frmMentenance ? frmMentenance->PanelBackupTime->text() : QString());
+        backupTimeShown << (screen ? screen->PanelBackupTime->text() : QString());
     }
 };
 
@@ -124,16 +127,43 @@ private slots:
     void connectionChangeFromTheStartDialog();
 
 private:
+    // The screen made with this test's prompter and the program's folder picker.
+    TfrmMentenance *newScreen();
+    // The main window over the same.
+    TfrmMain *newMain();
+
     std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<TestScreenContext> m_ctx;
     std::unique_ptr<QTemporaryDir> m_home;
     WatchingPrompter m_prompter;
+    BrowseFolderChooser m_folders;
+    Clock m_clock; // the backup's time is the system's
+    std::unique_ptr<ScreenContext> m_context;
+    QPointer<TfrmMentenance> m_screen;
+    QPointer<TfrmMain> m_main;
 };
+
+TfrmMentenance *TestMentenanceScreen::newScreen()
+{
+    m_context = std::make_unique<ScreenContext>(
+        ScreenContext{m_db->dm(), m_ctx->postal, m_prompter, m_clock, m_folders, m_ctx->host});
+    m_screen = new TfrmMentenance(*m_context);
+    m_prompter.screen = m_screen;
+    return m_screen;
+}
+
+TfrmMain *TestMentenanceScreen::newMain()
+{
+    m_main = new TfrmMain(m_db->dm(), m_ctx->postal, m_prompter, m_clock, m_folders);
+    return m_main;
+}
 
 void TestMentenanceScreen::init()
 {
     m_home = std::make_unique<QTemporaryDir>();
     IniFileName = m_home->filePath(u"Morvint.ini"_s);
     m_db = std::make_unique<TestDatabase>();
+    m_ctx = std::make_unique<TestScreenContext>(*m_db);
     m_prompter = WatchingPrompter();
     TplBrowseFolder::SetDefaultDialog([](const TplBrowseFolder::Request &) {
         qWarning("the real folder dialog was asked for");
@@ -143,9 +173,12 @@ void TestMentenanceScreen::init()
 
 void TestMentenanceScreen::cleanup()
 {
-    delete frmMentenance;
-    delete frmMain;
-    QVERIFY(!frmMentenance);
+    if (m_main)
+        delete m_main->FormPanel1->CurrentForm();
+    delete m_screen;
+    delete m_main;
+    m_context.reset();
+    m_ctx.reset();
     m_db.reset();
     IniFileName.clear();
     m_home.reset();
@@ -174,8 +207,7 @@ void TestMentenanceScreen::layoutAndStateFromTheSetting()
         m_db->exec(u"INSERT INTO T_BACKUP (FILE_NAME, BACKUP_TIME) VALUES ('"_s + lastFolder
                    + u"', '2026-11-30 17:45:00')"_s);
 
-    frmMentenance = new TfrmMentenance(&m_prompter);
-    TfrmMentenance *s = frmMentenance;
+    TfrmMentenance *s = newScreen();
     QCOMPARE(s->windowTitle(), u"メンテナンス"_s);
     QCOMPARE(s->LabelTitle->text(), u" メンテナンス "_s);
     QCOMPARE(s->GroupDatabase->title(), u"データベースの設定"_s);
@@ -201,10 +233,10 @@ void TestMentenanceScreen::layoutAndStateFromTheSetting()
     QCOMPARE(s->PanelBackupTime->text(),
              lastFolder.isEmpty() ? QString() : u"2026/11/30 17:45"_s);
 
-    QCOMPARE(s->plBrowseFolder1->RootSpecialDir(), TplBrowseFolder::sfDesktop);
-    QCOMPARE(s->plBrowseFolder1->Options(), TplBrowseFolder::bifReturnOnlyFSDirs | TplBrowseFolder::bifNewDialogStyle
+    QCOMPARE(m_folders.Picker()->RootSpecialDir(), TplBrowseFolder::sfDesktop);
+    QCOMPARE(m_folders.Picker()->Options(), TplBrowseFolder::bifReturnOnlyFSDirs | TplBrowseFolder::bifNewDialogStyle
                                                 | TplBrowseFolder::bifNonNewFolderButton);
-    QCOMPARE(QSize(s->plBrowseFolder1->FormWidth(), s->plBrowseFolder1->FormHeight()), QSize(371, 311));
+    QCOMPARE(QSize(m_folders.Picker()->FormWidth(), m_folders.Picker()->FormHeight()), QSize(371, 311));
     QVERIFY(m_prompter.log.isEmpty());
 }
 
@@ -223,15 +255,14 @@ void TestMentenanceScreen::backupThroughTheScreen()
     if (serverFails) // a folder stands where the server would write
         QVERIFY(QDir().mkdir(folder + u"/MORVINT.FBK.tmp"_s));
 
-    frmMentenance = new TfrmMentenance(&m_prompter);
-    TfrmMentenance *s = frmMentenance;
+    TfrmMentenance *s = newScreen();
     s->resize(1000, 700);
     s->show();
     QVERIFY(QTest::qWaitForWindowExposed(s));
 
     // 参照 through the screen's picker
     QList<TplBrowseFolder::Request> asked;
-    s->plBrowseFolder1->SetDialog([&](const TplBrowseFolder::Request &r) {
+    m_folders.Picker()->SetDialog([&](const TplBrowseFolder::Request &r) {
         asked << r;
         TplBrowseFolder::Answer a;
         a.accepted = true;
@@ -261,7 +292,7 @@ void TestMentenanceScreen::backupThroughTheScreen()
     QVERIFY(!waitingMessageVisible());
     QTRY_VERIFY(!FormMessage);
     QTRY_VERIFY(s->findChildren<TFormMessage *>().isEmpty());
-    QVERIFY(frmMentenance == s && s->isVisible());
+    QVERIFY(m_screen == s && s->isVisible());
     if (serverFails) {
         // the fixed text, then the server's own reason on a line of its own
         QCOMPARE(m_prompter.texts().size(), 1);
@@ -294,21 +325,21 @@ void TestMentenanceScreen::closingAppliesTheSettingAndReturnsToTheMenu()
 {
     m_db->exec(u"INSERT INTO M_JIGYOUSYO (JIGYOUSYO_ID, JIGYOUSYO_CODE, JIGYOUSYO_NAME, TAJIGYOUSYO) "
                "VALUES (1, '1400000001', 'own', 0)"_s);
-    frmMain = new TfrmMain(m_prompter);
-    QVERIFY(frmMain->FormCreate());
-    frmMain->resize(1280, 1024);
-    frmMain->show();
-    QVERIFY(QTest::qWaitForWindowExposed(frmMain));
+    TfrmMain *win = newMain();
+    QVERIFY(win->FormCreate());
+    win->resize(1280, 1024);
+    win->show();
+    QVERIFY(QTest::qWaitForWindowExposed(win));
 
-    // The menu button hosts the one maintenance screen (here made beforehand with this test's
-    // prompter).
-    frmMentenance = new TfrmMentenance(&m_prompter);
-    QPointer<TfrmMentenance> screen(frmMentenance);
-    click(frmMain->btnMentenansu);
-    QCOMPARE(frmMain->FormPanel1->CurrentForm(), screen.data());
-    QCOMPARE(frmMentenance, screen.data());
+    // The menu button hosts the one maintenance screen, made with the main window's context.
+    click(win->btnMentenansu);
+    QPointer<TfrmMentenance> screen = qobject_cast<TfrmMentenance *>(win->FormPanel1->CurrentForm());
+    QVERIFY(screen);
+    QCOMPARE(win->FormPanel1->CurrentForm(), screen.data());
+    win->btnMentenansuClick();
+    QCOMPARE(win->FormPanel1->CurrentForm(), screen.data());
     QVERIFY(screen->isVisible());
-    QVERIFY(!frmMain->PanelMenu->isEnabled());
+    QVERIFY(!win->PanelMenu->isEnabled());
 
     // What the controls say is what closing applies: リモート without a host keeps it open.
     click(screen->rbRemote);
@@ -317,15 +348,14 @@ void TestMentenanceScreen::closingAppliesTheSettingAndReturnsToTheMenu()
     QCOMPARE(m_prompter.texts(), QStringList{u"ＩＰアドレスまたはホスト名が未入力です。"_s});
     QVERIFY(screen);
     QVERIFY(screen->isVisible());
-    QVERIFY(!frmMain->PanelMenu->isEnabled());
+    QVERIFY(!win->PanelMenu->isEnabled());
 
     click(screen->rbLocal);
     click(screen->btnEnd);
     QTRY_VERIFY(screen.isNull());
-    QVERIFY(!frmMentenance);
-    QVERIFY(!frmMain->FormPanel1->CurrentForm());
-    QVERIFY(frmMain->PanelMenu->isEnabled());
-    QVERIFY(frmMain->CloseEnabled());
+    QVERIFY(!win->FormPanel1->CurrentForm());
+    QVERIFY(win->PanelMenu->isEnabled());
+    QVERIFY(win->CloseEnabled());
     QCOMPARE(ReadIniString(u"DATABASE"_s, u"Connect"_s, QString()), u"1"_s);
     QVERIFY(m_db->db().connected());
     QCOMPARE(m_prompter.log.size(), 1);
@@ -335,30 +365,30 @@ void TestMentenanceScreen::connectionChangeFromTheStartDialog()
 {
     WriteIniString(u"DATABASE"_s, u"Connect"_s, u"2"_s);
     WriteIniString(u"DATABASE"_s, u"IP"_s, u"server1"_s);
-    frmMain = new TfrmMain(m_prompter);
+    TfrmMain *win = newMain();
     QTimer::singleShot(0, [] {
-        QTRY_VERIFY(frmLogin && frmLogin->isVisible());
-        click(frmLogin->findChild<QWidget *>(u"btnComputer_1"_s));
+        QTRY_VERIFY(ShownWindow<TfrmLogin>());
+        click(OpenWindow<TfrmLogin>()->findChild<QWidget *>(u"btnComputer_1"_s));
     });
-    QVERIFY(frmMain->FormCreate());
+    QVERIFY(win->FormCreate());
+    auto *frmMentenance = qobject_cast<TfrmMentenance *>(win->FormPanel1->CurrentForm());
     QVERIFY(frmMentenance);
-    QCOMPARE(frmMain->FormPanel1->CurrentForm(), frmMentenance);
+    QCOMPARE(win->FormPanel1->CurrentForm(), frmMentenance);
     QVERIFY(frmMentenance->rbRemote->isChecked());
     QCOMPARE(frmMentenance->EditIP->text(), u"server1"_s);
 
-    frmMain->resize(1280, 1024);
-    frmMain->show();
-    QVERIFY(QTest::qWaitForWindowExposed(frmMain));
+    win->resize(1280, 1024);
+    win->show();
+    QVERIFY(QTest::qWaitForWindowExposed(win));
     QVERIFY(frmMentenance->isVisible());
-    QVERIFY(!frmMain->PanelMenu->isEnabled());
-    frmMain->activateWindow();
+    QVERIFY(!win->PanelMenu->isEnabled());
+    win->activateWindow();
     QTRY_COMPARE(QApplication::focusWidget(), frmMentenance->rbRemote);
 
     // The menu button later hosts the same screen.
     TfrmMentenance *first = frmMentenance;
-    frmMain->btnMentenansuClick();
-    QCOMPARE(frmMentenance, first);
-    QCOMPARE(frmMain->FormPanel1->CurrentForm(), first);
+    win->btnMentenansuClick();
+    QCOMPARE(win->FormPanel1->CurrentForm(), first);
     QVERIFY(m_prompter.log.isEmpty());
 }
 

@@ -79,11 +79,12 @@ void TestFormRiyousyaList::cleanup()
 
 void TestFormRiyousyaList::menuButtonOpensTheFilledList()
 {
-    TfrmBase *screen = MenuScreenInstance(MenuScreen::RiyousyaList, m_ctx->prompter);
+    MenuScreens screens(m_ctx->context);
+    TfrmBase *screen = screens.Screen(MenuScreen::RiyousyaList);
     QVERIFY(screen);
     m_list = qobject_cast<TfrmRiyousyaList *>(screen);
     QVERIFY(m_list);
-    QCOMPARE(MenuScreenInstance(MenuScreen::RiyousyaList, m_ctx->prompter), screen);
+    QCOMPARE(screens.Screen(MenuScreen::RiyousyaList), screen);
     TfrmRiyousyaList *l = m_list;
     QCOMPARE(l->windowTitle(), u"利用者一覧"_s);
     QVERIFY(l->KanaButtons.last()->Down());

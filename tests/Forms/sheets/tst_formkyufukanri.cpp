@@ -9,13 +9,14 @@
 #include "Cp932.h"
 #include "FormKyufuKanri.h"
 #include "FormKyufuKanriList.h"
+#include "FormRiyousya.h"
 #include "LargeOffscreen.h"
 #include "Rep8222.h"
 #include "SaNumEdit.h"
 #include "ScriptedPrompter.h"
 #include "SheetFixture.h"
 #include "StringGridEx.h"
-#include "TestDatabase.h"
+#include "TestScreenContext.h"
 #include "UnitApplication.h"
 #include "UnitCodeTable.h"
 #include "UnitKaigoSeikyuClass.h"
@@ -47,12 +48,16 @@ private slots:
     void closeAsksAfterAHeaderChange_data();
     void closeAsksAfterAHeaderChange();
     void limitFollowsTheCareLevel();
+    void recipientInformationAndBack();
 
 private:
     // The seeded database of the case, the answers and texts, and today (2 July 2015).
     std::unique_ptr<TestDatabase> m_db;
     ScriptedPrompter m_prompter;
     FixedClock m_clock{QDateTime(QDate(2015, 7, 2), QTime(9, 0))};
+    // The screens' context: this test's prompter and clock.
+    std::unique_ptr<TestScreenContext> m_ctx;
+    std::unique_ptr<ScreenContext> m_context;
 };
 
 namespace {
@@ -74,14 +79,19 @@ void seed(TestDatabase &t)
     commit(t);
 }
 
-TfrmKyufuKanri *openSheet(ScriptedPrompter &p, const Clock &clock)
+// The list and the sheet it opened.
+QPointer<TfrmKyufuKanriList> frmKyufuKanriList;
+QPointer<TfrmKyufuKanri> frmKyufuKanri;
+
+TfrmKyufuKanri *openSheet(ScreenContext &context)
 {
-    frmKyufuKanriList = new TfrmKyufuKanriList(&p, &clock);
+    frmKyufuKanriList = new TfrmKyufuKanriList(context);
     frmKyufuKanriList->resize(1180, 640);
     frmKyufuKanriList->show();
     frmKyufuKanriList->EditMonth->setText(u"平成27年06月"_s);
     QTest::mouseClick(frmKyufuKanriList->btnSet, Qt::LeftButton);
     frmKyufuKanriList->btnEditClick();
+    frmKyufuKanri = frmKyufuKanriList->findChild<TfrmKyufuKanri *>();
     if (frmKyufuKanri) {
         frmKyufuKanri->resize(1280, 820);
         frmKyufuKanri->show();
@@ -157,6 +167,9 @@ void closeAll()
 void TestFormKyufuKanri::init()
 {
     m_db = std::make_unique<TestDatabase>();
+    m_ctx = std::make_unique<TestScreenContext>(*m_db);
+    m_context = std::make_unique<ScreenContext>(
+        ScreenContext{m_db->dm(), m_ctx->postal, m_prompter, m_clock, m_ctx->folders, m_ctx->host});
     seed(*m_db);
     m_prompter = ScriptedPrompter();
 }
@@ -165,6 +178,8 @@ void TestFormKyufuKanri::cleanup()
 {
     // The screens before the database, also after a failed case.
     closeAll();
+    m_context.reset();
+    m_ctx.reset();
     m_db.reset();
     QVERIFY2(m_prompter.unexpectedQuestions.isEmpty(), qPrintable(m_prompter.unexpectedQuestions.join(u'|')));
 }
@@ -173,7 +188,7 @@ void TestFormKyufuKanri::typedSavedPrintedAndWritten()
 {
     QTemporaryDir work;
     WorkDataFolder = work.path() + u"/"_s;
-    TfrmKyufuKanri *s = openSheet(m_prompter, m_clock);
+    TfrmKyufuKanri *s = openSheet(*m_context);
     QVERIFY(s);
     QVERIFY(QTest::qWaitForWindowExposed(s));
 
@@ -288,7 +303,7 @@ void TestFormKyufuKanri::typedSavedPrintedAndWritten()
 
 void TestFormKyufuKanri::closeAsksAndKeepsScreenOnFailedChecks()
 {
-    TfrmKyufuKanri *s = openSheet(m_prompter, m_clock);
+    TfrmKyufuKanri *s = openSheet(*m_context);
     QVERIFY(s);
     QCOMPARE(s->BlinkLabel1->Caption(), QString());
     addHomeCareLine(s, u"6000"_s);
@@ -352,7 +367,7 @@ void TestFormKyufuKanri::closeAsksAfterAHeaderChange()
     QFETCH(QString, field);
     QFETCH(QString, column);
     QFETCH(int, stored);
-    TfrmKyufuKanri *s = openSheet(m_prompter, m_clock);
+    TfrmKyufuKanri *s = openSheet(*m_context);
     QVERIFY(s);
     addHomeCareLine(s, u"1000"_s);
     s->rb7_2->setChecked(true);
@@ -388,7 +403,7 @@ void TestFormKyufuKanri::closeAsksAfterAHeaderChange()
 // the warning follows it; the clerk can still type another limit, and that is what is stored.
 void TestFormKyufuKanri::limitFollowsTheCareLevel()
 {
-    TfrmKyufuKanri *s = openSheet(m_prompter, m_clock);
+    TfrmKyufuKanri *s = openSheet(*m_context);
     QVERIFY(s);
     QCOMPARE(s->ComboBoxKaigodo->currentText(), u"要支援１"_s);
     QCOMPARE(s->EditSikyuGendo->Text(), u"5003"_s);
@@ -410,6 +425,31 @@ void TestFormKyufuKanri::limitFollowsTheCareLevel()
     chooseCombo(s->ComboBoxKaigodo, u"事業対象者"_s);
     QCOMPARE(s->EditSikyuGendo->Text(), u"5003"_s);
     QCOMPARE(s->BlinkLabel1->Caption(), u"限度額超過"_s);
+}
+
+// 利用者情報 hosts the recipient screen of the sheet's recipient, owned by the sheet; back on the
+// sheet, the recipient's data are read again from the masters through the list.
+void TestFormKyufuKanri::recipientInformationAndBack()
+{
+    TfrmKyufuKanri *s = openSheet(*m_context);
+    QVERIFY(s);
+    QCOMPARE(s->PanelHihokensyaNo->text(), u"0000000123"_s);
+    QTest::mouseClick(s->btnRiyousya, Qt::LeftButton);
+    QPointer<TfrmRiyousya> riyousya = qobject_cast<TfrmRiyousya *>(m_ctx->host.Hosted.data());
+    QVERIFY(riyousya);
+    QCOMPARE(riyousya->Owner(), s);
+    QCOMPARE(riyousya->EditName_1->text(), u"青木"_s);
+    s->hide(); // as the main window's panel hides the screen hosted before
+
+    exec(*m_db, u"UPDATE M_RIYOUSYA_KAIGODO SET HIHOKENSYA_NO = '0000000456' WHERE RIYOUSYA_ID = 1"_s);
+    commit(*m_db);
+    riyousya->PendingQuestion = [](const QString &) { return false; };
+    riyousya->close();
+    QTRY_VERIFY(riyousya.isNull());
+    m_ctx->host.HostScreen(s); // the owner hosted again
+    QCOMPARE(m_ctx->host.Hosted.data(), s);
+    QCOMPARE(s->PanelHihokensyaNo->text(), u"0000000456"_s);
+    QVERIFY(m_prompter.log.isEmpty());
 }
 
 int main(int argc, char **argv)

@@ -17,7 +17,8 @@
 #include "SheetFixture.h"
 #include "ShineSpdBtn.h"
 #include "StringGridEx.h"
-#include "TestDatabase.h"
+#include "TestScreenContext.h"
+#include "OpenWindow.h"
 
 #include "BitCheckBox.h"
 #include <QApplication>
@@ -97,11 +98,13 @@ void clickCell(TStringGridEx *g, int col, int row)
 void TestFormKyufuKanriList::menuButtonHostsTheList()
 {
     TestDatabase db;
-    ScriptedPrompter p;
-    TfrmBase *screen = MenuScreenInstance(MenuScreen::KyufuKanriList, p);
+    TestScreenContext ctx(db);
+    MenuScreens screens(ctx.context);
+    TfrmBase *screen = screens.Screen(MenuScreen::KyufuKanriList);
     QVERIFY(screen);
+    QPointer<TfrmKyufuKanriList> frmKyufuKanriList = qobject_cast<TfrmKyufuKanriList *>(screen);
     QCOMPARE(screen, static_cast<TfrmBase *>(frmKyufuKanriList));
-    QCOMPARE(MenuScreenInstance(MenuScreen::KyufuKanriList, p), screen);
+    QCOMPARE(screens.Screen(MenuScreen::KyufuKanriList), screen);
     QCOMPARE(screen->windowTitle(), u"給付管理票"_s);
     delete screen;
     QVERIFY(!frmKyufuKanriList);
@@ -111,9 +114,9 @@ void TestFormKyufuKanriList::monthKanaAndTicks()
 {
     TestDatabase db;
     seed(db);
-    ScriptedPrompter p;
-    FixedClock clock(QDateTime(QDate(2015, 6, 20), QTime(9, 0)));
-    frmKyufuKanriList = new TfrmKyufuKanriList(&p, &clock);
+    TestScreenContext ctx(db, QDateTime(QDate(2015, 6, 20), QTime(9, 0)));
+    ScriptedPrompter &p = ctx.prompter;
+    QPointer<TfrmKyufuKanriList> frmKyufuKanriList = new TfrmKyufuKanriList(ctx.context);
     TfrmKyufuKanriList *list = frmKyufuKanriList;
     list->resize(1180, 640);
     list->show();
@@ -197,9 +200,9 @@ void TestFormKyufuKanriList::listToSheetAndBack()
 {
     TestDatabase db;
     seed(db);
-    ScriptedPrompter p;
-    FixedClock clock(QDateTime(QDate(2015, 6, 20), QTime(9, 0)));
-    frmKyufuKanriList = new TfrmKyufuKanriList(&p, &clock);
+    TestScreenContext ctx(db, QDateTime(QDate(2015, 6, 20), QTime(9, 0)));
+    ScriptedPrompter &p = ctx.prompter;
+    QPointer<TfrmKyufuKanriList> frmKyufuKanriList = new TfrmKyufuKanriList(ctx.context);
     TfrmKyufuKanriList *list = frmKyufuKanriList;
     list->resize(1180, 640);
     list->show();
@@ -212,6 +215,7 @@ void TestFormKyufuKanriList::listToSheetAndBack()
     const QPoint at = list->GridList->CellRect(ColName, row).center();
     QTest::mouseClick(list->GridList->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(list->GridList->viewport(), Qt::LeftButton, {}, at);
+    QPointer<TfrmKyufuKanri> frmKyufuKanri = qobject_cast<TfrmKyufuKanri *>(ctx.host.Hosted.data());
     QVERIFY(frmKyufuKanri);
     TfrmKyufuKanri *sheet = frmKyufuKanri;
     QVERIFY(QTest::qWaitForWindowExposed(sheet));
@@ -265,9 +269,9 @@ void TestFormKyufuKanriList::reportButtonsOpenTheirPreviews()
 {
     TestDatabase db;
     seed(db);
-    ScriptedPrompter p;
-    FixedClock clock(QDateTime(QDate(2015, 6, 20), QTime(9, 0)));
-    frmKyufuKanriList = new TfrmKyufuKanriList(&p, &clock);
+    TestScreenContext ctx(db, QDateTime(QDate(2015, 6, 20), QTime(9, 0)));
+    ScriptedPrompter &p = ctx.prompter;
+    QPointer<TfrmKyufuKanriList> frmKyufuKanriList = new TfrmKyufuKanriList(ctx.context);
     TfrmKyufuKanriList *list = frmKyufuKanriList;
     list->resize(1180, 640);
     list->show();
@@ -275,8 +279,8 @@ void TestFormKyufuKanriList::reportButtonsOpenTheirPreviews()
     list->EditMonth->setText(u"平成27年05月"_s);
 
     QTimer::singleShot(0, [] {
-        QTRY_VERIFY(frmKyufuKanriPrintSel && frmKyufuKanriPrintSel->isVisible());
-        QTest::mouseClick(frmKyufuKanriPrintSel->btnOk, Qt::LeftButton);
+        QTRY_VERIFY(ShownWindow<TfrmKyufuKanriPrintSel>());
+        QTest::mouseClick(OpenWindow<TfrmKyufuKanriPrintSel>()->btnOk, Qt::LeftButton);
     });
     QTest::mouseClick(list->btnPrint, Qt::LeftButton);
     QTRY_VERIFY(rptKyufuKanriList);

@@ -10,6 +10,7 @@
 #include "TestDatabase.h"
 #include "BitCheckBox.h"
 #include "plButton.h"
+#include "OpenWindow.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -71,14 +72,17 @@ private slots:
 void TestKyufuKanriListPrint::checkListGroupedByOffice()
 {
     Fixture f;
-    QTimer::singleShot(0, [] {
-        QTRY_VERIFY(frmKyufuKanriPrintSel && frmKyufuKanriPrintSel->isVisible());
+    QPointer<TfrmKyufuKanriPrintSel> frmKyufuKanriPrintSel;
+    QTimer::singleShot(0, [&frmKyufuKanriPrintSel] {
+        QTRY_VERIFY(ShownWindow<TfrmKyufuKanriPrintSel>());
+        frmKyufuKanriPrintSel = OpenWindow<TfrmKyufuKanriPrintSel>();
         QVERIFY(!frmKyufuKanriPrintSel->chkJigyousyo->Checked()); // every print starts unchecked
         frmKyufuKanriPrintSel->chkJigyousyo->click();
         click(frmKyufuKanriPrintSel->btnOk);
     });
     KyufuKanriListPrint(&f.list, f.db.dm(), f.prompter, f.clock, Month);
     QVERIFY(!frmKyufuKanriPrintSel);
+    QVERIFY(!OpenWindow<TfrmKyufuKanriPrintSel>());
     QVERIFY(rptKyufuKanriList);
     QCOMPARE(rptKyufuKanriList->parent(), &f.list);
     rptKyufuKanriList->FinishPaging();
@@ -90,8 +94,8 @@ void TestKyufuKanriListPrint::checkListCancelled()
 {
     Fixture f;
     QTimer::singleShot(0, [] {
-        QTRY_VERIFY(frmKyufuKanriPrintSel && frmKyufuKanriPrintSel->isVisible());
-        click(frmKyufuKanriPrintSel->btnCancel);
+        QTRY_VERIFY(ShownWindow<TfrmKyufuKanriPrintSel>());
+        click(OpenWindow<TfrmKyufuKanriPrintSel>()->btnCancel);
     });
     KyufuKanriListPrint(&f.list, f.db.dm(), f.prompter, f.clock, Month);
     QVERIFY(!rptKyufuKanriList);

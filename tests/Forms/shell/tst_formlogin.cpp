@@ -2,12 +2,14 @@
 #include "FormLogin.h"
 #include "FormLoginLogic.h"
 #include "FormMainLogic.h"
+#include "OpenWindow.h"
 #include "Schema.h"
 #include "ScriptedPrompter.h"
-#include "TestDatabase.h"
+#include "TestScreenContext.h"
 #include "UnitDataVersionUp.h"
 #include "UnitVersion.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QLineEdit>
@@ -42,8 +44,8 @@ void addOwn(TestDatabase &t, int n)
 void whenDialogShown(std::function<void(TfrmLogin *)> action)
 {
     QTimer::singleShot(0, [action] {
-        QTRY_VERIFY(frmLogin && frmLogin->isVisible());
-        action(frmLogin);
+        QTRY_VERIFY(ShownWindow<TfrmLogin>());
+        action(ShownWindow<TfrmLogin>());
     });
 }
 
@@ -182,8 +184,8 @@ void TestStartDialog::exitQuestion()
 void TestStartDialog::registrationPanelForNoEstablishment()
 {
     TestDatabase t;
-    ScriptedPrompter prompter;
-    frmLogin = new TfrmLogin(prompter);
+    TestScreenContext ctx(t);
+    QPointer<TfrmLogin> frmLogin = new TfrmLogin(ctx.context);
     QCOMPARE(frmLogin->windowTitle(), u"予防支援給付管理 - ログイン"_s);
     whenDialogShown([](TfrmLogin *d) {
         QVERIFY(d->PanelJigyousyo->isVisible());
@@ -206,8 +208,8 @@ void TestStartDialog::selectionPanelListsEveryEstablishmentByCode()
     addJigyousyo(t, 1, u"1400000003"_s, u"港北ケアプラン"_s, 0);
     addJigyousyo(t, 2, u"1300000009"_s, u"外部訪問介護"_s, 1);
     addJigyousyo(t, 3, u"1400000001"_s, u"青葉支援センター"_s, 0);
-    ScriptedPrompter prompter;
-    frmLogin = new TfrmLogin(prompter);
+    TestScreenContext ctx(t);
+    QPointer<TfrmLogin> frmLogin = new TfrmLogin(ctx.context);
     whenDialogShown([](TfrmLogin *d) {
         QVERIFY(d->PanelLogin->isVisible());
         QVERIFY(!d->PanelJigyousyo->isVisible());
@@ -247,8 +249,8 @@ void TestStartDialog::buttonsGiveTheirResults()
     QFETCH(QString, button);
     QFETCH(int, result);
     TestDatabase t;
-    ScriptedPrompter prompter;
-    frmLogin = new TfrmLogin(prompter);
+    TestScreenContext ctx(t);
+    QPointer<TfrmLogin> frmLogin = new TfrmLogin(ctx.context);
     whenDialogShown([button](TfrmLogin *d) {
         if (button.isEmpty())
             d->close();
@@ -280,8 +282,9 @@ void TestStartDialog::refusedLoginKeepsTheDialogOpen()
     addOwn(t, 2);
     const QString user = t.db().UserName;
     const QString password = t.db().Password;
-    ScriptedPrompter prompter;
-    frmLogin = new TfrmLogin(prompter);
+    TestScreenContext ctx(t);
+    ScriptedPrompter &prompter = ctx.prompter;
+    QPointer<TfrmLogin> frmLogin = new TfrmLogin(ctx.context);
     whenDialogShown([&prompter](TfrmLogin *d) {
         d->EditUser->setText(u"NOBODY"_s);
         d->EditPass->setText(u"secret"_s);

@@ -10,9 +10,10 @@
 #include "FormPnl.h"
 #include "LargeOffscreen.h"
 #include "ScriptedPrompter.h"
-#include "TestDatabase.h"
+#include "TestScreenContext.h"
 #include "UnitDataVersionUp.h"
 #include "plButton.h"
+#include "OpenWindow.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -26,17 +27,16 @@
 
 using namespace Qt::StringLiterals;
 
-// Screens that exist only in this test: a list and the record screen it opens, each with the
-// global the program's screens keep.
+// Screens that exist only in this test: a list and the record screen it opens.
 class TTestList;
 class TTestRecord;
-TTestList *frmTestList = nullptr;
-TTestRecord *frmTestRecord = nullptr;
+QPointer<TTestList> frmTestList;
+QPointer<TTestRecord> frmTestRecord;
 
 class TTestList : public TfrmBase
 {
 public:
-    explicit TTestList(QWidget *owner = nullptr) : TfrmBase(owner)
+    explicit TTestList(ScreenContext &context, QWidget *owner = nullptr) : TfrmBase(context, owner)
     {
         setWindowTitle(u"テスト一覧"_s);
         Edit1 = new QLineEdit(Client);
@@ -55,11 +55,6 @@ public:
         btnCreate = AddTitleButton(u"btnCreate"_s, u"データ作成"_s, 100);
         FormCreate();
     }
-    ~TTestList() override
-    {
-        if (frmTestList == this)
-            frmTestList = nullptr;
-    }
     QLineEdit *Edit1;
     QLineEdit *Edit2;
     TplButton *btnOpen;
@@ -70,15 +65,10 @@ public:
 class TTestRecord : public TfrmBase
 {
 public:
-    explicit TTestRecord(QWidget *owner) : TfrmBase(owner)
+    TTestRecord(ScreenContext &context, QWidget *owner) : TfrmBase(context, owner)
     {
         setWindowTitle(u"テスト登録"_s);
         FormCreate();
-    }
-    ~TTestRecord() override
-    {
-        if (frmTestRecord == this)
-            frmTestRecord = nullptr;
     }
 };
 
@@ -120,9 +110,34 @@ private slots:
     void kyufuKanriDataButtonHostsItsScreen();
 
 private:
+    // The main window as program start makes it, over the test database and this test's prompter.
+    TfrmMain *newMain();
+    // The same over one own establishment, started and shown at 1280 × 1024; null when it failed.
+    TfrmMain *startedMain();
+
     std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<TestScreenContext> m_ctx;
     ScriptedPrompter m_prompter;
+    QPointer<TfrmMain> m_main;
 };
+
+TfrmMain *TestMainWindow::newMain()
+{
+    m_ctx = std::make_unique<TestScreenContext>(*m_db);
+    m_main = new TfrmMain(m_db->dm(), m_ctx->postal, m_prompter, m_ctx->clock, m_ctx->folders);
+    return m_main;
+}
+
+TfrmMain *TestMainWindow::startedMain()
+{
+    addOwn(*m_db, 1);
+    TfrmMain *win = newMain();
+    if (!win->FormCreate())
+        return nullptr;
+    win->resize(1280, 1024);
+    win->show();
+    return QTest::qWaitForWindowExposed(win) ? win : nullptr;
+}
 
 void TestMainWindow::init()
 {
@@ -134,50 +149,57 @@ void TestMainWindow::cleanup()
 {
     delete frmTestRecord;
     delete frmTestList;
-    delete frmMentenance;
-    delete frmKyufuSeikyuData;
-    delete frmKyufuKanriData;
-    delete frmMain;
+    // The screens the main window opened: hosted in it, or owned by the application.
+    QList<QPointer<QWidget>> screens;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (qobject_cast<TfrmBase *>(w))
+            screens.append(w);
+    if (m_main)
+        screens.append(m_main->FormPanel1->CurrentForm());
+    for (const QPointer<QWidget> &w : screens)
+        delete w.data();
+    delete m_main;
+    m_ctx.reset();
     m_db.reset();
 }
 
 void TestMainWindow::layoutAndVersion()
 {
     addOwn(*m_db, 1);
-    frmMain = new TfrmMain(m_prompter);
-    QVERIFY(frmMain->FormCreate());
-    QVERIFY(!frmLogin);
-    QCOMPARE(frmMain->windowTitle(), u"予防支援給付管理"_s);
-    QCOMPARE(frmMain->minimumSize(), QSize(1024, 768));
-    QVERIFY(frmMain->LabelVersion2->text().startsWith(u"Ｋｅｌｍｏｒ 給付管理システム Version:"_s));
-    frmMain->resize(1280, 1024);
-    frmMain->show();
-    QVERIFY(QTest::qWaitForWindowExposed(frmMain));
+    TfrmMain *win = newMain();
+    QVERIFY(win->FormCreate());
+    QVERIFY(!OpenWindow<TfrmLogin>());
+    QCOMPARE(win->windowTitle(), u"予防支援給付管理"_s);
+    QCOMPARE(win->minimumSize(), QSize(1024, 768));
+    QVERIFY(win->LabelVersion2->text().startsWith(u"Ｋｅｌｍｏｒ 給付管理システム Version:"_s));
+    win->resize(1280, 1024);
+    win->show();
+    QVERIFY(QTest::qWaitForWindowExposed(win));
     // The menu is centred in the host panel and システム終了 stands 40 pixels to its right,
     // level with its bottom.
-    const QRect menu = frmMain->PanelMenu->geometry();
-    QVERIFY(qAbs(menu.center().x() - frmMain->FormPanel1->width() / 2) <= 1);
-    QVERIFY(qAbs(menu.center().y() - frmMain->FormPanel1->height() / 2) <= 1);
-    const QRect close = frmMain->PanelClose->geometry();
+    const QRect menu = win->PanelMenu->geometry();
+    QVERIFY(qAbs(menu.center().x() - win->FormPanel1->width() / 2) <= 1);
+    QVERIFY(qAbs(menu.center().y() - win->FormPanel1->height() / 2) <= 1);
+    const QRect close = win->PanelClose->geometry();
     QCOMPARE(close.left(), menu.right() + 1 + 40);
     QCOMPARE(close.bottom(), menu.bottom());
     // システム終了 stands on the row of the menu's lowest buttons.
     auto globalBottom = [](QWidget *w) { return w->mapToGlobal(QPoint(0, w->height() - 1)).y(); };
-    QCOMPARE(globalBottom(frmMain->BitBtnSystemEnd), globalBottom(frmMain->btnKyuufuKanri));
-    QCOMPARE(frmMain->BitBtnSystemEnd->height(), frmMain->btnKyuufuKanri->height());
+    QCOMPARE(globalBottom(win->BitBtnSystemEnd), globalBottom(win->btnKyuufuKanri));
+    QCOMPARE(win->BitBtnSystemEnd->height(), win->btnKyuufuKanri->height());
 
     // Over the whole screen, as the program runs it: the menu is centred on the screen across and
     // in the screen's height less 80 pixels down.
-    const QRect screen = frmMain->screen()->geometry();
-    frmMain->setGeometry(frmMain->screen()->availableGeometry());
-    QTRY_COMPARE(frmMain->width(), frmMain->screen()->availableGeometry().width());
-    const QRect onScreen(frmMain->PanelMenu->mapToGlobal(QPoint(0, 0)), frmMain->PanelMenu->size());
+    const QRect screen = win->screen()->geometry();
+    win->setGeometry(win->screen()->availableGeometry());
+    QTRY_COMPARE(win->width(), win->screen()->availableGeometry().width());
+    const QRect onScreen(win->PanelMenu->mapToGlobal(QPoint(0, 0)), win->PanelMenu->size());
     QVERIFY2(qAbs(onScreen.center().x() - screen.center().x()) <= 1, qPrintable(QString::number(onScreen.center().x())));
     QVERIFY2(qAbs(onScreen.center().y() - (screen.top() + (screen.height() - 80) / 2)) <= 1,
              qPrintable(QString::number(onScreen.center().y())));
-    QCOMPARE(globalBottom(frmMain->BitBtnSystemEnd), globalBottom(frmMain->btnKyuufuKanri));
+    QCOMPARE(globalBottom(win->BitBtnSystemEnd), globalBottom(win->btnKyuufuKanri));
     // A picture of the menu as it runs, beside the test.
-    QVERIFY(frmMain->grab().save(QCoreApplication::applicationDirPath() + u"/main-window.png"_s));
+    QVERIFY(win->grab().save(QCoreApplication::applicationDirPath() + u"/main-window.png"_s));
     QVERIFY(m_prompter.log.isEmpty());
 }
 
@@ -186,8 +208,8 @@ void TestMainWindow::newerDataVersionIsRefused()
 {
     addOwn(*m_db, 1);
     m_db->exec(u"INSERT INTO DATAVERSION (VERSION_NO, RECORD_DATE) VALUES (15, '2027-04-01')"_s);
-    frmMain = new TfrmMain(m_prompter);
-    QVERIFY(!frmMain->FormCreate());
+    TfrmMain *win = newMain();
+    QVERIFY(!win->FormCreate());
     QCOMPARE(m_prompter.log.size(), 1);
     QCOMPARE(m_prompter.log[0].kind, u"error"_s);
     QCOMPARE(m_prompter.log[0].text, NewerDataVersionMessage(15));
@@ -211,51 +233,48 @@ void TestMainWindow::startDialogShownUnlessExactlyOneOwn()
     QFETCH(QString, button);
     QFETCH(bool, goesOn);
     addOwn(*m_db, own);
-    frmMain = new TfrmMain(m_prompter);
+    TfrmMain *win = newMain();
     bool shown = false;
     QTimer::singleShot(0, [&] {
-        QTRY_VERIFY(frmLogin && frmLogin->isVisible());
+        QTRY_VERIFY(ShownWindow<TfrmLogin>());
         shown = true;
-        QCOMPARE(frmLogin->PanelJigyousyo->isVisible(), own == 0);
-        click(frmLogin->findChild<QWidget *>(button));
+        QCOMPARE(OpenWindow<TfrmLogin>()->PanelJigyousyo->isVisible(), own == 0);
+        click(OpenWindow<TfrmLogin>()->findChild<QWidget *>(button));
     });
-    QCOMPARE(frmMain->FormCreate(), goesOn);
+    QCOMPARE(win->FormCreate(), goesOn);
     QVERIFY(shown);
     // 接続先変更 hosts the maintenance screen, 事業所登録 the older establishment screen for a new
     // establishment, owned by the main window (closing it gives the menu back).
+    auto *newJigyousyo = qobject_cast<TfrmJigyousyo *>(win->FormPanel1->CurrentForm());
     if (button == u"btnComputer_1"_s) {
-        QCOMPARE(frmMain->FormPanel1->CurrentForm(), frmMentenance);
+        QVERIFY(qobject_cast<TfrmMentenance *>(win->FormPanel1->CurrentForm()));
     } else if (button == u"btnJigyousyo"_s) {
-        auto *screen = qobject_cast<TfrmJigyousyo *>(frmMain->FormPanel1->CurrentForm());
-        QVERIFY(screen);
-        QCOMPARE(screen->Owner(), frmMain);
-        QCOMPARE(screen->JigyousyoId(), -1);
+        QVERIFY(newJigyousyo);
+        QCOMPARE(win->FormPanel1->CurrentForm(), newJigyousyo);
+        QCOMPARE(newJigyousyo->Owner(), win);
+        QCOMPARE(newJigyousyo->JigyousyoId(), -1);
     } else {
-        QVERIFY(!frmMain->FormPanel1->CurrentForm());
+        QVERIFY(!win->FormPanel1->CurrentForm());
     }
     QVERIFY(m_prompter.log.isEmpty());
 }
 
 void TestMainWindow::hostingMenuListRecordAndBack()
 {
-    addOwn(*m_db, 1);
-    frmMain = new TfrmMain(m_prompter);
-    QVERIFY(frmMain->FormCreate());
-    frmMain->resize(1280, 1024);
-    frmMain->show();
-    QVERIFY(QTest::qWaitForWindowExposed(frmMain));
+    TfrmMain *win = startedMain();
+    QVERIFY(win);
 
     // From the menu: the list, owned by the application.
-    frmTestList = new TTestList;
-    QVERIFY(!frmMain->CloseEnabled());
+    frmTestList = new TTestList(win->Context());
+    QVERIFY(!win->CloseEnabled());
     QVERIFY(frmTestList->Edit1->text().isEmpty()); // inputs cleared at creation
     QCOMPARE(frmTestList->LabelTitle->text(), u" テスト一覧 "_s);
-    frmMain->HostScreen(frmTestList);
-    QCOMPARE(frmMain->FormPanel1->CurrentForm(), frmTestList);
+    win->HostScreen(frmTestList);
+    QCOMPARE(win->FormPanel1->CurrentForm(), frmTestList);
     QVERIFY(frmTestList->isVisible());
-    QVERIFY(!frmMain->PanelMenu->isEnabled());
+    QVERIFY(!win->PanelMenu->isEnabled());
     QCOMPARE(frmTestList->Shape1->geometry(), frmTestList->LabelTitle->geometry());
-    QCOMPARE(frmTestList->geometry(), frmMain->FormPanel1->rect().adjusted(1, 1, -1, -1));
+    QCOMPARE(frmTestList->geometry(), win->FormPanel1->rect().adjusted(1, 1, -1, -1));
     // Title-bar buttons stand in the bar left of 閉じる, in the order they were added.
     QCOMPARE(frmTestList->btnPrint->parentWidget(), frmTestList->Panel1);
     QCOMPARE(frmTestList->btnCreate->width(), 100);
@@ -267,9 +286,9 @@ void TestMainWindow::hostingMenuListRecordAndBack()
     QCOMPARE(printed.count(), 1);
 
     // From the list: the record, owned by the list.
-    frmTestRecord = new TTestRecord(frmTestList);
-    frmMain->HostScreen(frmTestRecord);
-    QCOMPARE(frmMain->FormPanel1->CurrentForm(), frmTestRecord);
+    frmTestRecord = new TTestRecord(win->Context(), frmTestList);
+    win->HostScreen(frmTestRecord);
+    QCOMPARE(win->FormPanel1->CurrentForm(), frmTestRecord);
     QVERIFY(!frmTestList->isVisible());
 
     // Closing the record shows the list again; the menu stays locked.
@@ -277,19 +296,19 @@ void TestMainWindow::hostingMenuListRecordAndBack()
     click(frmTestRecord->btnEnd);
     QTRY_VERIFY(record.isNull());
     QVERIFY(!frmTestRecord);
-    QCOMPARE(frmMain->FormPanel1->CurrentForm(), frmTestList);
+    QCOMPARE(win->FormPanel1->CurrentForm(), frmTestList);
     QVERIFY(frmTestList->isVisible());
-    QVERIFY(!frmMain->PanelMenu->isEnabled());
-    QVERIFY(!frmMain->CloseEnabled());
+    QVERIFY(!win->PanelMenu->isEnabled());
+    QVERIFY(!win->CloseEnabled());
 
     // Closing the list gives the menu and the window's close back.
     QPointer<TTestList> list(frmTestList);
     click(frmTestList->btnEnd);
     QTRY_VERIFY(list.isNull());
     QVERIFY(!frmTestList);
-    QVERIFY(!frmMain->FormPanel1->CurrentForm());
-    QVERIFY(frmMain->PanelMenu->isEnabled());
-    QVERIFY(frmMain->CloseEnabled());
+    QVERIFY(!win->FormPanel1->CurrentForm());
+    QVERIFY(win->PanelMenu->isEnabled());
+    QVERIFY(win->CloseEnabled());
     QVERIFY(m_prompter.log.isEmpty());
 }
 
@@ -309,22 +328,22 @@ void TestMainWindow::exitQuestion()
     QFETCH(int, answer);
     QFETCH(bool, ends);
     addOwn(*m_db, 1);
-    frmMain = new TfrmMain(m_prompter);
-    QVERIFY(frmMain->FormCreate());
-    frmMain->show();
+    TfrmMain *win = newMain();
+    QVERIFY(win->FormCreate());
+    win->show();
     if (screenOpen) {
-        frmTestList = new TTestList;
-        frmMain->HostScreen(frmTestList);
+        frmTestList = new TTestList(win->Context());
+        win->HostScreen(frmTestList);
     } else {
         m_prompter.answers << answer;
     }
-    QSignalSpy ended(frmMain, &TfrmMain::systemEnded);
+    QSignalSpy ended(win, &TfrmMain::systemEnded);
     if (screenOpen)
-        frmMain->close(); // the button lies under the screen: the window's own close
+        win->close(); // the button lies under the screen: the window's own close
     else
-        click(frmMain->BitBtnSystemEnd);
+        click(win->BitBtnSystemEnd);
     QCOMPARE(ended.size(), ends ? 1 : 0);
-    QCOMPARE(frmMain->isVisible(), !ends);
+    QCOMPARE(win->isVisible(), !ends);
     if (screenOpen) {
         QVERIFY(m_prompter.log.isEmpty());
     } else {
@@ -336,15 +355,11 @@ void TestMainWindow::exitQuestion()
 
 void TestMainWindow::enterMovesToTheNextControl()
 {
-    addOwn(*m_db, 1);
-    frmMain = new TfrmMain(m_prompter);
-    QVERIFY(frmMain->FormCreate());
-    frmMain->resize(1280, 1024);
-    frmMain->show();
-    QVERIFY(QTest::qWaitForWindowExposed(frmMain));
-    frmTestList = new TTestList;
-    frmMain->HostScreen(frmTestList);
-    frmMain->activateWindow();
+    TfrmMain *win = startedMain();
+    QVERIFY(win);
+    frmTestList = new TTestList(win->Context());
+    win->HostScreen(frmTestList);
+    win->activateWindow();
     frmTestList->Edit1->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), frmTestList->Edit1);
 
@@ -384,20 +399,21 @@ void TestMainWindow::claimButtonsCheckTheLatestMonth()
     addOwn(*m_db, 1);
     for (const QString &sql : setup)
         m_db->exec(sql);
-    frmMain = new TfrmMain(m_prompter);
-    QVERIFY(frmMain->FormCreate());
-    frmMain->resize(1280, 1024);
-    frmMain->show();
+    TfrmMain *win = newMain();
+    QVERIFY(win->FormCreate());
+    win->resize(1280, 1024);
+    win->show();
     int mode = 0;
-    for (TplButton *b : {frmMain->btnKyufuSeikyuDate, frmMain->btnJigyouSeikyuData}) {
+    for (TplButton *b : {win->btnKyufuSeikyuDate, win->btnJigyouSeikyuData}) {
         ++mode;
         m_prompter.log.clear();
         click(b);
+        QPointer<TfrmKyufuSeikyuData> frmKyufuSeikyuData = qobject_cast<TfrmKyufuSeikyuData *>(win->FormPanel1->CurrentForm());
         if (message.isEmpty()) {
             // the claim-data screen of the month, in the button's mode
             QVERIFY(m_prompter.log.isEmpty());
             QVERIFY(frmKyufuSeikyuData);
-            QCOMPARE(frmMain->FormPanel1->CurrentForm(), frmKyufuSeikyuData);
+            QCOMPARE(win->FormPanel1->CurrentForm(), frmKyufuSeikyuData);
             QCOMPARE(frmKyufuSeikyuData->logic().KyufuMonth, 201504);
             QCOMPARE(frmKyufuSeikyuData->logic().SeikyuMode, mode);
             QCOMPARE(frmKyufuSeikyuData->logic().SakuseiCount, 1);
@@ -415,13 +431,14 @@ void TestMainWindow::claimButtonsCheckTheLatestMonth()
 void TestMainWindow::kyufuKanriDataButtonHostsItsScreen()
 {
     addOwn(*m_db, 1);
-    frmMain = new TfrmMain(m_prompter);
-    QVERIFY(frmMain->FormCreate());
-    frmMain->resize(1280, 1024);
-    frmMain->show();
-    click(frmMain->btnKyufuKanriDate);
+    TfrmMain *win = newMain();
+    QVERIFY(win->FormCreate());
+    win->resize(1280, 1024);
+    win->show();
+    click(win->btnKyufuKanriDate);
+    QPointer<TfrmKyufuKanriData> frmKyufuKanriData = qobject_cast<TfrmKyufuKanriData *>(win->FormPanel1->CurrentForm());
     QVERIFY(frmKyufuKanriData);
-    QCOMPARE(frmMain->FormPanel1->CurrentForm(), frmKyufuKanriData);
+    QCOMPARE(win->FormPanel1->CurrentForm(), frmKyufuKanriData);
     QVERIFY(m_prompter.log.isEmpty());
     frmKyufuKanriData->close();
     QTRY_VERIFY(!frmKyufuKanriData);

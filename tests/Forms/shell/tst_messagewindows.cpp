@@ -20,7 +20,7 @@ class TestMessageWindows : public QObject
 {
     Q_OBJECT
 private slots:
-    void keisanMsgIsReusedAndClearsItsGlobal();
+    void keisanMsgIsReusedAndFreedOnClose();
     void formMessageShowsAndClearsItsGlobal();
     void reportNoticeUsesTheWorkingWindow();
     void datePickerResults_data();
@@ -28,11 +28,10 @@ private slots:
     void datePickerSpeaksJapanese();
 };
 
-void TestMessageWindows::keisanMsgIsReusedAndClearsItsGlobal()
+void TestMessageWindows::keisanMsgIsReusedAndFreedOnClose()
 {
     QWidget owner;
-    QVERIFY(!frmKeisanMsg);
-    frmKeisanMsg = new TfrmKeisanMsg(&owner);
+    QPointer<TfrmKeisanMsg> frmKeisanMsg = new TfrmKeisanMsg(&owner);
     TfrmKeisanMsg *first = frmKeisanMsg;
     frmKeisanMsg->ShowMessageText(u"計算中です。"_s);
     QVERIFY(frmKeisanMsg->isVisible());
@@ -76,18 +75,19 @@ void TestMessageWindows::reportNoticeUsesTheWorkingWindow()
     QWidget report;
     TKeisanMsgNotice notice(&report);
     notice.closeNotice(); // nothing shown yet: nothing happens
-    QVERIFY(!frmKeisanMsg);
+    QVERIFY(!notice.Window());
     notice.showNotice(u"印刷準備中です。"_s);
+    QPointer<TfrmKeisanMsg> frmKeisanMsg = notice.Window();
     QVERIFY(frmKeisanMsg && frmKeisanMsg->isVisible());
     QCOMPARE(frmKeisanMsg->parentWidget(), &report);
     QCOMPARE(frmKeisanMsg->LabelMessage->text(), u"印刷準備中です。"_s);
     TfrmKeisanMsg *shown = frmKeisanMsg;
     notice.showNotice(u"印刷中です。"_s);
-    QCOMPARE(frmKeisanMsg, shown);
+    QCOMPARE(notice.Window(), shown);
     QPointer<TfrmKeisanMsg> guard(shown);
     notice.closeNotice();
     QTRY_VERIFY(guard.isNull());
-    QVERIFY(!frmKeisanMsg);
+    QVERIFY(!notice.Window());
 }
 
 void TestMessageWindows::datePickerResults_data()
@@ -106,12 +106,13 @@ void TestMessageWindows::datePickerResults()
     QFETCH(int, result);
 
     QDate date(2009, 4, 15);
-    frmCarender = new TfrmCarender;
-    QPointer<TfrmCarender> guard(frmCarender);
-    QCOMPARE(frmCarender->windowTitle(), u"カレンダ"_s);
+    QPointer<TfrmCarender> picker = new TfrmCarender;
+    TfrmCarender *shown = picker;
+    QPointer<TfrmCarender> guard(picker);
+    QCOMPARE(picker->windowTitle(), u"カレンダ"_s);
 
-    QTimer::singleShot(0, frmCarender, [how] {
-        TfrmCarender *d = frmCarender;
+    QTimer::singleShot(0, picker, [how, shown] {
+        TfrmCarender *d = shown;
         QCOMPARE(d->MonthCalendar1->selectedDate(), QDate(2009, 4, 15));
         d->MonthCalendar1->setSelectedDate(QDate(2009, 5, 20));
         if (how == u"ok"_s)
@@ -123,11 +124,11 @@ void TestMessageWindows::datePickerResults()
         else
             d->close();
     });
-    QCOMPARE(frmCarender->SelectDate(date), result);
+    QCOMPARE(picker->SelectDate(date), result);
     // The calendar's date comes back whatever the outcome.
     QCOMPARE(date, QDate(2009, 5, 20));
     QTRY_VERIFY(guard.isNull());
-    QVERIFY(!frmCarender);
+    QVERIFY(!picker);
 }
 
 // As the program starts it: Japanese month and weekday names, the week from Sunday.

@@ -1,34 +1,23 @@
-#include "ClaimScreenAdapters.h"
+#include "SubmissionScreenParts.h"
 
 #include "FormKeisanMsg.h"
-#include "plFileDialog.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
 
-void SetUpBrowseFolder(TplBrowseFolder *picker)
-{
-    picker->SetRootSpecialDir(TplBrowseFolder::sfDesktop);
-    picker->SetInitSpecialDir(TplBrowseFolder::sfNone);
-    picker->SetOptions(TplBrowseFolder::bifReturnOnlyFSDirs | TplBrowseFolder::bifNewDialogStyle
-                       | TplBrowseFolder::bifNonNewFolderButton);
-    picker->SetFormWidth(371);
-    picker->SetFormHeight(311);
-}
-
 void KeisanMsgWait::showWait(const QString &text)
 {
-    if (!frmKeisanMsg)
-        frmKeisanMsg = new TfrmKeisanMsg(m_owner.data());
-    frmKeisanMsg->ShowMessageText(text);
+    if (!m_window)
+        m_window = new TfrmKeisanMsg(m_owner.data());
+    m_window->ShowMessageText(text);
 }
 
 void KeisanMsgWait::closeWait()
 {
-    if (!frmKeisanMsg)
+    if (!m_window)
         return;
-    frmKeisanMsg->close();
+    m_window->close();
     // What the window still had to paint goes before the next window shows.
     QCoreApplication::processEvents();
 }

@@ -1,8 +1,7 @@
 #pragma once
-// What the two submission screens plug into their logic: the folder picker, the program's working
+// What the two submission screens plug into their logic besides the screen context: their working
 // window and a prompter that shows its boxes with the normal cursor while the screen is busy.
 
-#include "BrowseFolderChooser.h"
 #include "WaitWindow.h"
 #include "Prompter.h"
 
@@ -11,12 +10,10 @@
 #include <QWidget>
 
 class QWidget;
-class TplBrowseFolder;
+#include "FormKeisanMsg.h"
 
-// Sets up a picker as both screens use it.
-void SetUpBrowseFolder(TplBrowseFolder *picker);
-
-// The working window frmKeisanMsg, owned by the screen when this creates it.
+// The screen's working window (TfrmKeisanMsg), owned by the screen, made when first shown and
+// reused while it is open.
 class KeisanMsgWait : public WaitWindow
 {
 public:
@@ -26,6 +23,7 @@ public:
 
 private:
     QPointer<QWidget> m_owner;
+    QPointer<TfrmKeisanMsg> m_window;
 };
 
 // Passes every box on to Inner; while the hourglass is up, the box shows the normal cursor.

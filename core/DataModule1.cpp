@@ -2,7 +2,6 @@
 
 #include "UnitApplication.h"
 
-TDM1 *DM1 = nullptr;
 
 namespace {
 const QString kSection = QStringLiteral("DATABASE");
@@ -60,11 +59,7 @@ TDM1::TDM1()
     DataModuleCreate();
 }
 
-TDM1::~TDM1()
-{
-    if (DM1 == this)
-        DM1 = nullptr;
-}
+TDM1::~TDM1() = default;
 
 void TDM1::DataModuleCreate()
 {

@@ -42,4 +42,3 @@ private:
     ConnectionSettings m_settings;
 };
 
-extern TDM1 *DM1;

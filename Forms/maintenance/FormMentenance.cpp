@@ -31,11 +31,10 @@ public:
     ~FormMessageWait() override { closeWait(); }
     void showWait(const QString &text) override
     {
-        if (!FormMessage)
-            FormMessage = new TFormMessage(m_owner);
-        m_shown = FormMessage;
-        FormMessage->PanelMessage->setText(MessageDisplayText(text));
-        FormMessage->ShowMessage();
+        if (!m_shown)
+            m_shown = new TFormMessage(m_owner);
+        m_shown->PanelMessage->setText(MessageDisplayText(text));
+        m_shown->ShowMessage();
     }
     void closeWait() override
     {
@@ -43,9 +42,7 @@ public:
             return;
         TFormMessage *w = m_shown;
         m_shown = nullptr;
-        // Freed later by its close; a new wait must not pick up the closing window.
-        if (FormMessage == w)
-            FormMessage = nullptr;
+        // Freed later by its close; a new wait makes a window of its own.
         w->close();
     }
 

@@ -9,8 +9,6 @@
 
 using namespace Qt::StringLiterals;
 
-TFormMessage *FormMessage = nullptr;
-
 TFormMessage::TFormMessage(QWidget *owner)
     : QWidget(owner, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
@@ -33,12 +31,6 @@ TFormMessage::TFormMessage(QWidget *owner)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(PanelMessage);
-}
-
-TFormMessage::~TFormMessage()
-{
-    if (FormMessage == this)
-        FormMessage = nullptr;
 }
 
 void TFormMessage::ShowMessage()

@@ -3,15 +3,13 @@
 
 class QLabel;
 
-// A plain "working" message centred on the desktop. A caller creates it into FormMessage when
-// that is null, sets PanelMessage's text, calls ShowMessage (show and paint at once) and closes
-// it when done. Closing frees the window and sets FormMessage back to null.
+// A plain "working" message centred on the desktop. Its caller makes one, sets PanelMessage's
+// text, calls ShowMessage (show and paint at once) and closes it when done; closing frees it.
 class TFormMessage : public QWidget
 {
     Q_OBJECT
 public:
     explicit TFormMessage(QWidget *owner = nullptr);
-    ~TFormMessage() override;
 
     // Shows the window without blocking and lets it paint before the caller goes on working.
     void ShowMessage();
@@ -19,4 +17,3 @@ public:
     QLabel *PanelMessage;
 };
 
-extern TFormMessage *FormMessage;

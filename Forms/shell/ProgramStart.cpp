@@ -98,8 +98,6 @@ ProgramStart::~ProgramStart()
         } catch (const std::exception &e) {
             m_prompter.ShowErrorMessage(errorText(e));
         }
-        if (DM1 == m_dm1.get())
-            DM1 = nullptr;
         m_dm1.reset();
     }
 }
@@ -140,8 +138,6 @@ ProgramStart::Stage ProgramStart::start()
     InstallSignalShutdown([] { QCoreApplication::exit(0); });
 
     m_dm1 = std::make_unique<TDM1>();
-    // The one place the program's connection is made known to the code that has not been given it.
-    DM1 = m_dm1.get();
     TDM1 &dm = *m_dm1;
     bool databaseReady = true;
     try {
@@ -173,16 +169,8 @@ ProgramStart::Stage ProgramStart::start()
             TarnwellBackupService library;
             StartDatabaseCheck check(dm, m_prompter, library);
             check.showWarning = showWarning;
-            check.showWait = [](const QString &text) {
-                if (!FormMessage)
-                    FormMessage = new TFormMessage();
-                FormMessage->PanelMessage->setText(MessageDisplayText(text));
-                FormMessage->ShowMessage();
-            };
-            check.closeWait = [] {
-                if (FormMessage)
-                    FormMessage->close();
-            };
+            check.showWait = [this](const QString &text) { showMessage(MessageDisplayText(text)); };
+            check.closeWait = [this] { closeMessage(); };
             databaseReady = check.openAndCheck([this, &dm] {
                 if (dm.settings().isRemote())
                     connectShowingIt();
@@ -214,19 +202,31 @@ ProgramStart::Stage ProgramStart::start()
 // for instead of nothing at all.
 void ProgramStart::connectShowingIt()
 {
-    if (!FormMessage)
-        FormMessage = new TFormMessage();
-    FormMessage->PanelMessage->setText(u"データベースサーバー %1 に接続しています．．．"_s.arg(m_dm1->settings().Host));
-    FormMessage->ShowMessage();
+    showMessage(u"データベースサーバー %1 に接続しています．．．"_s.arg(m_dm1->settings().Host));
     try {
         m_dm1->DB_MORVINT.open();
     } catch (...) {
-        if (FormMessage)
-            FormMessage->close();
+        closeMessage();
         throw;
     }
-    if (FormMessage)
-        FormMessage->close();
+    closeMessage();
+}
+
+void ProgramStart::showMessage(const QString &text)
+{
+    if (!m_message)
+        m_message = new TFormMessage();
+    m_message->PanelMessage->setText(text);
+    m_message->ShowMessage();
+}
+
+void ProgramStart::closeMessage()
+{
+    // Freed later by its close; a message shown after this one makes a window of its own.
+    if (TFormMessage *shown = m_message.data()) {
+        m_message = nullptr;
+        shown->close();
+    }
 }
 
 int ProgramStart::run()

@@ -1,4 +1,5 @@
 #pragma once
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -10,6 +11,7 @@ class Prompter;
 class SingleInstance;
 class TDM1;
 class TDM2;
+class TFormMessage;
 class TfrmMain;
 
 // The program's start and end, in order: one copy only, the per-user paths and the ini
@@ -44,10 +46,15 @@ public:
 
     // The main window once start() made it; null before and after.
     TfrmMain *MainWindow() const { return m_main; }
+    // The program's connection while the program runs.
+    TDM1 *Database() const { return m_dm1.get(); }
 
 private:
     void showRunningCopy();
     void connectShowingIt();
+    // The plain working message of the start (TFormMessage), one at a time.
+    void showMessage(const QString &text);
+    void closeMessage();
 
     Prompter &m_prompter;
     std::unique_ptr<SingleInstance> m_instance;
@@ -56,4 +63,5 @@ private:
     std::unique_ptr<Clock> m_clock;
     std::unique_ptr<BrowseFolderChooser> m_folders;
     TfrmMain *m_main = nullptr;
+    QPointer<TFormMessage> m_message;
 };

@@ -134,11 +134,12 @@ void TestFirstStart::firstStartReachesTheMainWindow()
         QVERIFY(prompter.log.isEmpty());
 
         QVERIFY(QFileInfo::exists(dbFile));
-        QCOMPARE(DM1->DB_MORVINT.DatabaseName, dbFile);
-        QVERIFY(MissingVersion14Objects(&DM1->DB_MORVINT, &DM1->IBTransaction1).isEmpty());
+        TDM1 &dm = *program.Database();
+        QCOMPARE(dm.DB_MORVINT.DatabaseName, dbFile);
+        QVERIFY(MissingVersion14Objects(&dm.DB_MORVINT, &dm.IBTransaction1).isEmpty());
         QVERIFY(IniFileName.startsWith(home.path()));
         {
-            TQuery q(DM1->DB_MORVINT);
+            TQuery q(dm.DB_MORVINT);
             q.SQL << u"SELECT COUNT(*) FROM M_POST"_s;
             q.open();
             QVERIFY(q.field(0).asInteger() > 100000);
@@ -195,7 +196,6 @@ void TestFirstStart::firstStartReachesTheMainWindow()
     QVERIFY(other.isNull());
     // Everything the start made is gone again.
     QVERIFY(!win);
-    QVERIFY(!DM1);
 
     // The first copy has wholly ended before the next one starts: its single-instance lock is
     // free again and none of its connections is left on the database.
@@ -247,8 +247,8 @@ void TestFirstStart::firstStartReachesTheMainWindow()
         QVERIFY(QTest::qWaitForWindowExposed(win));
         QVERIFY(!win->FormPanel1->CurrentForm());
         QVERIFY(win->PanelMenu->isEnabled());
-        QCOMPARE(DM1->DB_MORVINT.DatabaseName, dbFile);
-        TQuery q(DM1->DB_MORVINT);
+        QCOMPARE(program.Database()->DB_MORVINT.DatabaseName, dbFile);
+        TQuery q(program.Database()->DB_MORVINT);
         q.SQL << u"SELECT JIGYOUSYO_CODE, JIGYOUSYO_NAME FROM M_JIGYOUSYO WHERE TAJIGYOUSYO = 0"_s;
         q.open();
         QCOMPARE(q.fieldByName(u"JIGYOUSYO_CODE"_s).asString(), u"1370000001"_s);
@@ -260,7 +260,6 @@ void TestFirstStart::firstStartReachesTheMainWindow()
     QVERIFY(warnings.isEmpty());
     QVERIFY(prompter.log.isEmpty());
     QVERIFY(!win);
-    QVERIFY(!DM1);
 }
 
 void TestFirstStart::systemEndInTheStartDialogEndsAtOnce()
@@ -286,7 +285,8 @@ void TestFirstStart::systemEndInTheStartDialogEndsAtOnce()
         win = program.MainWindow();
         QVERIFY(win && !win->isVisible());
         // Nothing was upgraded: the new database is still at its base version.
-        QVERIFY(!MissingVersion14Objects(&DM1->DB_MORVINT, &DM1->IBTransaction1).isEmpty());
+        TDM1 &dm = *program.Database();
+        QVERIFY(!MissingVersion14Objects(&dm.DB_MORVINT, &dm.IBTransaction1).isEmpty());
     }
     QVERIFY(prompter.log.isEmpty());
     QVERIFY(!win);

@@ -52,13 +52,10 @@ TestDatabase::TestDatabase(Version v)
     s.Path = m_path;
     m_dm->applySettings(s);
     m_dm->DB_MORVINT.open();
-    m_previous = DM1;
-    DM1 = m_dm.get();
 }
 
 TestDatabase::~TestDatabase()
 {
-    DM1 = m_previous;
     try {
         m_dm->DB_MORVINT.close();
     } catch (...) {

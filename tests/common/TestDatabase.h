@@ -7,7 +7,7 @@
 
 // A fresh database file for one test case, made by the program's own schema code with the
 // embedded engine and brought to the current data version. Code under test gets its connection
-// (dm(), db(), tr()); it is also DM1 while the screens still read that.
+// (dm(), db(), tr()).
 class TestDatabase
 {
 public:
@@ -36,5 +36,4 @@ private:
     QTemporaryDir m_dir;
     QString m_path;
     std::unique_ptr<TDM1> m_dm;
-    TDM1 *m_previous = nullptr;
 };

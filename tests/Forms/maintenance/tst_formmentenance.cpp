@@ -290,7 +290,6 @@ void TestMentenanceScreen::backupThroughTheScreen()
     QCOMPARE(watcher.shown, QStringList{u"バックアップ中です．．．\nしばらくお待ちください。"_s});
     QCOMPARE(m_prompter.waitVisible, QList<bool>{false});
     QVERIFY(!waitingMessageVisible());
-    QTRY_VERIFY(!FormMessage);
     QTRY_VERIFY(s->findChildren<TFormMessage *>().isEmpty());
     QVERIFY(m_screen == s && s->isVisible());
     if (serverFails) {

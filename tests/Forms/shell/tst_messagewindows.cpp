@@ -21,7 +21,7 @@ class TestMessageWindows : public QObject
     Q_OBJECT
 private slots:
     void keisanMsgIsReusedAndFreedOnClose();
-    void formMessageShowsAndClearsItsGlobal();
+    void formMessageShowsAndFreesItselfOnClose();
     void reportNoticeUsesTheWorkingWindow();
     void datePickerResults_data();
     void datePickerResults();
@@ -57,17 +57,16 @@ void TestMessageWindows::keisanMsgIsReusedAndFreedOnClose()
     QVERIFY(!frmKeisanMsg);
 }
 
-void TestMessageWindows::formMessageShowsAndClearsItsGlobal()
+void TestMessageWindows::formMessageShowsAndFreesItselfOnClose()
 {
-    FormMessage = new TFormMessage;
-    FormMessage->PanelMessage->setText(u"バックアップ中です。"_s);
-    FormMessage->ShowMessage();
-    QVERIFY(FormMessage->isVisible());
-    QCOMPARE(FormMessage->size(), QSize(425, 73));
-    QPointer<TFormMessage> guard(FormMessage);
-    FormMessage->close();
+    auto *message = new TFormMessage;
+    message->PanelMessage->setText(u"バックアップ中です。"_s);
+    message->ShowMessage();
+    QVERIFY(message->isVisible());
+    QCOMPARE(message->size(), QSize(425, 73));
+    QPointer<TFormMessage> guard(message);
+    message->close();
     QTRY_VERIFY(guard.isNull());
-    QVERIFY(!FormMessage);
 }
 
 void TestMessageWindows::reportNoticeUsesTheWorkingWindow()

@@ -7,7 +7,7 @@
 # Usage: tools/sanitize.sh [extra CMake arguments]
 #        tools/sanitize.sh --build [target ...]   configure and build build-asan only
 #        tools/sanitize.sh --env COMMAND ...       run a command with the sanitizers' options, e.g.
-#   tools/sanitize.sh --env ctest --test-dir build-asan -R test_database --output-on-failure
+#   tools/sanitize.sh --env ctest --test-dir build-asan -R test_fbdatabase --output-on-failure
 # The remote tests run against MORVINT_TEST_SERVER when it is set; otherwise the script starts
 # a private loopback server of its own for them (tools/firebird-server.sh).
 # MORVINT_FUZZ_SECONDS sets how long each fuzz target runs (default 15).

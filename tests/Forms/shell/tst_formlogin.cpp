@@ -1,10 +1,10 @@
 #include "DataModule1.h"
 #include "FormLogin.h"
 #include "FormLoginLogic.h"
-#include "FormMainLogic.h"
 #include "OpenWindow.h"
 #include "Schema.h"
 #include "ScriptedPrompter.h"
+#include "StartFixture.h"
 #include "TestScreenContext.h"
 #include "UnitDataVersionUp.h"
 #include "UnitVersion.h"
@@ -22,24 +22,9 @@
 #include <functional>
 
 using namespace Qt::StringLiterals;
+using namespace StartFixture;
 
 namespace {
-void addJigyousyo(TestDatabase &t, int id, const QString &code, const QString &name, int tajigyousyo)
-{
-    TQuery q(t.db());
-    q.SQL << u"INSERT INTO M_JIGYOUSYO (JIGYOUSYO_ID, JIGYOUSYO_CODE, JIGYOUSYO_NAME, TAJIGYOUSYO)"_s
-          << u"VALUES (:ID, :CODE, :NAME, :TA)"_s;
-    q.bind(u"ID"_s, id).bind(u"CODE"_s, code).bind(u"NAME"_s, name).bind(u"TA"_s, tajigyousyo);
-    q.execSQL();
-    t.tr().commit();
-}
-
-void addOwn(TestDatabase &t, int n)
-{
-    for (int i = 1; i <= n; ++i)
-        addJigyousyo(t, i, u"14000000%1"_s.arg(i, 2, 10, QChar(u'0')), u"自事業所%1"_s.arg(i), 0);
-}
-
 // Runs action on the start dialog once it is shown modally.
 void whenDialogShown(std::function<void(TfrmLogin *)> action)
 {
@@ -59,13 +44,6 @@ class TestStartDialog : public QObject
 {
     Q_OBJECT
 private slots:
-    void startOutcome_data();
-    void startOutcome();
-    void failedUpgradeIsShownAndTheStartGoesOn();
-    void unreachableDatabaseIsShownOnce();
-    void versionLabel();
-    void exitQuestion_data();
-    void exitQuestion();
     void registrationPanelForNoEstablishment();
     void selectionPanelListsEveryEstablishmentByCode();
     void buttonsGiveTheirResults_data();
@@ -74,112 +52,6 @@ private slots:
     void refusedLoginKeepsTheDialogOpen();
     void serverChecksTheTypedPair();
 };
-
-void TestStartDialog::startOutcome_data()
-{
-    QTest::addColumn<int>("own");
-    QTest::addColumn<int>("dialogResult"); // what the dialog answers, when it is asked
-    QTest::addColumn<int>("expectedAsked"); // the count it was shown with; -1 = not shown
-    QTest::addColumn<int>("outcome");
-    QTest::addColumn<bool>("upgraded");
-    using O = MainLogic::StartOutcome;
-    QTest::newRow("one own: no dialog") << 1 << 0 << -1 << int(O::Continue) << true;
-    QTest::newRow("none: 事業所登録") << 0 << 2 << 0 << int(O::RegisterJigyousyo) << true;
-    QTest::newRow("none: close box") << 0 << 0 << 0 << int(O::RegisterJigyousyo) << true;
-    QTest::newRow("none: 接続先変更") << 0 << 3 << 0 << int(O::ChangeConnection) << true;
-    QTest::newRow("none: システム終了") << 0 << 4 << 0 << int(O::Terminate) << false;
-    QTest::newRow("three: ログイン") << 3 << 1 << 3 << int(O::Continue) << true;
-    QTest::newRow("two: システム終了") << 2 << 4 << 2 << int(O::Terminate) << false;
-}
-
-void TestStartDialog::startOutcome()
-{
-    QFETCH(int, own);
-    QFETCH(int, dialogResult);
-    QFETCH(int, expectedAsked);
-    QFETCH(int, outcome);
-    QFETCH(bool, upgraded);
-
-    TestDatabase t(TestDatabase::Base);
-    addOwn(t, own);
-    addJigyousyo(t, 90, u"2700000001"_s, u"他事業所"_s, 1); // outside ones never count
-    ScriptedPrompter prompter;
-    MainLogic logic(t.dm(), prompter);
-    int asked = -1;
-    const auto result = logic.start([&](int count) {
-        asked = count;
-        return dialogResult;
-    });
-    QCOMPARE(asked, expectedAsked);
-    QCOMPARE(int(result), outcome);
-    QCOMPARE(MissingVersion14Objects(&t.db(), &t.tr()).isEmpty(), upgraded);
-    QVERIFY(prompter.log.isEmpty());
-}
-
-void TestStartDialog::failedUpgradeIsShownAndTheStartGoesOn()
-{
-    // A database that claims version 13 without the objects of the earlier versions: the last
-    // step cannot bring it to version 14.
-    TestDatabase t(TestDatabase::Base);
-    addOwn(t, 1);
-    t.exec(u"INSERT INTO DATAVERSION (VERSION_NO, RECORD_DATE) VALUES (13, '2014-04-01')"_s);
-    ScriptedPrompter prompter;
-    MainLogic logic(t.dm(), prompter);
-    QCOMPARE(logic.start([](int) { return 1; }), MainLogic::StartOutcome::Continue);
-    QCOMPARE(prompter.log.size(), 1);
-    QCOMPARE(prompter.log[0].kind, u"error"_s);
-    QVERIFY2(prompter.log[0].text.startsWith(u"データベースの更新（データバージョン 14）に失敗しました。"_s),
-             qPrintable(prompter.log[0].text));
-    // The database is used as it is.
-    QCOMPARE(logic.countOwnJigyousyo(), 1);
-}
-
-void TestStartDialog::unreachableDatabaseIsShownOnce()
-{
-    TestDatabase t;
-    t.db().close();
-    t.db().DatabaseName = t.dir() + u"/MISSING.FDB"_s;
-    ScriptedPrompter prompter;
-    MainLogic logic(t.dm(), prompter);
-    bool asked = false;
-    QCOMPARE(logic.start([&](int) {
-        asked = true;
-        return 1;
-    }),
-             MainLogic::StartOutcome::DatabaseFailed);
-    QVERIFY(!asked);
-    QCOMPARE(prompter.log.size(), 1);
-    QCOMPARE(prompter.log[0].kind, u"error"_s);
-    QVERIFY(!prompter.log[0].text.isEmpty());
-    QVERIFY(!QFile::exists(t.db().DatabaseName));
-}
-
-void TestStartDialog::versionLabel()
-{
-    QCOMPARE(MainLogic::versionLabelText(ParseVersion(u"2.5.4.103"_s)),
-             u"Ｋｅｌｍｏｒ 給付管理システム Version:2.5.4"_s);
-}
-
-void TestStartDialog::exitQuestion_data()
-{
-    QTest::addColumn<int>("answer");
-    QTest::addColumn<bool>("ends");
-    QTest::newRow("Yes") << int(Prompter::IDYES) << true;
-    QTest::newRow("No") << int(Prompter::IDNO) << false;
-}
-
-void TestStartDialog::exitQuestion()
-{
-    QFETCH(int, answer);
-    QFETCH(bool, ends);
-    TestDatabase t;
-    ScriptedPrompter prompter;
-    prompter.answers << answer;
-    QCOMPARE(MainLogic(t.dm(), prompter).confirmExit(), ends);
-    QCOMPARE(prompter.log.size(), 1);
-    QCOMPARE(prompter.log[0].text, u"システムを終了します。よろしいですか？"_s);
-    QCOMPARE(prompter.log[0].flags, int(Prompter::MB_DEFBUTTON2));
-}
 
 void TestStartDialog::registrationPanelForNoEstablishment()
 {

@@ -420,4 +420,4 @@ void TestDatabaseLayer::overlongSettingsAreRefusedBeforeConnecting()
 }
 
 QTEST_GUILESS_MAIN(TestDatabaseLayer)
-#include "tst_database.moc"
+#include "tst_fbdatabase.moc"

@@ -308,4 +308,4 @@ void TestKanriWriter::printWorkTablesFromTheWorkCopy()
 }
 
 QTEST_GUILESS_MAIN(TestKanriWriter)
-#include "tst_kanriwriter.moc"
+#include "tst_kyufukanriwriter.moc"

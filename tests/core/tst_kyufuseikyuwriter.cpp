@@ -505,4 +505,4 @@ void TestSeikyuWriter::oneAdditionAndTheLivelihoodTest()
 }
 
 QTEST_GUILESS_MAIN(TestSeikyuWriter)
-#include "tst_seikyuwriter.moc"
+#include "tst_kyufuseikyuwriter.moc"

@@ -334,4 +334,4 @@ void TestEra::ymdConversions()
 }
 
 QTEST_GUILESS_MAIN(TestEra)
-#include "tst_era.moc"
+#include "tst_unitera.moc"

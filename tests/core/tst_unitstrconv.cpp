@@ -109,4 +109,4 @@ void TestStrConv::resultsStayShiftJis()
 }
 
 QTEST_GUILESS_MAIN(TestStrConv)
-#include "tst_strconv.moc"
+#include "tst_unitstrconv.moc"

@@ -389,4 +389,4 @@ void TestUpgrade::textColumnSizesAreTheSchemas()
 }
 
 QTEST_GUILESS_MAIN(TestUpgrade)
-#include "tst_upgrade.moc"
+#include "tst_unitdataversionup.moc"

@@ -208,4 +208,4 @@ void TestFormPanel::autoMergingMenuLendsItsItemsWhileHosted()
 }
 
 QTEST_MAIN(TestFormPanel)
-#include "tst_formpanel.moc"
+#include "tst_formpnl.moc"

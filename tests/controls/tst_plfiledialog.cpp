@@ -220,4 +220,4 @@ void TestBrowseFolder::qtDialogInJapaneseShowsThePathBoxWhole()
 }
 
 QTEST_MAIN(TestBrowseFolder)
-#include "tst_browsefolder.moc"
+#include "tst_plfiledialog.moc"

@@ -65,4 +65,4 @@ void TestKyufuSelect::eachDatabaseAnswersForItself()
 }
 
 QTEST_GUILESS_MAIN(TestKyufuSelect)
-#include "tst_kyufuselect.moc"
+#include "tst_unitkyufuselect.moc"

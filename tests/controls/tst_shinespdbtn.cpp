@@ -217,4 +217,4 @@ void TestSpeedButton::glyphEffects()
 }
 
 QTEST_MAIN(TestSpeedButton)
-#include "tst_speedbutton.moc"
+#include "tst_shinespdbtn.moc"

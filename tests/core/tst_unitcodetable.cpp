@@ -390,4 +390,4 @@ void TestCodeTable::gendogaku()
 }
 
 QTEST_GUILESS_MAIN(TestCodeTable)
-#include "tst_codetable.moc"
+#include "tst_unitcodetable.moc"

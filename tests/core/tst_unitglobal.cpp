@@ -106,4 +106,4 @@ void TestGlobal::iif()
 }
 
 QTEST_GUILESS_MAIN(TestGlobal)
-#include "tst_global.moc"
+#include "tst_unitglobal.moc"

@@ -45,8 +45,7 @@ void TestFormJigyousyoList::init()
 
 void TestFormJigyousyoList::cleanup()
 {
-    delete rptJigyousyoList;
-    delete m_list.data();
+    delete m_list.data(); // and the report it opened
     QVERIFY2(m_ctx->prompter.unexpectedQuestions.isEmpty(), qPrintable(m_ctx->prompter.unexpectedQuestions.join(u" | "_s)));
     m_ctx.reset();
     m_db.reset();
@@ -118,8 +117,8 @@ void TestFormJigyousyoList::listNewRecordDeletePrint()
 
     // 印刷: the report of every establishment.
     click(list->btnPrint);
-    QVERIFY(rptJigyousyoList);
-    QCOMPARE(rptJigyousyoList->Establishments().size(), 2);
+    QVERIFY(list->ShownJigyousyoList());
+    QCOMPARE(list->ShownJigyousyoList()->Establishments().size(), 2);
 }
 
 int main(int argc, char *argv[])

@@ -117,8 +117,18 @@ void TestFormJigyousyoList::listNewRecordDeletePrint()
 
     // 印刷: the report of every establishment.
     click(list->btnPrint);
+    QPointer<TrptJigyousyoList> report = list->ShownJigyousyoList();
+    QVERIFY(report);
+    QCOMPARE(report->parent(), list);
+    QCOMPARE(report->Establishments().size(), 2);
+    // The next 印刷 shows the same window again; once it is closed, a new one.
+    click(list->btnPrint);
+    QCOMPARE(list->ShownJigyousyoList(), report.data());
+    report->close();
+    QTRY_VERIFY(!report);
+    QVERIFY(!list->ShownJigyousyoList());
+    click(list->btnPrint);
     QVERIFY(list->ShownJigyousyoList());
-    QCOMPARE(list->ShownJigyousyoList()->Establishments().size(), 2);
 }
 
 int main(int argc, char *argv[])

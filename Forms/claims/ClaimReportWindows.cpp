@@ -16,43 +16,36 @@ TKeisanMsgNotice &notice()
     return n;
 }
 
-template <class W> void showMonth(W *&global, TDM1 &dm, Prompter &prompter, const Clock &clock, QWidget *owner,
-                                  int month)
+template <class W> void showMonth(QPointer<W> &window, TDM1 &dm, Prompter &prompter, const Clock &clock,
+                                  QWidget *owner, int month)
 {
-    if (!global)
-        global = new W(dm, prompter, clock, &notice(), owner);
-    global->ShowReport(month);
-}
-
-template <class W> void deleteOwned(W *window, QWidget *owner)
-{
-    if (window && owner && window->parentWidget() == owner)
-        delete window;
+    if (!window)
+        window = new W(dm, prompter, clock, &notice(), owner);
+    window->ShowReport(month);
 }
 } // namespace
 
 ClaimReportWindows::~ClaimReportWindows()
 {
-    QWidget *owner = m_owner.data();
-    deleteOwned(rpt8122_8123, owner);
-    deleteOwned(rpt8124_8125, owner);
-    deleteOwned(rpt8171_201504, owner);
-    deleteOwned(rpt7111, owner);
-    deleteOwned(rpt7111_201504, owner);
-    deleteOwned(rpt7113_201504, owner);
-    deleteOwned(rptKyufuSeikyuList, owner);
+    delete m_8122_8123.data();
+    delete m_8124_8125.data();
+    delete m_8171_201504.data();
+    delete m_7111.data();
+    delete m_7111_201504.data();
+    delete m_7113_201504.data();
+    delete m_seikyuList.data();
 }
 
 void ClaimReportWindows::ShowForm(Form form, int KyufuMonth)
 {
     QWidget *owner = m_owner.data();
     switch (form) {
-    case Form::Rpt8122_8123: showMonth(rpt8122_8123, m_dm, m_prompter, m_clock, owner, KyufuMonth); break;
-    case Form::Rpt8124_8125: showMonth(rpt8124_8125, m_dm, m_prompter, m_clock, owner, KyufuMonth); break;
-    case Form::Rpt8171_201504: showMonth(rpt8171_201504, m_dm, m_prompter, m_clock, owner, KyufuMonth); break;
-    case Form::Rpt7111: showMonth(rpt7111, m_dm, m_prompter, m_clock, owner, KyufuMonth); break;
-    case Form::Rpt7111_201504: showMonth(rpt7111_201504, m_dm, m_prompter, m_clock, owner, KyufuMonth); break;
-    case Form::Rpt7113_201504: showMonth(rpt7113_201504, m_dm, m_prompter, m_clock, owner, KyufuMonth); break;
+    case Form::Rpt8122_8123: showMonth(m_8122_8123, m_dm, m_prompter, m_clock, owner, KyufuMonth); break;
+    case Form::Rpt8124_8125: showMonth(m_8124_8125, m_dm, m_prompter, m_clock, owner, KyufuMonth); break;
+    case Form::Rpt8171_201504: showMonth(m_8171_201504, m_dm, m_prompter, m_clock, owner, KyufuMonth); break;
+    case Form::Rpt7111: showMonth(m_7111, m_dm, m_prompter, m_clock, owner, KyufuMonth); break;
+    case Form::Rpt7111_201504: showMonth(m_7111_201504, m_dm, m_prompter, m_clock, owner, KyufuMonth); break;
+    case Form::Rpt7113_201504: showMonth(m_7113_201504, m_dm, m_prompter, m_clock, owner, KyufuMonth); break;
     case Form::Rpt8222:
     case Form::Rpt8222_201504:
     case Form::Rpt8211: break; // the forms of "821" are the benefit-management data screen's
@@ -61,7 +54,28 @@ void ClaimReportWindows::ShowForm(Form form, int KyufuMonth)
 
 void ClaimReportWindows::ShowSeikyuList(int JigyousyoId, int KyufuMonth, int SeikyuMonth)
 {
-    if (!rptKyufuSeikyuList)
-        rptKyufuSeikyuList = new TrptKyufuSeikyuList(m_dm, m_prompter, m_clock, &notice(), m_owner.data());
-    rptKyufuSeikyuList->ShowReport(JigyousyoId, KyufuMonth, SeikyuMonth);
+    if (!m_seikyuList)
+        m_seikyuList = new TrptKyufuSeikyuList(m_dm, m_prompter, m_clock, &notice(), m_owner.data());
+    m_seikyuList->ShowReport(JigyousyoId, KyufuMonth, SeikyuMonth);
+}
+
+TBaseLRep *ClaimReportWindows::ShownForm(Form form) const
+{
+    switch (form) {
+    case Form::Rpt8122_8123: return m_8122_8123;
+    case Form::Rpt8124_8125: return m_8124_8125;
+    case Form::Rpt8171_201504: return m_8171_201504;
+    case Form::Rpt7111: return m_7111;
+    case Form::Rpt7111_201504: return m_7111_201504;
+    case Form::Rpt7113_201504: return m_7113_201504;
+    case Form::Rpt8222:
+    case Form::Rpt8222_201504:
+    case Form::Rpt8211: break;
+    }
+    return nullptr;
+}
+
+TrptKyufuSeikyuList *ClaimReportWindows::ShownSeikyuList() const
+{
+    return m_seikyuList;
 }

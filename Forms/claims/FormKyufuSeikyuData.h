@@ -31,6 +31,8 @@ public:
     void LoadSeikyuData(int KyufuMonth, int Mode, int SakuseiCount, int NonServiceCount);
 
     KyufuSeikyuDataLogic &logic() { return *m_logic; }
+    // The forms' windows the print buttons opened (when no other reports were plugged in).
+    const ClaimReportWindows &ReportWindows() const { return m_windows; }
 
     TplButton *btnDataCreate;      // データ作成
     TplButton *btnYousiki7Print;   // 様式７印刷

@@ -1,6 +1,6 @@
 #pragma once
-// The benefit-management data screen's forms as report windows: each created once into its
-// global, owned by the screen, and shown through its ShowReport.
+// The benefit-management data screen's forms as report windows: each created once, owned by the
+// screen, kept here while it is open and shown again through its ShowReport.
 
 #include "KanriReports.h"
 
@@ -11,6 +11,9 @@ class Clock;
 class Prompter;
 class QWidget;
 class TDM1;
+class Trpt8211;
+class Trpt8222;
+class Trpt8222_201504;
 
 class KanriReportWindows : public KanriReports
 {
@@ -31,4 +34,7 @@ private:
     Prompter &m_prompter;
     const Clock &m_clock;
     QPointer<QWidget> m_owner;
+    QPointer<Trpt8222> m_8222;
+    QPointer<Trpt8222_201504> m_8222_201504;
+    QPointer<Trpt8211> m_8211;
 };

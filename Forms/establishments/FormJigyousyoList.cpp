@@ -270,7 +270,12 @@ void TfrmJigyousyoList::btnDeleteClick()
 
 void TfrmJigyousyoList::btnPrintClick()
 {
-    if (!rptJigyousyoList)
-        rptJigyousyoList = new TrptJigyousyoList(m_context.dm, m_context.prompter, m_context.clock, nullptr, this);
-    rptJigyousyoList->ShowReport(-1);
+    if (!m_report)
+        m_report = new TrptJigyousyoList(m_context.dm, m_context.prompter, m_context.clock, nullptr, this);
+    m_report->ShowReport(-1);
+}
+
+TrptJigyousyoList *TfrmJigyousyoList::ShownJigyousyoList() const
+{
+    return m_report;
 }

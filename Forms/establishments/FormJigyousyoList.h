@@ -15,6 +15,7 @@ class QLineEdit;
 class TBitCheckBox;
 class TStringGridEx;
 class TfrmJigyousyo_201504;
+class TrptJigyousyoList;
 struct ScreenContext;
 
 class TfrmJigyousyoList : public TfrmBase
@@ -30,6 +31,8 @@ public:
     void RefreshList(bool Added);
     // Runs the current search and fills the grid; a failure is shown and leaves the grid empty.
     void FillGrid();
+    // The report 印刷 opened, while it is open.
+    TrptJigyousyoList *ShownJigyousyoList() const;
 
     TplButton *btnSearch, *btnEdit, *btnAddNew, *btnDelete, *btnPrint;
     QComboBox *ComboBoxService;
@@ -58,4 +61,5 @@ private:
     ScreenContext &m_context;
     std::unique_ptr<JigyousyoListLogic> m_logic;
     QPointer<TfrmJigyousyo_201504> m_jigyousyo; // made once, freed when it closes
+    QPointer<TrptJigyousyoList> m_report;           // made at the first 印刷, shown again after
 };

@@ -267,15 +267,15 @@ void TfrmRiyousyaList::btnPrintClick()
     const bool all = chkList->Checked();
     switch (choice.Selected) {
     case RiyousyaPrintLogic::List:
-        if (!rptRiyousyaList)
-            rptRiyousyaList = new TrptRiyousyaList(m_context.dm, m_context.prompter, nullptr, this, &m_context.clock);
-        rptRiyousyaList->ShowReport(all);
+        if (!m_list)
+            m_list = new TrptRiyousyaList(m_context.dm, m_context.prompter, nullptr, this, &m_context.clock);
+        m_list->ShowReport(all);
         break;
     case RiyousyaPrintLogic::Tantousya:
-        if (!rptRiyousyaListTantousya)
-            rptRiyousyaListTantousya = new TrptRiyousyaListTantousya(m_context.dm, m_context.prompter, nullptr, this,
-                                                                     &m_context.clock);
-        rptRiyousyaListTantousya->ShowReport(all);
+        if (!m_tantousyaList)
+            m_tantousyaList = new TrptRiyousyaListTantousya(m_context.dm, m_context.prompter, nullptr, this,
+                                                            &m_context.clock);
+        m_tantousyaList->ShowReport(all);
         break;
     case RiyousyaPrintLogic::KaigoHoken: {
         const auto month = choice.yearMonth();
@@ -283,11 +283,26 @@ void TfrmRiyousyaList::btnPrintClick()
             m_context.prompter.ShowErrorMessage(u"「"_s + choice.Month + u"」は正しい日付ではありません。"_s);
             return;
         }
-        if (!rptRiyousyaListKaigodo)
-            rptRiyousyaListKaigodo = new TrptRiyousyaListKaigodo(m_context.dm, m_context.prompter, nullptr, this,
-                                                                 &m_context.clock);
-        rptRiyousyaListKaigodo->ShowReport(*month, choice.Term);
+        if (!m_kaigodoList)
+            m_kaigodoList = new TrptRiyousyaListKaigodo(m_context.dm, m_context.prompter, nullptr, this,
+                                                        &m_context.clock);
+        m_kaigodoList->ShowReport(*month, choice.Term);
         break;
     }
     }
+}
+
+TrptRiyousyaList *TfrmRiyousyaList::ShownRiyousyaList() const
+{
+    return m_list;
+}
+
+TrptRiyousyaListTantousya *TfrmRiyousyaList::ShownRiyousyaListTantousya() const
+{
+    return m_tantousyaList;
+}
+
+TrptRiyousyaListKaigodo *TfrmRiyousyaList::ShownRiyousyaListKaigodo() const
+{
+    return m_kaigodoList;
 }

@@ -15,6 +15,9 @@ class TBitCheckBox;
 class TShineSpeedButton;
 class TStringGridEx;
 class TfrmRiyousya;
+class TrptRiyousyaList;
+class TrptRiyousyaListKaigodo;
+class TrptRiyousyaListTantousya;
 class TplButton;
 struct ScreenContext;
 
@@ -30,6 +33,10 @@ public:
     // Re-reads the list after the recipient screen closed; Added selects the last row.
     void RefreshList(bool Added);
     void FillGrid();
+    // The reports 印刷 opened, while they are open.
+    TrptRiyousyaList *ShownRiyousyaList() const;
+    TrptRiyousyaListTantousya *ShownRiyousyaListTantousya() const;
+    TrptRiyousyaListKaigodo *ShownRiyousyaListKaigodo() const;
 
     // Runs the print selection instead of showing it modally (tests): returns its result.
     std::function<int(class TfrmRiyousyaPrint &)> PrintDialogHook;
@@ -57,4 +64,8 @@ private:
     ScreenContext &m_context;
     std::unique_ptr<RiyousyaListLogic> m_logic;
     QPointer<TfrmRiyousya> m_riyousya; // made once, freed when it closes
+    // Each made at its first 印刷 and shown again after.
+    QPointer<TrptRiyousyaList> m_list;
+    QPointer<TrptRiyousyaListTantousya> m_tantousyaList;
+    QPointer<TrptRiyousyaListKaigodo> m_kaigodoList;
 };

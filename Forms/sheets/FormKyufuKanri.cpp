@@ -672,12 +672,22 @@ void TfrmKyufuKanri::btnPrintClick()
         return;
     const int month = m_logic->KyufuMonth;
     if (month < Reform201504) {
-        if (!rpt8222)
-            rpt8222 = new Trpt8222(m_context.dm, m_prompter, m_clock, &m_notice, this);
-        rpt8222->ShowReport(month);
+        if (!m_8222)
+            m_8222 = new Trpt8222(m_context.dm, m_prompter, m_clock, &m_notice, this);
+        m_8222->ShowReport(month);
     } else {
-        if (!rpt8222_201504)
-            rpt8222_201504 = new Trpt8222_201504(m_context.dm, m_prompter, m_clock, &m_notice, this);
-        rpt8222_201504->ShowReport(month);
+        if (!m_8222_201504)
+            m_8222_201504 = new Trpt8222_201504(m_context.dm, m_prompter, m_clock, &m_notice, this);
+        m_8222_201504->ShowReport(month);
     }
+}
+
+Trpt8222 *TfrmKyufuKanri::Shown8222() const
+{
+    return m_8222;
+}
+
+Trpt8222_201504 *TfrmKyufuKanri::Shown8222_201504() const
+{
+    return m_8222_201504;
 }

@@ -24,6 +24,8 @@ class QRadioButton;
 class TBlinkLabel;
 class TSaNumEdit;
 class TStringGridEx;
+class Trpt8222;
+class Trpt8222_201504;
 struct ScreenContext;
 
 class TfrmKyufuKanri : public TfrmBase
@@ -37,6 +39,9 @@ public:
     void LoadKyufuKanri(const TKyufuKanriRecord &record, int kyufuMonth);
     bool SaveKyufuKanri(bool silent);
     KyufuKanriLogic &logic() { return *m_logic; }
+    // The sheet 印刷 opened for a month before or from April 2015, while it is open.
+    Trpt8222 *Shown8222() const;
+    Trpt8222_201504 *Shown8222_201504() const;
     bool BackFromRiyousya = false;
     // Builds the recipient's snapshot again from the masters, as the opener (the sheet list) builds
     // it; used when the sheet comes back from 利用者情報. Unset: the sheet keeps what it has.
@@ -117,4 +122,7 @@ private:
     TKeisanMsgNotice m_notice; // the reports' "preparing" notice, owned by this screen
     std::unique_ptr<KyufuKanriLogic> m_logic;
     QPointer<TfrmBase> m_riyousya; // 利用者情報's recipient screen while it is open
+    // 印刷's sheet, one window per layout, made at its first print and shown again after.
+    QPointer<Trpt8222> m_8222;
+    QPointer<Trpt8222_201504> m_8222_201504;
 };

@@ -9,6 +9,8 @@
 #include "KyufuKanriProgress.h"
 #include "MorvintError.h"
 #include "Prompter.h"
+#include "RepKyufuJisseKiList.h"
+#include "RepKyufuKanriList.h"
 #include "ShineSpdBtn.h"
 #include "StringGridEx.h"
 #include "UnitEra.h"
@@ -561,11 +563,21 @@ void TfrmKyufuKanriList::btnRiyousyaTenkiClick()
 void TfrmKyufuKanriList::btnPrintClick()
 {
     if (const int month = EraMonthTextToYm(EditMonth->text()))
-        KyufuKanriListPrint(this, m_context.dm, m_prompter, m_clock, month);
+        KyufuKanriListPrint(this, m_kanriList, m_context.dm, m_prompter, m_clock, month);
 }
 
 void TfrmKyufuKanriList::btnJissekiListPrintClick()
 {
     if (const int month = EraMonthTextToYm(EditMonth->text()))
-        KyufuJissekiListPrint(this, m_context.dm, m_prompter, m_clock, month, GridList);
+        KyufuJissekiListPrint(this, m_jissekiList, m_context.dm, m_prompter, m_clock, month, GridList);
+}
+
+TrptKyufuKanriList *TfrmKyufuKanriList::ShownKyufuKanriList() const
+{
+    return m_kanriList;
+}
+
+TrptKyufuJisseKiList *TfrmKyufuKanriList::ShownKyufuJisseKiList() const
+{
+    return m_jissekiList;
 }

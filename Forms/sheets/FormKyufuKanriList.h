@@ -21,6 +21,8 @@ class TBitCheckBox;
 class TShineSpeedButton;
 class TStringGridEx;
 class TfrmKyufuKanri;
+class TrptKyufuJisseKiList;
+class TrptKyufuKanriList;
 struct ScreenContext;
 
 class TfrmKyufuKanriList : public TfrmBase
@@ -33,6 +35,9 @@ public:
     KyufuKanriListLogic &logic() { return *m_logic; }
     Prompter &prompter() const { return m_prompter; }
     const Clock &clock() const { return m_clock; }
+    // The reports 給付一覧 and 給付実績 opened, while they are open.
+    TrptKyufuKanriList *ShownKyufuKanriList() const;
+    TrptKyufuJisseKiList *ShownKyufuJisseKiList() const;
 
     // Title bar.
     TplButton *btnEdit, *btnPrint, *btnDelete, *btnJissekiListPrint, *btnCopy, *btnRiyousyaTenki,
@@ -93,6 +98,8 @@ private:
     const Clock &m_clock;
     std::unique_ptr<KyufuKanriListLogic> m_logic;
     QPointer<TfrmKyufuKanri> m_sheet; // 詳細's sheet screen while it is open
+    QPointer<TrptKyufuKanriList> m_kanriList;     // 給付一覧's report, made at its first print
+    QPointer<TrptKyufuJisseKiList> m_jissekiList; // 給付実績's report, made at its first print
     bool m_firstShow = true;
     bool m_dblClick = false;
     QPixmap ImageOn, ImageOff, ImageGreen, ImageYellow, ImageRed, ImagePurple;

@@ -36,20 +36,21 @@ struct SelectionContext : ScreenHost, FolderChooser
 };
 } // namespace
 
-void KyufuKanriListPrint(QWidget *owner, TDM1 &dm, Prompter &prompter, const Clock &clock, int kyufuMonth)
+void KyufuKanriListPrint(QWidget *owner, QPointer<TrptKyufuKanriList> &report, TDM1 &dm, Prompter &prompter,
+                         const Clock &clock, int kyufuMonth)
 {
     bool byJigyousyo = false;
     // The dialog frees itself when it closes: every print asks afresh.
     if ((new TfrmKyufuKanriPrintSel(owner))->ShowPrintSel(&byJigyousyo) != TfrmKyufuKanriPrintSel::mrPrint)
         return;
     static TKeisanMsgNotice notice;
-    if (!rptKyufuKanriList)
-        new TrptKyufuKanriList(dm, prompter, clock, &notice, owner);
-    rptKyufuKanriList->ShowReport(kyufuMonth, byJigyousyo ? 1 : 0);
+    if (!report)
+        report = new TrptKyufuKanriList(dm, prompter, clock, &notice, owner);
+    report->ShowReport(kyufuMonth, byJigyousyo ? 1 : 0);
 }
 
-void KyufuJissekiListPrint(QWidget *owner, TDM1 &dm, Prompter &prompter, const Clock &clock, int kyufuMonth,
-                           QWidget *grid)
+void KyufuJissekiListPrint(QWidget *owner, QPointer<TrptKyufuJisseKiList> &report, TDM1 &dm, Prompter &prompter,
+                           const Clock &clock, int kyufuMonth, QWidget *grid)
 {
     int keikaku = -1;
     SelectionContext selection(dm, prompter, clock);
@@ -66,9 +67,9 @@ void KyufuJissekiListPrint(QWidget *owner, TDM1 &dm, Prompter &prompter, const C
     static TKeisanMsgNotice notice;
     if (grid)
         grid->setEnabled(false);
-    if (!rptKyufuJisseKiList)
-        new TrptKyufuJisseKiList(dm, prompter, clock, &notice, owner);
-    rptKyufuJisseKiList->ShowReport(kyufuMonth, keikaku);
+    if (!report)
+        report = new TrptKyufuJisseKiList(dm, prompter, clock, &notice, owner);
+    report->ShowReport(kyufuMonth, keikaku);
     if (grid)
         grid->setEnabled(true);
 }

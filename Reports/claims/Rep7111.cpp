@@ -11,9 +11,6 @@ using namespace Qt::StringLiterals;
 using LR::LineStyle;
 using namespace ClaimParts;
 
-Trpt7111 *rpt7111 = nullptr;
-Trpt7111_201504 *rpt7111_201504 = nullptr;
-
 namespace {
 LR::TextStyle plain(double px)
 {
@@ -75,33 +72,17 @@ Trpt7111::Trpt7111(TDM1 &dm, Prompter &prompter, const Clock &clock, TReportNoti
 Trpt7111::Trpt7111(TDM1 &dm, bool from201504, Prompter &prompter, const Clock &clock, TReportNotice *notice,
                    QWidget *owner)
     : TrptClaimSummary(dm, KyufuSeikyuFile, prompter, clock, notice, owner)
-    , m_201504(from201504)
     , m_kouhiRows(kouhiRowsFor(from201504))
 {
     LightRep1->Margins = QMarginsF(62, 36, 36, 72);
     buildLayout();
     finishLayout();
-    if (!m_201504)
-        rpt7111 = this;
-}
-
-Trpt7111::~Trpt7111()
-{
-    if (rpt7111 == this)
-        rpt7111 = nullptr;
 }
 
 Trpt7111_201504::Trpt7111_201504(TDM1 &dm, Prompter &prompter, const Clock &clock, TReportNotice *notice,
                                  QWidget *owner)
     : Trpt7111(dm, true, prompter, clock, notice, owner)
 {
-    rpt7111_201504 = this;
-}
-
-Trpt7111_201504::~Trpt7111_201504()
-{
-    if (rpt7111_201504 == this)
-        rpt7111_201504 = nullptr;
 }
 
 void Trpt7111::buildLayout()

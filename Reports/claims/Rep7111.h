@@ -15,7 +15,6 @@ class Trpt7111 : public TrptClaimSummary
 public:
     Trpt7111(TDM1 &dm, Prompter &prompter, const Clock &clock, TReportNotice *notice = nullptr,
              QWidget *owner = nullptr);
-    ~Trpt7111() override;
 
     // ShowReport reads WorkDataFolder + "tmpKyufuSeikyu.csv".
 
@@ -44,7 +43,6 @@ private:
     void fillKouhiRow(int row);
     void afterKouhiRow(int row);
 
-    const bool m_201504;
     QVector<KouhiRow> m_kouhiRows;
 };
 
@@ -54,8 +52,4 @@ class Trpt7111_201504 : public Trpt7111
 public:
     Trpt7111_201504(TDM1 &dm, Prompter &prompter, const Clock &clock, TReportNotice *notice = nullptr,
                     QWidget *owner = nullptr);
-    ~Trpt7111_201504() override;
 };
-
-extern Trpt7111 *rpt7111;
-extern Trpt7111_201504 *rpt7111_201504;

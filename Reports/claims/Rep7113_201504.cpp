@@ -12,8 +12,6 @@ using namespace Qt::StringLiterals;
 using LR::LineStyle;
 using namespace ClaimParts;
 
-Trpt7113_201504 *rpt7113_201504 = nullptr;
-
 namespace {
 LR::TextStyle plain(double px)
 {
@@ -46,13 +44,6 @@ Trpt7113_201504::Trpt7113_201504(TDM1 &dm, Prompter &prompter, const Clock &cloc
 {
     buildLayout();
     finishLayout();
-    rpt7113_201504 = this;
-}
-
-Trpt7113_201504::~Trpt7113_201504()
-{
-    if (rpt7113_201504 == this)
-        rpt7113_201504 = nullptr;
 }
 
 void Trpt7113_201504::buildLayout()

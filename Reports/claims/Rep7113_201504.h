@@ -15,7 +15,6 @@ class Trpt7113_201504 : public TrptClaimSummary
 public:
     Trpt7113_201504(TDM1 &dm, Prompter &prompter, const Clock &clock, TReportNotice *notice = nullptr,
                     QWidget *owner = nullptr);
-    ~Trpt7113_201504() override;
 
     // ShowReport reads WorkDataFolder + "tmpYobocareSeikyu.csv".
 
@@ -34,5 +33,3 @@ private:
     void fillJigyouRow(const QString &prefix, int record);
     void fillKouhiRow(const QString &prefix, int record);
 };
-
-extern Trpt7113_201504 *rpt7113_201504;

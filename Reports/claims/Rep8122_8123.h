@@ -1,6 +1,6 @@
 #pragma once
 // 様式第七の二 before April 2009: the statement report over the records "8123" and "8122", five
-// one-line blocks a sheet. Created once into its global.
+// one-line blocks a sheet.
 
 #include "RepStatement.h"
 
@@ -10,7 +10,4 @@ class Trpt8122_8123 : public TrptStatement
 public:
     Trpt8122_8123(TDM1 &dm, Prompter &prompter, const Clock &clock, TReportNotice *notice = nullptr,
                   QWidget *owner = nullptr);
-    ~Trpt8122_8123() override;
 };
-
-extern Trpt8122_8123 *rpt8122_8123;

@@ -18,8 +18,6 @@ using LR::LineStyle;
 using namespace ClaimParts;
 using namespace StatementLayout;
 
-Trpt8171_201504 *rpt8171_201504 = nullptr;
-
 namespace {
 constexpr int LineKindColumn = CsvColumn(KihonField::LineKind);
 
@@ -41,13 +39,6 @@ Trpt8171_201504::Trpt8171_201504(TDM1 &dm, Prompter &prompter, const Clock &cloc
         KihonRow = CsvRow = m_master.eof() ? 0 : m_rows.at(m_master.recNo()).loadNo;
     };
     OnPageAfterPrint = [this] { m_master.next(); };
-    rpt8171_201504 = this;
-}
-
-Trpt8171_201504::~Trpt8171_201504()
-{
-    if (rpt8171_201504 == this)
-        rpt8171_201504 = nullptr;
 }
 
 TLRItem *Trpt8171_201504::item(const char *name) const

@@ -17,7 +17,6 @@ class Trpt8171_201504 : public TBaseLRep
 public:
     Trpt8171_201504(TDM1 &dm, Prompter &prompter, const Clock &clock, TReportNotice *notice = nullptr,
                     QWidget *owner = nullptr);
-    ~Trpt8171_201504() override;
 
     // Loads WorkDataFolder + "tmpYobocareSeikyu.csv", refills P_KYUFU_SEIKYU, commits and shows
     // the preview. Month is not used.
@@ -44,5 +43,3 @@ private:
     // The connection the report reads, and fills its work tables in.
     TDM1 &m_dm;
 };
-
-extern Trpt8171_201504 *rpt8171_201504;

@@ -16,8 +16,6 @@
 using namespace Qt::StringLiterals;
 using LR::LineStyle;
 
-TrptKyufuSeikyuList *rptKyufuSeikyuList = nullptr;
-
 namespace {
 LR::TextStyle plain(double px)
 {
@@ -45,13 +43,6 @@ TrptKyufuSeikyuList::TrptKyufuSeikyuList(TDM1 &dm, Prompter &prompter, const Clo
     item("itmDate")->Text = DateText(m_clock.today());
     m_sumPanelHeight = LightRep1->findPanel(u"LRLayoutPanelSum"_s)->Rect.height();
     dsMast = &m_master;
-    rptKyufuSeikyuList = this;
-}
-
-TrptKyufuSeikyuList::~TrptKyufuSeikyuList()
-{
-    if (rptKyufuSeikyuList == this)
-        rptKyufuSeikyuList = nullptr;
 }
 
 TLRItem *TrptKyufuSeikyuList::item(const char *name) const

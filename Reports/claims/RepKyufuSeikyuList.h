@@ -17,7 +17,6 @@ public:
     // The clock gives the date printed at the top right.
     TrptKyufuSeikyuList(TDM1 &dm, Prompter &prompter, const Clock &clock, TReportNotice *notice = nullptr,
                         QWidget *owner = nullptr);
-    ~TrptKyufuSeikyuList() override;
 
     // JigyousyoId: the claiming office; KyufuMonth: the service month (yyyymm) whose records are
     // listed; SeikyuMonth: the claim month (yyyymm) printed in the header.
@@ -63,5 +62,3 @@ private:
     // The connection the report reads, and fills its work tables in.
     TDM1 &m_dm;
 };
-
-extern TrptKyufuSeikyuList *rptKyufuSeikyuList;

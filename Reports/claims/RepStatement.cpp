@@ -514,30 +514,12 @@ void TrptStatement::fillLine(int r)
         m_master.next();
 }
 
-Trpt8122_8123 *rpt8122_8123 = nullptr;
-
 Trpt8122_8123::Trpt8122_8123(TDM1 &dm, Prompter &prompter, const Clock &clock, TReportNotice *notice, QWidget *owner)
     : TrptStatement(dm, Kind::Records8122_8123, prompter, clock, notice, owner)
 {
-    rpt8122_8123 = this;
 }
-
-Trpt8122_8123::~Trpt8122_8123()
-{
-    if (rpt8122_8123 == this)
-        rpt8122_8123 = nullptr;
-}
-
-Trpt8124_8125 *rpt8124_8125 = nullptr;
 
 Trpt8124_8125::Trpt8124_8125(TDM1 &dm, Prompter &prompter, const Clock &clock, TReportNotice *notice, QWidget *owner)
     : TrptStatement(dm, Kind::Records8124_8125, prompter, clock, notice, owner)
 {
-    rpt8124_8125 = this;
-}
-
-Trpt8124_8125::~Trpt8124_8125()
-{
-    if (rpt8124_8125 == this)
-        rpt8124_8125 = nullptr;
 }

@@ -12,8 +12,6 @@
 using namespace Qt::StringLiterals;
 using LR::LineStyle;
 
-TrptJigyousyoList *rptJigyousyoList = nullptr;
-
 namespace {
 constexpr double W = 1049;
 
@@ -57,13 +55,6 @@ TrptJigyousyoList::TrptJigyousyoList(TDM1 &dm, Prompter &prompter, const Clock &
     LightRep1->Title = u"事業所一覧"_s;
     buildLayout();
     dsMast = &m_master;
-    rptJigyousyoList = this;
-}
-
-TrptJigyousyoList::~TrptJigyousyoList()
-{
-    if (rptJigyousyoList == this)
-        rptJigyousyoList = nullptr;
 }
 
 void TrptJigyousyoList::buildLayout()

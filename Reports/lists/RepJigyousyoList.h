@@ -23,7 +23,6 @@ public:
     // The header prints clock's today.
     TrptJigyousyoList(TDM1 &dm, Prompter &prompter, const Clock &clock, TReportNotice *notice = nullptr,
                       QWidget *owner = nullptr);
-    ~TrptJigyousyoList() override;
 
     // Reads the establishments and shows the preview; Value is not used (callers pass -1).
     void ShowReport(int Value);
@@ -73,5 +72,3 @@ private:
     // The connection the report reads, and fills its work tables in.
     TDM1 &m_dm;
 };
-
-extern TrptJigyousyoList *rptJigyousyoList;

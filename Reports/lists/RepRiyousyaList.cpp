@@ -12,8 +12,6 @@
 using namespace Qt::StringLiterals;
 using LR::LineStyle;
 
-TrptRiyousyaList *rptRiyousyaList = nullptr;
-
 namespace {
 // Column x positions and widths of the list, 1049 wide.
 struct ListColumn
@@ -47,11 +45,8 @@ TrptRiyousyaList::TrptRiyousyaList(TDM1 &dm, Prompter &prompter, TReportNotice *
     item("itmAllList")->Text.clear();
 }
 
-TrptRiyousyaList::~TrptRiyousyaList()
-{
-    if (rptRiyousyaList == this)
-        rptRiyousyaList = nullptr;
-}
+// Here, where the clock it may own is complete.
+TrptRiyousyaList::~TrptRiyousyaList() = default;
 
 TLRItem *TrptRiyousyaList::item(const char *name) const
 {

@@ -74,5 +74,3 @@ private:
     // The connection the report reads, and fills its work tables in.
     TDM1 &m_dm;
 };
-
-extern TrptRiyousyaList *rptRiyousyaList;

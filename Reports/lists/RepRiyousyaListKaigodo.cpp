@@ -5,14 +5,6 @@
 
 using namespace Qt::StringLiterals;
 
-TrptRiyousyaListKaigodo *rptRiyousyaListKaigodo = nullptr;
-
-TrptRiyousyaListKaigodo::~TrptRiyousyaListKaigodo()
-{
-    if (rptRiyousyaListKaigodo == this)
-        rptRiyousyaListKaigodo = nullptr;
-}
-
 QString TrptRiyousyaListKaigodo::MonthCaption(int yearMonth)
 {
     return StrConv(u"【有効期限："_s + DateToEraParts(yearMonth * 100 + 1).monthText() + u"】"_s, StrConvWide);

@@ -10,7 +10,6 @@ class TrptRiyousyaListKaigodo : public TrptRiyousyaList
     Q_OBJECT
 public:
     using TrptRiyousyaList::TrptRiyousyaList;
-    ~TrptRiyousyaListKaigodo() override;
 
     // YearMonth: yyyymm; UpToMonth: periods ending in or before it (else in it).
     void ShowReport(int YearMonth, bool UpToMonth);
@@ -26,5 +25,3 @@ protected:
     bool listsWithoutPeriod() const override { return false; }
     QString periodMark(const Kaigodo &k) const override;
 };
-
-extern TrptRiyousyaListKaigodo *rptRiyousyaListKaigodo;

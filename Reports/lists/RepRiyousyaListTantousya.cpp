@@ -12,8 +12,6 @@
 using namespace Qt::StringLiterals;
 using LR::LineStyle;
 
-TrptRiyousyaListTantousya *rptRiyousyaListTantousya = nullptr;
-
 TrptRiyousyaListTantousya::TrptRiyousyaListTantousya(TDM1 &dm, Prompter &prompter, TReportNotice *notice,
                                                      QWidget *owner, const Clock *clock)
     : TBaseLRep(prompter, notice, owner), m_dm(dm)
@@ -30,11 +28,8 @@ TrptRiyousyaListTantousya::TrptRiyousyaListTantousya(TDM1 &dm, Prompter &prompte
     dsMast = &m_master;
 }
 
-TrptRiyousyaListTantousya::~TrptRiyousyaListTantousya()
-{
-    if (rptRiyousyaListTantousya == this)
-        rptRiyousyaListTantousya = nullptr;
-}
+// Here, where the clock it may own is complete.
+TrptRiyousyaListTantousya::~TrptRiyousyaListTantousya() = default;
 
 TLRItem *TrptRiyousyaListTantousya::item(const char *name) const
 {

@@ -50,5 +50,3 @@ private:
     // The connection the report reads, and fills its work tables in.
     TDM1 &m_dm;
 };
-
-extern TrptRiyousyaListTantousya *rptRiyousyaListTantousya;

@@ -19,8 +19,6 @@ using namespace Qt::StringLiterals;
 using K = KanriField;
 using LR::LineStyle;
 
-Trpt8211 *rpt8211 = nullptr;
-
 Trpt8211::Trpt8211(TDM1 &dm, Prompter &prompter, const Clock &clock, TReportNotice *notice, QWidget *owner)
     : TBaseLRep(prompter, notice, owner), CsvFile1(clock), m_dm(dm)
 {
@@ -33,13 +31,6 @@ Trpt8211::Trpt8211(TDM1 &dm, Prompter &prompter, const Clock &clock, TReportNoti
         if (!dsMast->eof())
             dsMast->next();
     };
-    rpt8211 = this;
-}
-
-Trpt8211::~Trpt8211()
-{
-    if (rpt8211 == this)
-        rpt8211 = nullptr;
 }
 
 TLRItem *Trpt8211::item(const char *name) const

@@ -23,7 +23,6 @@ class Trpt8211 : public TBaseLRep
 public:
     Trpt8211(TDM1 &dm, Prompter &prompter, const Clock &clock, TReportNotice *notice = nullptr,
              QWidget *owner = nullptr);
-    ~Trpt8211() override;
 
     // SeikyuMonth (yyyymm) is the submission month printed; KyufuMonth is not used.
     void ShowReport(int SeikyuMonth, int KyufuMonth);
@@ -68,5 +67,3 @@ private:
     // The connection the report reads, and fills its work tables in.
     TDM1 &m_dm;
 };
-
-extern Trpt8211 *rpt8211;

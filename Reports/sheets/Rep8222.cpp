@@ -17,9 +17,6 @@ using namespace Qt::StringLiterals;
 using K = KanriField;
 using LR::LineStyle;
 
-Trpt8222 *rpt8222 = nullptr;
-Trpt8222_201504 *rpt8222_201504 = nullptr;
-
 namespace {
 LR::TextStyle plainStyle(double px = 12)
 {
@@ -57,27 +54,12 @@ Trpt8222::Trpt8222(TDM1 &dm, bool from201504, Prompter &prompter, const Clock &c
     m_master.BeforeScroll = [this] { findRecipient(); };
     dsMast = &m_master;
     OnPageAfterPrint = [this] { pageAfterPrint(); };
-    if (!m_201504)
-        rpt8222 = this;
-}
-
-Trpt8222::~Trpt8222()
-{
-    if (rpt8222 == this)
-        rpt8222 = nullptr;
 }
 
 Trpt8222_201504::Trpt8222_201504(TDM1 &dm, Prompter &prompter, const Clock &clock, TReportNotice *notice,
                                  QWidget *owner)
     : Trpt8222(dm, true, prompter, clock, notice, owner)
 {
-    rpt8222_201504 = this;
-}
-
-Trpt8222_201504::~Trpt8222_201504()
-{
-    if (rpt8222_201504 == this)
-        rpt8222_201504 = nullptr;
 }
 
 TLRItem *Trpt8222::item(const char *name) const

@@ -17,7 +17,6 @@ class Trpt8222 : public TBaseLRep
 public:
     Trpt8222(TDM1 &dm, Prompter &prompter, const Clock &clock, TReportNotice *notice = nullptr,
              QWidget *owner = nullptr);
-    ~Trpt8222() override;
 
     // Loads WorkDataFolder + "tmpKyufu.csv", fills P_RIYOUSYA and shows the preview. Month is not
     // used: everything printed comes from the file.
@@ -63,8 +62,4 @@ class Trpt8222_201504 : public Trpt8222
 public:
     Trpt8222_201504(TDM1 &dm, Prompter &prompter, const Clock &clock, TReportNotice *notice = nullptr,
                     QWidget *owner = nullptr);
-    ~Trpt8222_201504() override;
 };
-
-extern Trpt8222 *rpt8222;
-extern Trpt8222_201504 *rpt8222_201504;

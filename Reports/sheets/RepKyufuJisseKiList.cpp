@@ -16,8 +16,6 @@
 using namespace Qt::StringLiterals;
 using LR::LineStyle;
 
-TrptKyufuJisseKiList *rptKyufuJisseKiList = nullptr;
-
 namespace {
 const double W = 1051;
 const double RowH = 582.0 / TrptKyufuJisseKiList::GridRows;
@@ -34,13 +32,6 @@ TrptKyufuJisseKiList::TrptKyufuJisseKiList(TDM1 &dm, Prompter &prompter, const C
     buildLayout();
     dsMast = &m_master;
     OnPageAfterPrint = [this] { m_master.next(); };
-    rptKyufuJisseKiList = this;
-}
-
-TrptKyufuJisseKiList::~TrptKyufuJisseKiList()
-{
-    if (rptKyufuJisseKiList == this)
-        rptKyufuJisseKiList = nullptr;
 }
 
 TLRItem *TrptKyufuJisseKiList::item(const char *name) const

@@ -28,7 +28,6 @@ public:
     // The header prints clock's today.
     TrptKyufuJisseKiList(TDM1 &dm, Prompter &prompter, const Clock &clock, TReportNotice *notice = nullptr,
                          QWidget *owner = nullptr);
-    ~TrptKyufuJisseKiList() override;
 
     // KyufuMonth yyyymm. KeikakuJigyousyoId: the planning office chosen in the selection dialog,
     // -1 (or 0) for all; with one chosen only its own plans (kinds 1 and 3, not entrusted) print.
@@ -100,5 +99,3 @@ private:
     // The connection the report reads, and fills its work tables in.
     TDM1 &m_dm;
 };
-
-extern TrptKyufuJisseKiList *rptKyufuJisseKiList;

@@ -15,8 +15,6 @@
 using namespace Qt::StringLiterals;
 using LR::LineStyle;
 
-TrptKyufuKanriList *rptKyufuKanriList = nullptr;
-
 namespace {
 const double W = 1081;
 
@@ -34,13 +32,6 @@ TrptKyufuKanriList::TrptKyufuKanriList(TDM1 &dm, Prompter &prompter, const Clock
     LightRep1->Title = u"給付管理表確認リスト"_s;
     buildLayout();
     dsMast = &m_master;
-    rptKyufuKanriList = this;
-}
-
-TrptKyufuKanriList::~TrptKyufuKanriList()
-{
-    if (rptKyufuKanriList == this)
-        rptKyufuKanriList = nullptr;
 }
 
 TLRItem *TrptKyufuKanriList::item(const char *name) const

@@ -24,7 +24,6 @@ public:
     // The header prints clock's today.
     TrptKyufuKanriList(TDM1 &dm, Prompter &prompter, const Clock &clock, TReportNotice *notice = nullptr,
                        QWidget *owner = nullptr);
-    ~TrptKyufuKanriList() override;
 
     // KyufuMonth yyyymm; ByJigyousyo 1 groups and breaks pages by support office.
     void ShowReport(int KyufuMonth, int ByJigyousyo);
@@ -88,5 +87,3 @@ private:
     // The connection the report reads, and fills its work tables in.
     TDM1 &m_dm;
 };
-
-extern TrptKyufuKanriList *rptKyufuKanriList;

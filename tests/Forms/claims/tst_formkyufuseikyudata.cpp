@@ -11,6 +11,7 @@
 #include "FormKyufuSeikyuData.h"
 #include "FormKyufuSeikyuDataLogic.h"
 #include "LargeOffscreen.h"
+#include "OpenWindow.h"
 #include "RecordFields.h"
 #include "Rep7111.h"
 #include "Rep7113_201504.h"
@@ -113,6 +114,19 @@ QString wideRight(const QString &text, int n)
     return wide(text.rightJustified(n, u' '));
 }
 
+using Form = SubmissionForm;
+
+// The window of a form (of the claim list) the screen's print buttons opened, null while none is.
+TBaseLRep *shown(const TfrmKyufuSeikyuData *s, Form form)
+{
+    return s->ReportWindows().ShownForm(form);
+}
+
+TBaseLRep *shownList(const TfrmKyufuSeikyuData *s)
+{
+    return s->ReportWindows().ShownSeikyuList();
+}
+
 // A sample PDF of what the screen printed, with its PNG pages, for people to look at.
 void writeSample(TBaseLRep *r, const QString &name)
 {
@@ -190,8 +204,8 @@ void TestKyufuSeikyuDataScreen::cleanup()
     if (!m_immutable.isEmpty())
         QProcess::execute(u"chattr"_s, {u"-i"_s, m_immutable});
     m_immutable.clear();
-    QVERIFY(!rpt7111 && !rpt7111_201504 && !rpt8122_8123 && !rpt8124_8125 && !rpt7113_201504 && !rpt8171_201504
-            && !rptKyufuSeikyuList);
+    QVERIFY(!OpenWindow<Trpt7111>() && !OpenWindow<Trpt8122_8123>() && !OpenWindow<Trpt8124_8125>()
+            && !OpenWindow<Trpt7113_201504>() && !OpenWindow<Trpt8171_201504>() && !OpenWindow<TrptKyufuSeikyuList>());
     m_context.reset();
     m_ctx.reset();
     m_db.reset();
@@ -334,9 +348,11 @@ void TestKyufuSeikyuDataScreen::careBenefitClaimEndToEnd()
     click(s->btnYousiki7Print);
     click(s->btnSeikyuListPrint);
     QCOMPARE(m_prompter.texts(), QStringList());
-    QVERIFY(rpt7111_201504 && rpt8124_8125 && rptKyufuSeikyuList);
-    QVERIFY(!rpt7111 && !rpt8122_8123 && !rpt7113_201504 && !rpt8171_201504);
-    QVERIFY(rpt7111_201504->isVisible() && rpt8124_8125->isVisible() && rptKyufuSeikyuList->isVisible());
+    QVERIFY(shown(s, Form::Rpt7111_201504) && shown(s, Form::Rpt8124_8125) && shownList(s));
+    QVERIFY(!shown(s, Form::Rpt7111) && !shown(s, Form::Rpt8122_8123) && !shown(s, Form::Rpt7113_201504)
+            && !shown(s, Form::Rpt8171_201504));
+    QVERIFY(shown(s, Form::Rpt7111_201504)->isVisible() && shown(s, Form::Rpt8124_8125)->isVisible()
+            && shownList(s)->isVisible());
 
     // 様式第一: the insurance summary and the livelihood-protection summary of the file.
     const QList<QStringList> summaries = records(file, u"7111"_s);
@@ -345,7 +361,7 @@ void TestKyufuSeikyuDataScreen::careBenefitClaimEndToEnd()
     const QStringList &seiho = summaries[1];
     QCOMPARE(cell(hoken, SyukeiField::HokenKouhi), u"1"_s);
     QCOMPARE(cell(seiho, SyukeiField::LawNo), u"12"_s);
-    const auto form1 = allPages(rpt7111_201504);
+    const auto form1 = allPages(shown(s, Form::Rpt7111_201504));
     QCOMPARE(form1.size(), 1);
     const LR::PageModel &f1 = form1[0];
     QCOMPARE(f1.text(u"itmTeikyouEra"_s), u"平成"_s);
@@ -369,13 +385,13 @@ void TestKyufuSeikyuDataScreen::careBenefitClaimEndToEnd()
         QCOMPARE(f1.texts(u"itm_KS_Kouhi"_s)[row], cell(seiho, SyukeiField::KouhiSeikyu));
     }
     QCOMPARE(f1.texts(u"itm_KS_Kouhi"_s)[15], u"4661"_s);
-    writeSample(rpt7111_201504, u"7111-201504"_s);
+    writeSample(shown(s, Form::Rpt7111_201504), u"7111-201504"_s);
 
     // 様式第七の二: one sheet per insurer and payer, a's statement and b's under livelihood
     // protection, each with its lines and totals as filed.
     const QList<QStringList> lines = records(file, u"8125"_s);
     QCOMPARE(lines.size(), 4);
-    const auto form7 = allPages(rpt8124_8125);
+    const auto form7 = allPages(shown(s, Form::Rpt8124_8125));
     QCOMPARE(form7.size(), 2);
     for (const LR::PageModel &pg : form7) {
         QCOMPARE(pg.text(u"itmSikibetu"_s), u"8125"_s);
@@ -406,10 +422,10 @@ void TestKyufuSeikyuDataScreen::careBenefitClaimEndToEnd()
     QCOMPARE(inoue.boxes(u"itmServiceCode"_s, 6, 0), wide(cell(lines[3], SeikyuField::ServiceCode)));
     QCOMPARE(inoue.texts(u"itmTekiyou"_s)[0], u"生保受給"_s);
     QCOMPARE(inoue.boxes(u"itmSeviceSeikyuGouke"_s, 6, 0), wide(cell(lines[3], SeikyuField::SeikyuGaku)));
-    writeSample(rpt8124_8125, u"8124_8125-201504"_s);
+    writeSample(shown(s, Form::Rpt8124_8125), u"8124_8125-201504"_s);
 
     // 給付請求一覧表: the ticked recipients by kana, the totals as the screen shows them.
-    const auto list = allPages(rptKyufuSeikyuList);
+    const auto list = allPages(shownList(s));
     QCOMPARE(list.size(), 1);
     const LR::PageModel &l = list[0];
     QCOMPARE(l.text(u"itmSeikyuBun"_s), u"平成２７年０５月請求分"_s);
@@ -427,7 +443,7 @@ void TestKyufuSeikyuDataScreen::careBenefitClaimEndToEnd()
     QCOMPARE(l.text(u"itmHokenTanisu"_s), u"1,460"_s);
     QCOMPARE(l.text(u"itmKouhiKensu"_s), s->EditKouhiKensu->DisplayText());
     QCOMPARE(l.text(u"itmKouhiSeikyuGaku"_s), s->EditKouhiHiyou->DisplayText());
-    writeSample(rptKyufuSeikyuList, u"list-201504"_s);
+    writeSample(shownList(s), u"list-201504"_s);
 }
 
 void TestKyufuSeikyuDataScreen::comprehensiveProgrammeClaimEndToEnd()
@@ -455,17 +471,18 @@ void TestKyufuSeikyuDataScreen::comprehensiveProgrammeClaimEndToEnd()
     click(s->btnSeikyuListPrint);
     QCOMPARE(m_prompter.texts(), QStringList());
     QVERIFY(QFile::exists(WorkDataFolder + u"tmpYobocareSeikyu.csv"_s));
-    QVERIFY(rpt7113_201504 && rpt8171_201504 && rptKyufuSeikyuList);
+    QVERIFY(shown(s, Form::Rpt7113_201504) && shown(s, Form::Rpt8171_201504) && shownList(s));
     if (!m_mounted.isEmpty())
         QProcess::execute(u"umount"_s, {m_mounted});
     m_mounted.clear();
-    QVERIFY(!rpt7111 && !rpt7111_201504 && !rpt8122_8123 && !rpt8124_8125);
+    QVERIFY(!shown(s, Form::Rpt7111) && !shown(s, Form::Rpt7111_201504) && !shown(s, Form::Rpt8122_8123)
+            && !shown(s, Form::Rpt8124_8125));
 
     // 総合事業費請求書: the "7113" summary in the insurance block's care row and the total.
     const QList<QStringList> summaries = records(file, u"7113"_s);
     QCOMPARE(summaries.size(), 1);
     const QStringList &sum = summaries[0];
-    const auto form1 = allPages(rpt7113_201504);
+    const auto form1 = allPages(shown(s, Form::Rpt7113_201504));
     QCOMPARE(form1.size(), 1);
     const LR::PageModel &f1 = form1[0];
     QCOMPARE(f1.boxes(u"itmTeikyouMonth"_s, 4), wide(u"27 4"_s));
@@ -481,14 +498,14 @@ void TestKyufuSeikyuDataScreen::comprehensiveProgrammeClaimEndToEnd()
         QCOMPARE(f1.text(u"itmJigyouHokenService"_s + c.first), QString());
     }
     QCOMPARE(f1.text(u"itmJigyouGoukeiHiyou"_s), u"7913"_s);
-    writeSample(rpt7113_201504, u"7113-201504"_s);
+    writeSample(shown(s, Form::Rpt7113_201504), u"7113-201504"_s);
 
     // 様式第七の三: d's statement with its two lines and the totals of its "10" record.
     const QList<QStringList> meisai = records(file, u"8171"_s, u"02"_s);
     const QList<QStringList> totals = records(file, u"8171"_s, u"10"_s);
     QCOMPARE(meisai.size(), 2);
     QCOMPARE(totals.size(), 1);
-    const auto form7 = allPages(rpt8171_201504);
+    const auto form7 = allPages(shown(s, Form::Rpt8171_201504));
     QCOMPARE(form7.size(), 1);
     const LR::PageModel &etou = form7[0];
     QCOMPARE(etou.text(u"itmName"_s), u"江藤　四子"_s);
@@ -509,15 +526,15 @@ void TestKyufuSeikyuDataScreen::comprehensiveProgrammeClaimEndToEnd()
     QCOMPARE(etou.boxes(u"itmSyukeiTanka"_s, 4), wide(cell(totals[0], KihonSyukeiField::Tanka)));
     QCOMPARE(etou.boxes(u"itmSyukeiJigyouClaim"_s, 6), wideRight(cell(totals[0], KihonSyukeiField::SeikyuGaku), 6));
     QCOMPARE(etou.boxes(u"itmSyukeiJigyouClaim"_s, 6), wide(u"  7913"_s));
-    writeSample(rpt8171_201504, u"8171-201504"_s);
+    writeSample(shown(s, Form::Rpt8171_201504), u"8171-201504"_s);
 
-    const auto list = allPages(rptKyufuSeikyuList);
+    const auto list = allPages(shownList(s));
     QCOMPARE(list.size(), 1);
     QCOMPARE(list[0].texts(u"itmName"_s).mid(0, 2), (QStringList{u"江藤　四子"_s, QString()}));
     QCOMPARE(list[0].texts(u"itmSeikyuGaku"_s)[0], FormatThousands(number(sum, SyukeiField::HiyouGoukei)));
     QCOMPARE(list[0].text(u"itmHokenKensu"_s), cell(sum, SyukeiField::Kensu));
     QCOMPARE(list[0].text(u"itmHokenSeikyuGaku"_s), s->EditHokenHiyou->DisplayText());
-    writeSample(rptKyufuSeikyuList, u"list-201504-mode2"_s);
+    writeSample(shownList(s), u"list-201504-mode2"_s);
 }
 
 // A livelihood-protection recipient of the comprehensive programme is claimed from the public
@@ -588,11 +605,11 @@ void TestKyufuSeikyuDataScreen::livelihoodProtectionInTheProgrammeClaim()
     click(s->btnYousiki1Print);
     click(s->btnYousiki7Print);
     QCOMPARE(m_prompter.texts(), QStringList());
-    QVERIFY(rpt7113_201504 && rpt8171_201504);
+    QVERIFY(shown(s, Form::Rpt7113_201504) && shown(s, Form::Rpt8171_201504));
 
     // 総合事業費請求書: d in the 事業費請求 block, e in the 公費請求 block's row 生保 介護予防
     // ケアマネージメント費 and its total.
-    const auto form1 = allPages(rpt7113_201504);
+    const auto form1 = allPages(shown(s, Form::Rpt7113_201504));
     QCOMPARE(form1.size(), 1);
     const LR::PageModel &f1 = form1[0];
     const QStringList suffixes{u"Count"_s, u"Tani"_s, u"Hiyou"_s};
@@ -606,11 +623,11 @@ void TestKyufuSeikyuDataScreen::livelihoodProtectionInTheProgrammeClaim()
     QCOMPARE(f1.text(u"itmJigyouGoukeiJigyouSeikyu"_s), u"7913"_s);
     QCOMPARE(f1.text(u"itmKouhi12CareSeikyu"_s), u"4661"_s);
     QCOMPARE(f1.text(u"itmKouhiGoukeiSeikyu"_s), u"4661"_s);
-    writeSample(rpt7113_201504, u"7113-201504-seiho"_s);
+    writeSample(shown(s, Form::Rpt7113_201504), u"7113-201504-seiho"_s);
 
     // 様式第七の三 of e (after d: the statements go by payer number): the numbers, the line's
     // public-expense count and units, the 公費分 totals; the 事業分 left empty.
-    const auto form7 = allPages(rpt8171_201504);
+    const auto form7 = allPages(shown(s, Form::Rpt8171_201504));
     QCOMPARE(form7.size(), 2);
     const LR::PageModel &okada = form7[1];
     QCOMPARE(okada.text(u"itmName"_s), u"岡田　五郎"_s);
@@ -628,7 +645,7 @@ void TestKyufuSeikyuDataScreen::livelihoodProtectionInTheProgrammeClaim()
     // d's statement carries no public expense
     QCOMPARE(form7[0].boxes(u"itmKouhiFutanNo"_s, 8), QString());
     QCOMPARE(form7[0].boxes(u"itmSyukeiKouhiClaim"_s, 6), wide(QString(6, u' ')));
-    writeSample(rpt8171_201504, u"8171-201504-seiho"_s);
+    writeSample(shown(s, Form::Rpt8171_201504), u"8171-201504-seiho"_s);
 }
 
 // A service month before April 2009 files the older statement (様式第七, "8123") and the older
@@ -658,26 +675,26 @@ void TestKyufuSeikyuDataScreen::claimBeforeApril2009EndToEnd()
     click(s->btnYousiki1Print);
     click(s->btnYousiki7Print);
     QCOMPARE(m_prompter.texts(), QStringList());
-    QVERIFY(rpt7111 && rpt8122_8123);
-    QVERIFY(!rpt7111_201504 && !rpt8124_8125);
+    QVERIFY(shown(s, Form::Rpt7111) && shown(s, Form::Rpt8122_8123));
+    QVERIFY(!shown(s, Form::Rpt7111_201504) && !shown(s, Form::Rpt8124_8125));
 
     const QList<QStringList> summaries = records(file, u"7111"_s);
     QCOMPARE(summaries.size(), 1);
-    const auto form1 = allPages(rpt7111);
+    const auto form1 = allPages(shown(s, Form::Rpt7111));
     QCOMPARE(form1.size(), 1);
     QCOMPARE(form1[0].boxes(u"itmTeikyouMonth"_s, 4), wide(u"21 3"_s));
     QCOMPARE(form1[0].texts(u"itm_HS_Kensu"_s)[2], u"1"_s);
     QCOMPARE(form1[0].texts(u"itm_HS_Tanisu"_s)[2], cell(summaries[0], SyukeiField::Tanisu));
     QCOMPARE(form1[0].texts(u"itm_HS_Hiyou"_s)[2], cell(summaries[0], SyukeiField::HiyouGoukei));
     QCOMPARE(form1[0].texts(u"itm_HS_Hoken"_s)[2], cell(summaries[0], SyukeiField::HokenSeikyu));
-    writeSample(rpt7111, u"7111-200903"_s);
+    writeSample(shown(s, Form::Rpt7111), u"7111-200903"_s);
 
     // The "8123" record carries the statement's figures in its own columns.
     const QList<QStringList> lines = records(file, u"8123"_s);
     QVERIFY(!lines.isEmpty());
     const QStringList &last = lines.last();
     const auto column = [&](SeikyuField f) { return last.value(CsvColumn8123(f)); };
-    const auto form7 = allPages(rpt8122_8123);
+    const auto form7 = allPages(shown(s, Form::Rpt8122_8123));
     QCOMPARE(form7.size(), 1);
     const LR::PageModel &pg = form7[0];
     QCOMPARE(pg.text(u"itmSikibetu"_s), u"8123"_s);
@@ -688,7 +705,7 @@ void TestKyufuSeikyuDataScreen::claimBeforeApril2009EndToEnd()
     QCOMPARE(pg.boxes(u"itmServiceCode"_s, 6, 0), wide(column(SeikyuField::ServiceCode)));
     QCOMPARE(pg.boxes(u"itmSeikyuGaku"_s, 6, 0), wide(column(SeikyuField::SeikyuGaku)));
     QCOMPARE(column(SeikyuField::SeikyuGaku), cell(summaries[0], SyukeiField::HiyouGoukei));
-    writeSample(rpt8122_8123, u"8122_8123-200903"_s);
+    writeSample(shown(s, Form::Rpt8122_8123), u"8122_8123-200903"_s);
 }
 
 // データ作成 onto a disk with no room left: the program says the disk is full, and last time's file
@@ -819,7 +836,7 @@ void TestKyufuSeikyuDataScreen::additionTickedAfterTheCalculation()
     click(s->btnYousiki7Print);
     QCOMPARE(m_prompter.texts(), QStringList(2, StaleText + u"\n\r・青木　一子"_s));
     QVERIFY(!QFile::exists(path));
-    QVERIFY(!rpt8124_8125);
+    QVERIFY(!shown(s, Form::Rpt8124_8125));
 
     clickCell(s->GridList, 9, 0);
     m_prompter.log.clear();
@@ -865,7 +882,7 @@ void TestKyufuSeikyuDataScreen::sheetSwitchedAfterTheCalculation()
     // a was never calculated: only the stale claim is named
     QCOMPARE(m_prompter.texts(), QStringList(4, StaleText + u"\n\r・江藤　四子"_s));
     QVERIFY(!QFile::exists(path));
-    QVERIFY(!rpt7111_201504 && !rpt8124_8125 && !rptKyufuSeikyuList);
+    QVERIFY(!shown(s, Form::Rpt7111_201504) && !shown(s, Form::Rpt8124_8125) && !shownList(s));
 
     // calculated again as the care-benefit claim, with the initial addition it had
     m_prompter.log.clear();

@@ -45,8 +45,7 @@ void TestFormJigyousyoList::init()
 
 void TestFormJigyousyoList::cleanup()
 {
-    delete rptJigyousyoList;
-    delete m_list.data();
+    delete m_list.data(); // and the report it opened
     QVERIFY2(m_ctx->prompter.unexpectedQuestions.isEmpty(), qPrintable(m_ctx->prompter.unexpectedQuestions.join(u" | "_s)));
     m_ctx.reset();
     m_db.reset();
@@ -118,8 +117,18 @@ void TestFormJigyousyoList::listNewRecordDeletePrint()
 
     // 印刷: the report of every establishment.
     click(list->btnPrint);
-    QVERIFY(rptJigyousyoList);
-    QCOMPARE(rptJigyousyoList->Establishments().size(), 2);
+    QPointer<TrptJigyousyoList> report = list->ShownJigyousyoList();
+    QVERIFY(report);
+    QCOMPARE(report->parent(), list);
+    QCOMPARE(report->Establishments().size(), 2);
+    // The next 印刷 shows the same window again; once it is closed, a new one.
+    click(list->btnPrint);
+    QCOMPARE(list->ShownJigyousyoList(), report.data());
+    report->close();
+    QTRY_VERIFY(!report);
+    QVERIFY(!list->ShownJigyousyoList());
+    click(list->btnPrint);
+    QVERIFY(list->ShownJigyousyoList());
 }
 
 int main(int argc, char *argv[])

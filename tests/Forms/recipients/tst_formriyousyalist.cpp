@@ -72,7 +72,6 @@ void TestFormRiyousyaList::init()
 void TestFormRiyousyaList::cleanup()
 {
     delete m_list.data();
-    delete rptRiyousyaList;
     m_ctx.reset();
     m_db.reset();
 }
@@ -158,11 +157,11 @@ void TestFormRiyousyaList::printChoices()
     QVERIFY(!enabledAtFirst);
     QVERIFY(enabledForKaigoHoken);
     QCOMPARE(m_ctx->prompter.texts(), QStringList{u"「abc」は正しい日付ではありません。"_s});
-    QVERIFY(!rptRiyousyaListKaigodo);
+    QVERIFY(!l->ShownRiyousyaListKaigodo());
     // 閉じる prints nothing; 印刷 of the list opens its report.
     l->PrintDialogHook = [](TfrmRiyousyaPrint &) { return 2; };
     l->btnPrintClick();
-    QVERIFY(!rptRiyousyaList);
+    QVERIFY(!l->ShownRiyousyaList());
     QString month;
     l->PrintDialogHook = [&](TfrmRiyousyaPrint &d) {
         month = d.EditMonth->text();
@@ -170,10 +169,10 @@ void TestFormRiyousyaList::printChoices()
     };
     l->btnPrintClick();
     QCOMPARE(month, u"平成28年03月"_s);
-    QVERIFY(rptRiyousyaList);
-    rptRiyousyaList->FinishPaging();
-    QCOMPARE(rptRiyousyaList->PreviewPage(1).texts(u"itmName"_s).first(), u"安藤 一郎"_s);
-    delete rptRiyousyaList;
+    QVERIFY(l->ShownRiyousyaList());
+    l->ShownRiyousyaList()->FinishPaging();
+    QCOMPARE(l->ShownRiyousyaList()->PreviewPage(1).texts(u"itmName"_s).first(), u"安藤 一郎"_s);
+    delete l->ShownRiyousyaList();
     delete l;
 }
 

@@ -151,8 +151,8 @@ QList<QStringList> kanriRecords(const QString &path)
 
 void closeAll()
 {
-    if (rpt8222_201504) {
-        QPointer<QWidget> r(rpt8222_201504);
+    if (frmKyufuKanri && frmKyufuKanri->Shown8222_201504()) {
+        QPointer<QWidget> r(frmKyufuKanri->Shown8222_201504());
         r->close();
         delete r.data();
     }
@@ -242,11 +242,12 @@ void TestFormKyufuKanri::typedSavedPrintedAndWritten()
 
     // Printed: the sheet of April 2015 on, read from the work file.
     QTest::mouseClick(s->btnPrint, Qt::LeftButton);
-    QVERIFY(rpt8222_201504);
-    QVERIFY(!rpt8222);
-    rpt8222_201504->FinishPaging();
-    QCOMPARE(rpt8222_201504->RenderedPages(), 1);
-    const LR::PageModel pg = rpt8222_201504->PreviewPage(1);
+    Trpt8222_201504 *sheet = s->Shown8222_201504();
+    QVERIFY(sheet);
+    QVERIFY(!s->Shown8222());
+    sheet->FinishPaging();
+    QCOMPARE(sheet->RenderedPages(), 1);
+    const LR::PageModel pg = sheet->PreviewPage(1);
     QCOMPARE(pg.text(u"itmTitle"_s), u"給付管理票（平成　２７年　６月分）"_s);
     QCOMPARE(pg.boxes(u"itmHokenNo"_s, 6), StrConv(u"131001"_s, StrConvWide));
     QCOMPARE(pg.boxes(u"itmHiHokenNo"_s, 10), StrConv(u"0000000123"_s, StrConvWide));
@@ -266,7 +267,7 @@ void TestFormKyufuKanri::typedSavedPrintedAndWritten()
     QCOMPARE(m_db->scalar(u"SELECT COUNT(*) FROM TEMP_KYUFU_CREATE"_s), 0);
     // The printout for people to look at: kyufukanri-sheet-print.pdf (and -1.png) beside the test.
     const QString pdf = QDir(QCoreApplication::applicationDirPath()).filePath(u"kyufukanri-sheet-print.pdf"_s);
-    QCOMPARE(rpt8222_201504->PrintToPdf(pdf, TBaseLRep::PrintRange::All), 1);
+    QCOMPARE(sheet->PrintToPdf(pdf, TBaseLRep::PrintRange::All), 1);
     if (const QString pdftoppm = QStandardPaths::findExecutable(u"pdftoppm"_s); !pdftoppm.isEmpty()) {
         QProcess proc;
         proc.start(pdftoppm, {u"-png"_s, u"-r"_s, u"60"_s, pdf, pdf.chopped(4)});

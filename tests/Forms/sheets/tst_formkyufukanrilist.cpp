@@ -283,10 +283,10 @@ void TestFormKyufuKanriList::reportButtonsOpenTheirPreviews()
         QTest::mouseClick(OpenWindow<TfrmKyufuKanriPrintSel>()->btnOk, Qt::LeftButton);
     });
     QTest::mouseClick(list->btnPrint, Qt::LeftButton);
-    QTRY_VERIFY(rptKyufuKanriList);
-    QCOMPARE(rptKyufuKanriList->parent(), list);
-    rptKyufuKanriList->FinishPaging();
-    QCOMPARE(rptKyufuKanriList->PreviewPage(1).texts(u"itmName"_s).mid(0, 2),
+    QTRY_VERIFY(list->ShownKyufuKanriList());
+    QCOMPARE(list->ShownKyufuKanriList()->parent(), list);
+    list->ShownKyufuKanriList()->FinishPaging();
+    QCOMPARE(list->ShownKyufuKanriList()->PreviewPage(1).texts(u"itmName"_s).mid(0, 2),
              (QStringList{u"青木　一郎"_s, u"加藤　三郎"_s})); // kana order (井上 has no sheet)
 
     QTimer::singleShot(0, [] {
@@ -297,14 +297,15 @@ void TestFormKyufuKanriList::reportButtonsOpenTheirPreviews()
         QTest::mouseClick(dialog->btnOk, Qt::LeftButton);
     });
     QTest::mouseClick(list->btnJissekiListPrint, Qt::LeftButton);
-    QTRY_VERIFY(rptKyufuJisseKiList);
-    rptKyufuJisseKiList->FinishPaging();
-    QCOMPARE(rptKyufuJisseKiList->PreviewPage(1).text(u"itmServiceJigyousyoName"_s), u"訪問介護ひまわり　様"_s);
-    QCOMPARE(rptKyufuJisseKiList->PreviewPage(1).texts(u"itmNo"_s).at(6), u"7"_s);
+    QTRY_VERIFY(list->ShownKyufuJisseKiList());
+    TrptKyufuJisseKiList *jisseki = list->ShownKyufuJisseKiList();
+    jisseki->FinishPaging();
+    QCOMPARE(jisseki->PreviewPage(1).text(u"itmServiceJigyousyoName"_s), u"訪問介護ひまわり　様"_s);
+    QCOMPARE(jisseki->PreviewPage(1).texts(u"itmNo"_s).at(6), u"7"_s);
     QVERIFY(list->GridList->isEnabled());
     QVERIFY(p.log.isEmpty());
-    delete rptKyufuKanriList;
-    delete rptKyufuJisseKiList;
+    delete list->ShownKyufuKanriList();
+    delete jisseki;
     list->close();
     QTRY_VERIFY(!frmKyufuKanriList);
 }

@@ -30,6 +30,8 @@ struct Fixture
     ScriptedPrompter prompter;
     FixedClock clock{QDateTime(QDate(2007, 2, 5), QTime(9, 0))};
     QWidget list; // stands for the sheet list that owns the dialogs and reports
+    QPointer<TrptKyufuKanriList> kanriList;     // and keeps the reports it opened
+    QPointer<TrptKyufuJisseKiList> jissekiList;
     Fixture()
     {
         KanriFixture::addOffice(db, 1, u"1370000001"_s, u"さくらケアプラン"_s, QString(), QString());
@@ -47,8 +49,8 @@ struct Fixture
     }
     ~Fixture()
     {
-        delete rptKyufuKanriList;
-        delete rptKyufuJisseKiList;
+        delete kanriList.data();
+        delete jissekiList.data();
     }
 };
 
@@ -80,14 +82,14 @@ void TestKyufuKanriListPrint::checkListGroupedByOffice()
         frmKyufuKanriPrintSel->chkJigyousyo->click();
         click(frmKyufuKanriPrintSel->btnOk);
     });
-    KyufuKanriListPrint(&f.list, f.db.dm(), f.prompter, f.clock, Month);
+    KyufuKanriListPrint(&f.list, f.kanriList, f.db.dm(), f.prompter, f.clock, Month);
     QVERIFY(!frmKyufuKanriPrintSel);
     QVERIFY(!OpenWindow<TfrmKyufuKanriPrintSel>());
-    QVERIFY(rptKyufuKanriList);
-    QCOMPARE(rptKyufuKanriList->parent(), &f.list);
-    rptKyufuKanriList->FinishPaging();
-    QCOMPARE(rptKyufuKanriList->RenderedPages(), 2); // two offices, a page each
-    QCOMPARE(rptKyufuKanriList->PreviewPage(2).text(u"itmJigyousyoSel"_s), u"事業所：つばきケアセンター"_s);
+    QVERIFY(f.kanriList);
+    QCOMPARE(f.kanriList->parent(), &f.list);
+    f.kanriList->FinishPaging();
+    QCOMPARE(f.kanriList->RenderedPages(), 2); // two offices, a page each
+    QCOMPARE(f.kanriList->PreviewPage(2).text(u"itmJigyousyoSel"_s), u"事業所：つばきケアセンター"_s);
 }
 
 void TestKyufuKanriListPrint::checkListCancelled()
@@ -97,8 +99,8 @@ void TestKyufuKanriListPrint::checkListCancelled()
         QTRY_VERIFY(ShownWindow<TfrmKyufuKanriPrintSel>());
         click(OpenWindow<TfrmKyufuKanriPrintSel>()->btnCancel);
     });
-    KyufuKanriListPrint(&f.list, f.db.dm(), f.prompter, f.clock, Month);
-    QVERIFY(!rptKyufuKanriList);
+    KyufuKanriListPrint(&f.list, f.kanriList, f.db.dm(), f.prompter, f.clock, Month);
+    QVERIFY(!f.kanriList);
 }
 
 void TestKyufuKanriListPrint::benefitRecordListOfTheChosenEstablishments()
@@ -113,14 +115,14 @@ void TestKyufuKanriListPrint::benefitRecordListOfTheChosenEstablishments()
         dialog->btnAllSelectClick();
         click(dialog->btnOk);
     });
-    KyufuJissekiListPrint(&f.list, f.db.dm(), f.prompter, f.clock, Month, &grid);
+    KyufuJissekiListPrint(&f.list, f.jissekiList, f.db.dm(), f.prompter, f.clock, Month, &grid);
     QVERIFY(grid.isEnabled());
-    QVERIFY(rptKyufuJisseKiList);
-    rptKyufuJisseKiList->FinishPaging();
-    QCOMPARE(rptKyufuJisseKiList->RenderedPages(), 1);
+    QVERIFY(f.jissekiList);
+    f.jissekiList->FinishPaging();
+    QCOMPARE(f.jissekiList->RenderedPages(), 1);
     // Only the chosen planning office's recipient.
-    QCOMPARE(rptKyufuJisseKiList->PreviewPage(1).texts(u"itmNo"_s).mid(0, 2), (QStringList{u"1"_s, QString()}));
-    QCOMPARE(rptKyufuJisseKiList->PreviewPage(1).text(u"itmKyotakuName"_s), u"さくらケアプラン"_s);
+    QCOMPARE(f.jissekiList->PreviewPage(1).texts(u"itmNo"_s).mid(0, 2), (QStringList{u"1"_s, QString()}));
+    QCOMPARE(f.jissekiList->PreviewPage(1).text(u"itmKyotakuName"_s), u"さくらケアプラン"_s);
     QVERIFY(f.prompter.log.isEmpty());
 }
 

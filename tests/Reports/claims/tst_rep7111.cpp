@@ -89,7 +89,6 @@ void TestRep7111::insuranceAndLivelihoodFromTheEngine()
     QVERIFY(writeClaim(t, path, office, twoRecipients(t, 201504), 201504));
     ScriptedPrompter p;
     auto *r = new Trpt7111_201504(t.dm(), p, Today);
-    QCOMPARE(rpt7111_201504, r);
     r->ShowReportFile(path);
     const auto pages = allPages(r);
     QCOMPARE(pages.size(), 1);

@@ -49,7 +49,6 @@ void TestRep7113_201504::summariesFillTheirRowsAndTotals()
     QVERIFY(writeClaim(t, path, office, twoRecipients(t), 201504, 2));
     ScriptedPrompter p;
     auto *r = new Trpt7113_201504(t.dm(), p, Today);
-    QCOMPARE(rpt7113_201504, r);
     r->ShowReportFile(path);
     const auto pages = allPages(r);
     QCOMPARE(pages.size(), 1);

@@ -52,7 +52,6 @@ void TestRep8122_8123::fiveBlocksASheet()
     QVERIFY(writeClaim(t, path, office, ids, 200903));
     ScriptedPrompter p;
     auto *r = new Trpt8122_8123(t.dm(), p, Today);
-    QCOMPARE(rpt8122_8123, r);
     r->ShowReportFile(path);
     const auto pages = allPages(r);
     QCOMPARE(pages.size(), 2);

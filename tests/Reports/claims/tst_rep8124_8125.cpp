@@ -75,7 +75,6 @@ void TestRep8124_8125::blocksBreakOnInsurerAndPayer()
     QVERIFY(writeClaim(t, path, office, ids, 201504));
     ScriptedPrompter p;
     auto *r = new Trpt8124_8125(t.dm(), p, Today);
-    QCOMPARE(rpt8124_8125, r);
     r->ShowReportFile(path);
     const auto pages = allPages(r);
     QCOMPARE(pages.size(), 4);

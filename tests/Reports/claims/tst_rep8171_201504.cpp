@@ -50,7 +50,6 @@ void TestRep8171_201504::pagePerRecipientInInsurerOrder()
     QVERIFY(writeClaim(t, path, office, {addRecipient(t, a, 201504), addRecipient(t, b, 201504)}, 201504, 2));
     ScriptedPrompter p;
     auto *r = new Trpt8171_201504(t.dm(), p, Today);
-    QCOMPARE(rpt8171_201504, r);
     r->ShowReportFile(path);
     const auto pages = allPages(r);
     QCOMPARE(pages.size(), 2);

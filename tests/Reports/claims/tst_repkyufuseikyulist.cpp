@@ -67,7 +67,6 @@ void TestRepKyufuSeikyuList::linesTotalsAndPages()
     fillPrintList(t, ids);
     ScriptedPrompter p;
     auto *r = new TrptKyufuSeikyuList(t.dm(), p, Today);
-    QCOMPARE(rptKyufuSeikyuList, r);
     r->ShowReport(office, 201504, 201505);
     const auto pages = allPages(r);
     QCOMPARE(pages.size(), 2);

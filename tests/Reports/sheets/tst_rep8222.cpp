@@ -275,7 +275,6 @@ void TestRep8222::layouts()
     writeKanriFile(f.db, f.path(), 1, SupportOffice, {a}, 201505);
     ScriptedPrompter p;
     Trpt8222 *r = from201504 ? new Trpt8222_201504(f.db.dm(), p, Today) : new Trpt8222(f.db.dm(), p, Today);
-    QCOMPARE(from201504 ? static_cast<Trpt8222 *>(rpt8222_201504) : rpt8222, r);
     r->ShowReportFile(f.path());
     const auto pages = allPages(r);
     QCOMPARE(pages.size(), 1);
@@ -306,7 +305,6 @@ void TestRep8222::layouts()
         QCOMPARE(pg.text(u"itmTitleServiceKubun"_s), u"指定／基準該当／\n地域密着型\nサービス種別"_s);
     }
     closeAndFree(r);
-    QTRY_VERIFY(!rpt8222 && !rpt8222_201504);
 }
 
 void TestRep8222::printingAPageRerunsFromTheFirstRecipient()

@@ -268,13 +268,13 @@ void TfrmRiyousyaList::btnPrintClick()
     switch (choice.Selected) {
     case RiyousyaPrintLogic::List:
         if (!m_list)
-            m_list = new TrptRiyousyaList(m_context.dm, m_context.prompter, nullptr, this, &m_context.clock);
+            m_list = new TrptRiyousyaList(m_context.dm, m_context.prompter, m_context.clock, nullptr, this);
         m_list->ShowReport(all);
         break;
     case RiyousyaPrintLogic::Tantousya:
         if (!m_tantousyaList)
-            m_tantousyaList = new TrptRiyousyaListTantousya(m_context.dm, m_context.prompter, nullptr, this,
-                                                            &m_context.clock);
+            m_tantousyaList = new TrptRiyousyaListTantousya(m_context.dm, m_context.prompter, m_context.clock,
+                                                            nullptr, this);
         m_tantousyaList->ShowReport(all);
         break;
     case RiyousyaPrintLogic::KaigoHoken: {
@@ -284,8 +284,8 @@ void TfrmRiyousyaList::btnPrintClick()
             return;
         }
         if (!m_kaigodoList)
-            m_kaigodoList = new TrptRiyousyaListKaigodo(m_context.dm, m_context.prompter, nullptr, this,
-                                                        &m_context.clock);
+            m_kaigodoList = new TrptRiyousyaListKaigodo(m_context.dm, m_context.prompter, m_context.clock,
+                                                        nullptr, this);
         m_kaigodoList->ShowReport(*month, choice.Term);
         break;
     }

@@ -304,12 +304,20 @@ void TBaseLRep::stopPaging()
     ActSuspend->setChecked(false);
 }
 
+void TBaseLRep::closePrintMsg()
+{
+    // Freed later by its close; the next print shows a notice of its own.
+    if (TPrintMsg *shown = m_printMsg.data()) {
+        m_printMsg = nullptr;
+        shown->close();
+    }
+}
+
 bool TBaseLRep::ActPrintPrepare(bool quiet)
 {
     stopPaging();
     if (!dsMast) {
-        if (PrintMsg)
-            PrintMsg->close();
+        closePrintMsg();
         beep();
         m_prompter.ShowErrorMessage(u"dsMast.DataSet にデータセットを指定してください．"_s);
         return false;
@@ -321,8 +329,7 @@ bool TBaseLRep::ActPrintPrepare(bool quiet)
     dsMast->first();
     LightRep1->beginRun();
     if (EndOfReport() && !quiet) {
-        if (PrintMsg)
-            PrintMsg->close();
+        closePrintMsg();
         beep();
         m_prompter.ShowInfoMessage(u"印刷対象データがありません．"_s);
     }
@@ -714,10 +721,10 @@ int TBaseLRep::PrintTo(QPagedPaintDevice &device, PrintRange range, int fromPage
     const bool wasEnded = m_runEnded;
     const bool wasSuspended = m_suspended;
     setEnabled(false);
-    if (!PrintMsg) {
-        auto *msg = new TPrintMsg(this);
-        msg->show();
-        msg->repaint();
+    if (!m_printMsg) {
+        m_printMsg = new TPrintMsg(this);
+        m_printMsg->show();
+        m_printMsg->repaint();
     }
     int printed = -1;
     m_printedPages.clear();
@@ -750,8 +757,7 @@ int TBaseLRep::PrintTo(QPagedPaintDevice &device, PrintRange range, int fromPage
         } catch (const std::exception &e) {
             m_printing = false;
             m_lastPage = 0;
-            if (PrintMsg)
-                PrintMsg->close();
+            closePrintMsg();
             setEnabled(true);
             m_prompter.ShowErrorMessage(errorText(e));
             printed = -1;
@@ -759,8 +765,7 @@ int TBaseLRep::PrintTo(QPagedPaintDevice &device, PrintRange range, int fromPage
     }
     m_printing = false;
     m_lastPage = 0;
-    if (PrintMsg)
-        PrintMsg->close();
+    closePrintMsg();
     setEnabled(true);
     if (hadPreview && !wasEnded) {
         // The preview run was still paging: rewind once more and let it catch up with the pages

@@ -21,12 +21,14 @@
 #include <exception>
 #include <QImage>
 #include <QMainWindow>
+#include <QPointer>
 #include <QPrinter>
 
 #include <functional>
 
 class Prompter;
 class TReportMaster;
+class TPrintMsg;
 class TReportNotice;
 class QAction;
 class QActionGroup;
@@ -127,6 +129,9 @@ private:
     void buildMenus();
     void buildToolBar();
     bool ActPrintPrepare(bool quiet = false);
+    // The "Now Printing..." notice of this report's print, shown from the start of a print to its
+    // end or its first message.
+    void closePrintMsg();
     void startRun(int zoom);
     void stopPaging();
     void schedulePagingStep();
@@ -172,4 +177,5 @@ private:
     QVector<int> m_printedPages;
     bool m_edit1Modified = false;
     bool m_inEdit1Exit = false;
+    QPointer<TPrintMsg> m_printMsg;
 };

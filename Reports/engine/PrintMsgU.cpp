@@ -8,8 +8,6 @@
 
 using namespace Qt::StringLiterals;
 
-TPrintMsg *PrintMsg = nullptr;
-
 TPrintMsg::TPrintMsg(QWidget *owner)
     : QWidget(owner, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
@@ -31,13 +29,6 @@ TPrintMsg::TPrintMsg(QWidget *owner)
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(frame);
-    PrintMsg = this;
-}
-
-TPrintMsg::~TPrintMsg()
-{
-    if (PrintMsg == this)
-        PrintMsg = nullptr;
 }
 
 void TPrintMsg::showEvent(QShowEvent *e)
@@ -48,11 +39,4 @@ void TPrintMsg::showEvent(QShowEvent *e)
     if (screen)
         move(screen->availableGeometry().center() - rect().center());
     QWidget::showEvent(e);
-}
-
-void TPrintMsg::closeEvent(QCloseEvent *e)
-{
-    if (PrintMsg == this)
-        PrintMsg = nullptr;
-    QWidget::closeEvent(e);
 }

@@ -8,12 +8,7 @@ class TPrintMsg : public QWidget
     Q_OBJECT
 public:
     explicit TPrintMsg(QWidget *owner = nullptr);
-    ~TPrintMsg() override;
 
 protected:
     void showEvent(QShowEvent *e) override;
-    void closeEvent(QCloseEvent *e) override;
 };
-
-// The one notice, or null.
-extern TPrintMsg *PrintMsg;

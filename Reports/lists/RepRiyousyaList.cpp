@@ -28,15 +28,10 @@ constexpr ListColumn Columns[] = {
 };
 } // namespace
 
-TrptRiyousyaList::TrptRiyousyaList(TDM1 &dm, Prompter &prompter, TReportNotice *notice, QWidget *owner,
-                                   const Clock *clock)
-    : TBaseLRep(prompter, notice, owner), m_dm(dm)
+TrptRiyousyaList::TrptRiyousyaList(TDM1 &dm, Prompter &prompter, const Clock &clock, TReportNotice *notice,
+                                   QWidget *owner)
+    : TBaseLRep(prompter, notice, owner), m_clock(clock), m_dm(dm)
 {
-    if (!clock) {
-        m_ownClock = std::make_unique<Clock>();
-        clock = m_ownClock.get();
-    }
-    m_clock = clock;
     LightRep1->setLandscape(true);
     LightRep1->Margins = QMarginsF(36, 36, 36, 36);
     LightRep1->Title = u"利用者一覧"_s;
@@ -45,9 +40,6 @@ TrptRiyousyaList::TrptRiyousyaList(TDM1 &dm, Prompter &prompter, TReportNotice *
     item("itmAllList")->Text.clear();
 }
 
-// Here, where the clock it may own is complete.
-TrptRiyousyaList::~TrptRiyousyaList() = default;
-
 TLRItem *TrptRiyousyaList::item(const char *name) const
 {
     return LightRep1->findItem(QString::fromLatin1(name));
@@ -55,7 +47,7 @@ TLRItem *TrptRiyousyaList::item(const char *name) const
 
 int TrptRiyousyaList::today() const
 {
-    return YmdOfDate(m_clock->today());
+    return YmdOfDate(m_clock.today());
 }
 
 QString TrptRiyousyaList::todayText() const
@@ -216,7 +208,7 @@ void TrptRiyousyaList::loadRows(const QString &where)
     if (!where.isEmpty())
         q.SQL << where;
     q.SQL << u"ORDER BY RIYOUSYA_KANA1"_s;
-    const QDate day = m_clock->today();
+    const QDate day = m_clock.today();
     for (q.open(); !q.eof(); q.next()) {
         const QVector<Kaigodo> mine = periods.value(q.fieldByName(u"RIYOUSYA_ID"_s).asInteger());
         const Kaigodo *k = choosePeriod(mine);

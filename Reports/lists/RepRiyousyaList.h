@@ -21,9 +21,8 @@ class TrptRiyousyaList : public TBaseLRep
 {
     Q_OBJECT
 public:
-    TrptRiyousyaList(TDM1 &dm, Prompter &prompter, TReportNotice *notice = nullptr, QWidget *owner = nullptr,
-                     const Clock *clock = nullptr);
-    ~TrptRiyousyaList() override;
+    TrptRiyousyaList(TDM1 &dm, Prompter &prompter, const Clock &clock, TReportNotice *notice = nullptr,
+                     QWidget *owner = nullptr);
 
     // True prints every recipient (with 【現在有効でない利用者も印刷】), false those shown in the lists.
     void ShowReport(bool AllRiyousya);
@@ -67,8 +66,7 @@ private:
     void buildLayout();
     void fillRow(int gridRow, int rowCount);
 
-    std::unique_ptr<Clock> m_ownClock;
-    const Clock *m_clock;
+    const Clock &m_clock;
     TListMaster m_master;
     int m_rowsLeft = 0; // rows the recipient printed last still stands over
     // The connection the report reads, and fills its work tables in.

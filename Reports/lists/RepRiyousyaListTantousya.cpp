@@ -12,24 +12,16 @@
 using namespace Qt::StringLiterals;
 using LR::LineStyle;
 
-TrptRiyousyaListTantousya::TrptRiyousyaListTantousya(TDM1 &dm, Prompter &prompter, TReportNotice *notice,
-                                                     QWidget *owner, const Clock *clock)
-    : TBaseLRep(prompter, notice, owner), m_dm(dm)
+TrptRiyousyaListTantousya::TrptRiyousyaListTantousya(TDM1 &dm, Prompter &prompter, const Clock &clock,
+                                                     TReportNotice *notice, QWidget *owner)
+    : TBaseLRep(prompter, notice, owner), m_clock(clock), m_dm(dm)
 {
-    if (!clock) {
-        m_ownClock = std::make_unique<Clock>();
-        clock = m_ownClock.get();
-    }
-    m_clock = clock;
     LightRep1->setLandscape(true);
     LightRep1->Margins = QMarginsF(46, 36, 46, 36);
     LightRep1->Title = u"介護支援専門員別利用者一覧"_s;
     buildLayout();
     dsMast = &m_master;
 }
-
-// Here, where the clock it may own is complete.
-TrptRiyousyaListTantousya::~TrptRiyousyaListTantousya() = default;
 
 TLRItem *TrptRiyousyaListTantousya::item(const char *name) const
 {
@@ -50,7 +42,7 @@ void TrptRiyousyaListTantousya::buildLayout()
     right.right();
     p1->addText(u"itmDate"_s, QRectF(W - 250, 10, 250, 26), QString(), right);
     p1->BeforePrint = [this] {
-        item("itmDate")->Text = DateToEraParts(YmdOfDate(m_clock->today())).dateText() + u" 現在"_s;
+        item("itmDate")->Text = DateToEraParts(YmdOfDate(m_clock.today())).dateText() + u" 現在"_s;
     };
 
     // Columns: each a top and a bottom item, or one item over the whole row.
@@ -203,7 +195,7 @@ void TrptRiyousyaListTantousya::fillRow(int gridRow, int rowCount)
 void TrptRiyousyaListTantousya::loadRows()
 {
     Rows.clear();
-    const int today = YmdOfDate(m_clock->today());
+    const int today = YmdOfDate(m_clock.today());
     TQuery q(m_dm.DB_MORVINT);
     TCareManagerNames managers;
     managers.load(m_dm);
@@ -231,7 +223,7 @@ void TrptRiyousyaListTantousya::loadRows()
         r.Name = q.fieldByName(u"RIYOUSYA_NAME1"_s).asString() + u"　"_s + q.fieldByName(u"RIYOUSYA_NAME2"_s).asString();
         const int sex = q.fieldByName(u"RIYOUSYA_SEX"_s).asInteger();
         r.Sex = sex == 1 ? u"男"_s : sex == 2 ? u"女"_s : QString();
-        r.Nenrei = QString::number(CalcAgeYmd(q.fieldByName(u"RIYOUSYA_BIRTHDAY"_s).asInteger(), todayYmd, *m_clock)) + u"歳"_s;
+        r.Nenrei = QString::number(CalcAgeYmd(q.fieldByName(u"RIYOUSYA_BIRTHDAY"_s).asInteger(), todayYmd, m_clock)) + u"歳"_s;
         r.PostNo = u"〒"_s + q.fieldByName(u"RIYOUSYA_POSTNO"_s).asString();
         r.TelNo = q.fieldByName(u"RIYOUSYA_TELNO"_s).asString();
         r.Addr = q.fieldByName(u"RIYOUSTA_ADDR1"_s).asString() + u"\n\r"_s + q.fieldByName(u"RIYOUSTA_ADDR2"_s).asString();

@@ -17,9 +17,8 @@ class TrptRiyousyaListTantousya : public TBaseLRep
 {
     Q_OBJECT
 public:
-    TrptRiyousyaListTantousya(TDM1 &dm, Prompter &prompter, TReportNotice *notice = nullptr, QWidget *owner = nullptr,
-                              const Clock *clock = nullptr);
-    ~TrptRiyousyaListTantousya() override;
+    TrptRiyousyaListTantousya(TDM1 &dm, Prompter &prompter, const Clock &clock, TReportNotice *notice = nullptr,
+                              QWidget *owner = nullptr);
 
     // AllRiyousya only adds 【現在有効でない利用者も印刷】 to the heading.
     void ShowReport(bool AllRiyousya);
@@ -43,8 +42,7 @@ private:
     void fillRow(int gridRow, int rowCount);
     TLRItem *item(const char *name) const;
 
-    std::unique_ptr<Clock> m_ownClock;
-    const Clock *m_clock;
+    const Clock &m_clock;
     TListMaster m_master;
     int m_rowsLeft = 0; // rows the recipient printed last still stands over
     // The connection the report reads, and fills its work tables in.

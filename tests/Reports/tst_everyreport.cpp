@@ -371,21 +371,21 @@ QVector<Report> TestEveryReport::reports() const
          {OfficeName, OfficeName2, ServiceName, Addr1 + Addr2, Tel, Fax}},
         {u"recipient-list"_s,
          [clock, dm](Prompter &p) -> TBaseLRep * {
-             auto *r = new TrptRiyousyaList(*dm, p, nullptr, nullptr, clock);
+             auto *r = new TrptRiyousyaList(*dm, p, *clock);
              r->ShowReport(true);
              return r;
          },
          {u"＊"_s + Name1 + u" "_s + Name2, RecipientAddr1 + RecipientAddr2, RecipientTel, OfficeName + ManagerName}},
         {u"recipient-list-by-period"_s,
          [clock, dm](Prompter &p) -> TBaseLRep * {
-             auto *r = new TrptRiyousyaListKaigodo(*dm, p, nullptr, nullptr, clock);
+             auto *r = new TrptRiyousyaListKaigodo(*dm, p, *clock);
              r->ShowReport(201604, true);
              return r;
          },
          {u"＊＊"_s + Name1 + u" "_s + Name2, RecipientAddr1 + RecipientAddr2, OfficeName + ManagerName}},
         {u"recipient-list-by-care-manager"_s,
          [clock, dm](Prompter &p) -> TBaseLRep * {
-             auto *r = new TrptRiyousyaListTantousya(*dm, p, nullptr, nullptr, clock);
+             auto *r = new TrptRiyousyaListTantousya(*dm, p, *clock);
              r->ShowReport(true);
              return r;
          },

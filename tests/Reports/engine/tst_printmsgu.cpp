@@ -15,7 +15,7 @@ private slots:
 };
 
 // The notice stands in the middle of the screen, not where the window system puts a new window,
-// and the one notice clears its global when it closes.
+// and frees itself when it closes.
 void TestPrintMsg::shownInTheMiddleOfTheScreen()
 {
     QWidget owner;
@@ -23,7 +23,6 @@ void TestPrintMsg::shownInTheMiddleOfTheScreen()
     owner.show();
     auto *msg = new TPrintMsg(&owner);
     QPointer<TPrintMsg> alive(msg);
-    QCOMPARE(PrintMsg, msg);
     msg->show();
     QVERIFY(QTest::qWaitForWindowExposed(msg));
     QCOMPARE(msg->size(), QSize(243, 82));
@@ -33,7 +32,6 @@ void TestPrintMsg::shownInTheMiddleOfTheScreen()
     QVERIFY2(qAbs(centre.x() - screenCentre.x()) <= 2 && qAbs(centre.y() - screenCentre.y()) <= 2,
              qPrintable(u"%1,%2 against %3,%4"_s.arg(centre.x()).arg(centre.y()).arg(screenCentre.x()).arg(screenCentre.y())));
     msg->close();
-    QVERIFY(!PrintMsg);
     QTRY_VERIFY(alive.isNull());
 }
 

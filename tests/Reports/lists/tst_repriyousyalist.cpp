@@ -58,7 +58,7 @@ void TestRepRiyousyaList::cleanup()
 
 void TestRepRiyousyaList::allRecipients()
 {
-    auto *r = new TrptRiyousyaList(m_db->dm(), m_prompter, nullptr, nullptr, &m_clock);
+    auto *r = new TrptRiyousyaList(m_db->dm(), m_prompter, m_clock);
     r->ShowReport(true);
     const auto pages = allPages(r);
     QCOMPARE(pages.size(), 1);
@@ -82,7 +82,7 @@ void TestRepRiyousyaList::allRecipients()
 
 void TestRepRiyousyaList::shownRecipientsOnly()
 {
-    auto *r = new TrptRiyousyaList(m_db->dm(), m_prompter, nullptr, nullptr, &m_clock);
+    auto *r = new TrptRiyousyaList(m_db->dm(), m_prompter, m_clock);
     r->ShowReport(false);
     const auto pages = allPages(r);
     QCOMPARE(pages.first().text(u"itmAllList"_s), QString());
@@ -95,7 +95,7 @@ void TestRepRiyousyaList::periodWithoutCareManagerNamesNoOne()
     addCareManagerWithoutNumber(*m_db);
     addRecipient(*m_db, {5, u"小野"_s, u"五郎"_s, u"ｵﾉ"_s});
     addPeriod(*m_db, 5, 20140401, 20160331, 13, 0);
-    auto *r = new TrptRiyousyaList(m_db->dm(), m_prompter, nullptr, nullptr, &m_clock);
+    auto *r = new TrptRiyousyaList(m_db->dm(), m_prompter, m_clock);
     r->ShowReport(false);
     const LR::PageModel p = allPages(r).first();
     QCOMPARE(p.texts(u"itmName"_s).at(3), u"小野 五郎"_s);
@@ -108,7 +108,7 @@ void TestRepRiyousyaList::twentyRowsAPage()
 {
     for (int i = 10; i < 31; ++i)
         addRecipient(*m_db, {i, u"利用者%1"_s.arg(i), u"名"_s, u"ﾜ%1"_s.arg(i)});
-    auto *r = new TrptRiyousyaList(m_db->dm(), m_prompter, nullptr, nullptr, &m_clock);
+    auto *r = new TrptRiyousyaList(m_db->dm(), m_prompter, m_clock);
     r->ShowReport(true);
     const auto pages = allPages(r);
     QCOMPARE(pages.size(), 2);
@@ -125,7 +125,7 @@ void TestRepRiyousyaList::twentyRowsAPage()
 void TestRepRiyousyaList::samplePdf()
 {
     const QString outDir = ReportSampleDir();
-    auto *r = new TrptRiyousyaList(m_db->dm(), m_prompter, nullptr, nullptr, &m_clock);
+    auto *r = new TrptRiyousyaList(m_db->dm(), m_prompter, m_clock);
     r->ShowReport(true);
     const QString pdf = outDir + u"/riyousya-list.pdf"_s;
     QCOMPARE(r->PrintToPdf(pdf, TBaseLRep::PrintRange::All), 1);

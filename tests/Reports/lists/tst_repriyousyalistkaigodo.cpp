@@ -60,7 +60,7 @@ void TestRepRiyousyaListKaigodo::cleanup()
 
 void TestRepRiyousyaListKaigodo::upToTheMonth()
 {
-    auto *r = new TrptRiyousyaListKaigodo(m_db->dm(), m_prompter, nullptr, nullptr, &m_clock);
+    auto *r = new TrptRiyousyaListKaigodo(m_db->dm(), m_prompter, m_clock);
     r->ShowReport(201503, true);
     const auto pages = allPages(r);
     QCOMPARE(pages.size(), 1);
@@ -75,7 +75,7 @@ void TestRepRiyousyaListKaigodo::upToTheMonth()
 
     // Sample for people to look at.
     const QString outDir = ReportSampleDir();
-    auto *s = new TrptRiyousyaListKaigodo(m_db->dm(), m_prompter, nullptr, nullptr, &m_clock);
+    auto *s = new TrptRiyousyaListKaigodo(m_db->dm(), m_prompter, m_clock);
     s->ShowReport(201503, true);
     const QString pdf = outDir + u"/riyousya-list-kaigodo.pdf"_s;
     QCOMPARE(s->PrintToPdf(pdf, TBaseLRep::PrintRange::All), 1);
@@ -86,7 +86,7 @@ void TestRepRiyousyaListKaigodo::upToTheMonth()
 
 void TestRepRiyousyaListKaigodo::inTheMonthOnly()
 {
-    auto *r = new TrptRiyousyaListKaigodo(m_db->dm(), m_prompter, nullptr, nullptr, &m_clock);
+    auto *r = new TrptRiyousyaListKaigodo(m_db->dm(), m_prompter, m_clock);
     r->ShowReport(201503, false);
     const auto pages = allPages(r);
     const LR::PageModel &p = pages.first();

@@ -57,7 +57,7 @@ void TestRepRiyousyaListTantousya::groupsByCareManager()
         addPeriod(*m_db, i, 20140401, 99999999, 21, 12345678);
     addPeriod(*m_db, 6, 20140401, 20160331, 13, 1234567, true);
     addPeriod(*m_db, 7, 20130401, 20140331, 13, 1234567);
-    auto *r = new TrptRiyousyaListTantousya(m_db->dm(), m_prompter, nullptr, nullptr, &m_clock);
+    auto *r = new TrptRiyousyaListTantousya(m_db->dm(), m_prompter, m_clock);
     r->ShowReport(false);
     const auto pages = allPages(r);
     QCOMPARE(pages.size(), 1);
@@ -88,7 +88,7 @@ void TestRepRiyousyaListTantousya::newPageRepeatsTheCareManager()
         addRecipient(*m_db, {i, u"利用者%1"_s.arg(i, 2, 10, QLatin1Char('0')), u"様"_s, u"ｱ%1"_s.arg(i, 2, 10, QLatin1Char('0'))});
         addPeriod(*m_db, i, 20140401, 20160331, 13, 1234567);
     }
-    auto *r = new TrptRiyousyaListTantousya(m_db->dm(), m_prompter, nullptr, nullptr, &m_clock);
+    auto *r = new TrptRiyousyaListTantousya(m_db->dm(), m_prompter, m_clock);
     r->ShowReport(true);
     const auto pages = allPages(r);
     QCOMPARE(pages.size(), 2);
@@ -113,7 +113,7 @@ void TestRepRiyousyaListTantousya::periodWithoutCareManagerNamesNoOne()
     addPeriod(*m_db, 1, 20140401, 20160331, 13, 0);
     addRecipient(*m_db, {2, u"利用者2"_s, u"様"_s, u"ｲ"_s});
     addPeriod(*m_db, 2, 20140401, 20160331, 13, 1234567);
-    auto *r = new TrptRiyousyaListTantousya(m_db->dm(), m_prompter, nullptr, nullptr, &m_clock);
+    auto *r = new TrptRiyousyaListTantousya(m_db->dm(), m_prompter, m_clock);
     r->ShowReport(false);
     const LR::PageModel p = allPages(r).first();
     QCOMPARE(p.texts(u"itmName"_s).mid(0, 2), (QStringList{u"利用者1　様"_s, u"利用者2　様"_s}));

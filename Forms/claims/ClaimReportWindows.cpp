@@ -9,18 +9,11 @@
 #include "RepKyufuSeikyuList.h"
 
 namespace {
-// The "preparing" notice outlives every report window that holds it.
-TKeisanMsgNotice &notice()
-{
-    static TKeisanMsgNotice n;
-    return n;
-}
-
 template <class W> void showMonth(QPointer<W> &window, TDM1 &dm, Prompter &prompter, const Clock &clock,
-                                  QWidget *owner, int month)
+                                  TReportNotice *notice, QWidget *owner, int month)
 {
     if (!window)
-        window = new W(dm, prompter, clock, &notice(), owner);
+        window = new W(dm, prompter, clock, notice, owner);
     window->ShowReport(month);
 }
 } // namespace
@@ -40,12 +33,12 @@ void ClaimReportWindows::ShowForm(Form form, int KyufuMonth)
 {
     QWidget *owner = m_owner.data();
     switch (form) {
-    case Form::Rpt8122_8123: showMonth(m_8122_8123, m_dm, m_prompter, m_clock, owner, KyufuMonth); break;
-    case Form::Rpt8124_8125: showMonth(m_8124_8125, m_dm, m_prompter, m_clock, owner, KyufuMonth); break;
-    case Form::Rpt8171_201504: showMonth(m_8171_201504, m_dm, m_prompter, m_clock, owner, KyufuMonth); break;
-    case Form::Rpt7111: showMonth(m_7111, m_dm, m_prompter, m_clock, owner, KyufuMonth); break;
-    case Form::Rpt7111_201504: showMonth(m_7111_201504, m_dm, m_prompter, m_clock, owner, KyufuMonth); break;
-    case Form::Rpt7113_201504: showMonth(m_7113_201504, m_dm, m_prompter, m_clock, owner, KyufuMonth); break;
+    case Form::Rpt8122_8123: showMonth(m_8122_8123, m_dm, m_prompter, m_clock, &m_notice, owner, KyufuMonth); break;
+    case Form::Rpt8124_8125: showMonth(m_8124_8125, m_dm, m_prompter, m_clock, &m_notice, owner, KyufuMonth); break;
+    case Form::Rpt8171_201504: showMonth(m_8171_201504, m_dm, m_prompter, m_clock, &m_notice, owner, KyufuMonth); break;
+    case Form::Rpt7111: showMonth(m_7111, m_dm, m_prompter, m_clock, &m_notice, owner, KyufuMonth); break;
+    case Form::Rpt7111_201504: showMonth(m_7111_201504, m_dm, m_prompter, m_clock, &m_notice, owner, KyufuMonth); break;
+    case Form::Rpt7113_201504: showMonth(m_7113_201504, m_dm, m_prompter, m_clock, &m_notice, owner, KyufuMonth); break;
     case Form::Rpt8222:
     case Form::Rpt8222_201504:
     case Form::Rpt8211: break; // the forms of "821" are the benefit-management data screen's
@@ -55,7 +48,7 @@ void ClaimReportWindows::ShowForm(Form form, int KyufuMonth)
 void ClaimReportWindows::ShowSeikyuList(int JigyousyoId, int KyufuMonth, int SeikyuMonth)
 {
     if (!m_seikyuList)
-        m_seikyuList = new TrptKyufuSeikyuList(m_dm, m_prompter, m_clock, &notice(), m_owner.data());
+        m_seikyuList = new TrptKyufuSeikyuList(m_dm, m_prompter, m_clock, &m_notice, m_owner.data());
     m_seikyuList->ShowReport(JigyousyoId, KyufuMonth, SeikyuMonth);
 }
 

@@ -3,6 +3,7 @@
 // screen, kept here while it is open and shown again through its ShowReport.
 
 #include "ClaimReports.h"
+#include "KeisanMsgNotice.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -43,6 +44,7 @@ private:
     Prompter &m_prompter;
     const Clock &m_clock;
     QPointer<QWidget> m_owner;
+    TKeisanMsgNotice m_notice; // the reports' "preparing" notice, outliving every window here
     QPointer<Trpt8122_8123> m_8122_8123;
     QPointer<Trpt8124_8125> m_8124_8125;
     QPointer<Trpt8171_201504> m_8171_201504;

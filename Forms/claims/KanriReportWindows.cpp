@@ -4,15 +4,6 @@
 #include "Rep8211.h"
 #include "Rep8222.h"
 
-namespace {
-// The "preparing" notice outlives every report window that holds it.
-TKeisanMsgNotice &notice()
-{
-    static TKeisanMsgNotice n;
-    return n;
-}
-} // namespace
-
 KanriReportWindows::~KanriReportWindows()
 {
     delete m_8222.data();
@@ -24,11 +15,11 @@ void KanriReportWindows::Show8222(int KyufuMonth, bool From201504)
 {
     if (From201504) {
         if (!m_8222_201504)
-            m_8222_201504 = new Trpt8222_201504(m_dm, m_prompter, m_clock, &notice(), m_owner.data());
+            m_8222_201504 = new Trpt8222_201504(m_dm, m_prompter, m_clock, &m_notice, m_owner.data());
         m_8222_201504->ShowReport(KyufuMonth);
     } else {
         if (!m_8222)
-            m_8222 = new Trpt8222(m_dm, m_prompter, m_clock, &notice(), m_owner.data());
+            m_8222 = new Trpt8222(m_dm, m_prompter, m_clock, &m_notice, m_owner.data());
         m_8222->ShowReport(KyufuMonth);
     }
 }
@@ -36,6 +27,6 @@ void KanriReportWindows::Show8222(int KyufuMonth, bool From201504)
 void KanriReportWindows::Show8211(int SeikyuMonth, int KyufuMonth)
 {
     if (!m_8211)
-        m_8211 = new Trpt8211(m_dm, m_prompter, m_clock, &notice(), m_owner.data());
+        m_8211 = new Trpt8211(m_dm, m_prompter, m_clock, &m_notice, m_owner.data());
     m_8211->ShowReport(SeikyuMonth, KyufuMonth);
 }

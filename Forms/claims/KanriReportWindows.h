@@ -3,6 +3,7 @@
 // screen, kept here while it is open and shown again through its ShowReport.
 
 #include "KanriReports.h"
+#include "KeisanMsgNotice.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -34,6 +35,7 @@ private:
     Prompter &m_prompter;
     const Clock &m_clock;
     QPointer<QWidget> m_owner;
+    TKeisanMsgNotice m_notice; // the reports' "preparing" notice, outliving every window here
     QPointer<Trpt8222> m_8222;
     QPointer<Trpt8222_201504> m_8222_201504;
     QPointer<Trpt8211> m_8211;

@@ -119,7 +119,12 @@ TfrmKyufuKanri::TfrmKyufuKanri(ScreenContext &context, QWidget *owner)
               [](const QString &item) { return GetDelimitedField(u"\t"_s, 2, item); }, -1);
 }
 
-TfrmKyufuKanri::~TfrmKyufuKanri() = default;
+TfrmKyufuKanri::~TfrmKyufuKanri()
+{
+    // Before the notice they report through.
+    delete m_8222.data();
+    delete m_8222_201504.data();
+}
 
 void TfrmKyufuKanri::buildLayout()
 {

@@ -155,7 +155,12 @@ TfrmKyufuKanriList::TfrmKyufuKanriList(ScreenContext &context, QWidget *owner)
     EditMonth->setText(EraMonthText(month));
 }
 
-TfrmKyufuKanriList::~TfrmKyufuKanriList() = default;
+TfrmKyufuKanriList::~TfrmKyufuKanriList()
+{
+    // Before the notice they report through.
+    delete m_kanriList.data();
+    delete m_jissekiList.data();
+}
 
 void TfrmKyufuKanriList::buildLayout()
 {
@@ -563,13 +568,13 @@ void TfrmKyufuKanriList::btnRiyousyaTenkiClick()
 void TfrmKyufuKanriList::btnPrintClick()
 {
     if (const int month = EraMonthTextToYm(EditMonth->text()))
-        KyufuKanriListPrint(this, m_kanriList, m_context.dm, m_prompter, m_clock, month);
+        KyufuKanriListPrint(this, m_kanriList, m_context, m_notice, month);
 }
 
 void TfrmKyufuKanriList::btnJissekiListPrintClick()
 {
     if (const int month = EraMonthTextToYm(EditMonth->text()))
-        KyufuJissekiListPrint(this, m_jissekiList, m_context.dm, m_prompter, m_clock, month, GridList);
+        KyufuJissekiListPrint(this, m_jissekiList, m_context, m_notice, month, GridList);
 }
 
 TrptKyufuKanriList *TfrmKyufuKanriList::ShownKyufuKanriList() const

@@ -6,6 +6,7 @@
 
 #include "FormBase.h"
 #include "FormKyufuKanriListLogic.h"
+#include "KeisanMsgNotice.h"
 
 #include <QPixmap>
 #include <QPointer>
@@ -98,6 +99,7 @@ private:
     const Clock &m_clock;
     std::unique_ptr<KyufuKanriListLogic> m_logic;
     QPointer<TfrmKyufuKanri> m_sheet; // 詳細's sheet screen while it is open
+    TKeisanMsgNotice m_notice; // the two reports' "preparing" notice
     QPointer<TrptKyufuKanriList> m_kanriList;     // 給付一覧's report, made at its first print
     QPointer<TrptKyufuJisseKiList> m_jissekiList; // 給付実績's report, made at its first print
     bool m_firstShow = true;

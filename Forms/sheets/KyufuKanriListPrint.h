@@ -6,16 +6,15 @@
 
 #include <QPointer>
 
-class Clock;
-class Prompter;
 class QWidget;
-class TDM1;
+class TReportNotice;
 class TrptKyufuJisseKiList;
 class TrptKyufuKanriList;
+struct ScreenContext;
 
-// 給付一覧 for the service month (yyyymm).
-void KyufuKanriListPrint(QWidget *owner, QPointer<TrptKyufuKanriList> &report, TDM1 &dm, Prompter &prompter,
-                         const Clock &clock, int kyufuMonth);
+// 給付一覧 for the service month (yyyymm). The report shows notice while it prepares.
+void KyufuKanriListPrint(QWidget *owner, QPointer<TrptKyufuKanriList> &report, ScreenContext &context,
+                         TReportNotice &notice, int kyufuMonth);
 // 給付実績 for the service month; grid is disabled while the report prepares.
-void KyufuJissekiListPrint(QWidget *owner, QPointer<TrptKyufuJisseKiList> &report, TDM1 &dm, Prompter &prompter,
-                           const Clock &clock, int kyufuMonth, QWidget *grid);
+void KyufuJissekiListPrint(QWidget *owner, QPointer<TrptKyufuJisseKiList> &report, ScreenContext &context,
+                           TReportNotice &notice, int kyufuMonth, QWidget *grid);

@@ -2,6 +2,11 @@
 
 #include "FormKeisanMsg.h"
 
+TKeisanMsgNotice::~TKeisanMsgNotice()
+{
+    delete m_window.data();
+}
+
 void TKeisanMsgNotice::showNotice(const QString &text)
 {
     if (!m_window)

@@ -13,6 +13,10 @@ class TKeisanMsgNotice : public TReportNotice
 public:
     // owner: who owns the window when this notice has to create it (the report or the screen).
     explicit TKeisanMsgNotice(QWidget *owner = nullptr) : m_owner(owner) {}
+    // The window goes with the notice.
+    ~TKeisanMsgNotice() override;
+    TKeisanMsgNotice(const TKeisanMsgNotice &) = delete;
+    TKeisanMsgNotice &operator=(const TKeisanMsgNotice &) = delete;
     void showNotice(const QString &text) override;
     void closeNotice() override;
     // The window shown now; null when none is.

@@ -1,6 +1,7 @@
 #include "Clock.h"
 #include "FormJigyousyoSelect.h"
 #include "FormKyufuKanriPrintSel.h"
+#include "KeisanMsgNotice.h"
 #include "KyufuKanriListPrint.h"
 #include "MonthFixture.h"
 #include "RepKyufuJisseKiList.h"
@@ -8,6 +9,7 @@
 #include "ScriptedPrompter.h"
 #include "TabComboBox.h"
 #include "TestDatabase.h"
+#include "TestScreenContext.h"
 #include "BitCheckBox.h"
 #include "plButton.h"
 #include "OpenWindow.h"
@@ -27,8 +29,9 @@ const int Month = 200701;
 struct Fixture
 {
     TestDatabase db;
-    ScriptedPrompter prompter;
-    FixedClock clock{QDateTime(QDate(2007, 2, 5), QTime(9, 0))};
+    TestScreenContext screen{db, QDateTime(QDate(2007, 2, 5), QTime(9, 0))};
+    ScriptedPrompter &prompter = screen.prompter;
+    TKeisanMsgNotice notice; // the list's "preparing" notice
     QWidget list; // stands for the sheet list that owns the dialogs and reports
     QPointer<TrptKyufuKanriList> kanriList;     // and keeps the reports it opened
     QPointer<TrptKyufuJisseKiList> jissekiList;
@@ -82,7 +85,7 @@ void TestKyufuKanriListPrint::checkListGroupedByOffice()
         frmKyufuKanriPrintSel->chkJigyousyo->click();
         click(frmKyufuKanriPrintSel->btnOk);
     });
-    KyufuKanriListPrint(&f.list, f.kanriList, f.db.dm(), f.prompter, f.clock, Month);
+    KyufuKanriListPrint(&f.list, f.kanriList, f.screen.context, f.notice, Month);
     QVERIFY(!frmKyufuKanriPrintSel);
     QVERIFY(!OpenWindow<TfrmKyufuKanriPrintSel>());
     QVERIFY(f.kanriList);
@@ -99,7 +102,7 @@ void TestKyufuKanriListPrint::checkListCancelled()
         QTRY_VERIFY(ShownWindow<TfrmKyufuKanriPrintSel>());
         click(OpenWindow<TfrmKyufuKanriPrintSel>()->btnCancel);
     });
-    KyufuKanriListPrint(&f.list, f.kanriList, f.db.dm(), f.prompter, f.clock, Month);
+    KyufuKanriListPrint(&f.list, f.kanriList, f.screen.context, f.notice, Month);
     QVERIFY(!f.kanriList);
 }
 
@@ -115,7 +118,7 @@ void TestKyufuKanriListPrint::benefitRecordListOfTheChosenEstablishments()
         dialog->btnAllSelectClick();
         click(dialog->btnOk);
     });
-    KyufuJissekiListPrint(&f.list, f.jissekiList, f.db.dm(), f.prompter, f.clock, Month, &grid);
+    KyufuJissekiListPrint(&f.list, f.jissekiList, f.screen.context, f.notice, Month, &grid);
     QVERIFY(grid.isEnabled());
     QVERIFY(f.jissekiList);
     f.jissekiList->FinishPaging();

@@ -17,17 +17,6 @@
 
 using namespace Qt::StringLiterals;
 
-// The main window as the screens' host: Enter moves on as Tab does in its panel.
-struct MainWindowHost : RecordingHost
-{
-    void HostScreen(QWidget *screen) override
-    {
-        Hosted = screen;
-        window->HostScreen(screen);
-    }
-    TfrmMain *window = nullptr;
-};
-
 // The insurer list and screen in the main window: a new insurer entered through the screen, the
 // list refreshed, an insurer opened with 詳細, and a picture of the screen with data
 // (<build>/tests/Forms/insurers/insurer-screen.png).
@@ -43,8 +32,6 @@ private:
     void click(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(5, 5)); }
     std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<TestScreenContext> m_ctx;
-    MainWindowHost m_host;
-    std::unique_ptr<ScreenContext> m_context; // the test's, hosted in the main window
     QPointer<TfrmHokensyaList> m_list;
     QPointer<TfrmMain> m_main;
 };
@@ -53,10 +40,7 @@ void TestFormHokensya::init()
 {
     m_db = std::make_unique<TestDatabase>();
     m_ctx = std::make_unique<TestScreenContext>(*m_db);
-    m_context = std::make_unique<ScreenContext>(ScreenContext{m_db->dm(), m_ctx->postal, m_ctx->prompter,
-                                                              m_ctx->clock, m_ctx->folders, m_host});
     m_main = new TfrmMain(m_db->dm(), m_ctx->postal, m_ctx->prompter, m_ctx->clock, m_ctx->folders);
-    m_host.window = m_main;
     m_main->resize(1280, 960);
     m_main->show();
 }
@@ -66,7 +50,6 @@ void TestFormHokensya::cleanup()
     delete m_list.data();
     delete m_main;
     QVERIFY2(m_ctx->prompter.unexpectedQuestions.isEmpty(), qPrintable(m_ctx->prompter.unexpectedQuestions.join(u" | "_s)));
-    m_context.reset();
     m_ctx.reset();
     m_db.reset();
 }
@@ -75,15 +58,16 @@ void TestFormHokensya::newInsurerThroughTheScreens()
 {
     m_db->exec(u"INSERT INTO M_HOKENSYA (HOKENSYA_NO, HOKENSYA_NAME, HOKENSYA_ADDR1) VALUES ('131016', '千代田区', '九段南')"_s);
     m_db->exec(u"INSERT INTO M_POST (POST_CD, ADDRESS) VALUES ('530-8201', '大阪府大阪市北区中之島')"_s);
-    m_list = new TfrmHokensyaList(*m_context);
-    m_host.HostScreen(m_list);
+    // In the main window, whose panel moves on with Enter as with Tab.
+    m_list = new TfrmHokensyaList(m_main->Context());
+    m_main->HostScreen(m_list);
     TfrmHokensyaList *list = m_list;
     QCOMPARE(list->windowTitle(), u"保険者情報一覧"_s);
     QCOMPARE(list->GridList->RowCount(), 3);
     QCOMPARE(list->GridList->Cells(5, 1), u"九段南"_s);
 
     click(list->btnAddNew);
-    auto *screen = qobject_cast<TfrmHokensya *>(m_host.Hosted.data());
+    auto *screen = qobject_cast<TfrmHokensya *>(m_main->FormPanel1->CurrentForm());
     QVERIFY(screen);
     QCOMPARE(m_main->FormPanel1->CurrentForm(), screen);
     QCOMPARE(screen->windowTitle(), u"保険者情報"_s);
@@ -128,7 +112,7 @@ void TestFormHokensya::newInsurerThroughTheScreens()
 
     // 詳細 opens it again; on the empty row it cannot.
     click(list->btnEdit);
-    QPointer<TfrmHokensya> again = qobject_cast<TfrmHokensya *>(m_host.Hosted.data());
+    QPointer<TfrmHokensya> again = qobject_cast<TfrmHokensya *>(m_main->FormPanel1->CurrentForm());
     QVERIFY(again);
     QCOMPARE(again->EditTelNo->text(), u"06-6208-8181"_s);
     click(again->btnEnd);

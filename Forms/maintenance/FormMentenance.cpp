@@ -258,7 +258,7 @@ void TfrmMentenance::btnSansyouClick()
 
 void TfrmMentenance::btnBackupClick()
 {
-    if (m_busy || !CheckTextInputs({EditFileName}, Context().prompter))
+    if (m_busy || !CheckTextInputs(EditFileName, Context().prompter))
         return;
     const QScopedValueRollback busy(m_busy, true);
     controlsToLogic();
@@ -268,7 +268,7 @@ void TfrmMentenance::btnBackupClick()
 
 void TfrmMentenance::plButton2Click()
 {
-    if (m_busy || !CheckTextInputs({EditFileName}, Context().prompter))
+    if (m_busy || !CheckTextInputs(EditFileName, Context().prompter))
         return;
     const QScopedValueRollback busy(m_busy, true);
     controlsToLogic();
@@ -280,7 +280,7 @@ bool TfrmMentenance::FormCloseQuery()
 {
     // The waiting message lets pending events through while it paints: a click that arrives
     // then must not start a second flow inside the first, nor close the screen under it.
-    if (m_busy || !CheckTextInputs({EditIP}, Context().prompter))
+    if (m_busy || !CheckTextInputs(EditIP, Context().prompter))
         return false;
     const QScopedValueRollback busy(m_busy, true);
     controlsToLogic();

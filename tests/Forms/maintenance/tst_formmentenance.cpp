@@ -370,22 +370,22 @@ void TestMentenanceScreen::connectionChangeFromTheStartDialog()
         click(OpenWindow<TfrmLogin>()->findChild<QWidget *>(u"btnComputer_1"_s));
     });
     QVERIFY(win->FormCreate());
-    auto *frmMentenance = qobject_cast<TfrmMentenance *>(win->FormPanel1->CurrentForm());
-    QVERIFY(frmMentenance);
-    QCOMPARE(win->FormPanel1->CurrentForm(), frmMentenance);
-    QVERIFY(frmMentenance->rbRemote->isChecked());
-    QCOMPARE(frmMentenance->EditIP->text(), u"server1"_s);
+    auto *connectionScreen = qobject_cast<TfrmMentenance *>(win->FormPanel1->CurrentForm());
+    QVERIFY(connectionScreen);
+    QCOMPARE(win->FormPanel1->CurrentForm(), connectionScreen);
+    QVERIFY(connectionScreen->rbRemote->isChecked());
+    QCOMPARE(connectionScreen->EditIP->text(), u"server1"_s);
 
     win->resize(1280, 1024);
     win->show();
     QVERIFY(QTest::qWaitForWindowExposed(win));
-    QVERIFY(frmMentenance->isVisible());
+    QVERIFY(connectionScreen->isVisible());
     QVERIFY(!win->PanelMenu->isEnabled());
     win->activateWindow();
-    QTRY_COMPARE(QApplication::focusWidget(), frmMentenance->rbRemote);
+    QTRY_COMPARE(QApplication::focusWidget(), connectionScreen->rbRemote);
 
     // The menu button later hosts the same screen.
-    TfrmMentenance *first = frmMentenance;
+    TfrmMentenance *first = connectionScreen;
     win->btnMentenansuClick();
     QCOMPARE(win->FormPanel1->CurrentForm(), first);
     QVERIFY(m_prompter.log.isEmpty());

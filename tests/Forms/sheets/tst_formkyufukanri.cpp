@@ -80,23 +80,23 @@ void seed(TestDatabase &t)
 }
 
 // The list and the sheet it opened.
-QPointer<TfrmKyufuKanriList> frmKyufuKanriList;
-QPointer<TfrmKyufuKanri> frmKyufuKanri;
+QPointer<TfrmKyufuKanriList> openedList;
+QPointer<TfrmKyufuKanri> openedSheet;
 
 TfrmKyufuKanri *openSheet(ScreenContext &context)
 {
-    frmKyufuKanriList = new TfrmKyufuKanriList(context);
-    frmKyufuKanriList->resize(1180, 640);
-    frmKyufuKanriList->show();
-    frmKyufuKanriList->EditMonth->setText(u"平成27年06月"_s);
-    QTest::mouseClick(frmKyufuKanriList->btnSet, Qt::LeftButton);
-    frmKyufuKanriList->btnEditClick();
-    frmKyufuKanri = frmKyufuKanriList->findChild<TfrmKyufuKanri *>();
-    if (frmKyufuKanri) {
-        frmKyufuKanri->resize(1280, 820);
-        frmKyufuKanri->show();
+    openedList = new TfrmKyufuKanriList(context);
+    openedList->resize(1180, 640);
+    openedList->show();
+    openedList->EditMonth->setText(u"平成27年06月"_s);
+    QTest::mouseClick(openedList->btnSet, Qt::LeftButton);
+    openedList->btnEditClick();
+    openedSheet = openedList->findChild<TfrmKyufuKanri *>();
+    if (openedSheet) {
+        openedSheet->resize(1280, 820);
+        openedSheet->show();
     }
-    return frmKyufuKanri;
+    return openedSheet;
 }
 
 void typeInto(QLineEdit *edit, const QString &text)
@@ -151,15 +151,15 @@ QList<QStringList> kanriRecords(const QString &path)
 
 void closeAll()
 {
-    if (frmKyufuKanri && frmKyufuKanri->Shown8222_201504()) {
-        QPointer<QWidget> r(frmKyufuKanri->Shown8222_201504());
+    if (openedSheet && openedSheet->Shown8222_201504()) {
+        QPointer<QWidget> r(openedSheet->Shown8222_201504());
         r->close();
         delete r.data();
     }
-    if (frmKyufuKanri)
-        delete frmKyufuKanri;
-    if (frmKyufuKanriList)
-        delete frmKyufuKanriList;
+    if (openedSheet)
+        delete openedSheet;
+    if (openedList)
+        delete openedList;
 }
 
 } // namespace
@@ -335,7 +335,7 @@ void TestFormKyufuKanri::closeAsksAndKeepsScreenOnFailedChecks()
     // Closing: asked; Yes saves only after the same checks as 登録, which fail here.
     m_prompter.answers = {Prompter::IDYES};
     QTest::mouseClick(s->btnEnd, Qt::LeftButton);
-    QVERIFY(frmKyufuKanri);
+    QVERIFY(openedSheet);
     QCOMPARE(m_prompter.texts().mid(m_prompter.texts().size() - 2),
              (QStringList{u"データは修正されています。登録して閉じますか？"_s,
                           u"介護支援またはサービス情報がないため登録できません。"_s}));
@@ -343,7 +343,7 @@ void TestFormKyufuKanri::closeAsksAndKeepsScreenOnFailedChecks()
     // No: closes without saving.
     m_prompter.answers = {Prompter::IDNO};
     QTest::mouseClick(s->btnEnd, Qt::LeftButton);
-    QTRY_VERIFY(!frmKyufuKanri);
+    QTRY_VERIFY(!openedSheet);
     QCOMPARE(m_db->scalar(u"SELECT COUNT(*) FROM R_KYUFU_MONTH"_s), 0);
 }
 
@@ -391,7 +391,7 @@ void TestFormKyufuKanri::closeAsksAfterAHeaderChange()
 
     m_prompter.answers = {Prompter::IDYES};
     QTest::mouseClick(s->btnEnd, Qt::LeftButton);
-    QTRY_VERIFY(!frmKyufuKanri);
+    QTRY_VERIFY(!openedSheet);
     if (field.isEmpty())
         QVERIFY(m_prompter.log.isEmpty());
     else

@@ -102,12 +102,12 @@ void TestFormKyufuKanriList::menuButtonHostsTheList()
     MenuScreens screens(ctx.context);
     TfrmBase *screen = screens.Screen(MenuScreen::KyufuKanriList);
     QVERIFY(screen);
-    QPointer<TfrmKyufuKanriList> frmKyufuKanriList = qobject_cast<TfrmKyufuKanriList *>(screen);
-    QCOMPARE(screen, static_cast<TfrmBase *>(frmKyufuKanriList));
+    QPointer<TfrmKyufuKanriList> listScreen = qobject_cast<TfrmKyufuKanriList *>(screen);
+    QCOMPARE(screen, static_cast<TfrmBase *>(listScreen));
     QCOMPARE(screens.Screen(MenuScreen::KyufuKanriList), screen);
     QCOMPARE(screen->windowTitle(), u"給付管理票"_s);
     delete screen;
-    QVERIFY(!frmKyufuKanriList);
+    QVERIFY(!listScreen);
 }
 
 void TestFormKyufuKanriList::monthKanaAndTicks()
@@ -116,8 +116,8 @@ void TestFormKyufuKanriList::monthKanaAndTicks()
     seed(db);
     TestScreenContext ctx(db, QDateTime(QDate(2015, 6, 20), QTime(9, 0)));
     ScriptedPrompter &p = ctx.prompter;
-    QPointer<TfrmKyufuKanriList> frmKyufuKanriList = new TfrmKyufuKanriList(ctx.context);
-    TfrmKyufuKanriList *list = frmKyufuKanriList;
+    QPointer<TfrmKyufuKanriList> listScreen = new TfrmKyufuKanriList(ctx.context);
+    TfrmKyufuKanriList *list = listScreen;
     list->resize(1180, 640);
     list->show();
     QVERIFY(QTest::qWaitForWindowExposed(list));
@@ -193,7 +193,7 @@ void TestFormKyufuKanriList::monthKanaAndTicks()
     QCOMPARE(p.texts(), QStringList{u"提供年月の日付に誤りがあります。"_s});
     QVERIFY(p.unexpectedQuestions.isEmpty());
     list->close();
-    QTRY_VERIFY(!frmKyufuKanriList);
+    QTRY_VERIFY(!listScreen);
 }
 
 void TestFormKyufuKanriList::listToSheetAndBack()
@@ -202,8 +202,8 @@ void TestFormKyufuKanriList::listToSheetAndBack()
     seed(db);
     TestScreenContext ctx(db, QDateTime(QDate(2015, 6, 20), QTime(9, 0)));
     ScriptedPrompter &p = ctx.prompter;
-    QPointer<TfrmKyufuKanriList> frmKyufuKanriList = new TfrmKyufuKanriList(ctx.context);
-    TfrmKyufuKanriList *list = frmKyufuKanriList;
+    QPointer<TfrmKyufuKanriList> listScreen = new TfrmKyufuKanriList(ctx.context);
+    TfrmKyufuKanriList *list = listScreen;
     list->resize(1180, 640);
     list->show();
     QVERIFY(QTest::qWaitForWindowExposed(list));
@@ -215,9 +215,9 @@ void TestFormKyufuKanriList::listToSheetAndBack()
     const QPoint at = list->GridList->CellRect(ColName, row).center();
     QTest::mouseClick(list->GridList->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(list->GridList->viewport(), Qt::LeftButton, {}, at);
-    QPointer<TfrmKyufuKanri> frmKyufuKanri = qobject_cast<TfrmKyufuKanri *>(ctx.host.Hosted.data());
-    QVERIFY(frmKyufuKanri);
-    TfrmKyufuKanri *sheet = frmKyufuKanri;
+    QPointer<TfrmKyufuKanri> sheetScreen = qobject_cast<TfrmKyufuKanri *>(ctx.host.Hosted.data());
+    QVERIFY(sheetScreen);
+    TfrmKyufuKanri *sheet = sheetScreen;
     QVERIFY(QTest::qWaitForWindowExposed(sheet));
     QCOMPARE(sheet->PanelName->text(), u"井上　花子"_s);
     QCOMPARE(sheet->PanelMonth->text(), u"平成27年06月"_s);
@@ -255,13 +255,13 @@ void TestFormKyufuKanriList::listToSheetAndBack()
     // Back: nothing changed since the save, so no question.
     const int questions = int(p.log.size());
     QTest::mouseClick(sheet->btnEnd, Qt::LeftButton);
-    QTRY_VERIFY(!frmKyufuKanri);
+    QTRY_VERIFY(!sheetScreen);
     QCOMPARE(int(p.log.size()), questions);
     QCOMPARE(list->GridList->Cells(ColKaigodo, row), u"要支援２"_s);
     QCOMPARE(list->GridList->Cells(ColHiSentaku, row), u"1"_s);
     QVERIFY(p.unexpectedQuestions.isEmpty());
     list->close();
-    QTRY_VERIFY(!frmKyufuKanriList);
+    QTRY_VERIFY(!listScreen);
 }
 
 // 給付一覧 and 給付実績 of the month typed in the month box, through their dialogs to a preview.
@@ -271,8 +271,8 @@ void TestFormKyufuKanriList::reportButtonsOpenTheirPreviews()
     seed(db);
     TestScreenContext ctx(db, QDateTime(QDate(2015, 6, 20), QTime(9, 0)));
     ScriptedPrompter &p = ctx.prompter;
-    QPointer<TfrmKyufuKanriList> frmKyufuKanriList = new TfrmKyufuKanriList(ctx.context);
-    TfrmKyufuKanriList *list = frmKyufuKanriList;
+    QPointer<TfrmKyufuKanriList> listScreen = new TfrmKyufuKanriList(ctx.context);
+    TfrmKyufuKanriList *list = listScreen;
     list->resize(1180, 640);
     list->show();
     QVERIFY(QTest::qWaitForWindowExposed(list));
@@ -307,7 +307,7 @@ void TestFormKyufuKanriList::reportButtonsOpenTheirPreviews()
     delete list->ShownKyufuKanriList();
     delete jisseki;
     list->close();
-    QTRY_VERIFY(!frmKyufuKanriList);
+    QTRY_VERIFY(!listScreen);
 }
 
 int main(int argc, char **argv)

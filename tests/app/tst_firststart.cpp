@@ -97,26 +97,26 @@ void TestFirstStart::firstStartReachesTheMainWindow()
         QTimer watch;
         watch.setInterval(0);
         QObject::connect(&watch, &QTimer::timeout, [&] {
-            if (TfrmKeisanMsg *frmKeisanMsg = ShownWindow<TfrmKeisanMsg>()) {
-                const QString text = frmKeisanMsg->LabelMessage->text();
+            if (TfrmKeisanMsg *keisanMsg = ShownWindow<TfrmKeisanMsg>()) {
+                const QString text = keisanMsg->LabelMessage->text();
                 if (notices.isEmpty() || notices.last() != text)
                     notices << text;
                 if (text == FirstStartPostalText) {
-                    const int percent = frmKeisanMsg->ProgressBar1->value();
+                    const int percent = keisanMsg->ProgressBar1->value();
                     if (percent >= 50 && (postalPercents.isEmpty() || postalPercents.last() < 50))
-                        frmKeisanMsg->grab().save(QDir(screenshotDir()).filePath(u"first-start-notice.png"_s));
+                        keisanMsg->grab().save(QDir(screenshotDir()).filePath(u"first-start-notice.png"_s));
                     postalPercents << percent;
                 }
             }
-            if (TfrmLogin *frmLogin = OpenWindow<TfrmLogin>(); !dialogAnswered && frmLogin && frmLogin->isVisible()) {
+            if (TfrmLogin *shown = OpenWindow<TfrmLogin>(); !dialogAnswered && shown && shown->isVisible()) {
                 dialogAnswered = true;
-                shownPanel = frmLogin->PanelJigyousyo->isVisible() ? u"registration"_s : u"login"_s;
+                shownPanel = shown->PanelJigyousyo->isVisible() ? u"registration"_s : u"login"_s;
                 QTest::qWait(100);
-                const QPixmap dialog = frmLogin->grab();
+                const QPixmap dialog = shown->grab();
                 qInfo("start dialog %dx%d", dialog.width(), dialog.height());
                 if (!dialog.save(QDir(screenshotDir()).filePath(u"first-start-start-dialog.png"_s)))
                     qWarning("the start dialog could not be saved");
-                QTest::mouseClick(frmLogin->btnJigyousyo, Qt::LeftButton, {}, QPoint(5, 5));
+                QTest::mouseClick(shown->btnJigyousyo, Qt::LeftButton, {}, QPoint(5, 5));
             }
         });
         watch.start();
@@ -231,9 +231,9 @@ void TestFirstStart::firstStartReachesTheMainWindow()
         QTimer watch;
         watch.setInterval(20);
         QObject::connect(&watch, &QTimer::timeout, [&] {
-            if (TfrmLogin *frmLogin = OpenWindow<TfrmLogin>(); frmLogin && frmLogin->isVisible() && !dialogShown) {
+            if (TfrmLogin *shown = OpenWindow<TfrmLogin>(); shown && shown->isVisible() && !dialogShown) {
                 dialogShown = true;
-                QTest::mouseClick(frmLogin->btnEnd_1, Qt::LeftButton, {}, QPoint(5, 5));
+                QTest::mouseClick(shown->btnEnd_1, Qt::LeftButton, {}, QPoint(5, 5));
             }
         });
         watch.start();
@@ -275,9 +275,9 @@ void TestFirstStart::systemEndInTheStartDialogEndsAtOnce()
         QTimer watch;
         watch.setInterval(0);
         QObject::connect(&watch, &QTimer::timeout, [&] {
-            if (TfrmLogin *frmLogin = OpenWindow<TfrmLogin>(); frmLogin && frmLogin->isVisible()) {
+            if (TfrmLogin *shown = OpenWindow<TfrmLogin>(); shown && shown->isVisible()) {
                 watch.stop();
-                QTest::mouseClick(frmLogin->btnEnd_1, Qt::LeftButton, {}, QPoint(5, 5));
+                QTest::mouseClick(shown->btnEnd_1, Qt::LeftButton, {}, QPoint(5, 5));
             }
         });
         watch.start();

@@ -77,16 +77,16 @@ private slots:
 void TestKyufuKanriListPrint::checkListGroupedByOffice()
 {
     Fixture f;
-    QPointer<TfrmKyufuKanriPrintSel> frmKyufuKanriPrintSel;
-    QTimer::singleShot(0, [&frmKyufuKanriPrintSel] {
+    QPointer<TfrmKyufuKanriPrintSel> printChoice;
+    QTimer::singleShot(0, [&printChoice] {
         QTRY_VERIFY(ShownWindow<TfrmKyufuKanriPrintSel>());
-        frmKyufuKanriPrintSel = OpenWindow<TfrmKyufuKanriPrintSel>();
-        QVERIFY(!frmKyufuKanriPrintSel->chkJigyousyo->Checked()); // every print starts unchecked
-        frmKyufuKanriPrintSel->chkJigyousyo->click();
-        click(frmKyufuKanriPrintSel->btnOk);
+        printChoice = OpenWindow<TfrmKyufuKanriPrintSel>();
+        QVERIFY(!printChoice->chkJigyousyo->Checked()); // every print starts unchecked
+        printChoice->chkJigyousyo->click();
+        click(printChoice->btnOk);
     });
     KyufuKanriListPrint(&f.list, f.kanriList, f.screen.context, f.notice, Month);
-    QVERIFY(!frmKyufuKanriPrintSel);
+    QVERIFY(!printChoice);
     QVERIFY(!OpenWindow<TfrmKyufuKanriPrintSel>());
     QVERIFY(f.kanriList);
     QCOMPARE(f.kanriList->parent(), &f.list);

@@ -57,8 +57,8 @@ void TestStartDialog::registrationPanelForNoEstablishment()
 {
     TestDatabase t;
     TestScreenContext ctx(t);
-    QPointer<TfrmLogin> frmLogin = new TfrmLogin(ctx.context);
-    QCOMPARE(frmLogin->windowTitle(), u"予防支援給付管理 - ログイン"_s);
+    QPointer<TfrmLogin> loginDialog = new TfrmLogin(ctx.context);
+    QCOMPARE(loginDialog->windowTitle(), u"予防支援給付管理 - ログイン"_s);
     whenDialogShown([](TfrmLogin *d) {
         QVERIFY(d->PanelJigyousyo->isVisible());
         QVERIFY(!d->PanelLogin->isVisible());
@@ -70,8 +70,8 @@ void TestStartDialog::registrationPanelForNoEstablishment()
         QVERIFY(qAbs(r.center().x() - d->width() / 2) <= 1);
         click(d->btnJigyousyo);
     });
-    QCOMPARE(frmLogin->ShowLogin(0), 2);
-    QTRY_VERIFY(!frmLogin);
+    QCOMPARE(loginDialog->ShowLogin(0), 2);
+    QTRY_VERIFY(!loginDialog);
 }
 
 void TestStartDialog::selectionPanelListsEveryEstablishmentByCode()
@@ -81,7 +81,7 @@ void TestStartDialog::selectionPanelListsEveryEstablishmentByCode()
     addJigyousyo(t, 2, u"1300000009"_s, u"外部訪問介護"_s, 1);
     addJigyousyo(t, 3, u"1400000001"_s, u"青葉支援センター"_s, 0);
     TestScreenContext ctx(t);
-    QPointer<TfrmLogin> frmLogin = new TfrmLogin(ctx.context);
+    QPointer<TfrmLogin> loginDialog = new TfrmLogin(ctx.context);
     whenDialogShown([](TfrmLogin *d) {
         QVERIFY(d->PanelLogin->isVisible());
         QVERIFY(!d->PanelJigyousyo->isVisible());
@@ -99,7 +99,7 @@ void TestStartDialog::selectionPanelListsEveryEstablishmentByCode()
                  QChar(u'*'));
         click(d->btnLogin);
     });
-    QCOMPARE(frmLogin->ShowLogin(2), 1);
+    QCOMPARE(loginDialog->ShowLogin(2), 1);
 }
 
 void TestStartDialog::buttonsGiveTheirResults_data()
@@ -122,7 +122,7 @@ void TestStartDialog::buttonsGiveTheirResults()
     QFETCH(int, result);
     TestDatabase t;
     TestScreenContext ctx(t);
-    QPointer<TfrmLogin> frmLogin = new TfrmLogin(ctx.context);
+    QPointer<TfrmLogin> loginDialog = new TfrmLogin(ctx.context);
     whenDialogShown([button](TfrmLogin *d) {
         if (button.isEmpty())
             d->close();
@@ -134,7 +134,7 @@ void TestStartDialog::buttonsGiveTheirResults()
         else
             click(d->findChild<QWidget *>(button));
     });
-    QCOMPARE(frmLogin->ShowLogin(count), result);
+    QCOMPARE(loginDialog->ShowLogin(count), result);
 }
 
 void TestStartDialog::emptyLoginKeepsTheConfiguredAccount()
@@ -156,7 +156,7 @@ void TestStartDialog::refusedLoginKeepsTheDialogOpen()
     const QString password = t.db().Password;
     TestScreenContext ctx(t);
     ScriptedPrompter &prompter = ctx.prompter;
-    QPointer<TfrmLogin> frmLogin = new TfrmLogin(ctx.context);
+    QPointer<TfrmLogin> loginDialog = new TfrmLogin(ctx.context);
     whenDialogShown([&prompter](TfrmLogin *d) {
         d->EditUser->setText(u"NOBODY"_s);
         d->EditPass->setText(u"secret"_s);
@@ -168,7 +168,7 @@ void TestStartDialog::refusedLoginKeepsTheDialogOpen()
         QVERIFY(d->EditPass->text().isEmpty());
         click(d->btnEnd);
     });
-    QCOMPARE(frmLogin->ShowLogin(2), 4);
+    QCOMPARE(loginDialog->ShowLogin(2), 4);
     QCOMPARE(t.db().UserName, user);
     QCOMPARE(t.db().Password, password);
 }

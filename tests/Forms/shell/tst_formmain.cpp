@@ -30,8 +30,8 @@ using namespace Qt::StringLiterals;
 // Screens that exist only in this test: a list and the record screen it opens.
 class TTestList;
 class TTestRecord;
-QPointer<TTestList> frmTestList;
-QPointer<TTestRecord> frmTestRecord;
+QPointer<TTestList> testList;
+QPointer<TTestRecord> testRecord;
 
 class TTestList : public TfrmBase
 {
@@ -147,8 +147,8 @@ void TestMainWindow::init()
 
 void TestMainWindow::cleanup()
 {
-    delete frmTestRecord;
-    delete frmTestList;
+    delete testRecord;
+    delete testList;
     // The screens the main window opened: hosted in it, or owned by the application.
     QList<QPointer<QWidget>> screens;
     for (QWidget *w : QApplication::topLevelWidgets())
@@ -265,47 +265,47 @@ void TestMainWindow::hostingMenuListRecordAndBack()
     QVERIFY(win);
 
     // From the menu: the list, owned by the application.
-    frmTestList = new TTestList(win->Context());
+    testList = new TTestList(win->Context());
     QVERIFY(!win->CloseEnabled());
-    QVERIFY(frmTestList->Edit1->text().isEmpty()); // inputs cleared at creation
-    QCOMPARE(frmTestList->LabelTitle->text(), u" テスト一覧 "_s);
-    win->HostScreen(frmTestList);
-    QCOMPARE(win->FormPanel1->CurrentForm(), frmTestList);
-    QVERIFY(frmTestList->isVisible());
+    QVERIFY(testList->Edit1->text().isEmpty()); // inputs cleared at creation
+    QCOMPARE(testList->LabelTitle->text(), u" テスト一覧 "_s);
+    win->HostScreen(testList);
+    QCOMPARE(win->FormPanel1->CurrentForm(), testList);
+    QVERIFY(testList->isVisible());
     QVERIFY(!win->PanelMenu->isEnabled());
-    QCOMPARE(frmTestList->Shape1->geometry(), frmTestList->LabelTitle->geometry());
-    QCOMPARE(frmTestList->geometry(), win->FormPanel1->rect().adjusted(1, 1, -1, -1));
+    QCOMPARE(testList->Shape1->geometry(), testList->LabelTitle->geometry());
+    QCOMPARE(testList->geometry(), win->FormPanel1->rect().adjusted(1, 1, -1, -1));
     // Title-bar buttons stand in the bar left of 閉じる, in the order they were added.
-    QCOMPARE(frmTestList->btnPrint->parentWidget(), frmTestList->Panel1);
-    QCOMPARE(frmTestList->btnCreate->width(), 100);
-    QVERIFY(frmTestList->LabelTitleBase->geometry().right() < frmTestList->btnPrint->x());
-    QVERIFY(frmTestList->btnPrint->geometry().right() < frmTestList->btnCreate->x());
-    QVERIFY(frmTestList->btnCreate->geometry().right() < frmTestList->btnEnd->x());
-    QSignalSpy printed(frmTestList->btnPrint, &TplButton::clicked);
-    click(frmTestList->btnPrint);
+    QCOMPARE(testList->btnPrint->parentWidget(), testList->Panel1);
+    QCOMPARE(testList->btnCreate->width(), 100);
+    QVERIFY(testList->LabelTitleBase->geometry().right() < testList->btnPrint->x());
+    QVERIFY(testList->btnPrint->geometry().right() < testList->btnCreate->x());
+    QVERIFY(testList->btnCreate->geometry().right() < testList->btnEnd->x());
+    QSignalSpy printed(testList->btnPrint, &TplButton::clicked);
+    click(testList->btnPrint);
     QCOMPARE(printed.count(), 1);
 
     // From the list: the record, owned by the list.
-    frmTestRecord = new TTestRecord(win->Context(), frmTestList);
-    win->HostScreen(frmTestRecord);
-    QCOMPARE(win->FormPanel1->CurrentForm(), frmTestRecord);
-    QVERIFY(!frmTestList->isVisible());
+    testRecord = new TTestRecord(win->Context(), testList);
+    win->HostScreen(testRecord);
+    QCOMPARE(win->FormPanel1->CurrentForm(), testRecord);
+    QVERIFY(!testList->isVisible());
 
     // Closing the record shows the list again; the menu stays locked.
-    QPointer<TTestRecord> record(frmTestRecord);
-    click(frmTestRecord->btnEnd);
+    QPointer<TTestRecord> record(testRecord);
+    click(testRecord->btnEnd);
     QTRY_VERIFY(record.isNull());
-    QVERIFY(!frmTestRecord);
-    QCOMPARE(win->FormPanel1->CurrentForm(), frmTestList);
-    QVERIFY(frmTestList->isVisible());
+    QVERIFY(!testRecord);
+    QCOMPARE(win->FormPanel1->CurrentForm(), testList);
+    QVERIFY(testList->isVisible());
     QVERIFY(!win->PanelMenu->isEnabled());
     QVERIFY(!win->CloseEnabled());
 
     // Closing the list gives the menu and the window's close back.
-    QPointer<TTestList> list(frmTestList);
-    click(frmTestList->btnEnd);
+    QPointer<TTestList> list(testList);
+    click(testList->btnEnd);
     QTRY_VERIFY(list.isNull());
-    QVERIFY(!frmTestList);
+    QVERIFY(!testList);
     QVERIFY(!win->FormPanel1->CurrentForm());
     QVERIFY(win->PanelMenu->isEnabled());
     QVERIFY(win->CloseEnabled());
@@ -332,8 +332,8 @@ void TestMainWindow::exitQuestion()
     QVERIFY(win->FormCreate());
     win->show();
     if (screenOpen) {
-        frmTestList = new TTestList(win->Context());
-        win->HostScreen(frmTestList);
+        testList = new TTestList(win->Context());
+        win->HostScreen(testList);
     } else {
         m_prompter.answers << answer;
     }
@@ -357,22 +357,22 @@ void TestMainWindow::enterMovesToTheNextControl()
 {
     TfrmMain *win = startedMain();
     QVERIFY(win);
-    frmTestList = new TTestList(win->Context());
-    win->HostScreen(frmTestList);
+    testList = new TTestList(win->Context());
+    win->HostScreen(testList);
     win->activateWindow();
-    frmTestList->Edit1->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), frmTestList->Edit1);
+    testList->Edit1->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), testList->Edit1);
 
-    QTest::keyClick(frmTestList->Edit1, Qt::Key_Return);
-    QCOMPARE(QApplication::focusWidget(), frmTestList->Edit2);
-    QTest::keyClick(frmTestList->Edit2, Qt::Key_Enter, Qt::KeypadModifier);
-    QCOMPARE(QApplication::focusWidget(), frmTestList->btnOpen);
+    QTest::keyClick(testList->Edit1, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), testList->Edit2);
+    QTest::keyClick(testList->Edit2, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(QApplication::focusWidget(), testList->btnOpen);
 
     // On a panel button Enter clicks it and the focus stays.
-    QSignalSpy clicked(frmTestList->btnOpen, &TplButton::clicked);
-    QTest::keyClick(frmTestList->btnOpen, Qt::Key_Return);
+    QSignalSpy clicked(testList->btnOpen, &TplButton::clicked);
+    QTest::keyClick(testList->btnOpen, Qt::Key_Return);
     QCOMPARE(clicked.size(), 1);
-    QCOMPARE(QApplication::focusWidget(), frmTestList->btnOpen);
+    QCOMPARE(QApplication::focusWidget(), testList->btnOpen);
 }
 
 void TestMainWindow::claimButtonsCheckTheLatestMonth_data()
@@ -408,19 +408,19 @@ void TestMainWindow::claimButtonsCheckTheLatestMonth()
         ++mode;
         m_prompter.log.clear();
         click(b);
-        QPointer<TfrmKyufuSeikyuData> frmKyufuSeikyuData = qobject_cast<TfrmKyufuSeikyuData *>(win->FormPanel1->CurrentForm());
+        QPointer<TfrmKyufuSeikyuData> claimScreen = qobject_cast<TfrmKyufuSeikyuData *>(win->FormPanel1->CurrentForm());
         if (message.isEmpty()) {
             // the claim-data screen of the month, in the button's mode
             QVERIFY(m_prompter.log.isEmpty());
-            QVERIFY(frmKyufuSeikyuData);
-            QCOMPARE(win->FormPanel1->CurrentForm(), frmKyufuSeikyuData);
-            QCOMPARE(frmKyufuSeikyuData->logic().KyufuMonth, 201504);
-            QCOMPARE(frmKyufuSeikyuData->logic().SeikyuMode, mode);
-            QCOMPARE(frmKyufuSeikyuData->logic().SakuseiCount, 1);
-            frmKyufuSeikyuData->close();
-            QTRY_VERIFY(!frmKyufuSeikyuData);
+            QVERIFY(claimScreen);
+            QCOMPARE(win->FormPanel1->CurrentForm(), claimScreen);
+            QCOMPARE(claimScreen->logic().KyufuMonth, 201504);
+            QCOMPARE(claimScreen->logic().SeikyuMode, mode);
+            QCOMPARE(claimScreen->logic().SakuseiCount, 1);
+            claimScreen->close();
+            QTRY_VERIFY(!claimScreen);
         } else {
-            QVERIFY(!frmKyufuSeikyuData);
+            QVERIFY(!claimScreen);
             QCOMPARE(m_prompter.log.size(), 1);
             QCOMPARE(m_prompter.log[0].kind, u"info"_s);
             QCOMPARE(m_prompter.log[0].text, message);
@@ -436,12 +436,12 @@ void TestMainWindow::kyufuKanriDataButtonHostsItsScreen()
     win->resize(1280, 1024);
     win->show();
     click(win->btnKyufuKanriDate);
-    QPointer<TfrmKyufuKanriData> frmKyufuKanriData = qobject_cast<TfrmKyufuKanriData *>(win->FormPanel1->CurrentForm());
-    QVERIFY(frmKyufuKanriData);
-    QCOMPARE(win->FormPanel1->CurrentForm(), frmKyufuKanriData);
+    QPointer<TfrmKyufuKanriData> kanriDataScreen = qobject_cast<TfrmKyufuKanriData *>(win->FormPanel1->CurrentForm());
+    QVERIFY(kanriDataScreen);
+    QCOMPARE(win->FormPanel1->CurrentForm(), kanriDataScreen);
     QVERIFY(m_prompter.log.isEmpty());
-    frmKyufuKanriData->close();
-    QTRY_VERIFY(!frmKyufuKanriData);
+    kanriDataScreen->close();
+    QTRY_VERIFY(!kanriDataScreen);
 }
 
 int main(int argc, char *argv[])

@@ -31,30 +31,30 @@ private slots:
 void TestMessageWindows::keisanMsgIsReusedAndFreedOnClose()
 {
     QWidget owner;
-    QPointer<TfrmKeisanMsg> frmKeisanMsg = new TfrmKeisanMsg(&owner);
-    TfrmKeisanMsg *first = frmKeisanMsg;
-    frmKeisanMsg->ShowMessageText(u"計算中です。"_s);
-    QVERIFY(frmKeisanMsg->isVisible());
-    QCOMPARE(frmKeisanMsg->size(), QSize(375, 73));
-    QVERIFY(frmKeisanMsg->windowFlags() & Qt::WindowStaysOnTopHint);
-    QVERIFY(frmKeisanMsg->windowFlags() & Qt::FramelessWindowHint);
-    QCOMPARE(frmKeisanMsg->ProgressBar1->minimum(), 0);
-    QCOMPARE(frmKeisanMsg->ProgressBar1->maximum(), 100);
-    frmKeisanMsg->ProgressBar1->setValue(40);
+    QPointer<TfrmKeisanMsg> keisanMsg = new TfrmKeisanMsg(&owner);
+    TfrmKeisanMsg *first = keisanMsg;
+    keisanMsg->ShowMessageText(u"計算中です。"_s);
+    QVERIFY(keisanMsg->isVisible());
+    QCOMPARE(keisanMsg->size(), QSize(375, 73));
+    QVERIFY(keisanMsg->windowFlags() & Qt::WindowStaysOnTopHint);
+    QVERIFY(keisanMsg->windowFlags() & Qt::FramelessWindowHint);
+    QCOMPARE(keisanMsg->ProgressBar1->minimum(), 0);
+    QCOMPARE(keisanMsg->ProgressBar1->maximum(), 100);
+    keisanMsg->ProgressBar1->setValue(40);
 
     // A second call while it is shown: the same window, only the text changes.
-    if (!frmKeisanMsg)
-        frmKeisanMsg = new TfrmKeisanMsg(&owner);
-    frmKeisanMsg->ShowMessageText(u"印刷中です。"_s);
-    QCOMPARE(frmKeisanMsg, first);
-    QCOMPARE(frmKeisanMsg->LabelMessage->text(), u"印刷中です。"_s);
-    QCOMPARE(frmKeisanMsg->ProgressBar1->value(), 40);
+    if (!keisanMsg)
+        keisanMsg = new TfrmKeisanMsg(&owner);
+    keisanMsg->ShowMessageText(u"印刷中です。"_s);
+    QCOMPARE(keisanMsg, first);
+    QCOMPARE(keisanMsg->LabelMessage->text(), u"印刷中です。"_s);
+    QCOMPARE(keisanMsg->ProgressBar1->value(), 40);
     QCOMPARE(owner.findChildren<TfrmKeisanMsg *>().size(), 1);
 
     QPointer<TfrmKeisanMsg> guard(first);
-    frmKeisanMsg->close();
+    keisanMsg->close();
     QTRY_VERIFY(guard.isNull());
-    QVERIFY(!frmKeisanMsg);
+    QVERIFY(!keisanMsg);
 }
 
 void TestMessageWindows::formMessageShowsAndFreesItselfOnClose()
@@ -76,11 +76,11 @@ void TestMessageWindows::reportNoticeUsesTheWorkingWindow()
     notice.closeNotice(); // nothing shown yet: nothing happens
     QVERIFY(!notice.Window());
     notice.showNotice(u"印刷準備中です。"_s);
-    QPointer<TfrmKeisanMsg> frmKeisanMsg = notice.Window();
-    QVERIFY(frmKeisanMsg && frmKeisanMsg->isVisible());
-    QCOMPARE(frmKeisanMsg->parentWidget(), &report);
-    QCOMPARE(frmKeisanMsg->LabelMessage->text(), u"印刷準備中です。"_s);
-    TfrmKeisanMsg *shown = frmKeisanMsg;
+    QPointer<TfrmKeisanMsg> keisanMsg = notice.Window();
+    QVERIFY(keisanMsg && keisanMsg->isVisible());
+    QCOMPARE(keisanMsg->parentWidget(), &report);
+    QCOMPARE(keisanMsg->LabelMessage->text(), u"印刷準備中です。"_s);
+    TfrmKeisanMsg *shown = keisanMsg;
     notice.showNotice(u"印刷中です。"_s);
     QCOMPARE(notice.Window(), shown);
     QPointer<TfrmKeisanMsg> guard(shown);

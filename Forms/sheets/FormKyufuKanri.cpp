@@ -6,7 +6,6 @@
 #include "FormRiyousya.h"
 #include "MorvintError.h"
 #include "Prompter.h"
-#include "ReformMonths.h"
 #include "Rep8222.h"
 #include "SaNumEdit.h"
 #include "ScreenContext.h"
@@ -676,7 +675,7 @@ void TfrmKyufuKanri::btnPrintClick()
     if (!ready)
         return;
     const int month = m_logic->KyufuMonth;
-    if (month < Reform201504) {
+    if (KanriFile.statementForm(month) == SubmissionForm::Rpt8222) {
         if (!m_8222)
             m_8222 = new Trpt8222(m_context.dm, m_prompter, m_clock, &m_notice, this);
         m_8222->ShowReport(month);

@@ -24,7 +24,7 @@ public:
     }
 };
 
-class RecordingWait : public WaitWindow
+class WaitEventLog : public WaitWindow
 {
 public:
     QStringList events; // "show:text", "close"

@@ -52,7 +52,7 @@ private:
     std::unique_ptr<FixedClock> m_clock;
     ScriptedPrompter m_prompter;
     ScriptedFolders m_folders;
-    RecordingWait m_wait;
+    WaitEventLog m_wait;
     RecordingKanriReports m_reports;
     std::unique_ptr<KyufuKanriDataLogic> m_logic;
 };
@@ -67,7 +67,7 @@ void TestKyufuKanriDataLogic::init()
     m_clock = std::make_unique<FixedClock>(QDateTime(QDate(2015, 5, 10), QTime(9, 0)));
     m_prompter = ScriptedPrompter();
     m_folders = ScriptedFolders();
-    m_wait = RecordingWait();
+    m_wait = WaitEventLog();
     m_reports = RecordingKanriReports();
     m_logic = std::make_unique<KyufuKanriDataLogic>(m_db->dm(), m_prompter, *m_clock, m_folders, m_wait, m_reports);
 }

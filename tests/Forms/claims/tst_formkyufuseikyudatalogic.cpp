@@ -65,7 +65,7 @@ private:
     std::unique_ptr<FixedClock> m_clock;
     ScriptedPrompter m_prompter;
     ScriptedFolders m_folders;
-    RecordingWait m_wait;
+    WaitEventLog m_wait;
     RecordingClaimReports m_reports;
     std::unique_ptr<KyufuSeikyuDataLogic> m_logic;
 };
@@ -80,7 +80,7 @@ void TestKyufuSeikyuDataLogic::init()
     m_clock = std::make_unique<FixedClock>(QDateTime(QDate(2015, 5, 10), QTime(9, 0)));
     m_prompter = ScriptedPrompter();
     m_folders = ScriptedFolders();
-    m_wait = RecordingWait();
+    m_wait = WaitEventLog();
     m_reports = RecordingClaimReports();
     m_logic = std::make_unique<KyufuSeikyuDataLogic>(m_db->dm(), m_prompter, *m_clock, m_folders, m_wait, m_reports);
 }

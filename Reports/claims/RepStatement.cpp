@@ -71,15 +71,20 @@ QVector<TLRItem *> TrptStatement::boxes(const char *prefix, int n) const
     return CollectReportItems(*LightRep1, QString::fromLatin1(prefix), n);
 }
 
+TLRPanel *TrptStatement::buildHeaderAndBody(double W, double monthHeight, double numberHeight)
+{
+    BuildHeader(*LightRep1, W, monthHeight, numberHeight);
+    LightRep1->findPanel(u"LRLayoutPanel2"_s)->BeforePrint = [this] { fillHeader(); };
+    LightRep1->findPanel(u"LRLayoutPanel26"_s)->BeforePrint = [this] { fillOffice(); };
+    auto *body = LightRep1->addBand(u"LRLayoutPanel7"_s, 0, W);
+    body->FillRest = true;
+    return body;
+}
+
 void TrptStatement::buildOneLineLayout()
 {
     const double W = 680;
-    BuildHeader(*LightRep1, W, 52, 24);
-    LightRep1->findPanel(u"LRLayoutPanel2"_s)->BeforePrint = [this] { fillHeader(); };
-    LightRep1->findPanel(u"LRLayoutPanel26"_s)->BeforePrint = [this] { fillOffice(); };
-
-    auto *p7 = LightRep1->addBand(u"LRLayoutPanel7"_s, 0, W);
-    p7->FillRest = true;
+    auto *p7 = buildHeaderAndBody(W, 52, 24);
     const double bh = 144;
     // Columns of a block: number 21, insured person 210, name and dates 294, claim 155. The
     // reading and the name (80 and 81 characters) take three lines each at the smallest size.
@@ -171,12 +176,7 @@ void TrptStatement::buildOneLineLayout()
 void TrptStatement::buildLinedLayout()
 {
     const double W = 680;
-    BuildHeader(*LightRep1, W, 42, 39);
-    LightRep1->findPanel(u"LRLayoutPanel2"_s)->BeforePrint = [this] { fillHeader(); };
-    LightRep1->findPanel(u"LRLayoutPanel26"_s)->BeforePrint = [this] { fillOffice(); };
-
-    auto *p7 = LightRep1->addBand(u"LRLayoutPanel7"_s, 0, W);
-    p7->FillRest = true;
+    auto *p7 = buildHeaderAndBody(W, 42, 39);
     auto *grid = p7->addGrid(u"LRGridPanel1"_s, QRectF(0, 0, W, 2 * 374), 2);
     TLRPanel *block = LightRep1->addTemplate(u"LRSubPanelKyufu"_s, QSizeF(W, 374));
     grid->setRowTemplate(block);

@@ -40,6 +40,9 @@ protected:
     void ResetRunState() override;
 
 private:
+    // The header (BuildHeader's heights), its fill and the office's, and the band that holds the
+    // blocks down to the page's end, which both layouts begin with.
+    TLRPanel *buildHeaderAndBody(double W, double monthHeight, double numberHeight);
     void buildOneLineLayout();
     void buildLinedLayout();
     void fillHeader();

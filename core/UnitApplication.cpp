@@ -45,8 +45,16 @@ struct IniFileText
 {
     QString text;
     bool shiftJis = false;
+    bool bom = false; // a UTF-8 byte-order mark in front, written back as it was
     QString newline = QStringLiteral("\n");
 };
+
+bool isUtf8(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes); // decoding happens only on the way to a QString
+    return !utf8.hasError();
+}
 
 IniFileText readIniFile(QFile &f)
 {
@@ -54,14 +62,12 @@ IniFileText readIniFile(QFile &f)
     IniFileText ini;
     if (bytes.contains("\r\n"))
         ini.newline = QStringLiteral("\r\n");
-    if (bytes.startsWith("\xEF\xBB\xBF"))
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
         bytes.remove(0, 3);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    ini.text = utf8.decode(bytes);
-    if (utf8.hasError()) {
-        ini.text = Cp932::decode(bytes);
-        ini.shiftJis = true;
+        ini.bom = true;
     }
+    ini.shiftJis = !isUtf8(bytes);
+    ini.text = ini.shiftJis ? Cp932::decode(bytes) : QString::fromUtf8(bytes);
     return ini;
 }
 
@@ -93,7 +99,13 @@ void WriteIniString(const QString &section, const QString &ident, const QString 
     }
     const QString text = IniText::withValue(ini.text, section, ident, value, ini.newline);
     // Cp932::encode throws for a character Shift-JIS does not have, before the file is touched.
-    const QByteArray bytes = ini.shiftJis ? Cp932::encode(text) : text.toUtf8();
+    QByteArray bytes = ini.shiftJis ? Cp932::encode(text) : text.toUtf8();
+    // Half-width kana can make valid UTF-8 ("ﾃｽ" is "ý") once the line that was not is gone; such
+    // a file would read back as UTF-8 with other values, so it goes on in UTF-8, values unchanged.
+    if (ini.shiftJis && isUtf8(bytes))
+        bytes = text.toUtf8();
+    if (ini.bom)
+        bytes.prepend("\xEF\xBB\xBF");
     QSaveFile out(IniFileName);
     const bool written = out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size();
     const QString reason = written ? CommitSaveFile(out) : out.errorString();

@@ -23,6 +23,7 @@ private slots:
     void databaseNameFromIni_data();
     void databaseNameFromIni();
     void iniWritesKeepTheFilesOwnNamesAndLines();
+    void iniWriteKeepsEveryOtherValueOfAShiftJisFile();
     void credentialsComeFromSettingsThenEnvironment();
     void registryValuesRoundTrip();
     void versionText_data();
@@ -156,6 +157,33 @@ void TestSettings::iniWritesKeepTheFilesOwnNamesAndLines()
                                     "\r\n[other]\r\nx=1;2\r\n\r\n[NEW]\r\nKey=v\r\n"));
     QCOMPARE(ReadIniString(u"other"_s, u"X"_s, QString()), u"1;2"_s);
     QCOMPARE(ConnectionSettings::fromIni().databaseName(), u"/srv/fb/M.FDB"_s);
+}
+
+// A Shift-JIS file whose only bytes that are not valid UTF-8 are on the line being replaced, and
+// whose other lines hold half-width kana that are ("ﾃｽ" is C3 BD): every other value reads as
+// before, and so does a byte-order mark in front of a UTF-8 file.
+void TestSettings::iniWriteKeepsEveryOtherValueOfAShiftJisFile()
+{
+    QDir().mkpath(QFileInfo(IniFileName).absolutePath());
+    const auto writeBytes = [](const QByteArray &bytes) {
+        QFile f(IniFileName);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    };
+    writeBytes("[DATABASE]\r\nIP=\x83\x81\x83\x82\r\nPath=/data/\xC3\xBD/M.FDB\r\n");
+    const QString path = u"/data/\uFF83\uFF7D/M.FDB"_s;
+    QCOMPARE(ReadIniString(u"DATABASE"_s, u"Path"_s, QString()), path);
+    WriteIniString(u"DATABASE"_s, u"IP"_s, u"srv01"_s);
+    QCOMPARE(ReadIniString(u"DATABASE"_s, u"IP"_s, QString()), u"srv01"_s);
+    QCOMPARE(ReadIniString(u"DATABASE"_s, u"Path"_s, QString()), path);
+    WriteIniString(u"DATABASE"_s, u"User"_s, u"KAIGO"_s);
+    QCOMPARE(ReadIniString(u"DATABASE"_s, u"Path"_s, QString()), path);
+
+    writeBytes("\xEF\xBB\xBF[DATABASE]\nIP=srv01\n");
+    WriteIniString(u"DATABASE"_s, u"IP"_s, u"srv02"_s);
+    QFile f(IniFileName);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("\xEF\xBB\xBF[DATABASE]\nIP=srv02\n"));
 }
 
 void TestSettings::credentialsComeFromSettingsThenEnvironment()

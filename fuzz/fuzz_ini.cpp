@@ -1,8 +1,10 @@
 // Any bytes as the per-user ini file (Shift-JIS or UTF-8), and after a NUL a key number and a value
 // to save: section and key names read the same in any case, the connection values follow what the
 // file says, a value too long for the connection request is refused before connecting, and saving
-// a value either refuses and leaves the file as it was or reads back as saved with every other
-// setting unchanged, and saving it again changes no byte.
+// a value either refuses and leaves the file as it was or reads back as saved (in a Shift-JIS file,
+// with the Windows forms of six characters) with every other setting unchanged, and saving it
+// again changes no byte.
+#include "Cp932.h"
 #include "DataModule1.h"
 #include "FbDatabase.h"
 #include "UnitApplication.h"
@@ -10,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 
 #include <array>
@@ -63,6 +66,17 @@ QString asRead(const QString &value)
     if (v.size() >= 2 && (v.front() == u'"' || v.front() == u'\'') && v.back() == v.front())
         v = v.mid(1, v.size() - 2);
     return v;
+}
+
+// A file that does not read as UTF-8 is Shift-JIS, where six characters are written in their
+// Windows forms (£ as ￡) and read back so.
+bool isShiftJis(QByteArray bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    return utf8.hasError();
 }
 
 void checkConnection(const std::array<QString, kKeys.size()> &values)
@@ -133,8 +147,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     const QByteArray saved = fileBytes();
     const auto after = readAll();
+    const QString savedValue = isShiftJis(saved) ? Cp932::windowsForms(asRead(value)) : asRead(value);
     for (std::size_t i = 0; i < kKeys.size(); ++i)
-        CHECK(after[i] == (i == key ? asRead(value) : values[i]));
+        CHECK(after[i] == (i == key ? savedValue : values[i]));
     checkConnection(after);
 
     WriteIniString(kSection.toLower(), kKeys[key], value);

@@ -11,6 +11,7 @@
 #include <QStringDecoder>
 #include <QStandardPaths>
 
+#include <optional>
 #include <stdexcept>
 
 QString AppDataFolder;
@@ -49,11 +50,14 @@ struct IniFileText
     QString newline = QStringLiteral("\n");
 };
 
-bool isUtf8(const QByteArray &bytes)
+// The bytes as UTF-8 text, or nothing when they are not valid UTF-8.
+std::optional<QString> utf8Text(const QByteArray &bytes)
 {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8.decode(bytes); // decoding happens only on the way to a QString
-    return !utf8.hasError();
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        return std::nullopt;
+    return text;
 }
 
 IniFileText readIniFile(QFile &f)
@@ -66,8 +70,12 @@ IniFileText readIniFile(QFile &f)
         bytes.remove(0, 3);
         ini.bom = true;
     }
-    ini.shiftJis = !isUtf8(bytes);
-    ini.text = ini.shiftJis ? Cp932::decode(bytes) : QString::fromUtf8(bytes);
+    if (std::optional<QString> text = utf8Text(bytes)) {
+        ini.text = *text;
+    } else {
+        ini.text = Cp932::decode(bytes);
+        ini.shiftJis = true;
+    }
     return ini;
 }
 
@@ -102,7 +110,7 @@ void WriteIniString(const QString &section, const QString &ident, const QString 
     QByteArray bytes = ini.shiftJis ? Cp932::encode(text) : text.toUtf8();
     // Half-width kana can make valid UTF-8 ("ﾃｽ" is "ý") once the line that was not is gone; such
     // a file would read back as UTF-8 with other values, so it goes on in UTF-8, values unchanged.
-    if (ini.shiftJis && isUtf8(bytes))
+    if (ini.shiftJis && utf8Text(bytes))
         bytes = text.toUtf8();
     if (ini.bom)
         bytes.prepend("\xEF\xBB\xBF");

@@ -163,7 +163,7 @@ void TfrmKyufuSeikyuData::buildLayout()
     g2->addWidget(btnCalc, 2, 1, Qt::AlignRight);
 
     // The totals, shown and never typed in.
-    Panel5 = new QGroupBox(u"居宅介護支援"_s, PanelHeader);
+    Panel5 = new QGroupBox(PanelHeader); // titled by showTotals
     Panel5->setObjectName(u"Panel5"_s);
     EditHokenKensu = totalEdit(Panel5, u"EditHokenKensu"_s, false);
     EditHokenTaniSu = totalEdit(Panel5, u"EditHokenTaniSu"_s, true);
@@ -351,6 +351,7 @@ void TfrmKyufuSeikyuData::showTotals()
         {EditKouhiKensu, t.KouhiKensu}, {EditKouhiTaniSu, t.KouhiTaniSu}, {EditKouhiHiyou, t.KouhiHiyou}};
     for (const auto &[edit, value] : values)
         edit->SetText(QString::number(value));
+    Panel5->setTitle(m_logic->TotalsTitle());
 }
 
 bool TfrmKyufuSeikyuData::GridListDrawCell(QPainter &p, int col, int row, const QRect &rect, bool selected)

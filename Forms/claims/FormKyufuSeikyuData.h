@@ -43,7 +43,7 @@ public:
     QGroupBox *GroupBox1;          // 請求条件
     QGroupBox *GroupBox2;          // 表示条件
     TplButton *btnCalc;            // 請求計算
-    QWidget *Panel5;               // the totals
+    QGroupBox *Panel5;             // the totals, titled with the claim
     TSaNumEdit *EditHokenKensu, *EditHokenTaniSu, *EditHokenHiyou;
     TSaNumEdit *EditKouhiKensu, *EditKouhiTaniSu, *EditKouhiHiyou;
     TStringGridEx *GridList;

@@ -205,9 +205,15 @@ void KyufuSeikyuDataLogic::LoadList()
 
 void KyufuSeikyuDataLogic::ShowSeikyuTotals()
 {
+    sumTotals([](const ListRow &r) { return r.Ticked; });
+    TotalsOfCalculation = false;
+}
+
+void KyufuSeikyuDataLogic::sumTotals(const std::function<bool(const ListRow &)> &counted)
+{
     SeikyuTotals = Totals();
     for (const ListRow &r : Rows) {
-        if (!r.Ticked)
+        if (!counted(r))
             continue;
         ++SeikyuTotals.HokenKensu;
         SeikyuTotals.HokenTaniSu += r.Tanisu;
@@ -220,6 +226,12 @@ void KyufuSeikyuDataLogic::ShowSeikyuTotals()
             SeikyuTotals.KouhiHiyou += r.SeikyuGaku;
         }
     }
+}
+
+QString KyufuSeikyuDataLogic::TotalsTitle() const
+{
+    const QString claim = SeikyuMode == 2 ? u"総合事業費請求"_s : u"介護給付費請求"_s;
+    return TotalsOfCalculation ? claim + u"（請求計算の結果）"_s : claim;
 }
 
 void KyufuSeikyuDataLogic::ToggleTick(int row)
@@ -403,10 +415,16 @@ void KyufuSeikyuDataLogic::Calculate()
             m_prompter.ShowErrorMessage(price.Refusal);
             return;
         }
+        QSet<int> calculated;
+        for (const ListRow &r : std::as_const(Rows))
+            if (r.Ticked)
+                calculated.insert(r.RiyousyaId);
         calc.Store(calcRows(), price.Tanka);
         m_wait.closeWait();
         LoadList();
-        ShowSeikyuTotals();
+        // The reload clears the ticks: the totals are those of the recipients just calculated.
+        sumTotals([&calculated](const ListRow &r) { return calculated.contains(r.RiyousyaId); });
+        TotalsOfCalculation = true;
     } catch (const std::exception &e) {
         m_wait.closeWait();
         showError(e);

@@ -10,10 +10,12 @@
 #include "SubmissionDataLogic.h"
 #include "WaitWindow.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
 #include <optional>
 
 class ClaimReports;
@@ -59,6 +61,12 @@ public:
     int NonServiceCount = 0;
     QVector<ListRow> Rows;
     Totals SeikyuTotals;
+    // Whose figures SeikyuTotals holds: the ticked rows', or, right after 請求計算 (whose reload
+    // clears the ticks), those of the rows just calculated, until a tick changes.
+    bool TotalsOfCalculation = false;
+    // The totals panel's title: the claim of the mode, and whether the figures are those just
+    // calculated.
+    QString TotalsTitle() const;
 
     // The establishment combo's items: the own establishments offering class 43 or 46, one item
     // per class (an office offering both is listed twice).
@@ -76,6 +84,7 @@ public:
     void SetSeikyuMode();
     // Reloads the list of the period; the ticks are lost.
     void LoadList();
+    // The totals of the ticked rows.
     void ShowSeikyuTotals();
     // Whether the mode switch may be used (it is never shown).
     bool SeikyuSelectEnabled() const { return SakuseiCount != 0 && NonServiceCount != 0; }
@@ -119,6 +128,8 @@ public:
     int ServiceClass() const;
 
 private:
+    // SeikyuTotals over the rows Counted takes.
+    void sumTotals(const std::function<bool(const ListRow &)> &counted);
     bool hasDataRows(const QString &ending);
     bool hasJigyousyo();
     QVector<TSeikyuCalcRow> calcRows() const;

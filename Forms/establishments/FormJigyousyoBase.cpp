@@ -212,7 +212,7 @@ void TfrmJigyousyoBase::buildCommon(const TServiceLayout &boxes)
     rbOtuTi = radio(f3, r3, u"rbOtuTi"_s, u"乙地"_s);
     rbSonota = radio(f3, r3, u"rbSonota"_s, u"その他"_s);
     r3->addStretch();
-    auto [f4, r4] = radioRow(3, older ? u"平成24～26年"_s : u"平成24～29年"_s);
+    auto [f4, r4] = radioRow(3, JigyousyoLogic::GradeRowCaption(m_logic->layout()));
     rbTiiki_1 = radio(f4, r4, u"rbTiiki_1"_s, u"１級地"_s);
     rbTiiki_2 = radio(f4, r4, u"rbTiiki_2"_s, u"２級地"_s);
     rbTiiki_3 = radio(f4, r4, u"rbTiiki_3"_s, u"３級地"_s);

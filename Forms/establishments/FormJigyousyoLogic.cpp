@@ -7,6 +7,7 @@
 #include "JigyousyoServiceBoxes.h"
 #include "MorvintError.h"
 #include "Prompter.h"
+#include "ReformMonths.h"
 
 #include <algorithm>
 
@@ -163,12 +164,51 @@ bool JigyousyoLogic::CheckInput()
     if ((JigyousyoKubun < 0 || JigyousyoKubun > maxKubun) && !keptKubun)
         return fail(Field::JigyousyoKubun, u"事業所区分を選択してください。"_s);
     if (TaJigyousyo == 0) {
-        if (m_layout == Layout::Older && (TiikiKubun < 0 || TiikiKubun > 4))
-            return fail(Field::TiikiKubun, u"地域区分を選択してください。"_s);
-        if (TiikiKubun2012 < 0 || TiikiKubun2012 > 8)
-            return fail(Field::TiikiKubun2012, u"平成24～26年の地域区分を選択してください。"_s);
+        // An own establishment's claims are priced by the grade of each service month's period:
+        // ask for the grades of the periods its months reach, naming the period.
+        ClaimMonths months;
+        try {
+            months = claimMonths();
+        } catch (const std::exception &e) {
+            m_prompter.ShowErrorMessage(u"登録に失敗しました。\n\r"_s + errorText(e));
+            return false;
+        }
+        if (months.First < Reform201204 && (TiikiKubun < 0 || TiikiKubun > 4))
+            return fail(Field::TiikiKubun, u"平成24年3月までの地域区分を選択してください。"_s);
+        if (months.Last >= Reform201204 && (TiikiKubun2012 < 0 || TiikiKubun2012 > 8))
+            return fail(Field::TiikiKubun2012, GradeRowCaption(m_layout) + u"の地域区分を選択してください。"_s);
     }
     return true;
+}
+
+QString JigyousyoLogic::GradeRowCaption(Layout layout)
+{
+    return layout == Layout::Older ? u"平成24～26年"_s : u"平成24～29年"_s;
+}
+
+JigyousyoLogic::ClaimMonths JigyousyoLogic::claimMonths() const
+{
+    const QDate today = m_clock.today();
+    const int thisMonth = today.year() * 100 + today.month();
+    ClaimMonths months{thisMonth, thisMonth};
+    if (JigyousyoId < 1)
+        return months;
+    TQuery q(&m_dm.DB_MORVINT, &m_dm.IBTransaction1);
+    q.SQL = QStringList{u"SELECT"_s,
+                        u"  MIN(KYUFU_MONTH) AS FIRST_MONTH,"_s,
+                        u"  MAX(KYUFU_MONTH) AS LAST_MONTH"_s,
+                        u"FROM"_s,
+                        u"  R_KYUFU_MONTH"_s,
+                        u"WHERE"_s,
+                        u"  KEIKAKU_JIGYOUSYO_ID = :JIGYOUSYO_ID"_s};
+    q.bind(u"JIGYOUSYO_ID"_s, JigyousyoId);
+    q.open();
+    if (!q.eof() && !q.fieldByName(u"FIRST_MONTH"_s).isNull()) {
+        months.First = std::min(months.First, q.fieldByName(u"FIRST_MONTH"_s).asInteger());
+        months.Last = std::max(months.Last, q.fieldByName(u"LAST_MONTH"_s).asInteger());
+    }
+    q.close();
+    return months;
 }
 
 bool JigyousyoLogic::Save()

@@ -25,7 +25,7 @@ class JigyousyoLogic
 public:
     enum class Layout {
         From201504, // TfrmJigyousyo_201504: 総合事業, 一覧に表示する
-        Older,      // TfrmJigyousyo: three designations, the old regional class required
+        Older,      // TfrmJigyousyo: three designations
     };
     // The input a failed check puts the focus on.
     enum class Field {
@@ -63,7 +63,13 @@ public:
     void LoadJigyousyo(int id);
 
     // The checks of 登録, first failure wins, its message shown. Sets Failed to the input to focus.
+    // An own establishment is asked for the regional grade of each period its claims reach: the
+    // months from its earliest sheet on record (this month for one without sheets) to its latest
+    // sheet or this month, whichever is later. The class before April 2012 is asked for only when
+    // those months begin before April 2012, the grade from April 2012 only when they reach it.
     bool CheckInput();
+    // The caption of the grade row from April 2012, which its message names.
+    static QString GradeRowCaption(Layout layout);
     // 登録: checks, asks about a number that exists (new establishments), writes the row, its
     // service rows and care managers in one transaction, says "登録しました。" and renews the
     // snapshot. False when it stopped at a check or a question, or failed (the database's message
@@ -99,6 +105,13 @@ public:
     static constexpr int TantousyaCodeLength = 8;
 
 private:
+    // The service months (yyyymm) the establishment's claims reach.
+    struct ClaimMonths
+    {
+        int First = 0;
+        int Last = 0;
+    };
+    ClaimMonths claimMonths() const;
     bool checkTantou(int skipRow);
     void writeRows(class TQuery &q, class TQuery &rows);
 

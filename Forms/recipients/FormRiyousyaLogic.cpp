@@ -72,16 +72,7 @@ void RiyousyaLogic::LoadRiyousya(int riyousyaId)
     Added = false;
     RiyousyaId = riyousyaId;
     if (riyousyaId <= 0) {
-        clearBasic();
-        Kaigo.clear();
-        Kaigo.Grid = HistoryRows();
-        Service.clear();
-        Service.Grid = HistoryRows();
-        Kouhi.clear();
-        Kouhi.Grid = HistoryRows();
-        Keigen.clear();
-        Keigen.Grid = HistoryRows();
-        clearFlags();
+        clearAll();
         return;
     }
     TQuery q(&m_dm.DB_MORVINT, &m_dm.IBTransaction1);
@@ -300,25 +291,30 @@ bool RiyousyaLogic::newRecipient()
     }
     if (sectionPending() && !m_warning.confirmDiscard(pendingSections(true)))
         return false;
-    clearBasic();
-    for (QString *text : {&Kaigo.HokensyaNo, &Kaigo.HiHokensyaNo, &Kaigo.KyufuRitu, &Kaigo.KyotakuTantouCode,
-                          &Kaigo.SakuseiIraiBi, &Kaigo.SupplyStart, &Kaigo.SupplyEnd, &Kaigo.SinseiDate,
-                          &Kaigo.NinteiDate, &Kaigo.ItajiTantouCode, &Kaigo.ShisetsuSyozaiHokensyaNo,
-                          &Service.ServiceDate, &Kouhi.KyufuRitu, &Kouhi.FutanNo, &Kouhi.JyukyuNo, &Kouhi.StartDate,
-                          &Kouhi.EndDate, &Kouhi.JikoFutan, &Keigen.KyufuRitu, &Keigen.StartDate, &Keigen.EndDate})
-        text->clear();
-    Kaigo.KeikakuSakusei = RiyousyaKaigodoLogic::KeikakuNone;
-    Kaigo.SinseiKubun = 0;
-    Kaigo.ItakuSien = false;
-    Kaigo.ItakuJigyousyo.Enabled = false;
-    Kaigo.ItakuTantou.Enabled = false;
+    // A new recipient starts as the screen opened for one: a care level, care manager or insurer
+    // carried over unseen would give it the last recipient's limit and sheet.
     RiyousyaId = -1;
+    clearAll();
+    return true;
+}
+
+void RiyousyaLogic::clearAll()
+{
+    clearBasic();
+    Kaigo.clear();
+    // クリア keeps the application kind and leaves the enabled inputs as they are; a new
+    // recipient has none chosen and every input open.
+    Kaigo.SinseiKubun = 0;
+    Kaigo.KyotakuEnabled = true;
     Kaigo.Grid = HistoryRows();
+    Service.clear();
+    Service.ServiceChuusi.Enabled = true;
     Service.Grid = HistoryRows();
+    Kouhi.clear();
     Kouhi.Grid = HistoryRows();
+    Keigen.clear();
     Keigen.Grid = HistoryRows();
     clearFlags();
-    return true;
 }
 
 bool RiyousyaLogic::closeQuery()

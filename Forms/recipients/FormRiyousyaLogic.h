@@ -99,6 +99,8 @@ private:
     void writeRecipient();
     void updateAge();
     void clearBasic();
+    // Every input, choice and row emptied: a recipient not saved yet.
+    void clearAll();
 
     TDM1 &m_dm;
     TDM2 &m_dm2;

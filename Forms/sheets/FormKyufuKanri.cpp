@@ -151,6 +151,18 @@ void TfrmKyufuKanri::buildLayout()
     GridJigyousyo->SetRowHeights(1, -1);
     GridJigyousyo->SetOnSelectCell([](int, int row) { return row >= 2; });
     connect(GridJigyousyo, &TStringGridEx::dblClick, this, &TfrmKyufuKanri::GridJigyousyoDblClick);
+    // A recipient without establishments leaves the list empty; the list says where to add them.
+    LabelJigyousyoEmpty = new QLabel(u"この利用者のサービス事業所がありません。\n"
+                                     u"「利用者情報」を開き、「サービス事業所情報」で事業所を追加してください。"_s,
+                                     GridJigyousyo->viewport());
+    LabelJigyousyoEmpty->setObjectName(u"LabelJigyousyoEmpty"_s);
+    LabelJigyousyoEmpty->setWordWrap(true);
+    LabelJigyousyoEmpty->setAlignment(Qt::AlignCenter);
+    LabelJigyousyoEmpty->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *emptyLayout = new QVBoxLayout(GridJigyousyo->viewport());
+    emptyLayout->setContentsMargins(12, 12, 12, 12);
+    emptyLayout->addWidget(LabelJigyousyoEmpty);
+    LabelJigyousyoEmpty->hide();
     auto *lg = new QGridLayout(left);
     lg->setContentsMargins(6, 6, 6, 6);
     lg->addWidget(caption(left, u"提供年月"_s), 0, 0);
@@ -424,6 +436,7 @@ void TfrmKyufuKanri::showJigyousyo()
     }
     GridJigyousyo->SetRowHeights(1, -1);
     GridJigyousyo->EndUpdate();
+    LabelJigyousyoEmpty->setVisible(rows.empty());
     if (!rows.empty())
         GridJigyousyo->SelectCell(1, 2);
 }

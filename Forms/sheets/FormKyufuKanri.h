@@ -53,6 +53,8 @@ public:
     QLabel *PanelMonth;
     QComboBox *ComboBoxSakusei;
     TStringGridEx *GridJigyousyo;
+    // Shown in the empty establishment list: where the recipient's establishments are added.
+    QLabel *LabelJigyousyoEmpty;
     // 利用者情報.
     QLabel *PanelHihokensyaNo, *PanelName, *PanelHokensyaNo;
     QComboBox *ComboBoxKaigodo;

@@ -36,6 +36,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -828,6 +829,10 @@ void TestKyufuSeikyuDataScreen::additionTickedAfterTheCalculation()
     m_prompter.answers << Prompter::IDYES;
     click(s->btnCalc);
     QCOMPARE(s->GridList->Cells(11, 2), u"430"_s);
+    // The totals of the claim just calculated, under the mode's claim.
+    QCOMPARE(s->Panel5->title(), u"介護給付費請求（請求計算の結果）"_s);
+    QCOMPARE(s->EditHokenKensu->DisplayText(), u"1"_s);
+    QCOMPARE(s->EditHokenTaniSu->DisplayText(), u"430"_s);
     clickCell(s->GridList, 1, 0);
     clickCell(s->GridList, 9, 0); // 初期加算, after the calculation
     QCOMPARE(s->GridList->Cells(9, 2), u"1"_s);
@@ -858,8 +863,13 @@ void TestKyufuSeikyuDataScreen::sheetSwitchedAfterTheCalculation()
     clickCell(s->GridList, 1, 0);
     clickCell(s->GridList, 9, 0);
     m_prompter.answers << Prompter::IDYES;
+    QCOMPARE(s->Panel5->title(), u"総合事業費請求"_s);
     click(s->btnCalc);
     QCOMPARE(s->GridList->Cells(11, 2), u"730"_s);
+    QCOMPARE(s->Panel5->title(), u"総合事業費請求（請求計算の結果）"_s);
+    QCOMPARE(s->EditHokenKensu->DisplayText(), u"1"_s);
+    QCOMPARE(s->EditHokenTaniSu->DisplayText(), u"730"_s);
+    QCOMPARE(s->EditHokenHiyou->DisplayText(), s->GridList->Cells(12, 2));
     // the sheet screen stores the switch
     m_db->exec(u"UPDATE R_KYUFU_MONTH SET NON_SERVICE_NO = 1 WHERE NON_SERVICE_NO = 2"_s);
     m_db->tr().commit();

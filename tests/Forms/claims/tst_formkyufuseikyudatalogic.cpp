@@ -42,6 +42,8 @@ private slots:
     void officeOfTwoClasses_data();
     void officeOfTwoClasses();
     void calculationStoresAndReloads();
+    void totalsAfterTheCalculation_data();
+    void totalsAfterTheCalculation();
     void dataCreateChecks();
     void dataCreateWritesTheFile();
     void dataCreateAsksToCalculateAgain();
@@ -417,19 +419,80 @@ void TestKyufuSeikyuDataLogic::calculationStoresAndReloads()
     logic().Calculate();
     QCOMPARE(m_prompter.texts(), QStringList{kAskCalc});
     QCOMPARE(m_wait.events, QStringList({u"show:"_s + kCalculating, u"close"_s}));
-    // reloaded: the claims shown, the ticks gone, the totals with them
+    // reloaded: the claims shown, the ticks gone, the totals those just calculated
     QCOMPARE(logic().Rows[0].SeikyuGaku, 7913);
     QVERIFY(logic().Rows[0].Syokai);
     QCOMPARE(logic().Rows[1].Tanisu, 430);
     QCOMPARE(logic().Rows[1].SeikyuGaku, 4661);
     QVERIFY(!logic().Rows[0].Ticked && !logic().Rows[1].Ticked);
-    QCOMPARE(logic().SeikyuTotals.HokenKensu, 0);
+    QCOMPARE(logic().SeikyuTotals.HokenKensu, 2);
+    QCOMPARE(logic().SeikyuTotals.HokenHiyou, 7913 + 4661);
     QCOMPARE(scalar(*m_db,
                     u"SELECT KOUHI_SEIKYU_GAKU FROM R_KYUFU_SEIKYU WHERE RIYOUSYA_ID = "_s + QString::number(m.b)), 4661);
     // P_RIYOUSYA holds the ticked rows in list order
     QCOMPARE(scalar(*m_db, u"SELECT COUNT(*) FROM P_RIYOUSYA"_s), 2);
     QCOMPARE(scalar(*m_db, u"SELECT RIYOUSYA_ID FROM P_RIYOUSYA WHERE PRINT_NO = 1"_s), m.b);
     QVERIFY(m_db->tr().inTransaction()); // nothing committed by the screen
+}
+
+// The reload after 請求計算 clears the ticks; the totals are those of the recipients just
+// calculated (not of a claim calculated before), under the title of the mode's claim, until a tick
+// changes.
+void TestKyufuSeikyuDataLogic::totalsAfterTheCalculation_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QList<int>>("before"); // rows calculated first
+    QTest::addColumn<QList<int>>("ticked"); // rows calculated then
+    QTest::addColumn<int>("kouhiKensu");
+    QTest::addColumn<QString>("title");
+    const QString kyufu = u"介護給付費請求"_s, jigyou = u"総合事業費請求"_s;
+    QTest::newRow("care benefit, both") << 1 << QList<int>{} << QList<int>{0, 1} << 1 << kyufu;
+    QTest::newRow("care benefit, one after the other") << 1 << QList<int>{1} << QList<int>{0} << 0 << kyufu;
+    QTest::newRow("comprehensive programme") << 2 << QList<int>{} << QList<int>{0} << 0 << jigyou;
+}
+
+void TestKyufuSeikyuDataLogic::totalsAfterTheCalculation()
+{
+    QFETCH(int, mode);
+    QFETCH(QList<int>, before);
+    QFETCH(QList<int>, ticked);
+    QFETCH(int, kouhiKensu);
+    QFETCH(QString, title);
+    fixture(*m_db, 201504);
+    logic().FillJigyousyoCombo();
+    logic().LoadSeikyuData(201504, mode, 1, 1);
+    QCOMPARE(logic().TotalsTitle(), title);
+    auto calculate = [&](const QList<int> &rows) {
+        for (int row : rows)
+            logic().ToggleTick(row);
+        m_prompter.answers << Prompter::IDYES;
+        logic().Calculate();
+    };
+    if (!before.isEmpty())
+        calculate(before);
+    calculate(ticked);
+    QCOMPARE(m_prompter.texts(), QStringList(before.isEmpty() ? 1 : 2, kAskCalc));
+
+    qint64 units = 0, amount = 0;
+    for (int row : std::as_const(ticked)) {
+        QVERIFY(logic().Rows[row].Calculated);
+        QVERIFY(!logic().Rows[row].Ticked);
+        units += logic().Rows[row].Tanisu;
+        amount += logic().Rows[row].SeikyuGaku;
+    }
+    QVERIFY(units > 0 && amount > 0);
+    const auto &t = logic().SeikyuTotals;
+    QCOMPARE(t.HokenKensu, ticked.size());
+    QCOMPARE(t.HokenTaniSu, units);
+    QCOMPARE(t.HokenHiyou, amount);
+    QCOMPARE(t.KouhiKensu, kouhiKensu);
+    QCOMPARE(logic().TotalsTitle(), title + u"（請求計算の結果）"_s);
+
+    // A tick: the totals of the ticked rows again.
+    logic().ToggleTick(ticked.first());
+    QCOMPARE(logic().SeikyuTotals.HokenKensu, 1);
+    QCOMPARE(logic().SeikyuTotals.HokenTaniSu, logic().Rows[ticked.first()].Tanisu);
+    QCOMPARE(logic().TotalsTitle(), title);
 }
 
 void TestKyufuSeikyuDataLogic::dataCreateChecks()

@@ -84,7 +84,6 @@ void TestFormJigyousyo::enterSaveAndPicture()
     m_screen->EditDaihyousya->setText(u"桜井　一郎"_s);
     m_screen->rbJiJigyousyo->click();
     m_screen->rbSitei->click();
-    m_screen->rbTiiki_1->click();
     box(u"43"_s)->click();
     box(u"46"_s)->click();
     box(u"36"_s)->click();
@@ -92,13 +91,15 @@ void TestFormJigyousyo::enterSaveAndPicture()
     m_screen->EditTantousyaName->setText(u"佐藤　花子"_s);
     click(m_screen->btnTantouAdd);
 
-    // Without the class before April 2012 an own establishment is refused.
+    // A new office in 2015 claims no month before April 2012: only the grade row is asked for,
+    // by its period, and the class before April 2012 may stay empty.
     click(m_screen->btnSave);
-    QCOMPARE(m_ctx->prompter.texts(), QStringList{u"地域区分を選択してください。"_s});
-    m_screen->rbTokubetuku->click();
+    QCOMPARE(m_ctx->prompter.texts(), QStringList{u"平成24～26年の地域区分を選択してください。"_s});
+    QVERIFY(m_screen->rbTiiki_1->hasFocus());
+    m_screen->rbTiiki_1->click();
     click(m_screen->btnSave);
     QCOMPARE(m_ctx->prompter.texts().last(), u"登録しました。"_s);
-    QCOMPARE(m_db->scalar(u"SELECT COUNT(*) FROM M_JIGYOUSYO WHERE TIIKI_KUBUN = 0 AND TIIKI_KUBUN_2012 = 0"
+    QCOMPARE(m_db->scalar(u"SELECT COUNT(*) FROM M_JIGYOUSYO WHERE TIIKI_KUBUN IS NULL AND TIIKI_KUBUN_2012 = 0"
                           u" AND KAITEI_2012 = 1 AND NO_LIST_UP IS NULL"_s),
              1);
     QCOMPARE(m_db->scalar(u"SELECT COUNT(*) FROM M_JIGYOUSYO_SERVICE WHERE SERVICE_CLASS IN (43, 46, 36)"_s), 3);

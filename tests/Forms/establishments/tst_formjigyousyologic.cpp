@@ -26,6 +26,8 @@ private slots:
     void newEstablishmentIsStoredWithItsRows();
     void checks_data();
     void checks();
+    void gradesAskedForThePeriodsOfTheClaims_data();
+    void gradesAskedForThePeriodsOfTheClaims();
     void numberThatExistsIsAskedAbout_data();
     void numberThatExistsIsAskedAbout();
     void gradeAndClassStoredOnlyWhenChosen_data();
@@ -161,11 +163,12 @@ void TestFormJigyousyoLogic::checks_data()
         row(u"no name"_s, Field::JigyousyoName, u"事業所名を入力して下さい。"_s);
         row(u"no own/outside"_s, Field::TaJigyousyo, u"自事業所区分を選択してください。"_s);
         row(u"no designation"_s, Field::JigyousyoKubun, u"事業所区分を選択してください。"_s);
-        row(u"own without grade"_s, Field::TiikiKubun2012, u"平成24～26年の地域区分を選択してください。"_s);
+        row(u"own without grade"_s, Field::TiikiKubun2012,
+            JigyousyoLogic::GradeRowCaption(layout) + u"の地域区分を選択してください。"_s);
         row(u"name of blanks"_s, Field::None, QString());
         row(u"outside without classes"_s, Field::None, QString());
-        row(u"own without old class"_s, layout == Layout::Older ? Field::TiikiKubun : Field::None,
-            layout == Layout::Older ? u"地域区分を選択してください。"_s : QString());
+        // Registered in 2015 with no sheet before: nothing to claim before April 2012.
+        row(u"own without old class"_s, Field::None, QString());
     }
     QTest::newRow("older: 総合事業 chosen elsewhere") << Layout::Older << u"designation 3"_s << Field::None << QString();
     QTest::newRow("older: designation 4") << Layout::Older << u"designation 4"_s << Field::JigyousyoKubun
@@ -220,6 +223,75 @@ void TestFormJigyousyoLogic::checks()
         QCOMPARE(m_db->scalar(u"SELECT COUNT(*) FROM M_JIGYOUSYO"_s), 0);
         QCOMPARE(l.JigyousyoId, -1);
     }
+}
+
+// An own establishment is asked for the grade of each period its claims reach: from its earliest
+// sheet (this month without one) to this month or its latest sheet. Sheets of another office
+// (here one of March 2009) do not count.
+void TestFormJigyousyoLogic::gradesAskedForThePeriodsOfTheClaims_data()
+{
+    QTest::addColumn<Layout>("layout");
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QList<int>>("sheets"); // service months of the establishment's sheets
+    QTest::addColumn<int>("tiiki");         // class before April 2012, -1 none
+    QTest::addColumn<int>("grade");         // grade from April 2012, -1 none
+    QTest::addColumn<Field>("field");
+    QTest::addColumn<QString>("message");
+    const QString before2012 = u"平成24年3月までの地域区分を選択してください。"_s;
+    for (Layout layout : {Layout::From201504, Layout::Older}) {
+        const QString tag = layout == Layout::Older ? u"older: "_s : QString();
+        const QString from2012 = JigyousyoLogic::GradeRowCaption(layout) + u"の地域区分を選択してください。"_s;
+        auto row = [&](const char *name, QDate today, QList<int> sheets, int tiiki, int grade, Field field,
+                       const QString &message) {
+            QTest::newRow(qPrintable(tag + QString::fromUtf8(name)))
+                << layout << today << sheets << tiiki << grade << field << message;
+        };
+        const QDate y2015(2015, 6, 3), y2011(2011, 10, 1), march2012(2012, 3, 15);
+        row("new in 2015, grade only", y2015, {}, -1, 3, Field::None, QString());
+        row("new in 2015, neither", y2015, {}, -1, -1, Field::TiikiKubun2012, from2012);
+        row("new in 2015, old class only", y2015, {}, 2, -1, Field::TiikiKubun2012, from2012);
+        row("new in 2011, old class only", y2011, {}, 2, -1, Field::None, QString());
+        row("new in 2011, grade only", y2011, {}, -1, 3, Field::TiikiKubun, before2012);
+        row("new in March 2012, old class only", march2012, {}, 2, -1, Field::None, QString());
+        row("March 2012, a sheet of April made ahead", march2012, {201204}, 2, -1, Field::TiikiKubun2012, from2012);
+        row("sheets from March 2012, grade only", y2015, {201203, 201505}, -1, 3, Field::TiikiKubun, before2012);
+        row("sheets from April 2012, grade only", y2015, {201204, 201505}, -1, 3, Field::None, QString());
+        row("sheets from 2011, both", y2015, {201103, 201505}, 4, 0, Field::None, QString());
+    }
+}
+
+void TestFormJigyousyoLogic::gradesAskedForThePeriodsOfTheClaims()
+{
+    QFETCH(Layout, layout);
+    QFETCH(QDate, today);
+    QFETCH(QList<int>, sheets);
+    QFETCH(int, tiiki);
+    QFETCH(int, grade);
+    QFETCH(Field, field);
+    QFETCH(QString, message);
+    const FixedClock clock(QDateTime(today, QTime(9, 0)));
+    m_db->exec(u"INSERT INTO M_JIGYOUSYO (JIGYOUSYO_ID, JIGYOUSYO_CODE, JIGYOUSYO_NAME, TAJIGYOUSYO) "
+               "VALUES (8, '1370000008', 'よその居宅', 0)"_s);
+    m_db->exec(u"INSERT INTO R_KYUFU_MONTH (KYUFU_MONTH, RIYOUSYA_ID, KEIKAKU_JIGYOUSYO_ID) VALUES (200903, 1, 8)"_s);
+    JigyousyoLogic l(layout, m_db->dm(), *m_dm2, m_prompter, clock);
+    if (!sheets.isEmpty()) {
+        m_db->exec(u"INSERT INTO M_JIGYOUSYO (JIGYOUSYO_ID, JIGYOUSYO_CODE, JIGYOUSYO_NAME, TAJIGYOUSYO) "
+                   "VALUES (7, '1370000001', 'ケアプランセンター若葉', 0)"_s);
+        for (int month : std::as_const(sheets))
+            m_db->exec(u"INSERT INTO R_KYUFU_MONTH (KYUFU_MONTH, RIYOUSYA_ID, KEIKAKU_JIGYOUSYO_ID) VALUES (%1, 1, 7)"_s
+                           .arg(month));
+        l.LoadJigyousyo(7);
+    } else {
+        l.LoadJigyousyo(-1);
+    }
+    fillOwn(l);
+    l.TiikiKubun = tiiki;
+    l.TiikiKubun2012 = grade;
+
+    const bool ok = l.Save();
+    QCOMPARE(l.Failed, field);
+    QCOMPARE(ok, field == Field::None);
+    QCOMPARE(m_prompter.texts(), QStringList{ok ? u"登録しました。"_s : message});
 }
 
 void TestFormJigyousyoLogic::numberThatExistsIsAskedAbout_data()

@@ -18,7 +18,9 @@
 #include "TypeText.h"
 #include "plButton.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -47,6 +49,31 @@ struct PanelHost : RecordingHost
         RecordingHost::HostScreen(screen);
     }
 };
+
+// Every input of the screen, by name, as the user sees it: the text, the selection and its list,
+// the check, whether it takes input; and the rows of each grid.
+QStringList inputsShown(QWidget *screen)
+{
+    QStringList shown;
+    for (QWidget *w : screen->findChildren<QWidget *>()) {
+        if (w->objectName().isEmpty() || qobject_cast<QComboBox *>(w->parentWidget()))
+            continue;
+        const QString head = w->objectName() + (w->isEnabled() ? u" "_s : u" (disabled) "_s);
+        if (auto *e = qobject_cast<QLineEdit *>(w))
+            shown << head + e->text();
+        else if (auto *c = qobject_cast<QComboBox *>(w))
+            shown << head + u"%1 of %2: %3"_s.arg(c->currentIndex()).arg(c->count()).arg(c->currentText());
+        else if (auto *b = qobject_cast<QAbstractButton *>(w); b && b->isCheckable())
+            shown << head + (b->isChecked() ? u"checked"_s : u"unchecked"_s);
+        else if (auto *n = qobject_cast<TSaNumEdit *>(w))
+            shown << head + n->Text();
+        else if (auto *g = qobject_cast<HistoryGrid *>(w))
+            shown << head + u"rows %1"_s.arg(g->RowCount());
+    }
+    shown << u"LabelNenrei "_s + screen->findChild<QLabel *>(u"LabelNenrei"_s)->text();
+    shown.sort();
+    return shown;
+}
 
 void addRecipientWithHistories(TestDatabase &db)
 {
@@ -90,6 +117,7 @@ private slots:
     void closeAsksAboutPendingInputs();
     void webTextInPostalCodeAndInsuredNumber_data();
     void webTextInPostalCodeAndInsuredNumber();
+    void newRecipientStartsAsAFreshScreen();
     void pictures();
 
 private:
@@ -315,6 +343,52 @@ void TestFormRiyousya::webTextInPostalCodeAndInsuredNumber()
     QCOMPARE(s->EditHiHokensyaNo->text(), storable ? u"00000"_s + c : u"00000"_s);
     QCOMPARE(m_ctx->prompter.log.size(), storable ? 0 : 1);
     QVERIFY(s->isVisible());
+}
+
+// 新規作成 after a recipient with every choice made: the screen shows what a screen opened for a
+// new recipient shows, input by input. A care level, care manager or insurer carried over unseen
+// would give the new recipient the last one's limit and sheet.
+void TestFormRiyousya::newRecipientStartsAsAFreshScreen()
+{
+    // The latest period: its own plan office 1 with care manager 12345678 chosen.
+    m_db->exec(u"UPDATE M_RIYOUSYA_KAIGODO SET KEIKAKU_SAKUSEI = 1, KEIKAKU_JIGYOUSYO_ID = 1, "
+               "KEIKAKU_TANTOUSYA_NO = 12345678 WHERE SUPPLY_START_DATE = 20150401"_s);
+    TfrmRiyousya *s = open(1);
+    QCOMPARE(s->ComboBoxKaigodo->currentText(), u"要支援１"_s);
+    QCOMPARE(s->ComboBoxKyotakuTantou->currentText(), u"鈴木花子"_s);
+    QCOMPARE(s->ComboBoxHokensya->currentText(), u"千代田区"_s);
+    // A choice on each of the other pages.
+    s->sbServiceClick();
+    s->ComboBoxService->setCurrentIndex(0);
+    emit s->ComboBoxService->activated(0);
+    s->ComboBoxJigyousyo->setCurrentIndex(0);
+    emit s->ComboBoxJigyousyo->activated(0);
+    s->sbKouhiClick();
+    QVERIFY(s->ComboBoxKouhi->currentIndex() >= 0);
+    s->sbHokenClick();
+    s->PendingQuestion = [](const QString &) { return true; };
+
+    click(s->btnNew);
+    const QStringList after = inputsShown(s);
+    QCOMPARE(s->logic().RiyousyaId, -1);
+    QCOMPARE(s->ComboBoxKaigodo->currentIndex(), -1);
+    QCOMPARE(s->ComboBoxKyotakuTantou->currentIndex(), -1);
+    QCOMPARE(s->ComboBoxHokensya->currentIndex(), -1);
+    QCOMPARE(s->EditHokensyaNo->text(), QString());
+    const QDir dir(QCoreApplication::applicationDirPath());
+    QVERIFY(s->grab().save(dir.filePath(u"riyousya-new.png"_s)));
+
+    std::unique_ptr<TfrmRiyousya> fresh(new TfrmRiyousya(m_ctx->context));
+    fresh->LoadRiyousya(-1);
+    fresh->resize(s->size());
+    fresh->show();
+    const QStringList expected = inputsShown(fresh.get());
+    QCOMPARE(after.size(), expected.size());
+    QVERIFY(after.size() > 50);
+    for (qsizetype i = 0; i < after.size(); ++i)
+        QCOMPARE(after.at(i), expected.at(i));
+    QVERIFY(!s->logic().BasicModified);
+    QVERIFY(!s->logic().sectionPending());
 }
 
 // Pictures of the three pages with data: <build>/tests/Forms/recipients/riyousya-*.png.

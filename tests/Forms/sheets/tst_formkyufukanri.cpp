@@ -49,6 +49,7 @@ private slots:
     void closeAsksAfterAHeaderChange();
     void limitFollowsTheCareLevel();
     void recipientInformationAndBack();
+    void emptyEstablishmentListSaysWhereToAddOne();
 
 private:
     // The seeded database of the case, the answers and texts, and today (2 July 2015).
@@ -450,6 +451,38 @@ void TestFormKyufuKanri::recipientInformationAndBack()
     m_ctx->host.HostScreen(s); // the owner hosted again
     QCOMPARE(m_ctx->host.Hosted.data(), s);
     QCOMPARE(s->PanelHihokensyaNo->text(), u"0000000456"_s);
+    QVERIFY(m_prompter.log.isEmpty());
+}
+
+// A recipient without service establishments: the empty list says where to add one (picture:
+// kyufukanri-no-establishments.png beside the test); one added on the recipient's サービス事業所情報
+// tab fills the list when the sheet is shown again, and the notice goes.
+void TestFormKyufuKanri::emptyEstablishmentListSaysWhereToAddOne()
+{
+    exec(*m_db, u"DELETE FROM M_RIYOUSYA_SERVICE WHERE RIYOUSYA_ID = 1"_s);
+    commit(*m_db);
+    TfrmKyufuKanri *s = openSheet(*m_context);
+    QVERIFY(s);
+    QCOMPARE(s->GridJigyousyo->RowCount(), 2);
+    QVERIFY(s->LabelJigyousyoEmpty->isVisible());
+    QVERIFY(s->LabelJigyousyoEmpty->text().contains(u"「利用者情報」を開き、「サービス事業所情報」で事業所を追加"_s));
+    QVERIFY(s->GridJigyousyo->viewport()->rect().contains(s->LabelJigyousyoEmpty->geometry()));
+    const QString png = QDir(QCoreApplication::applicationDirPath()).filePath(u"kyufukanri-no-establishments.png"_s);
+    QVERIFY(s->grab().save(png));
+
+    QTest::mouseClick(s->btnRiyousya, Qt::LeftButton);
+    QPointer<TfrmRiyousya> riyousya = qobject_cast<TfrmRiyousya *>(m_ctx->host.Hosted.data());
+    QVERIFY(riyousya);
+    s->hide();
+    addService(*m_db, 1, 1, 3);
+    commit(*m_db);
+    riyousya->PendingQuestion = [](const QString &) { return true; };
+    riyousya->close();
+    QTRY_VERIFY(riyousya.isNull());
+    m_ctx->host.HostScreen(s);
+    QCOMPARE(s->GridJigyousyo->RowCount(), 3);
+    QCOMPARE(s->GridJigyousyo->Cells(2, 2), u"訪問介護ひまわり"_s);
+    QVERIFY(!s->LabelJigyousyoEmpty->isVisible());
     QVERIFY(m_prompter.log.isEmpty());
 }
 

@@ -14,6 +14,7 @@ constexpr int RecordClass = 0; // 1 control, 2 data, 3 end
 constexpr int RecordNo = 1;
 constexpr int FileType = 4;      // control record: "821", "711", "71R"
 constexpr int JigyousyoCode = 7; // control record: the claiming establishment
+constexpr int SeikyuMonth = 10;  // control record: the claim month, yyyymm
 } // namespace SubmissionColumn
 
 // Record classes of column 0.

@@ -161,9 +161,13 @@ void KyufuSeikyuDataLogic::LoadList()
           << u"  KYUFU_MONTH = :KYUFU_MONTH"_s;
     if (from200904) {
         // Mode 2 lists the sheets assigned to the comprehensive programme, whatever their 作成区分;
-        // mode 1 the sheets to submit that are not.
+        // mode 1 the sheets to submit that are not, and from April 2015 every sheet that names
+        // 七の二, whatever its 作成区分: a sheet saved without service lines has none, and would
+        // otherwise be on neither screen.
         if (SeikyuMode == 2)
             q.SQL << u"  AND COALESCE(NON_SERVICE_NO, 0) = 2"_s;
+        else if (KyufuMonth >= Reform201504)
+            q.SQL << u"  AND (SAKUSEI > 0 OR NON_SERVICE_NO = 1)"_s << u"  AND COALESCE(NON_SERVICE_NO, 0) <> 2"_s;
         else
             q.SQL << u"  AND SAKUSEI > 0"_s << u"  AND COALESCE(NON_SERVICE_NO, 0) <> 2"_s;
     }
@@ -177,8 +181,8 @@ void KyufuSeikyuDataLogic::LoadList()
         r.HihokensyaNo = q.fieldByName(u"HIHOKENSYA_NO"_s).asString();
         r.Name = q.fieldByName(u"RIYOUSYA_NAME1"_s).asString() + u"　"_s + q.fieldByName(u"RIYOUSYA_NAME2"_s).asString();
         r.Sex = q.fieldByName(u"RIYOUSYA_SEX"_s).asInteger();
-        const int kaigodo = q.fieldByName(u"KAIGODO"_s).asInteger();
-        r.Kaigodo = KyufuMonth < Reform201504 ? GetKaigodoName(kaigodo) : GetKaigodoName201404(kaigodo);
+        r.KaigodoCode = q.fieldByName(u"KAIGODO"_s).asInteger();
+        r.Kaigodo = KyufuMonth < Reform201504 ? GetKaigodoName(r.KaigodoCode) : GetKaigodoName201404(r.KaigodoCode);
         const int tantou = q.fieldByName(u"KEIKAKU_TANTOUSYA_NO"_s).asInteger();
         if (from200904 ? tantou >= 1 : tantou != 0)
             r.Tantousya = QString::number(tantou);
@@ -380,6 +384,7 @@ QVector<TSeikyuCalcRow> KyufuSeikyuDataLogic::calcRows() const
         c.Syokai = r.Syokai;
         c.Rensyou = r.Rensyou;
         c.KouhiFutanNo = r.KouhiFutanNo;
+        c.Kaigodo = r.KaigodoCode;
         out << c;
     }
     return out;
@@ -415,16 +420,29 @@ void KyufuSeikyuDataLogic::Calculate()
             m_prompter.ShowErrorMessage(price.Refusal);
             return;
         }
+        QVector<int> leftOut;
         QSet<int> calculated;
         for (const ListRow &r : std::as_const(Rows))
             if (r.Ticked)
                 calculated.insert(r.RiyousyaId);
-        calc.Store(calcRows(), price.Tanka);
+        calc.Store(calcRows(), price.Tanka, &leftOut);
+        for (int id : std::as_const(leftOut))
+            calculated.remove(id);
         m_wait.closeWait();
+        // Named as the list showed them, before the reload drops the ticks.
+        QStringList names;
+        for (const ListRow &r : Rows)
+            if (leftOut.contains(r.RiyousyaId))
+                names << r.Name + u"（"_s + (r.Kaigodo.isEmpty() ? text(NoLevel) : r.Kaigodo) + u"）"_s;
         LoadList();
         // The reload clears the ticks: the totals are those of the recipients just calculated.
         sumTotals([&calculated](const ListRow &r) { return calculated.contains(r.RiyousyaId); });
         TotalsOfCalculation = true;
+        if (!names.isEmpty()) {
+            const QString fee = KyufuMonth >= Reform201504 && SeikyuMode == 2 ? u"介護予防ケアマネジメント費は"_s
+                                                                              : u"介護予防支援費は"_s;
+            m_prompter.ShowErrorMessage(namedRecipients(fee + calc.ClaimedLevels() + text(NotForLevel), names));
+        }
     } catch (const std::exception &e) {
         m_wait.closeWait();
         showError(e);
@@ -449,12 +467,45 @@ bool KyufuSeikyuDataLogic::listedInMode(int sakusei, int nonServiceNo) const
     // the comprehensive programme, mode 1 the other sheets to submit.
     if (KyufuMonth < Reform200904)
         return true;
-    return SeikyuMode == 2 ? nonServiceNo == 2 : sakusei > 0 && nonServiceNo != 2;
+    if (SeikyuMode == 2)
+        return nonServiceNo == 2;
+    return (sakusei > 0 || (KyufuMonth >= Reform201504 && nonServiceNo == 1)) && nonServiceNo != 2;
 }
 
-bool KyufuSeikyuDataLogic::calculationsUpToDate(int &calculated)
+QString KyufuSeikyuDataLogic::namedRecipients(const QString &first, const QStringList &names) const
 {
-    calculated = 0;
+    QStringList lines{first};
+    for (int i = 0; i < names.size() && i < StaleNamesShown; ++i)
+        lines << u"・"_s + names[i];
+    if (names.size() > StaleNamesShown)
+        lines << u"　"_s + text(StaleOthers).arg(names.size() - StaleNamesShown);
+    return lines.join(u"\n\r"_s);
+}
+
+bool KyufuSeikyuDataLogic::calculationsUpToDate()
+{
+    // A ticked recipient without a claim of the month would be missing from the file and the
+    // forms, beside the others.
+    QStringList uncalculated;
+    {
+        TQuery q(m_dm.DB_MORVINT);
+        q.SQL << u"SELECT"_s << u"  M_RIYOUSYA.RIYOUSYA_NAME1,"_s << u"  M_RIYOUSYA.RIYOUSYA_NAME2"_s << u"FROM"_s
+              << u"  P_RIYOUSYA"_s << u"  LEFT JOIN M_RIYOUSYA ON P_RIYOUSYA.RIYOUSYA_ID = M_RIYOUSYA.RIYOUSYA_ID"_s
+              << u"WHERE"_s << u"  NOT EXISTS (SELECT 1 FROM R_KYUFU_SEIKYU"_s
+              << u"    WHERE R_KYUFU_SEIKYU.RIYOUSYA_ID = P_RIYOUSYA.RIYOUSYA_ID"_s
+              << u"      AND R_KYUFU_SEIKYU.SEIKYU_MONTH = :KYUFU_MONTH)"_s << u"ORDER BY"_s
+              << u"  P_RIYOUSYA.PRINT_NO"_s;
+        q.bind(u"KYUFU_MONTH"_s, KyufuMonth);
+        for (q.open(); !q.eof(); q.next())
+            uncalculated << q.fieldByName(u"RIYOUSYA_NAME1"_s).asString() + u"　"_s
+                                + q.fieldByName(u"RIYOUSYA_NAME2"_s).asString();
+        q.close();
+    }
+    if (!uncalculated.isEmpty()) {
+        m_prompter.ShowErrorMessage(namedRecipients(text(NotCalculated), uncalculated));
+        return false;
+    }
+
     // Without a price the amounts are not compared: the writer refuses the establishment itself.
     const TJigyousyoTanka price = ReadJigyousyoTanka(m_dm, *JigyousyoId(), KyufuMonth);
     const std::optional<int> tanka = price.ok() ? std::optional<int>(price.Tanka) : std::nullopt;
@@ -463,7 +514,8 @@ bool KyufuSeikyuDataLogic::calculationsUpToDate(int &calculated)
     // The rows the claim writers read: the ticked recipients with their claim and their sheet.
     TQuery q(m_dm.DB_MORVINT);
     q.SQL << u"SELECT"_s << u"  R_KYUFU_SEIKYU.*,"_s << u"  R_KYUFU_MONTH.HIHOKENSYA_NO,"_s
-          << u"  R_KYUFU_MONTH.KOUHI_FUTAN_NO,"_s << u"  R_KYUFU_MONTH.SAKUSEI,"_s << u"  R_KYUFU_MONTH.NON_SERVICE_NO,"_s
+          << u"  R_KYUFU_MONTH.KOUHI_FUTAN_NO,"_s << u"  R_KYUFU_MONTH.KAIGODO,"_s << u"  R_KYUFU_MONTH.SAKUSEI,"_s
+          << u"  R_KYUFU_MONTH.NON_SERVICE_NO,"_s
           << u"  M_RIYOUSYA.RIYOUSYA_NAME1,"_s << u"  M_RIYOUSYA.RIYOUSYA_NAME2"_s << u"FROM"_s << u"  P_RIYOUSYA"_s
           << u"  INNER JOIN R_KYUFU_SEIKYU ON P_RIYOUSYA.RIYOUSYA_ID = R_KYUFU_SEIKYU.RIYOUSYA_ID"_s
           << u"  INNER JOIN M_RIYOUSYA ON P_RIYOUSYA.RIYOUSYA_ID = M_RIYOUSYA.RIYOUSYA_ID"_s
@@ -474,12 +526,12 @@ bool KyufuSeikyuDataLogic::calculationsUpToDate(int &calculated)
     QStringList stale;
     bool onlyAmounts = true;
     for (q.open(); !q.eof(); q.next()) {
-        ++calculated;
         TSeikyuCalcRow row;
         row.Ticked = true;
         row.RiyousyaId = q.fieldByName(u"RIYOUSYA_ID"_s).asInteger();
         row.HihokensyaNo = q.fieldByName(u"HIHOKENSYA_NO"_s).asString();
         row.KouhiFutanNo = q.fieldByName(u"KOUHI_FUTAN_NO"_s).asString();
+        row.Kaigodo = q.fieldByName(u"KAIGODO"_s).asInteger();
         // The additions as ticked on screen; the public expense from the sheet as it is now.
         const auto onScreen = std::find_if(Rows.cbegin(), Rows.cend(),
                                            [&](const ListRow &r) { return r.RiyousyaId == row.RiyousyaId; });
@@ -498,12 +550,7 @@ bool KyufuSeikyuDataLogic::calculationsUpToDate(int &calculated)
     q.close();
     if (stale.isEmpty())
         return true;
-    QStringList lines{text(onlyAmounts ? CalcAgain : CalcStale)};
-    for (int i = 0; i < stale.size() && i < StaleNamesShown; ++i)
-        lines << u"・"_s + stale[i];
-    if (stale.size() > StaleNamesShown)
-        lines << u"　"_s + text(StaleOthers).arg(stale.size() - StaleNamesShown);
-    m_prompter.ShowErrorMessage(lines.join(u"\n\r"_s));
+    m_prompter.ShowErrorMessage(namedRecipients(text(onlyAmounts ? CalcAgain : CalcStale), stale));
     return false;
 }
 
@@ -527,13 +574,8 @@ void KyufuSeikyuDataLogic::WriteSubmissionFile()
             m_prompter.ShowErrorMessage(text(SelectToCreate));
             return;
         }
-        int calculated = 0;
-        if (!calculationsUpToDate(calculated))
+        if (!calculationsUpToDate())
             return;
-        if (calculated == 0) {
-            m_prompter.ShowInfoMessage(QString::fromUtf16(NothingToCreateText) + u"\n\r"_s + text(CalcFirst));
-            return;
-        }
         createFile(path, Densou ? MediaTransmission : MediaFloppy);
     } catch (const std::exception &e) {
         showError(e);
@@ -549,8 +591,7 @@ void KyufuSeikyuDataLogic::printForm(const QString &nothingTicked, bool withWait
             m_prompter.ShowErrorMessage(nothingTicked);
             return;
         }
-        int calculated = 0;
-        if (!calculationsUpToDate(calculated))
+        if (!calculationsUpToDate())
             return;
         if (withWait)
             m_wait.showWait(text(Creating));
@@ -584,8 +625,7 @@ void KyufuSeikyuDataLogic::PrintClaimList()
             m_prompter.ShowErrorMessage(text(SelectToPrint7));
             return;
         }
-        int calculated = 0;
-        if (!calculationsUpToDate(calculated))
+        if (!calculationsUpToDate())
             return;
         m_reports.ShowSeikyuList(*JigyousyoId(), KyufuMonth, SeikyuMonth);
     } catch (const std::exception &e) {

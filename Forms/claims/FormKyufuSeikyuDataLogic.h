@@ -37,6 +37,7 @@ public:
         QString Name;             // 利用者氏名
         int Sex = 0;              // 性別 (1 男, 2 女)
         QString Kaigodo;          // 要介護度, as its name
+        int KaigodoCode = 0;      // 要介護度, the sheet's code
         QString Tantousya;        // 介護支援専門員
         bool Syokai = false;      // 初期加算
         bool Rensyou = false;     // 小規模加算 (from 200904)
@@ -136,10 +137,12 @@ private:
     // Writes the claim file (or a work copy with MediaWorkCopy); true when it was written.
     bool createFile(const QString &path, int media);
     // The stored claims of the ticked recipients (P_RIYOUSYA) against what 請求計算 would store
-    // now from their sheets, the mode, the establishment and the ticks on screen. When any
-    // differs it names those recipients and returns false. Calculated: how many ticked
-    // recipients have a claim to write.
-    bool calculationsUpToDate(int &calculated);
+    // now from their sheets, the mode, the establishment and the ticks on screen. When a ticked
+    // recipient has no claim, or a claim differs, it names those recipients and returns false:
+    // the file and the forms would otherwise leave them out without a word.
+    bool calculationsUpToDate();
+    // The first line, then the names given (at most StaleNamesShown, the rest counted).
+    QString namedRecipients(const QString &first, const QStringList &names) const;
     // Whether a sheet of the month is one of the list's in the screen's mode.
     bool listedInMode(int sakusei, int nonServiceNo) const;
     void printForm(const QString &nothingTicked, bool withWait, int form);
@@ -173,5 +176,9 @@ inline const char16_t *const CalcStale =
 // How many of the recipients to calculate again the message names; the rest are counted.
 inline constexpr int StaleNamesShown = 10;
 inline const char16_t *const StaleOthers = u"ほか%1名";
-inline const char16_t *const CalcFirst = u"請求計算を行ってからデータ作成してください。";
+inline const char16_t *const NotCalculated =
+    u"計算済みの請求がない利用者が含まれています。\n\r請求計算を行うか、選択を外してください。";
+// "介護予防支援費は" + the levels + NotForLevel, then the recipients with their care level
+inline const char16_t *const NotForLevel = u"の利用者にだけ請求できます。\n\r次の利用者は計算しませんでした。";
+inline const char16_t *const NoLevel = u"要介護度なし";
 } // namespace KyufuSeikyuDataText

@@ -63,12 +63,26 @@ TSeikyuCalcClaim TKyufuSeikyuCalc::Compute(const TSeikyuCalcRow &Row, int Tanka)
     return c;
 }
 
+bool TKyufuSeikyuCalc::ClaimsFor(int Kaigodo) const
+{
+    // The federation's codes: 12 要支援1, 13 要支援2, 06 事業対象者 (from April 2015). 11 is
+    // 経過的要介護 (April 2006 to March 2009), claimed with the 要介護 levels.
+    if (Kaigodo == 12 || Kaigodo == 13)
+        return true;
+    return Kaigodo == 6 && m_kyufuMonth >= Reform201504 && m_mode == 2;
+}
+
+QString TKyufuSeikyuCalc::ClaimedLevels() const
+{
+    return m_kyufuMonth >= Reform201504 && m_mode == 2 ? u"要支援１・要支援２・事業対象者"_s : u"要支援１・要支援２"_s;
+}
+
 bool TKyufuSeikyuCalc::HasClaimCode() const
 {
     return Compute(TSeikyuCalcRow(), 0).ServiceCode != 0;
 }
 
-int TKyufuSeikyuCalc::Store(const QVector<TSeikyuCalcRow> &Rows, int Tanka) const
+int TKyufuSeikyuCalc::Store(const QVector<TSeikyuCalcRow> &Rows, int Tanka, QVector<int> *LeftOut) const
 {
     TQuery savepoint(m_dm.DB_MORVINT);
     savepoint.SQL << u"SAVEPOINT KYUFU_SEIKYU_CALC"_s;
@@ -78,6 +92,12 @@ int TKyufuSeikyuCalc::Store(const QVector<TSeikyuCalcRow> &Rows, int Tanka) cons
         for (const TSeikyuCalcRow &row : Rows) {
             if (!row.Ticked)
                 continue;
+            if (!ClaimsFor(row.Kaigodo)) {
+                removeOne(row.RiyousyaId);
+                if (LeftOut)
+                    *LeftOut << row.RiyousyaId;
+                continue;
+            }
             storeOne(row, Compute(row, Tanka));
             ++written;
         }
@@ -119,6 +139,8 @@ TSeikyuCalcClaim TKyufuSeikyuCalc::ReadStored(const TQuery &Query)
 TSeikyuCalcDifference TKyufuSeikyuCalc::Difference(const TSeikyuCalcRow &Row, std::optional<int> Tanka,
                                                    const TSeikyuCalcClaim &Stored) const
 {
+    if (!ClaimsFor(Row.Kaigodo))
+        return TSeikyuCalcDifference::Claim;
     const TSeikyuCalcClaim now = Compute(Row, Tanka.value_or(0));
     bool same = now.ServiceCode == Stored.ServiceCode && now.Tanisu == Stored.Tanisu
                 && now.SyokaiKasan == Stored.SyokaiKasan && now.KouhiTanisu == Stored.KouhiTanisu;
@@ -131,6 +153,15 @@ TSeikyuCalcDifference TKyufuSeikyuCalc::Difference(const TSeikyuCalcRow &Row, st
     if (Tanka && (now.SeikyuGaku != Stored.SeikyuGaku || now.KouhiSeikyuGaku != Stored.KouhiSeikyuGaku))
         return TSeikyuCalcDifference::Amount;
     return TSeikyuCalcDifference::None;
+}
+
+void TKyufuSeikyuCalc::removeOne(int RiyousyaId) const
+{
+    TQuery q(m_dm.DB_MORVINT);
+    q.SQL << u"DELETE FROM R_KYUFU_SEIKYU"_s << u"WHERE"_s << u"  SEIKYU_MONTH = :SEIKYU_MONTH"_s
+          << u"  AND RIYOUSYA_ID = :RIYOUSYA_ID"_s;
+    q.bind(u"SEIKYU_MONTH"_s, m_kyufuMonth).bind(u"RIYOUSYA_ID"_s, RiyousyaId);
+    q.execSQL();
 }
 
 void TKyufuSeikyuCalc::storeOne(const TSeikyuCalcRow &Row, const TSeikyuCalcClaim &c) const

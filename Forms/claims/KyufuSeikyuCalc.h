@@ -10,6 +10,11 @@
 // mode 2 the comprehensive programme's fee (class 175, same units). Other classes claim nothing.
 // A livelihood-protection recipient's units and amount are also its public-expense units and
 // amount.
+//
+// Each fee is only for some care levels, those of the sheet of the service month: 介護予防支援費
+// for 要支援1 and 要支援2 (経過的要介護 belongs with the 要介護 levels, to 居宅介護支援), the
+// comprehensive programme's fee also for 事業対象者. A ticked recipient of another level is left
+// out, and a claim stored for it earlier is removed, so that no file carries it.
 
 #include <QString>
 #include <QVector>
@@ -29,6 +34,7 @@ struct TSeikyuCalcRow
     bool Syokai = false;    // 初期加算
     bool Rensyou = false;   // 小規模加算 (from 200904)
     QString KouhiFutanNo;   // 公費負担者番号
+    int Kaigodo = 0;        // the sheet's care level
 };
 
 // What one recipient claims.
@@ -73,21 +79,30 @@ public:
     // item of a care-benefit claim has none: every recipient would be stored with 0 units).
     bool HasClaimCode() const;
 
-    // Computes every ticked row and inserts or updates its R_KYUFU_SEIKYU row, in Dm's shared
-    // transaction without committing. The run is one savepoint: an error rolls back every row
-    // of the run (and nothing else) and propagates. Returns the number of rows written.
-    int Store(const QVector<TSeikyuCalcRow> &Rows, int Tanka) const;
+    // Whether the fee of this month and mode is for a recipient of care level Kaigodo.
+    bool ClaimsFor(int Kaigodo) const;
+    // The care levels the fee is for, as the office says them ("要支援１・要支援２").
+    QString ClaimedLevels() const;
+
+    // Computes every ticked row the fee is for and inserts or updates its R_KYUFU_SEIKYU row; a
+    // ticked row of another care level gets no claim (a stored one is deleted) and its recipient
+    // id is added to LeftOut. All in Dm's shared transaction without committing. The run is one
+    // savepoint: an error rolls back every row of the run (and nothing else) and propagates.
+    // Returns the number of rows written.
+    int Store(const QVector<TSeikyuCalcRow> &Rows, int Tanka, QVector<int> *LeftOut = nullptr) const;
 
     // The claim stored in the R_KYUFU_SEIKYU row the query stands on (NULL reads 0).
     static TSeikyuCalcClaim ReadStored(const TQuery &Query);
 
     // Whether Store would change the stored claim of Row: its code and units, the additions the
-    // row ticks, the public expense of its sheet and, with a Tanka, the amounts. Before 200904
-    // the additions' columns are not the calculation's and are not compared.
+    // row ticks, the public expense of its sheet and, with a Tanka, the amounts; a claim stored
+    // for a care level the fee is not for differs in its claim. Before 200904 the additions'
+    // columns are not the calculation's and are not compared.
     TSeikyuCalcDifference Difference(const TSeikyuCalcRow &Row, std::optional<int> Tanka,
                                      const TSeikyuCalcClaim &Stored) const;
 
 private:
+    void removeOne(int RiyousyaId) const;
     void storeOne(const TSeikyuCalcRow &Row, const TSeikyuCalcClaim &c) const;
 
     TDM1 &m_dm;

@@ -145,6 +145,10 @@ void Trpt8211::ShowReportFile(int SeikyuMonth, const QString &fileName)
     Counters.fill(0);
     try {
         CsvFile1.LoadFromFile(fileName);
+        // The month the counted data is submitted in is the file's own: a screen opened again
+        // starts on another claim month than that of the copy it prints.
+        if (CsvInt(CsvFile1, SubmissionColumn::RecordClass, 0) == SubmissionRecordClass::Control)
+            item("itmTeisyutu")->Text = TeisyutuText(CsvInt(CsvFile1, SubmissionColumn::SeikyuMonth, 0));
         FillPrintJigyousyo(m_dm, CsvFile1, KanriFile.code());
         CsvRow = 0;
         m_master.close();

@@ -24,7 +24,8 @@ public:
     Trpt8211(TDM1 &dm, Prompter &prompter, const Clock &clock, TReportNotice *notice = nullptr,
              QWidget *owner = nullptr);
 
-    // SeikyuMonth (yyyymm) is the submission month printed; KyufuMonth is not used.
+    // The submission month printed is the claim month of the file's control record; SeikyuMonth
+    // (yyyymm) only stands in for a file without one. KyufuMonth is not used.
     void ShowReport(int SeikyuMonth, int KyufuMonth);
     void ShowReportFile(int SeikyuMonth, const QString &fileName);
 

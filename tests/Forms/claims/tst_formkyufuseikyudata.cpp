@@ -808,7 +808,7 @@ const QString StaleText = u"計算済みの請求が給付管理票または画�
                           "請求計算をやり直してください。"_s;
 } // namespace
 
-// Nothing calculated yet: データ作成 says that 請求計算 comes first. An addition ticked after the
+// Nothing calculated yet: データ作成 names the recipient without a claim. An addition ticked after the
 // calculation: neither the file nor a form is made from the stored claim without it, and the
 // recipient is named; unticked again, the stored claim is what the screen shows and is filed.
 void TestKyufuSeikyuDataScreen::additionTickedAfterTheCalculation()
@@ -820,9 +820,9 @@ void TestKyufuSeikyuDataScreen::additionTickedAfterTheCalculation()
     const QString path = QDir(m_outPath).filePath(u"SE2015041.CSV"_s);
     clickCell(s->GridList, 1, 0);
     click(s->btnDataCreate);
-    QCOMPARE(m_prompter.texts(), QStringList{u"作成可能なデータは存在しなかったため作成されませんでした。\n\r"
-                                             "請求計算を行ってからデータ作成してください。"_s});
-    QCOMPARE(m_prompter.log[0].kind, u"info"_s);
+    QCOMPARE(m_prompter.texts(), QStringList{u"計算済みの請求がない利用者が含まれています。\n\r"
+                                             "請求計算を行うか、選択を外してください。\n\r・青木　一子"_s});
+    QCOMPARE(m_prompter.log[0].kind, u"error"_s);
     QVERIFY(!QFile::exists(path));
 
     m_prompter.log.clear();
@@ -858,6 +858,9 @@ void TestKyufuSeikyuDataScreen::additionTickedAfterTheCalculation()
 void TestKyufuSeikyuDataScreen::sheetSwitchedAfterTheCalculation()
 {
     fixture();
+    // a 要支援2 recipient, whom the care-benefit fee is for too
+    m_db->exec(u"UPDATE R_KYUFU_MONTH SET KAIGODO = 13 WHERE NON_SERVICE_NO = 2"_s);
+    m_db->tr().commit();
     TfrmKyufuSeikyuData *s = openScreen(2);
     QVERIFY(s);
     clickCell(s->GridList, 1, 0);
@@ -884,12 +887,20 @@ void TestKyufuSeikyuDataScreen::sheetSwitchedAfterTheCalculation()
     const QString path = QDir(m_outPath).filePath(u"SE2015041.CSV"_s);
     clickCell(s->GridList, 1, 0);
     clickCell(s->GridList, 1, 3);
-    m_prompter.log.clear();
-    click(s->btnDataCreate);
-    click(s->btnYousiki1Print);
-    click(s->btnYousiki7Print);
-    click(s->btnSeikyuListPrint);
-    // a was never calculated: only the stale claim is named
+    const auto allFour = [&] {
+        m_prompter.log.clear();
+        click(s->btnDataCreate);
+        click(s->btnYousiki1Print);
+        click(s->btnYousiki7Print);
+        click(s->btnSeikyuListPrint);
+    };
+    // a was never calculated: it is named first
+    allFour();
+    QCOMPARE(m_prompter.texts(), QStringList(4, u"計算済みの請求がない利用者が含まれています。\n\r"
+                                                "請求計算を行うか、選択を外してください。\n\r・青木　一子"_s));
+    // without it, the stale claim is named
+    clickCell(s->GridList, 1, 0);
+    allFour();
     QCOMPARE(m_prompter.texts(), QStringList(4, StaleText + u"\n\r・江藤　四子"_s));
     QVERIFY(!QFile::exists(path));
     QVERIFY(!shown(s, Form::Rpt7111_201504) && !shown(s, Form::Rpt8124_8125) && !shownList(s));

@@ -6,6 +6,7 @@
 #include "Clock.h"
 #include "CsvFile.h"
 #include "FormKyufuSeikyuDataLogic.h"
+#include "RecordFields.h"
 #include "ScriptedPrompter.h"
 #include "ScriptedScreenParts.h"
 #include "TestDatabase.h"
@@ -16,6 +17,8 @@
 #include <QFile>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace ClaimScreenFixture;
 
 namespace {
@@ -23,6 +26,7 @@ const QString kNoDataCalc = u"月分の給付管理データがないため計�
 const QString kNoDataCreate = u"月分の給付管理データがないためデータ作成はできません。"_s;
 const QString kAskCalc = u"請求計算を行います。よろしいですか？"_s;
 const QString kCalculating = u"計算処理中です．．．\n\rしばらくお待ちください。"_s;
+const QString kNotCalculated = u"計算済みの請求がない利用者が含まれています。\n\r請求計算を行うか、選択を外してください。"_s;
 } // namespace
 
 class TestKyufuSeikyuDataLogic : public QObject
@@ -47,6 +51,9 @@ private slots:
     void dataCreateChecks();
     void dataCreateWritesTheFile();
     void dataCreateAsksToCalculateAgain();
+    void dataCreateRefusesAnUncalculatedRecipient();
+    void feeLeavesOutOtherCareLevels();
+    void sheetSwitchedToTheCareBenefitForm();
     void printsRouteByMonthAndMode_data();
     void printsRouteByMonthAndMode();
     void printsWithNothingTicked();
@@ -114,7 +121,9 @@ TestKyufuSeikyuDataLogic::Month TestKyufuSeikyuDataLogic::fixture(TestDatabase &
                           {u"KOUHI_FUTAN_NO"_s, u"12131015"_s}, {u"SAKUSEI"_s, 2}, {u"KEIKAKU_TANTOUSYA_NO"_s, 0}});
     sheet(t, m.c, month, {{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HIHOKENSYA_NO"_s, u"0000033333"_s}, {u"KAIGODO"_s, 12},
                           {u"SAKUSEI"_s, 0}, {u"NON_SERVICE_NO"_s, 0}});
-    sheet(t, m.d, month, {{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HIHOKENSYA_NO"_s, u"0000044444"_s}, {u"KAIGODO"_s, 6},
+    // 事業対象者 from April 2015, when the level began
+    sheet(t, m.d, month, {{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HIHOKENSYA_NO"_s, u"0000044444"_s},
+                          {u"KAIGODO"_s, month >= 201504 ? 6 : 13},
                           {u"SAKUSEI"_s, 1}, {u"NON_SERVICE_NO"_s, 2}});
     t.tr().commit();
     return m;
@@ -586,6 +595,134 @@ void TestKyufuSeikyuDataLogic::dataCreateAsksToCalculateAgain()
     QVERIFY(QFile::exists(m_db->dir() + u"/SE2015041.CSV"_s));
 }
 
+// One of the ticked recipients was never calculated: データ作成 and the forms name it and write
+// nothing, rather than leave it out of a file of the others.
+void TestKyufuSeikyuDataLogic::dataCreateRefusesAnUncalculatedRecipient()
+{
+    fixture(*m_db, 201504);
+    logic().FillJigyousyoCombo();
+    logic().LoadSeikyuData(201504, 1, 1, 0);
+    logic().ToggleTick(0);
+    m_prompter.answers << Prompter::IDYES;
+    logic().Calculate();
+    QCOMPARE(scalar(*m_db, u"SELECT COUNT(*) FROM R_KYUFU_SEIKYU"_s), 1);
+    logic().SelectAll(true);
+    logic().Directory = m_db->dir();
+    m_prompter.log.clear();
+    logic().WriteSubmissionFile();
+    logic().PrintStatements();
+    logic().PrintClaimList();
+    QCOMPARE(m_prompter.texts(), QStringList(3, kNotCalculated + u"\n\r・井上　二郎"_s));
+    QVERIFY(QDir(m_db->dir()).entryList({u"*.CSV"_s}).isEmpty());
+    QVERIFY(m_reports.shown.isEmpty());
+    // unticked, the calculated one is filed
+    logic().ToggleTick(1);
+    m_prompter.log.clear();
+    logic().WriteSubmissionFile();
+    QCOMPARE(m_prompter.log.size(), 1);
+    QVERIFY(QFile::exists(m_db->dir() + u"/SE2015041.CSV"_s));
+}
+
+// A 要介護2 recipient ticked on the care-benefit screen, and one whose claim was stored before the
+// care level was asked: 請求計算 names them and stores no claim, and データ作成 does not file it.
+void TestKyufuSeikyuDataLogic::feeLeavesOutOtherCareLevels()
+{
+    const Month m = fixture(*m_db, 201504);
+    const int e = person(*m_db, u"大野"_s, u"五郎"_s, u"ｵｵﾉ"_s, 19301010, 1);
+    sheet(*m_db, e, 201504, {{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HIHOKENSYA_NO"_s, u"0000055555"_s},
+                             {u"KAIGODO"_s, 22}, {u"SAKUSEI"_s, 1}, {u"NON_SERVICE_NO"_s, 1}});
+    m_db->exec(u"INSERT INTO R_KYUFU_SEIKYU (SEIKYU_MONTH, RIYOUSYA_ID, SERVICE_CODE, TANISU, SEIKYU_GAKU)"
+               " VALUES (201504, "_s + QString::number(e) + u", 462111, 430, 4661)"_s);
+    m_db->tr().commit();
+    logic().FillJigyousyoCombo();
+    logic().LoadSeikyuData(201504, 1, 1, 0);
+    QCOMPARE(logic().Rows.size(), 3);
+    logic().ToggleTick(0);
+    logic().ToggleTick(1);
+    m_prompter.answers << Prompter::IDYES;
+    logic().Calculate();
+    // the claim stored before is not filed as it is
+    logic().SelectAll(true);
+    logic().Directory = m_db->dir();
+    m_prompter.log.clear();
+    logic().WriteSubmissionFile();
+    QCOMPARE(m_prompter.texts(), QStringList{u"計算済みの請求が給付管理票または画面の選択（事業所・加算）と合わない利用者が含まれています。\n\r"
+                                              "請求計算をやり直してください。\n\r・大野　五郎"_s});
+    QVERIFY(QDir(m_db->dir()).entryList({u"*.CSV"_s}).isEmpty());
+
+    m_prompter.log.clear();
+    m_prompter.answers << Prompter::IDYES;
+    logic().Calculate();
+    QCOMPARE(m_prompter.texts(), QStringList({kAskCalc, u"介護予防支援費は要支援１・要支援２の利用者にだけ請求できます。\n\r"
+                                                        "次の利用者は計算しませんでした。\n\r・大野　五郎（要介護２）"_s}));
+    QCOMPARE(scalar(*m_db, u"SELECT COUNT(*) FROM R_KYUFU_SEIKYU WHERE RIYOUSYA_ID = "_s + QString::number(e)), 0);
+    QCOMPARE(scalar(*m_db, u"SELECT COUNT(*) FROM R_KYUFU_SEIKYU"_s), 2);
+    QVERIFY(!logic().Rows[2].Calculated);
+
+    // ticked again, it is named; the others are filed without it
+    m_prompter.log.clear();
+    logic().SelectAll(true);
+    logic().WriteSubmissionFile();
+    QCOMPARE(m_prompter.texts(), QStringList{kNotCalculated + u"\n\r・大野　五郎"_s});
+    logic().ToggleTick(2);
+    m_prompter.log.clear();
+    logic().WriteSubmissionFile();
+    const QString path = m_db->dir() + u"/SE2015041.CSV"_s;
+    QVERIFY(QFile::exists(path));
+    TCsvFile csv(*m_clock);
+    csv.LoadFromFile(path);
+    QStringList insured;
+    for (int row = 1; row < csv.GetRowCount(); ++row)
+        if (csv.GetCellText(CsvColumn(SeikyuField::RecordKind), row) == u"8125"_s)
+            insured << csv.GetCellText(CsvColumn(SeikyuField::HihokensyaNo), row);
+    insured.removeDuplicates();
+    QCOMPARE(insured.size(), 2);
+    QVERIFY(!insured.contains(u"0000055555"_s));
+    Q_UNUSED(m);
+}
+
+// A livelihood-protection recipient (要支援2) whose sheet was switched from 七の三 to 七の二 and
+// saved without service lines (作成区分 none) is listed on the care-benefit screen, claimed and
+// filed there; the programme's screen no longer lists it.
+void TestKyufuSeikyuDataLogic::sheetSwitchedToTheCareBenefitForm()
+{
+    fixture(*m_db, 201504);
+    const int f = person(*m_db, u"加藤"_s, u"六子"_s, u"ｶﾄｳ"_s, 19380808, 2);
+    sheet(*m_db, f, 201504, {{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HIHOKENSYA_NO"_s, u"H000066666"_s},
+                             {u"KAIGODO"_s, 13}, {u"KOUHI_FUTAN_NO"_s, u"12131015"_s}, {u"SAKUSEI"_s, 0},
+                             {u"NON_SERVICE_NO"_s, 2}});
+    m_db->tr().commit();
+    logic().FillJigyousyoCombo();
+    logic().LoadSeikyuData(201504, 2, 1, 1);
+    QVERIFY(std::any_of(logic().Rows.cbegin(), logic().Rows.cend(),
+                        [](const auto &r) { return r.Name == u"加藤　六子"_s; }));
+    // the sheet screen's switch
+    m_db->exec(u"UPDATE R_KYUFU_MONTH SET NON_SERVICE_NO = 1 WHERE RIYOUSYA_ID = "_s + QString::number(f));
+    m_db->tr().commit();
+    logic().LoadList();
+    QVERIFY(std::none_of(logic().Rows.cbegin(), logic().Rows.cend(),
+                         [](const auto &r) { return r.Name == u"加藤　六子"_s; }));
+    logic().LoadSeikyuData(201504, 1, 1, 1);
+    QStringList names;
+    for (const auto &r : logic().Rows)
+        names << r.Name;
+    QCOMPARE(names, QStringList({u"青木　一子"_s, u"井上　二郎"_s, u"加藤　六子"_s}));
+    // claimed and filed like the others
+    logic().SelectAll(true);
+    m_prompter.answers << Prompter::IDYES;
+    logic().Calculate();
+    QCOMPARE(logic().Rows[2].SeikyuGaku, 4661);
+    logic().SelectAll(true);
+    logic().Directory = m_db->dir();
+    m_prompter.log.clear();
+    logic().WriteSubmissionFile();
+    QCOMPARE(m_prompter.log.size(), 1);
+    QVERIFY2(m_prompter.log[0].text.startsWith(u"国保請求データの作成が終了しました。"_s), qPrintable(m_prompter.log[0].text));
+    QFile file(m_db->dir() + u"/SE2015041.CSV"_s);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().contains("H000066666"));
+}
+
 void TestKyufuSeikyuDataLogic::printsRouteByMonthAndMode_data()
 {
     QTest::addColumn<int>("month");
@@ -673,11 +810,11 @@ void TestKyufuSeikyuDataLogic::printsWithNothingTicked()
     QCOMPARE(m_prompter.texts(), QStringList({u"給付費明細票を印刷する利用者を選択してください。"_s,
                                               u"請求情報を印刷する利用者を選択してください。"_s,
                                               u"給付費明細票を印刷する利用者を選択してください。"_s}));
-    // ticked but never calculated: the writer says so and no form opens
+    // ticked but never calculated: they are named and no form opens
     m_prompter.log.clear();
     logic().SelectAll(true);
     logic().PrintClaimForm();
-    QCOMPARE(m_prompter.texts(), QStringList{u"作成可能なデータは存在しなかったため作成されませんでした。"_s});
+    QCOMPARE(m_prompter.texts(), QStringList{kNotCalculated + u"\n\r・青木　一子\n\r・井上　二郎"_s});
     QVERIFY(m_reports.shown.isEmpty());
 }
 

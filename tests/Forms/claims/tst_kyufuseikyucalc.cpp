@@ -1,6 +1,7 @@
 // 請求計算 against a real database: the fee and amount of every period and mode, the stored rows,
 // the livelihood-protection copy, a second calculation, a failure in the middle of a run, and how
-// a stored claim differs from what the calculation would store now.
+// a stored claim differs from what the calculation would store now, and the care levels each fee is
+// for.
 #include "ClaimScreenFixture.h"
 #include "JigyousyoTanka.h"
 #include "KyufuSeikyuCalc.h"
@@ -23,6 +24,8 @@ private slots:
     void failureRollsBackTheWholeRun();
     void differenceFromTheStoredClaim_data();
     void differenceFromTheStoredClaim();
+    void feeOnlyForItsCareLevels_data();
+    void feeOnlyForItsCareLevels();
 };
 
 void TestKyufuSeikyuCalc::periods_data()
@@ -105,6 +108,7 @@ void TestKyufuSeikyuCalc::periods()
     QCOMPARE(tanka.Tanka, price);
     TSeikyuCalcRow row;
     row.Ticked = true;
+    row.Kaigodo = 12;
     row.RiyousyaId = r;
     row.HihokensyaNo = u"0000011111"_s;
     row.Syokai = syokai;
@@ -138,6 +142,7 @@ void TestKyufuSeikyuCalc::livelihoodProtectionCopy()
     const int r = person(t, u"井上"_s, u"二郎"_s, u"ｲﾉｳｴ"_s, 19300710, 1);
     TSeikyuCalcRow row;
     row.Ticked = true;
+    row.Kaigodo = 12;
     row.RiyousyaId = r;
     row.HihokensyaNo = hihokensya;
     row.KouhiFutanNo = payer;
@@ -156,6 +161,7 @@ void TestKyufuSeikyuCalc::secondCalculationUpdates()
     const int r = person(t, u"青木"_s, u"一子"_s, u"ｱｵｷ"_s, 19350203, 2);
     TSeikyuCalcRow row;
     row.Ticked = true;
+    row.Kaigodo = 12;
     row.RiyousyaId = r;
     row.Syokai = true;
     row.Rensyou = true;
@@ -183,6 +189,7 @@ void TestKyufuSeikyuCalc::untickedRowsAreLeftAlone()
     const int b = person(t, u"井上"_s, u"二郎"_s, u"ｲﾉｳｴ"_s, 19300710, 1);
     TSeikyuCalcRow ticked, unticked;
     ticked.Ticked = true;
+    ticked.Kaigodo = 12;
     ticked.RiyousyaId = a;
     unticked.RiyousyaId = b;
     QCOMPARE(TKyufuSeikyuCalc(t.dm(), 201504, 1, j, 46).Store({unticked, ticked}, 1084), 1);
@@ -204,11 +211,13 @@ void TestKyufuSeikyuCalc::failureRollsBackTheWholeRun()
     // a's older claim, stored before, is updated by the run and must come back unchanged
     TSeikyuCalcRow first;
     first.Ticked = true;
+    first.Kaigodo = 12;
     first.RiyousyaId = a;
     TKyufuSeikyuCalc(t.dm(), 201504, 1, j, 46).Store({first}, 1084);
     first.Syokai = true;
     TSeikyuCalcRow second;
     second.Ticked = true;
+    second.Kaigodo = 12;
     second.RiyousyaId = b;
     bool failed = false;
     try {
@@ -243,6 +252,7 @@ void TestKyufuSeikyuCalc::differenceFromTheStoredClaim_data()
     QTest::newRow("public expense gone from the sheet") << 201504 << u"payer"_s << claim;
     QTest::newRow("the programme's claim read as care benefit") << 201504 << u"mode"_s << claim;
     QTest::newRow("an establishment of class 43") << 201504 << u"class"_s << claim;
+    QTest::newRow("the sheet now 要介護2") << 201504 << u"kaigodo"_s << claim;
 }
 
 // What 請求計算 stored for a livelihood-protection recipient (class 46, mode 1, 10.84 yen),
@@ -255,6 +265,7 @@ void TestKyufuSeikyuCalc::differenceFromTheStoredClaim()
     TestDatabase t;
     TSeikyuCalcRow row;
     row.Ticked = true;
+    row.Kaigodo = 12;
     row.RiyousyaId = 1;
     row.HihokensyaNo = u"H000022222"_s;
     row.KouhiFutanNo = u"12131015"_s;
@@ -272,8 +283,70 @@ void TestKyufuSeikyuCalc::differenceFromTheStoredClaim()
         stored.SeikyuGaku += 1;
     } else if (change == u"payer"_s)
         row.KouhiFutanNo.clear();
+    else if (change == u"kaigodo"_s)
+        row.Kaigodo = 22;
     const TKyufuSeikyuCalc now(t.dm(), month, 1, 1, change == u"class"_s ? 43 : 46);
     QCOMPARE(int(now.Difference(row, tanka, stored)), difference);
+}
+
+// Each fee is for some care levels only, those of the month's sheet: 介護予防支援費 for 要支援1
+// and 2 in every period (経過的要介護 went with the 要介護 levels), the programme's fee also for
+// 事業対象者. Any other level is left out, and a claim stored for it before is removed.
+void TestKyufuSeikyuCalc::feeOnlyForItsCareLevels_data()
+{
+    QTest::addColumn<int>("month");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("kaigodo");
+    QTest::addColumn<bool>("claimed");
+    QTest::newRow("200803 要支援1") << 200803 << 1 << 12 << true;
+    QTest::newRow("200803 経過的要介護") << 200803 << 1 << 11 << false;
+    QTest::newRow("200803 要介護2") << 200803 << 1 << 22 << false;
+    QTest::newRow("200904 要支援2") << 200904 << 1 << 13 << true;
+    QTest::newRow("200904 経過的要介護") << 200904 << 1 << 11 << false;
+    QTest::newRow("200904 要介護2") << 200904 << 1 << 22 << false;
+    QTest::newRow("201404 要介護1") << 201404 << 1 << 21 << false;
+    QTest::newRow("201504 care benefit 要介護2") << 201504 << 1 << 22 << false;
+    QTest::newRow("201504 care benefit 要介護5") << 201504 << 1 << 25 << false;
+    QTest::newRow("201504 care benefit 事業対象者") << 201504 << 1 << 6 << false;
+    QTest::newRow("201504 care benefit 非該当") << 201504 << 1 << 1 << false;
+    QTest::newRow("201504 care benefit no level") << 201504 << 1 << 0 << false;
+    QTest::newRow("201504 programme 事業対象者") << 201504 << 2 << 6 << true;
+    QTest::newRow("201504 programme 要支援1") << 201504 << 2 << 12 << true;
+    QTest::newRow("201504 programme 要介護2") << 201504 << 2 << 22 << false;
+    QTest::newRow("201504 programme 非該当") << 201504 << 2 << 1 << false;
+}
+
+void TestKyufuSeikyuCalc::feeOnlyForItsCareLevels()
+{
+    QFETCH(int, month);
+    QFETCH(int, mode);
+    QFETCH(int, kaigodo);
+    QFETCH(bool, claimed);
+    TestDatabase t;
+    const int j = office(t, u"1310100011"_s, u"本町"_s, 46, 2, 1, 3);
+    const int a = person(t, u"青木"_s, u"一子"_s, u"ｱｵｷ"_s, 19350203, 2);
+    const int b = person(t, u"井上"_s, u"二郎"_s, u"ｲﾉｳｴ"_s, 19300710, 1);
+    const TKyufuSeikyuCalc calc(t.dm(), month, mode, j, 46);
+    TSeikyuCalcRow other, row;
+    other.Ticked = row.Ticked = true;
+    other.Kaigodo = 13;
+    other.RiyousyaId = a;
+    row.RiyousyaId = b;
+    // b's claim as a calculation that asked no care level stored it
+    row.Kaigodo = 12;
+    calc.Store({row}, 1000);
+    t.tr().commit();
+
+    row.Kaigodo = kaigodo;
+    QVector<int> leftOut;
+    QCOMPARE(calc.Store({other, row}, 1000, &leftOut), claimed ? 2 : 1);
+    QCOMPARE(leftOut, claimed ? QVector<int>() : QVector<int>{b});
+    QCOMPARE(scalar(t, u"SELECT COUNT(*) FROM R_KYUFU_SEIKYU WHERE RIYOUSYA_ID = "_s + QString::number(b)),
+             claimed ? 1 : 0);
+    QCOMPARE(scalar(t, u"SELECT COUNT(*) FROM R_KYUFU_SEIKYU WHERE RIYOUSYA_ID = "_s + QString::number(a)), 1);
+    // a claim stored for a level the fee is not for never reads as up to date
+    const TSeikyuCalcClaim old = calc.Compute(row, 1000);
+    QCOMPARE(calc.Difference(row, 1000, old) == TSeikyuCalcDifference::None, claimed);
 }
 
 QTEST_GUILESS_MAIN(TestKyufuSeikyuCalc)

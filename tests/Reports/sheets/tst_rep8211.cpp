@@ -86,6 +86,7 @@ private slots:
     void countIndex();
     void everyCaptionFitsItsCell();
     void samplePdf();
+    void submissionMonthIsTheFiles();
 };
 
 void TestRep8211::countsSheetsAndCasesByKindAndPrefecture()
@@ -191,6 +192,22 @@ void TestRep8211::samplePdf()
     if (!HavePdfToPng())
         QSKIP("pdftoppm is not installed: the PDF is written, no PNG page");
     QVERIFY2(PdfToPng(pdf), qPrintable(pdf));
+}
+
+// A benefit-management screen opened again starts on today's claim month; the cover sheet of a
+// copy written for June 2015 still says June 2015.
+void TestRep8211::submissionMonthIsTheFiles()
+{
+    Fixture f;
+    writeKanriFile(f.db, f.path(), 1, SupportOffice, mixedFile(), 201506);
+    ScriptedPrompter p;
+    auto *r = new Trpt8211(f.db.dm(), p, Today);
+    r->ShowReportFile(202612, f.path());
+    const auto pages = allPages(r);
+    QCOMPARE(pages.size(), 1);
+    QCOMPARE(pages[0].text(u"itmTeisyutu"_s), u"平成２７年　６月提出分"_s);
+    QVERIFY(p.log.isEmpty());
+    closeAndFree(r);
 }
 
 QTEST_MAIN(TestRep8211)

@@ -73,9 +73,10 @@ public:
     // item of a care-benefit claim has none: every recipient would be stored with 0 units).
     bool HasClaimCode() const;
 
-    // Computes every ticked row and inserts or updates its R_KYUFU_SEIKYU row, in Dm's shared
-    // transaction without committing. The run is one savepoint: an error rolls back every row
-    // of the run (and nothing else) and propagates. Returns the number of rows written.
+    // Computes every ticked row and inserts or updates its R_KYUFU_SEIKYU row in Dm's shared
+    // transaction, and commits the run. Work already open in that transaction is committed before
+    // the run; an error rolls back every row of the run (and nothing else) and propagates.
+    // Returns the number of rows written.
     int Store(const QVector<TSeikyuCalcRow> &Rows, int Tanka) const;
 
     // The claim stored in the R_KYUFU_SEIKYU row the query stands on (NULL reads 0).

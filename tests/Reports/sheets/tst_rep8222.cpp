@@ -10,6 +10,7 @@
 #include "UnitCodeTable.h"
 
 #include <QDir>
+#include <QFile>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -104,6 +105,7 @@ private slots:
     void layouts();
     void printingAPageRerunsFromTheFirstRecipient();
     void missingFileSaysSoAndFreesTheWindow();
+    void twoTerminalsPrintAtOnceEachItsOwnRows_data();
     void twoTerminalsPrintAtOnceEachItsOwnRows();
     void failedWorkTableFillSaysSoAndPrintsNothing_data();
     void failedWorkTableFillSaysSoAndPrintsNothing();
@@ -393,14 +395,29 @@ void TestRep8222::missingFileSaysSoAndFreesTheWindow()
     QTRY_VERIFY(r.isNull());
 }
 
+void TestRep8222::twoTerminalsPrintAtOnceEachItsOwnRows_data()
+{
+    QTest::addColumn<bool>("throughServer");
+    QTest::newRow("database file") << false;
+    QTest::newRow("through the server") << true;
+}
+
 // Two terminals on one database print the sheets and the summary at the same time, each of its
 // own file: neither waits for the other's rows, and each prints only its own.
 void TestRep8222::twoTerminalsPrintAtOnceEachItsOwnRows()
 {
+    QFETCH(bool, throughServer);
+    const QString server = qEnvironmentVariable("MORVINT_TEST_SERVER");
+    if (throughServer && server.isEmpty())
+        QSKIP("no test server (MORVINT_TEST_SERVER) in this run");
     Fixture f;
     writeKanriFile(f.db, f.path(), 1, SupportOffice, {recipient(u"0000000001"_s, 1), recipient(u"0000000002"_s, 1)});
     const QString other = f.dir.filePath(u"other.csv"_s);
     writeKanriFile(f.db, other, 2, Houmon, {recipient(u"0000000003"_s, 1)});
+    if (throughServer) {
+        QFile::setPermissions(f.db.dir(), QFileDevice::Permissions(0x7777));
+        f.db.reachThrough(server);
+    }
     const std::unique_ptr<TDM1> second = f.db.connect();
     ScriptedPrompter p;
     // The first terminal printed before and its rows were committed (a save commits everything

@@ -1,7 +1,9 @@
 #pragma once
 // Fill the print work tables P_JIGYOUSYO and P_RIYOUSYA from a submission work file that a report
-// has loaded, so that the report can join the masters in file order. The rows stay in Dm's shared
-// transaction (the report's own queries on the same connection see them); nothing is committed.
+// has loaded, so that the report can join the masters in file order. The tables keep the rows of
+// each connection apart (the report's own queries on the same connection see them); the rows stay
+// in Dm's shared transaction, nothing is committed. A database error of the delete or of an insert
+// reaches the caller (FbError): a print without the row would be missing a recipient or office.
 
 #include <QString>
 

@@ -109,6 +109,56 @@ bool exists(TDatabase *db, TTransaction *tr, const QString &sql, const QString &
     return !q.eof();
 }
 
+struct PrintTable
+{
+    QString name;
+    Lines columns;
+    Lines index; // empty: none
+};
+
+// The columns of data version 14.
+QList<PrintTable> printTables()
+{
+    return {
+        {QStringLiteral("P_RIYOUSYA"),
+         {QStringLiteral("  RIYOUSYA_ID    INTEGER,"), QStringLiteral("  HIHOKENSYA_NO  VARCHAR(10),"),
+          QStringLiteral("  PRINT_NO       INTEGER")},
+         {}},
+        {QStringLiteral("P_JIGYOUSYO"),
+         {QStringLiteral("  JIGYOUSYO_ID    INTEGER,"), QStringLiteral("  JIGYOUSYO_CODE  VARCHAR(10),"),
+          QStringLiteral("  PRINT_NO        INTEGER")},
+         {}},
+        {QStringLiteral("P_KYUFU_SEIKYU"),
+         {QStringLiteral("  SIKIBETU              INTEGER,"), QStringLiteral("  JIGYOUSYO_CODE        VARCHAR(10),"),
+          QStringLiteral("  JIGYOUSYO_KUBUN       INTEGER,"), QStringLiteral("  TAISYOU_MONTH         INTEGER,"),
+          QStringLiteral("  HOKENSYA_NO           VARCHAR(10),"), QStringLiteral("  TANISU_TANKA          INTEGER,"),
+          QStringLiteral("  HIHOKENSYA_NO         VARCHAR(10),"), QStringLiteral("  KOUHI_FUTAN_NO        VARCHAR(10),"),
+          QStringLiteral("  KOUHI_JUKYU_NO        VARCHAR(10),"), QStringLiteral("  BIRTHDAY              INTEGER,"),
+          QStringLiteral("  SEX_CODE              INTEGER,"), QStringLiteral("  KAIGODO               INTEGER,"),
+          QStringLiteral("  NINTEI_START_DATE     INTEGER,"), QStringLiteral("  NINTEI_END_DATE       INTEGER,"),
+          QStringLiteral("  KEIKAKU_SAKUSEI_DATE  INTEGER,"), QStringLiteral("  SERVICE_CODE          INTEGER,"),
+          QStringLiteral("  TANISU                INTEGER,"), QStringLiteral("  SEIKYUGAKU            INTEGER,"),
+          QStringLiteral("  KAIGO_SIEN_TANTOU_NO  VARCHAR(10),"), QStringLiteral("  TEKIYOU               VARCHAR(20),"),
+          QStringLiteral("  LOAD_NO               INTEGER,"), QStringLiteral("  MEISAI_NO             INTEGER,"),
+          QStringLiteral("  MEISAI_KAISU          INTEGER,"), QStringLiteral("  MEISAI_TANISU         INTEGER,"),
+          QStringLiteral("  SERVICE_TANISUSUM     INTEGER")},
+         {QStringLiteral("CREATE INDEX P_KYUFU_SEIKYU_IDX1 ON P_KYUFU_SEIKYU (TAISYOU_MONTH, HOKENSYA_NO, KOUHI_FUTAN_NO)")}},
+    };
+}
+
+// RDB$RELATION_TYPE 4: a global temporary table whose rows last until the connection ends.
+constexpr int kPreserveRowsTable = 4;
+
+// The table's relation type (0 an ordinary table); -1 when there is no such table.
+int relationType(TDatabase *db, TTransaction *tr, const QString &table)
+{
+    TQuery q(db, tr);
+    q.SQL << QStringLiteral("SELECT COALESCE(RDB$RELATION_TYPE, 0) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :NAME");
+    q.paramByName(QStringLiteral("NAME")).setAsString(table);
+    q.open();
+    return q.eof() ? -1 : q.field(0).asInteger();
+}
+
 } // namespace
 
 QString NewerDataVersionMessage(int storedVersion)
@@ -127,6 +177,12 @@ int StoredDataVersion(TDatabase *db, TTransaction *tr)
     return q.eof() ? 0 : q.fieldByName(QStringLiteral("VERSION_NO")).asInteger();
 }
 
+bool BackupSumColumnsPresent(TDatabase *db, TTransaction *tr)
+{
+    return columnExists(db, tr, QStringLiteral("T_BACKUP"), QStringLiteral("SHA256"))
+           && columnExists(db, tr, QStringLiteral("T_BACKUP"), QStringLiteral("FILE_SIZE"));
+}
+
 bool EnsureBackupSumColumns(TDatabase *db, TTransaction *tr)
 {
     const QList<QPair<QString, QString>> columns = {{QStringLiteral("SHA256"), QStringLiteral("VARCHAR(64)")},
@@ -140,6 +196,43 @@ bool EnsureBackupSumColumns(TDatabase *db, TTransaction *tr)
             q.SQL << QStringLiteral("ALTER TABLE T_BACKUP") << QStringLiteral("  ADD ") + column + QLatin1Char(' ') + type;
             q.execSQL();
             tr->commit();
+        } catch (const FbError &) {
+            tr->rollbackQuietly();
+            all = false;
+        }
+    }
+    if (tr->inTransaction())
+        tr->commit();
+    return all;
+}
+
+bool EnsurePrivatePrintTables(TDatabase *db, TTransaction *tr)
+{
+    bool all = true;
+    for (const PrintTable &table : printTables()) {
+        try {
+            const int type = relationType(db, tr, table.name);
+            if (type == 0) {
+                // Dropped and made again in one transaction: a failure leaves the ordinary table.
+                TQuery q(db, tr);
+                q.SQL << QStringLiteral("DROP TABLE ") + table.name;
+                q.execSQL();
+                q.SQL = Lines{QStringLiteral("CREATE GLOBAL TEMPORARY TABLE ") + table.name + QStringLiteral(" (")}
+                        + table.columns + Lines{QStringLiteral(") ON COMMIT PRESERVE ROWS")};
+                q.execSQL();
+                tr->commit();
+            } else if (type != kPreserveRowsTable) {
+                all = false;
+                continue;
+            }
+            if (!table.index.isEmpty()
+                && !exists(db, tr, QStringLiteral("SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = :NAME"),
+                           table.name + QStringLiteral("_IDX1"))) {
+                TQuery q(db, tr);
+                q.SQL = table.index;
+                q.execSQL();
+                tr->commit();
+            }
         } catch (const FbError &) {
             tr->rollbackQuietly();
             all = false;
@@ -296,5 +389,8 @@ UpgradeResult UpgradeDataVersion(TDatabase *db, TTransaction *tr)
         tr->commit();
     // Without them a backup is still made and recorded, only without its sum.
     EnsureBackupSumColumns(db, tr);
+    // Until they are, the tables are shared and one terminal's print waits for another's.
+    if (result.ok)
+        EnsurePrivatePrintTables(db, tr);
     return result;
 }

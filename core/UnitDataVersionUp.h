@@ -35,3 +35,15 @@ QString NewerDataVersionMessage(int storedVersion);
 // data version 14 reads and writes T_BACKUP by column name and is not disturbed by them, so the
 // data version stays 14. Commits. True when both columns are there afterwards.
 bool EnsureBackupSumColumns(TDatabase *db, TTransaction *tr);
+// Whether T_BACKUP has both sum columns. Errors reach the caller as FbError.
+bool BackupSumColumnsPresent(TDatabase *db, TTransaction *tr);
+
+// The print work tables (P_RIYOUSYA, P_JIGYOUSYO, P_KYUFU_SEIKYU) as global temporary tables that
+// keep their rows until the connection ends: each connection fills and reads rows of its own, so
+// that two terminals print at once without waiting for each other's lock. A table that is still an
+// ordinary one is dropped and made again so in one transaction (its rows are only the last
+// print's); outside the numbered steps, as the tables keep their names and columns and a program
+// that knows only data version 14 reads and writes them as before. A table another connection is
+// using cannot be dropped: it stays as it is until a later start. Commits. True when all three
+// are temporary tables afterwards.
+bool EnsurePrivatePrintTables(TDatabase *db, TTransaction *tr);

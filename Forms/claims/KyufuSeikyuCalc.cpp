@@ -84,36 +84,28 @@ bool TKyufuSeikyuCalc::HasClaimCode() const
 
 int TKyufuSeikyuCalc::Store(const QVector<TSeikyuCalcRow> &Rows, int Tanka, QVector<int> *LeftOut) const
 {
-    TQuery savepoint(m_dm.DB_MORVINT);
-    savepoint.SQL << u"SAVEPOINT KYUFU_SEIKYU_CALC"_s;
-    savepoint.execSQL();
+    TTransaction &tr = m_dm.IBTransaction1;
+    // Work left open before the run (the ticked list) is committed first, as every save does, so
+    // that a failed run undoes its own rows and nothing else.
+    if (tr.inTransaction())
+        tr.commit();
+    TransactionGuard guard(&tr);
     int written = 0;
-    try {
-        for (const TSeikyuCalcRow &row : Rows) {
-            if (!row.Ticked)
-                continue;
-            if (!ClaimsFor(row.Kaigodo)) {
-                removeOne(row.RiyousyaId);
-                if (LeftOut)
-                    *LeftOut << row.RiyousyaId;
-                continue;
-            }
-            storeOne(row, Compute(row, Tanka));
-            ++written;
+    for (const TSeikyuCalcRow &row : Rows) {
+        if (!row.Ticked)
+            continue;
+        if (!ClaimsFor(row.Kaigodo)) {
+            removeOne(row.RiyousyaId);
+            if (LeftOut)
+                *LeftOut << row.RiyousyaId;
+            continue;
         }
-    } catch (...) {
-        try {
-            TQuery undo(m_dm.DB_MORVINT);
-            undo.SQL << u"ROLLBACK TO SAVEPOINT KYUFU_SEIKYU_CALC"_s;
-            undo.execSQL();
-        } catch (...) {
-            // The connection itself failed: the transaction goes with it; the first error tells why.
-        }
-        throw;
+        storeOne(row, Compute(row, Tanka));
+        ++written;
     }
-    TQuery release(m_dm.DB_MORVINT);
-    release.SQL << u"RELEASE SAVEPOINT KYUFU_SEIKYU_CALC"_s;
-    release.execSQL();
+    // Stored means committed: a crash, another terminal or a later rollback elsewhere in the
+    // program must find the claims the user was told were calculated.
+    guard.commit();
     return written;
 }
 

@@ -86,9 +86,9 @@ public:
 
     // Computes every ticked row the fee is for and inserts or updates its R_KYUFU_SEIKYU row; a
     // ticked row of another care level gets no claim (a stored one is deleted) and its recipient
-    // id is added to LeftOut. All in Dm's shared transaction without committing. The run is one
-    // savepoint: an error rolls back every row of the run (and nothing else) and propagates.
-    // Returns the number of rows written.
+    // id is added to LeftOut. All in Dm's shared transaction, and the run is committed. Work
+    // already open in that transaction is committed before the run; an error rolls back every
+    // row of the run (and nothing else) and propagates. Returns the number of rows written.
     int Store(const QVector<TSeikyuCalcRow> &Rows, int Tanka, QVector<int> *LeftOut = nullptr) const;
 
     // The claim stored in the R_KYUFU_SEIKYU row the query stands on (NULL reads 0).

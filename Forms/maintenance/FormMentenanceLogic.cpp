@@ -406,25 +406,29 @@ void MentenanceLogic::recordBackup(const BackupSum &sum, const QDateTime &when)
 
 // The sums recorded for this backup file: those beside it; without them, those that this
 // database's history keeps for backups into the same folder. Sums of backups elsewhere say nothing
-// about this file.
+// about this file. A database error reaches the caller: it says nothing about whether sums exist.
 QList<BackupSum> MentenanceLogic::recordedSums(const QString &backupFile)
 {
     QList<BackupSum> sums = ReadBackupSums(BackupSumFileName(backupFile));
     if (!sums.isEmpty())
         return sums;
+    TTransaction &tr = m_dm.IBTransaction1;
     try {
-        TQuery q(&m_dm.DB_MORVINT, &m_dm.IBTransaction1);
-        q.SQL << u"SELECT FILE_NAME, SHA256, FILE_SIZE FROM T_BACKUP WHERE SHA256 IS NOT NULL"_s;
-        q.open();
-        for (; !q.eof(); q.next())
-            if (sameFolder(q.fieldByName(u"FILE_NAME"_s).asString(), FileName))
-                sums.append(BackupSum{q.fieldByName(u"SHA256"_s).asString().toLower(),
-                                      q.fieldByName(u"FILE_SIZE"_s).asInt64()});
-        q.close();
-        m_dm.IBTransaction1.commit();
-    } catch (const std::exception &) {
         // A history without the sum columns (an older database) records none.
-        m_dm.IBTransaction1.rollbackQuietly();
+        if (BackupSumColumnsPresent(&m_dm.DB_MORVINT, &tr)) {
+            TQuery q(&m_dm.DB_MORVINT, &tr);
+            q.SQL << u"SELECT FILE_NAME, SHA256, FILE_SIZE FROM T_BACKUP WHERE SHA256 IS NOT NULL"_s;
+            q.open();
+            for (; !q.eof(); q.next())
+                if (sameFolder(q.fieldByName(u"FILE_NAME"_s).asString(), FileName))
+                    sums.append(BackupSum{q.fieldByName(u"SHA256"_s).asString().toLower(),
+                                          q.fieldByName(u"FILE_SIZE"_s).asInt64()});
+            q.close();
+        }
+        tr.commit();
+    } catch (const std::exception &) {
+        tr.rollbackQuietly();
+        throw;
     }
     return sums;
 }
@@ -435,7 +439,15 @@ QList<BackupSum> MentenanceLogic::recordedSums(const QString &backupFile)
 bool MentenanceLogic::backupVerified(const QString &backupFile, bool readable, KnownBackup &known)
 {
     known = KnownBackup();
-    const QList<BackupSum> sums = readable ? recordedSums(backupFile) : QList<BackupSum>();
+    QList<BackupSum> sums;
+    try {
+        if (readable)
+            sums = recordedSums(backupFile);
+    } catch (const std::exception &e) {
+        // Unread sums are not "no sums": the check would become a question.
+        m_prompter.ShowErrorMessage(withReason(kRestoreFailed, errorText(e)));
+        return false;
+    }
     if (readable) {
         try {
             known.sum = ComputeBackupSum(backupFile);

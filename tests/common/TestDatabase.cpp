@@ -70,6 +70,30 @@ void TestDatabase::exec(const QString &sql)
     tr().commit();
 }
 
+std::unique_ptr<TDM1> TestDatabase::connect(const QString &user)
+{
+    auto dm = std::make_unique<TDM1>();
+    ConnectionSettings s = m_dm->settings();
+    if (!user.isEmpty())
+        s.User = user;
+    dm->applySettings(s);
+    dm->DB_MORVINT.open();
+    return dm;
+}
+
+void TestDatabase::grantEveryTable(const QString &user)
+{
+    QStringList tables;
+    {
+        TQuery q(&db(), &tr());
+        q.SQL << QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0");
+        for (q.open(); !q.eof(); q.next())
+            tables << q.field(0).asString();
+    }
+    for (const QString &table : std::as_const(tables))
+        exec(QStringLiteral("GRANT ALL ON %1 TO %2").arg(table, user));
+}
+
 qint64 TestDatabase::scalar(const QString &sql)
 {
     TQuery q(&db(), &tr());

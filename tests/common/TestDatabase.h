@@ -29,6 +29,12 @@ public:
     // Reaches the same database file through Server, a Firebird server on this machine, with the
     // test server's login (MORVINT_TEST_PASSWORD): the connection is closed and set remote.
     void reachThrough(const QString &server);
+    // Another connection to the same database file, open: another terminal's, or with User a
+    // login of the office's own (the embedded engine takes the name as given).
+    std::unique_ptr<TDM1> connect(const QString &user = QString());
+    // Grants User every right on every table of the database and commits, so that a test can
+    // revoke the one right whose loss it is about.
+    void grantEveryTable(const QString &user);
     // The first column of the first row, as an integer (0 for none).
     qint64 scalar(const QString &sql);
 

@@ -60,6 +60,16 @@ int versionRows(TestDatabase &t, int version)
     return int(t.scalar(u"SELECT COUNT(*) FROM DATAVERSION WHERE VERSION_NO = %1"_s.arg(version)));
 }
 
+// RDB$RELATION_TYPE of each print work table: 0 ordinary, 4 a temporary table of each connection.
+QString printTableTypes(TestDatabase &t)
+{
+    QStringList types;
+    for (const QString &table : {u"P_RIYOUSYA"_s, u"P_JIGYOUSYO"_s, u"P_KYUFU_SEIKYU"_s})
+        types << QString::number(t.scalar(u"SELECT COALESCE(RDB$RELATION_TYPE, 0) FROM RDB$RELATIONS "
+                                          "WHERE RDB$RELATION_NAME = '"_s + table + u"'"_s));
+    return types.join(u',');
+}
+
 QByteArray fileHash(const QString &path)
 {
     QFile f(path);
@@ -81,6 +91,7 @@ private slots:
     void realFailureIsNotRecorded();
     void newerDataVersionIsRefusedUntouched();
     void backupSumColumnsAreAddedWithoutANewVersion();
+    void printWorkTablesBecomeEachConnectionsOwn();
     void textColumnSizesAreTheSchemas();
     void firstStartCreatesTheDatabase();
     void existingFileIsNeverOverwritten();
@@ -100,6 +111,7 @@ void TestUpgrade::fromBaseSchemaRunsEveryStep()
     QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM DATAVERSION"_s), 1);
     QCOMPARE(versionRows(t, 14), 1);
     QVERIFY(MissingVersion14Objects(&t.db(), &t.tr()).isEmpty());
+    QCOMPARE(printTableTypes(t), u"4,4,4"_s);
     // The version row's id came from the trigger of step 0 or stays empty; its date is today's.
     QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM DATAVERSION WHERE CAST(RECORD_DATE AS DATE) = CAST('TODAY' AS DATE)"_s), 1);
     // History tables take repeated rows; the claim log keeps its key.
@@ -359,6 +371,56 @@ void TestUpgrade::backupSumColumnsAreAddedWithoutANewVersion()
     QCOMPARE(t.scalar(count), 2);
     QCOMPARE(t.scalar(u"SELECT MAX(VERSION_NO) FROM DATAVERSION"_s), 14);
     QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM T_BACKUP WHERE SHA256 IS NULL"_s), 1);
+}
+
+// A database that an older program brought to version 14 has ordinary print work tables, shared by
+// every terminal: the upgrade makes them each connection's own, with their columns and index, and
+// records no new version. One that another terminal is using stays until a later start.
+void TestUpgrade::printWorkTablesBecomeEachConnectionsOwn()
+{
+    TestDatabase t;
+    QCOMPARE(printTableTypes(t), u"4,4,4"_s);
+    runAll(t, {u"DROP TABLE P_RIYOUSYA"_s, u"DROP TABLE P_JIGYOUSYO"_s, u"DROP TABLE P_KYUFU_SEIKYU"_s,
+               u"CREATE TABLE P_RIYOUSYA (RIYOUSYA_ID INTEGER, HIHOKENSYA_NO VARCHAR(10), PRINT_NO INTEGER)"_s,
+               u"CREATE TABLE P_JIGYOUSYO (JIGYOUSYO_ID INTEGER, JIGYOUSYO_CODE VARCHAR(10), PRINT_NO INTEGER)"_s});
+    const auto onPrintTable = [](const QString &s) {
+        return s.contains(u"TABLE P_KYUFU_SEIKYU"_s) || s.contains(u"ON P_KYUFU_SEIKYU"_s);
+    };
+    for (const QString &s : kVersion10 + kVersion10To13)
+        if (onPrintTable(s))
+            t.exec(s);
+    t.exec(u"INSERT INTO P_RIYOUSYA (RIYOUSYA_ID, PRINT_NO) VALUES (7, 1)"_s);
+    QCOMPARE(printTableTypes(t), u"0,0,0"_s);
+
+    // Another terminal is in the middle of reading P_JIGYOUSYO.
+    const std::unique_ptr<TDM1> other = t.connect();
+    TQuery reading(other->DB_MORVINT);
+    reading.SQL << u"SELECT * FROM P_JIGYOUSYO"_s;
+    reading.open();
+    UpgradeResult r = UpgradeDataVersion(&t.db(), &t.tr());
+    QVERIFY2(r.ok, qPrintable(r.message()));
+    QVERIFY(!r.upgraded);
+    QVERIFY(!t.tr().inTransaction());
+    QCOMPARE(printTableTypes(t), u"4,0,4"_s);
+    reading.close();
+    other->DB_MORVINT.close();
+
+    r = UpgradeDataVersion(&t.db(), &t.tr());
+    QVERIFY2(r.ok, qPrintable(r.message()));
+    QCOMPARE(printTableTypes(t), u"4,4,4"_s);
+    QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM DATAVERSION"_s), 1);
+    QVERIFY(MissingVersion14Objects(&t.db(), &t.tr()).isEmpty());
+    // the rows were the last print's only
+    QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM P_RIYOUSYA"_s), 0);
+    // every column is there, and a row lasts past a commit on its own connection only
+    t.exec(u"INSERT INTO P_KYUFU_SEIKYU (TAISYOU_MONTH, HOKENSYA_NO, LOAD_NO, MEISAI_NO, SERVICE_TANISUSUM, TEKIYOU) "
+           "VALUES (201504, '131016', 1, 1, 430, '12345678901234567890')"_s);
+    QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM P_KYUFU_SEIKYU"_s), 1);
+    const std::unique_ptr<TDM1> another = t.connect();
+    TQuery q(another->DB_MORVINT);
+    q.SQL << u"SELECT COUNT(*) FROM P_KYUFU_SEIKYU"_s;
+    q.open();
+    QCOMPARE(q.field(0).asInt64(), 0);
 }
 
 // The screens take their edits' maximum lengths from ColumnSizes: it must know every text column of

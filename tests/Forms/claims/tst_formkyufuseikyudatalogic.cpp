@@ -441,7 +441,9 @@ void TestKyufuSeikyuDataLogic::calculationStoresAndReloads()
     // P_RIYOUSYA holds the ticked rows in list order
     QCOMPARE(scalar(*m_db, u"SELECT COUNT(*) FROM P_RIYOUSYA"_s), 2);
     QCOMPARE(scalar(*m_db, u"SELECT RIYOUSYA_ID FROM P_RIYOUSYA WHERE PRINT_NO = 1"_s), m.b);
-    QVERIFY(m_db->tr().inTransaction()); // nothing committed by the screen
+    // the calculation is committed: a failed read elsewhere that rolls back keeps it
+    m_db->tr().rollbackQuietly();
+    QCOMPARE(scalar(*m_db, u"SELECT COUNT(*) FROM R_KYUFU_SEIKYU"_s), 2);
 }
 
 // The reload after 請求計算 clears the ticks; the totals are those of the recipients just

@@ -1,13 +1,19 @@
 // 請求計算 against a real database: the fee and amount of every period and mode, the stored rows,
 // the livelihood-protection copy, a second calculation, a failure in the middle of a run, and how
-// a stored claim differs from what the calculation would store now, and the care levels each fee is
-// for.
+// a stored claim differs from what the calculation would store now, the care levels each fee is
+// for, and that a calculation stays done: committed for other terminals, through a later rollback
+// and a kill of the program.
 #include "ClaimScreenFixture.h"
 #include "JigyousyoTanka.h"
 #include "KyufuSeikyuCalc.h"
 #include "TestDatabase.h"
 
+#include <QCoreApplication>
+#include <QProcess>
 #include <QTest>
+
+#include <csignal>
+#include <cstdio>
 
 using namespace ClaimScreenFixture;
 
@@ -22,6 +28,8 @@ private slots:
     void secondCalculationUpdates();
     void untickedRowsAreLeftAlone();
     void failureRollsBackTheWholeRun();
+    void storedClaimIsCommitted();
+    void storedClaimSurvivesAKillOfTheProgram();
     void differenceFromTheStoredClaim_data();
     void differenceFromTheStoredClaim();
     void feeOnlyForItsCareLevels_data();
@@ -117,8 +125,6 @@ void TestKyufuSeikyuCalc::periods()
     QCOMPARE(storedRow(t, month, r), stored);
     // not a livelihood-protection case: nothing on public expense
     QCOMPARE(scalar(t, u"SELECT KOUHI_TANISU + KOUHI_SEIKYU_GAKU FROM R_KYUFU_SEIKYU"_s), 0);
-    // the rows stay in the shared transaction for the writers
-    QVERIFY(t.tr().inTransaction());
 }
 
 void TestKyufuSeikyuCalc::livelihoodProtectionCopy_data()
@@ -235,6 +241,70 @@ void TestKyufuSeikyuCalc::failureRollsBackTheWholeRun()
     QCOMPARE(TKyufuSeikyuCalc(t.dm(), 201504, 1, j, 46).Store({first}, 1084), 1);
 }
 
+static TSeikyuCalcRow tickedRow(int riyousyaId)
+{
+    TSeikyuCalcRow row;
+    row.Ticked = true;
+    row.Kaigodo = 12;
+    row.RiyousyaId = riyousyaId;
+    row.Syokai = true;
+    return row;
+}
+
+static qint64 claimsOnAnotherConnection(TestDatabase &t)
+{
+    const std::unique_ptr<TDM1> other = t.connect();
+    TQuery q(other->DB_MORVINT);
+    q.SQL << u"SELECT COUNT(*) FROM R_KYUFU_SEIKYU WHERE SEIKYU_MONTH = 201504 AND SEIKYU_GAKU = 7913"_s;
+    q.open();
+    return q.field(0).asInt64();
+}
+
+// Stored means committed: another terminal sees the claim at once, and a failed read elsewhere in
+// the program that rolls the shared transaction back does not take it away.
+void TestKyufuSeikyuCalc::storedClaimIsCommitted()
+{
+    TestDatabase t;
+    const int j = office(t, u"1310100011"_s, u"本町"_s, 46, 2, 1, 3);
+    const int r = person(t, u"青木"_s, u"一子"_s, u"ｱｵｷ"_s, 19350203, 2);
+    QCOMPARE(TKyufuSeikyuCalc(t.dm(), 201504, 1, j, 46).Store({tickedRow(r)}, 1084), 1);
+    QVERIFY(!t.tr().inTransaction());
+    QCOMPARE(claimsOnAnotherConnection(t), 1);
+    // a later screen's read fails and rolls back what is open
+    TQuery q(t.db());
+    q.SQL << u"SELECT NO_SUCH_COLUMN FROM R_KYUFU_SEIKYU"_s;
+    QVERIFY_THROWS_EXCEPTION(FbError, q.open());
+    t.tr().rollbackQuietly();
+    QCOMPARE(storedRow(t, 201504, r), u"462111,430,1,464001,300,0,0,0,7913"_s);
+    QCOMPARE(claimsOnAnotherConnection(t), 1);
+}
+
+// The program killed right after 請求計算: the claim is in the database when it is opened again.
+void TestKyufuSeikyuCalc::storedClaimSurvivesAKillOfTheProgram()
+{
+    TestDatabase t;
+    const int j = office(t, u"1310100011"_s, u"本町"_s, 46, 2, 1, 3);
+    const int r = person(t, u"青木"_s, u"一子"_s, u"ｱｵｷ"_s, 19350203, 2);
+    t.tr().commit();
+    t.db().close(); // the embedded engine of one process at a time
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"MORVINT_CALC_CHILD"_s, u"%1|%2|%3"_s.arg(t.path()).arg(j).arg(r));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    QVERIFY(child.waitForStarted());
+    QByteArray out;
+    while (!out.contains("stored") && child.waitForReadyRead(60000))
+        out += child.readAllStandardOutput();
+    QVERIFY2(out.contains("stored"), out.constData());
+    QCOMPARE(::kill(pid_t(child.processId()), SIGKILL), 0);
+    QVERIFY(child.waitForFinished(30000));
+    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+    t.db().open();
+    QCOMPARE(storedRow(t, 201504, r), u"462111,430,1,464001,300,0,0,0,7913"_s);
+}
+
 void TestKyufuSeikyuCalc::differenceFromTheStoredClaim_data()
 {
     QTest::addColumn<int>("month");
@@ -349,5 +419,29 @@ void TestKyufuSeikyuCalc::feeOnlyForItsCareLevels()
     QCOMPARE(calc.Difference(row, 1000, old) == TSeikyuCalcDifference::None, claimed);
 }
 
-QTEST_GUILESS_MAIN(TestKyufuSeikyuCalc)
+// The program of the kill test: calculates one claim on the database named in Spec
+// ("path|establishment|recipient"), says so, and waits to be killed with its connection open.
+static int calculateAndWait(const QString &spec)
+{
+    const QStringList parts = spec.split(u'|');
+    TDM1 dm;
+    ConnectionSettings s = ConnectionSettings::fromIni();
+    s.Connect = 1;
+    s.Path = parts.value(0);
+    dm.applySettings(s);
+    TKyufuSeikyuCalc(dm, 201504, 1, parts.value(1).toInt(), 46).Store({tickedRow(parts.value(2).toInt())}, 1084);
+    std::printf("stored\n");
+    std::fflush(stdout);
+    return QCoreApplication::exec();
+}
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QString child = qEnvironmentVariable("MORVINT_CALC_CHILD");
+    if (!child.isEmpty())
+        return calculateAndWait(child);
+    TestKyufuSeikyuCalc t;
+    return QTest::qExec(&t, argc, argv);
+}
 #include "tst_kyufuseikyucalc.moc"

@@ -196,6 +196,7 @@ private slots:
     void flippedByteIsRefusedBeforeAnyRestore();
     void backupWithoutRecordedSumIsRestoredOnlyAfterAQuestion_data();
     void backupWithoutRecordedSumIsRestoredOnlyAfterAQuestion();
+    void unreadHistorySumsAreSaidAndNothingIsRestored();
     void restoreQuestionsAndRefusals_data();
     void restoreQuestionsAndRefusals();
     void damagedBackupLeavesTheLiveDatabaseAsItWas_data();
@@ -525,6 +526,37 @@ void TestMentenance::backupWithoutRecordedSumIsRestoredOnlyAfterAQuestion()
     QCOMPARE(f.log(), expected);
     QCOMPARE(f.library.restores, restored ? 1 : 0);
     QCOMPARE(f.knownName(), restored ? u"千代田区"_s : u"港区"_s);
+}
+
+// A clerk's login that has lost the right to read the backup history: the sums there could not be
+// read, which is not the same as no sums. It is said with the database's reason, and nothing is
+// asked or restored.
+void TestMentenance::unreadHistorySumsAreSaidAndNothingIsRestored()
+{
+    Fixture f;
+    const QString folder = f.makeFolder(u"bk"_s);
+    f.logic.FileName = folder;
+    QVERIFY(f.logic.backup());
+    f.rename(u"港区"_s);
+    QVERIFY(QFile::remove(folder + u"/MORVINT.FBK.sha256"_s));
+    f.t.grantEveryTable(u"CLERK"_s);
+    f.t.exec(u"REVOKE SELECT ON T_BACKUP FROM CLERK"_s);
+    const std::unique_ptr<TDM1> clerk = f.t.connect(u"CLERK"_s);
+    MentenanceLogic logic{*clerk, f.prompter, f.folders, f.wait, f.library, f.clock};
+    logic.FileName = folder;
+
+    f.prompter.log.clear();
+    f.prompter.answers = {Prompter::IDYES};
+    QVERIFY(!logic.restore());
+    const QStringList log = f.log();
+    QCOMPARE(log.size(), 2);
+    QCOMPARE(log[0], kAskRestore);
+    QVERIFY2(log[1].startsWith(kRestoreFailed + u"\n\r"_s) && log[1].contains(u"T_BACKUP"_s), qPrintable(log[1]));
+    QVERIFY(f.prompter.unexpectedQuestions.isEmpty());
+    QCOMPARE(f.library.restores, 0);
+    QVERIFY(!clerk->IBTransaction1.inTransaction());
+    clerk->DB_MORVINT.close();
+    QCOMPARE(f.knownName(), u"港区"_s);
 }
 
 void TestMentenance::restoreQuestionsAndRefusals_data()

@@ -10,6 +10,7 @@
 #include "UnitCodeTable.h"
 
 #include <QDir>
+#include <QFile>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -104,6 +105,10 @@ private slots:
     void layouts();
     void printingAPageRerunsFromTheFirstRecipient();
     void missingFileSaysSoAndFreesTheWindow();
+    void twoTerminalsPrintAtOnceEachItsOwnRows_data();
+    void twoTerminalsPrintAtOnceEachItsOwnRows();
+    void failedWorkTableFillSaysSoAndPrintsNothing_data();
+    void failedWorkTableFillSaysSoAndPrintsNothing();
     void openPreviewKeepsItsRowsWhenTheWorkTablesAreRefilled();
     void summaryPrintsOfficeMonthAndCounts();
     void summaryOfAnotherFileTypeHasNoData();
@@ -387,6 +392,99 @@ void TestRep8222::missingFileSaysSoAndFreesTheWindow()
     r->ShowReportFile(u"/nonexistent/tmpKyufu.csv"_s);
     QCOMPARE(p.log.size(), 1);
     QCOMPARE(p.log[0].kind, u"error"_s);
+    QTRY_VERIFY(r.isNull());
+}
+
+void TestRep8222::twoTerminalsPrintAtOnceEachItsOwnRows_data()
+{
+    QTest::addColumn<bool>("throughServer");
+    QTest::newRow("database file") << false;
+    QTest::newRow("through the server") << true;
+}
+
+// Two terminals on one database print the sheets and the summary at the same time, each of its
+// own file: neither waits for the other's rows, and each prints only its own.
+void TestRep8222::twoTerminalsPrintAtOnceEachItsOwnRows()
+{
+    QFETCH(bool, throughServer);
+    const QString server = qEnvironmentVariable("MORVINT_TEST_SERVER");
+    if (throughServer && server.isEmpty())
+        QSKIP("no test server (MORVINT_TEST_SERVER) in this run");
+    Fixture f;
+    writeKanriFile(f.db, f.path(), 1, SupportOffice, {recipient(u"0000000001"_s, 1), recipient(u"0000000002"_s, 1)});
+    const QString other = f.dir.filePath(u"other.csv"_s);
+    writeKanriFile(f.db, other, 2, Houmon, {recipient(u"0000000003"_s, 1)});
+    if (throughServer) {
+        QFile::setPermissions(f.db.dir(), QFileDevice::Permissions(0x7777));
+        f.db.reachThrough(server);
+    }
+    const std::unique_ptr<TDM1> second = f.db.connect();
+    ScriptedPrompter p;
+    // The first terminal printed before and its rows were committed (a save commits everything
+    // open); its print of now empties and refills them and keeps its transaction open.
+    auto *firstSheet = new Trpt8222(f.db.dm(), p, Today);
+    firstSheet->ShowReportFile(f.path());
+    f.db.tr().commit();
+    firstSheet->ShowReportFile(f.path());
+    auto *firstSummary = new Trpt8211(f.db.dm(), p, Today);
+    firstSummary->ShowReportFile(200702, f.path());
+    QVERIFY(f.db.tr().inTransaction());
+
+    auto *secondSheet = new Trpt8222(*second, p, Today);
+    secondSheet->ShowReportFile(other);
+    auto *secondSummary = new Trpt8211(*second, p, Today);
+    secondSummary->ShowReportFile(200702, other);
+    QVERIFY2(p.log.isEmpty(), qPrintable(p.log.isEmpty() ? QString() : p.log[0].text));
+    QCOMPARE(secondSheet->MasterRows(), QStringList{u"0000000003"_s});
+    QCOMPARE(secondSummary->MasterRows(), QStringList{Houmon});
+    QCOMPARE(firstSheet->MasterRows(), (QStringList{u"0000000001"_s, u"0000000002"_s}));
+    QCOMPARE(firstSummary->MasterRows(), QStringList{SupportOffice});
+
+    // Both commit; each connection still holds exactly its own rows, and prints again from them.
+    second->IBTransaction1.commit();
+    f.db.tr().commit();
+    QCOMPARE(f.db.scalar(u"SELECT COUNT(*) FROM P_RIYOUSYA"_s), 2);
+    QCOMPARE(f.db.scalar(u"SELECT COUNT(*) FROM P_JIGYOUSYO WHERE JIGYOUSYO_CODE = '"_s + SupportOffice + u"'"_s), 1);
+    QCOMPARE(f.db.scalar(u"SELECT COUNT(*) FROM P_JIGYOUSYO"_s), 1);
+    QTemporaryDir out;
+    QCOMPARE(secondSheet->PrintToPdf(out.filePath(u"second.pdf"_s), TBaseLRep::PrintRange::All), 1);
+    QCOMPARE(firstSheet->PrintToPdf(out.filePath(u"first.pdf"_s), TBaseLRep::PrintRange::All), 2);
+    QVERIFY(p.log.isEmpty());
+    for (QWidget *w : std::initializer_list<QWidget *>{firstSheet, firstSummary, secondSheet, secondSummary})
+        closeAndFree(w);
+}
+
+void TestRep8222::failedWorkTableFillSaysSoAndPrintsNothing_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::newRow("sheet, P_RIYOUSYA") << u"P_RIYOUSYA"_s;
+    QTest::newRow("summary, P_JIGYOUSYO") << u"P_JIGYOUSYO"_s;
+}
+
+// A clerk's login that has lost the right to insert into a work table: the report says the
+// database's reason and shows and prints nothing, rather than a print without its rows.
+void TestRep8222::failedWorkTableFillSaysSoAndPrintsNothing()
+{
+    QFETCH(QString, table);
+    Fixture f;
+    writeKanriFile(f.db, f.path(), 1, SupportOffice, {recipient(u"0000000001"_s, 1), recipient(u"0000000002"_s, 1)});
+    f.db.grantEveryTable(u"CLERK"_s);
+    f.db.exec(u"REVOKE INSERT ON "_s + table + u" FROM CLERK"_s);
+    const std::unique_ptr<TDM1> clerk = f.db.connect(u"CLERK"_s);
+    ScriptedPrompter p;
+    QPointer<TBaseLRep> r;
+    if (table == u"P_RIYOUSYA"_s) {
+        auto *sheet = new Trpt8222(*clerk, p, Today);
+        r = sheet;
+        sheet->ShowReportFile(f.path());
+    } else {
+        auto *summary = new Trpt8211(*clerk, p, Today);
+        r = summary;
+        summary->ShowReportFile(200702, f.path());
+    }
+    QCOMPARE(p.log.size(), 1);
+    QCOMPARE(p.log[0].kind, u"error"_s);
+    QVERIFY2(p.log[0].text.contains(u"INSERT"_s) && p.log[0].text.contains(table), qPrintable(p.log[0].text));
     QTRY_VERIFY(r.isNull());
 }
 

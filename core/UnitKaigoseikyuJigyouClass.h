@@ -77,7 +77,8 @@ TClaimRun RunJigyouSeikyuData(TDM1 &dm, const SubmissionRun &run, Prompter &prom
 // The comprehensive-programme group ("01", "02" lines, "10") of the main query's current row;
 // Jigyousyo stands on the claiming establishment's row. KyufuMonth chooses the unit-price period.
 // A livelihood-protection recipient (IsSeihoKouhi) is claimed in the public-expense columns: the
-// payer and recipient numbers and 公費1 rate, units and amount; its insurance columns stay 0.
+// payer and recipient numbers and 公費1 rate, units and amount; its insurance columns carry the
+// units with an amount of 0.
 // A text the file cannot carry throws SubmissionTextError naming the recipient.
 void BuildKihonGroup(TQuery &Main, TQuery &Jigyousyo, int KyufuMonth, TSeikyuItem &Item);
 
@@ -95,3 +96,12 @@ void SummarizeKyufuSeikyu(const TKyufuSeikyu &Seikyu, const QString &KyufuMonth,
 
 // The designation code of the files: JIGYOUSYO_KUBUN 0 -> 1, 1 -> 2, 2 -> 5, 3 -> 6, else 0.
 int DesignationCode(int JigyousyoKubun);
+
+// The service classes of the community-based services (地域密着型: 32, 36-39, 54, 68, 69, 71-75,
+// 77-79) and of the comprehensive programme (総合事業: A1-AF, stored as 0xA1-0xAF).
+bool IsChiikiMittyakuClass(int ServiceClass);
+bool IsSougouJigyouClass(int ServiceClass);
+// The designation code of a benefit-management line ("8222" field 18) follows the line's service
+// class: 5 for a community-based class, 6 for a comprehensive-programme class, otherwise the
+// office's own (DesignationCode). One office running both kinds under one number gets both codes.
+int LineDesignationCode(int ServiceClass, int JigyousyoKubun);

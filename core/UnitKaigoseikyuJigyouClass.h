@@ -34,7 +34,8 @@ struct TClaimRun
     ClaimRunOutcome Outcome = ClaimRunOutcome::Failed;
     // "821": the number of "8222" lines built; "711"/"71R": the number of recipient rows read.
     int Count = 0;
-    // The reason of Refused or Failed (also given when no message box was shown, as for work copies).
+    // The reason of Refused or Failed (also given when no message box was shown, as for work copies);
+    // for a written "821" file, the recipient-months it left out and why (empty when none).
     QString Message;
     bool written() const { return Outcome == ClaimRunOutcome::Written; }
 };
@@ -48,8 +49,10 @@ inline const char16_t *const NothingToCreateText = u"作成可能なデータは
 
 // Benefit-management file ("821"). RiyousyaId > 0: that recipient's queued service month
 // KyufuMonth (one group even when the month is queued for several claim months); otherwise every
-// recipient-month queued for claim month SeikyuMonth. Only reads the database. Database errors
-// while reading propagate (a work copy is removed first).
+// recipient-month queued for claim month SeikyuMonth, but for those without a service line or a
+// sheet, which the federation does not take: they are left out and the completion message (and
+// Message) names them. Only reads the database. Database errors while reading propagate (a work
+// copy is removed first).
 TClaimRun CreateKyufuKanriData(TDM1 &Dm, const QString &FileName, int RiyousyaId, int JigyousyoId, int KyufuMonth,
                                int SeikyuMonth, int Media, Prompter &prompter, const Clock &clock);
 

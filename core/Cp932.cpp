@@ -118,6 +118,7 @@ constexpr JisForm jisForms[] = {
     {0x00A2, 0xFFE0, 0x8191}, // ¢ -> ￠
     {0x00A3, 0xFFE1, 0x8192}, // £ -> ￡
     {0x00AC, 0xFFE2, 0x81CA}, // ¬ -> ￢
+    {0x2014, 0x2015, 0x815C}, // — EM DASH -> ―
 };
 
 const JisForm *jisForm(char16_t c)

@@ -19,14 +19,14 @@ public:
 };
 
 // Encodes text; throws EncodeError on the first character without a CP932 form. The JIS forms of
-// six characters that text copied from web pages and mail often carries (〜 U+301C, − U+2212,
-// ‖ U+2016, ¢ U+00A2, £ U+00A3, ¬ U+00AC) are written as the Windows forms' bytes (～ 0x8160,
-// － 0x817C, ∥ 0x8161, ￠ 0x8191, ￡ 0x8192, ￢ 0x81CA), as Windows' own conversion does; they read
-// back as the Windows forms.
+// seven characters that text copied from web pages and mail often carries (〜 U+301C, − U+2212,
+// ‖ U+2016, ¢ U+00A2, £ U+00A3, ¬ U+00AC, — U+2014) are written as the Windows forms' bytes
+// (～ 0x8160, － 0x817C, ∥ 0x8161, ￠ 0x8191, ￡ 0x8192, ￢ 0x81CA, ― 0x815C), as Windows' own
+// conversion does; they read back as the Windows forms.
 QByteArray encode(const QString &text);
 // Like encode, but reports failure through ok/bad instead of throwing.
 QByteArray encode(const QString &text, bool *ok, QString *badCharacter);
-// The text as it reads back after encode: the six JIS forms above turned into their Windows forms.
+// The text as it reads back after encode: the seven JIS forms above turned into their Windows forms.
 QString windowsForms(QString text);
 // Decodes CP932 bytes; a malformed byte becomes U+FFFD.
 QString decode(const QByteArray &bytes);

@@ -83,6 +83,31 @@ int DesignationCode(int JigyousyoKubun)
     }
 }
 
+bool IsChiikiMittyakuClass(int ServiceClass)
+{
+    switch (ServiceClass) {
+    case 32: case 36: case 37: case 38: case 39: case 54: case 68: case 69:
+    case 71: case 72: case 73: case 74: case 75: case 77: case 78: case 79:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsSougouJigyouClass(int ServiceClass)
+{
+    return ServiceClass >= 0xA1 && ServiceClass <= 0xAF;
+}
+
+int LineDesignationCode(int ServiceClass, int JigyousyoKubun)
+{
+    if (IsChiikiMittyakuClass(ServiceClass))
+        return 5;
+    if (IsSougouJigyouClass(ServiceClass))
+        return 6;
+    return DesignationCode(JigyousyoKubun);
+}
+
 int FieldReader::index(const char16_t *name)
 {
     const auto it = m_index.constFind(name);

@@ -22,6 +22,8 @@ QStringList kanriQuery(bool oneRecipient)
                     u"  Q.KYUFU_MONTH,"_s,
                     u"  R_KYUFU_MONTH.*,"_s,
                     u"  R_KYUFU_MEISAI.*,"_s,
+                    u"  R_KYUFU_MONTH.RIYOUSYA_ID AS SHEET_RIYOUSYA_ID,"_s,
+                    u"  R_KYUFU_MEISAI.RIYOUSYA_ID AS LINE_RIYOUSYA_ID,"_s,
                     u"  M_RIYOUSYA.RIYOUSYA_KANA1,"_s,
                     u"  M_RIYOUSYA.RIYOUSYA_NAME1,"_s,
                     u"  M_RIYOUSYA.RIYOUSYA_NAME2,"_s,
@@ -52,11 +54,26 @@ QStringList kanriQuery(bool oneRecipient)
 }
 
 // Field 14: the month of the limit period's end. An open end (99999999, as the sheet list's copy
-// and transfer store it from the certification) is no month: it is written as the sheet screen
-// saves an open end, 0.
+// and transfer store it from the certification) is no month: it is kept as the sheet screen saves
+// an open end, 0, which the file writes empty.
 int gendoEndMonth(int ymd)
 {
     return ymd == OpenEndDate ? 0 : ymd / 100;
+}
+
+// The recipient-months of a run that wrote no sheet, with why; said after the completion message.
+QString leftOutNote(const QStringList &leftOut)
+{
+    if (leftOut.isEmpty())
+        return {};
+    return u"\n\n次の利用者の給付管理票は作成していません。\n"_s + leftOut.join(u'\n');
+}
+
+QString leftOutLine(int month, const QString &who, bool noSheet)
+{
+    const TEraDateParts p = DateToEraParts(month * 100 + 1);
+    return p.Name + p.Year + u"年"_s + p.Month + u"月分　"_s + who
+           + (noSheet ? u"：給付管理票がありません。"_s : u"：サービス事業所の行がありません。"_s);
 }
 
 } // namespace
@@ -66,6 +83,7 @@ TClaimRun CreateKyufuKanriData(TDM1 &Dm, const QString &FileName, int RiyousyaId
 {
     TClaimRun run;
     TKyufuKanri model;
+    QStringList leftOut;
     model.JigyousyoId = JigyousyoId;
     TQuery jigyousyo(Dm.DB_MORVINT);
     jigyousyo.SQL = JigyousyoQuerySql(false);
@@ -96,12 +114,21 @@ TClaimRun CreateKyufuKanriData(TDM1 &Dm, const QString &FileName, int RiyousyaId
         FieldReader r(q);
         int groupRiyousya = 0, groupMonth = 0, lineNo = 0, unitTotal = 0;
         bool inGroup = false;
+        // The federation takes no sheet without a service line: the queued months leave such a
+        // recipient-month out (and say so). The one month printed from the sheet screen keeps it,
+        // so that an empty sheet still prints.
+        const bool leaveOutEmpty = RiyousyaId <= 0;
+        bool groupHasLine = false, groupHasSheet = false;
         TKaigoKyufuKanri rec;
         // The group's last row: what its total line reads.
         int gendogaku = 0, keikakuSakusei = 0, itakuId = 0, itakuTantou = 0, keikakuTantou = 0;
         QString who;
 
         auto addTotal = [&] {
+            if (leaveOutEmpty && !groupHasLine) {
+                leftOut << leftOutLine(groupMonth, who, !groupHasSheet);
+                return;
+            }
             rec.num(K::LineNo) = 99;
             rec.num(K::Gendogaku) = gendogaku;
             rec.num(K::KeikakuSakusei) = keikakuSakusei;
@@ -133,9 +160,17 @@ TClaimRun CreateKyufuKanriData(TDM1 &Dm, const QString &FileName, int RiyousyaId
                 groupMonth = month;
                 lineNo = 1;
                 unitTotal = 0;
+                groupHasLine = false;
             }
             who = RecipientLabel(riyousyaId, r.text(u"RIYOUSYA_NAME1"),
                                  r.text(u"RIYOUSYA_NAME2"));
+            groupHasSheet = r.integer(u"SHEET_RIYOUSYA_ID") != 0;
+            const bool hasLine = r.integer(u"LINE_RIYOUSYA_ID") != 0;
+            groupHasLine = groupHasLine || hasLine;
+            if (leaveOutEmpty && !hasLine) {
+                q.next();
+                continue;
+            }
             rec.clear();
             rec.text(K::RecordKind) = KanriFile.statementKind();
             rec.text(K::KyufuMonth) = QString::number(month);
@@ -154,8 +189,8 @@ TClaimRun CreateKyufuKanriData(TDM1 &Dm, const QString &FileName, int RiyousyaId
             rec.num(K::KeikakuSakusei) = r.integer(u"KEIKAKU_SAKUSEI");
             const JigyousyoLookup::Row service = lookup.find(r.integer(u"JIGYOUSYO_ID"));
             rec.text(K::ServiceJigyousyoNo) = service.code;
-            rec.num(K::SiteiKubun) = service.found ? DesignationCode(service.kubun) : 0;
             rec.num(K::ServiceClass) = r.integer(u"SERVICE_CLASS");
+            rec.num(K::SiteiKubun) = service.found ? LineDesignationCode(rec.num(K::ServiceClass), service.kubun) : 0;
             rec.num(K::KyufuTani) = r.integer(u"KYUFU_TANI");
             unitTotal += rec.num(K::KyufuTani);
             CheckRecordTexts(rec, who);
@@ -198,8 +233,9 @@ TClaimRun CreateKyufuKanriData(TDM1 &Dm, const QString &FileName, int RiyousyaId
     switch (written) {
     case WriteResult::Written:
         run.Outcome = ClaimRunOutcome::Written;
+        run.Message = leftOutNote(leftOut).trimmed();
         if (Media != MediaWorkCopy)
-            prompter.ShowInfoMessage(QString::fromUtf16(KokuhoSeikyuDoneText) + FileName);
+            prompter.ShowInfoMessage(QString::fromUtf16(KokuhoSeikyuDoneText) + FileName + leftOutNote(leftOut));
         break;
     case WriteResult::NothingToWrite:
         run.Outcome = ClaimRunOutcome::NothingToWrite;
@@ -207,7 +243,7 @@ TClaimRun CreateKyufuKanriData(TDM1 &Dm, const QString &FileName, int RiyousyaId
         if (!run.Message.isEmpty())
             run.Outcome = ClaimRunOutcome::Failed;
         if (Media != MediaWorkCopy)
-            prompter.ShowInfoMessage(QString::fromUtf16(NothingToCreateText));
+            prompter.ShowInfoMessage(QString::fromUtf16(NothingToCreateText) + leftOutNote(leftOut));
         break;
     case WriteResult::Declined:
         run.Outcome = ClaimRunOutcome::Declined;

@@ -179,9 +179,15 @@ void buildKihonGroup(FieldReader &Main, const QString &code, int unitPrice, TSei
     const qint32 totalUnits = plus(plus(units[0], units[1]), units[2]);
     const int seikyuGaku = field(Main, u"SEIKYU_GAKU");
     // A livelihood-protection recipient is claimed from the public expense (公費1), not from the
-    // insurer: the claim's units and amount go into the public-expense columns, the insurance
-    // columns stay 0, as the care-benefit claim puts such a recipient on its public-expense line.
+    // insurer: the claim's units and amount go into the public-expense columns, as the care-benefit
+    // claim puts such a recipient on its public-expense line. The insurance columns keep the units
+    // (the intake adds them up against the summary) with an amount of 0.
     const QString futanNo = text(Main, u"KOUHI_FUTAN_NO");
+    // The public-expense numbers decide whether the recipient is claimed from the public expense:
+    // a number mistyped there would put the claim on the insurer without a word.
+    CheckSubmissionNumber(NumberField::KouhiFutanNo, futanNo, label, NumberFieldName(NumberField::KouhiFutanNo));
+    CheckSubmissionNumber(NumberField::KouhiJyukyuNo, text(Main, u"KOUHI_JYUKYU_NO"), label,
+                          NumberFieldName(NumberField::KouhiJyukyuNo));
     const bool seiho = IsSeihoKouhi(text(Main, u"HIHOKENSYA_NO"), futanNo);
 
     TKaigoKihon kihon;
@@ -197,10 +203,9 @@ void buildKihonGroup(FieldReader &Main, const QString &code, int unitPrice, TSei
         kihon.num(KihonField::Kouhi1KyufuRitu) = GetKouhiKyufuritu(SeihoHoubetu);
         kihon.num(KihonField::Kouhi1Tani) = totalUnits;
         kihon.num(KihonField::Kouhi1SeikyuGaku) = seikyuGaku;
-    } else {
-        kihon.num(KihonField::GoukeiTani) = totalUnits;
-        kihon.num(KihonField::SeikyuGaku) = seikyuGaku;
     }
+    kihon.num(KihonField::GoukeiTani) = totalUnits;
+    kihon.num(KihonField::SeikyuGaku) = seiho ? 0 : seikyuGaku;
     CheckRecordTexts(kihon, label);
 
     TSeikyuKihonItem *item = Item.Items.item(Item.Items.add());
@@ -234,10 +239,9 @@ void buildKihonGroup(FieldReader &Main, const QString &code, int unitPrice, TSei
     if (seiho) {
         s.num(KihonSyukeiField::Kouhi1Tani) = totalUnits;
         s.num(KihonSyukeiField::Kouhi1SeikyuGaku) = seikyuGaku;
-    } else {
-        s.num(KihonSyukeiField::GoukeiTani) = totalUnits;
-        s.num(KihonSyukeiField::SeikyuGaku) = seikyuGaku;
     }
+    s.num(KihonSyukeiField::GoukeiTani) = totalUnits;
+    s.num(KihonSyukeiField::SeikyuGaku) = seiho ? 0 : seikyuGaku;
     CheckRecordTexts(s, label);
     item->KihonSyukei = s;
 }

@@ -13,6 +13,7 @@
 #include <QSaveFile>
 
 #include <charconv>
+#include <optional>
 #include <filesystem>
 #include <system_error>
 
@@ -144,6 +145,15 @@ Tok CareManagerNo(qint64 value) { return value > 0 ? Tok{Tok::CareManager, nullp
 Tok QuotedHexFrom(qint64 value, qint64 threshold) { return {Tok::QuotedHex, nullptr, value, threshold}; }
 // 8222 field 19: the service class, two hexadecimal digits from 100 on; empty when <= 0.
 Tok serviceClassField(qint64 cls) { return cls > 0 ? Tok{Tok::QuotedHex, nullptr, cls, 100} : Blank(); }
+// The care-level code in its two digits ("01" 非該当, "06" 事業対象者, "12" 要支援１); empty when none is
+// stored.
+Tok KaigodoField(qint64 code) { return code > 0 ? D2(code) : Blank(); }
+// A date (yyyymmdd) or month (yyyymm): empty when it is not known (0) or open (99999999, the
+// open end the program stores, or its month 999999), never a 0 the intake would read as a date.
+Tok DateField(qint64 value)
+{
+    return value > 0 && value != OpenEndDate && value != OpenEndDate / 100 ? Q(value) : Blank();
+}
 
 // Joins fields with commas.
 class Fields
@@ -206,8 +216,9 @@ QString FormatKanriRecord(const TKaigoKyufuKanri &r)
     const QString hokensyaNo = InsurerNoField(r.text(F::HokensyaNo));
     f << Q(r.text(F::RecordKind)) << Q(r.text(F::KyufuMonth)) << Q(hokensyaNo)
       << Q(r.text(F::SienJigyousyoNo)) << Q(r.num(F::Sakusei)) << Q(r.text(F::SakuseiDate))
-      << Q(r.num(F::SyubetuKubun)) << D2(r.num(F::LineNo)) << Q(r.text(F::HihokensyaNo)) << Q(r.num(F::Birthday))
-      << Q(r.num(F::Sex)) << Q(r.num(F::Kaigodo)) << Q(r.num(F::GendoStartMonth)) << Q(r.num(F::GendoEndMonth))
+      << Q(r.num(F::SyubetuKubun)) << D2(r.num(F::LineNo)) << Q(r.text(F::HihokensyaNo)) << DateField(r.num(F::Birthday))
+      << Q(r.num(F::Sex)) << KaigodoField(r.num(F::Kaigodo)) << DateField(r.num(F::GendoStartMonth))
+      << DateField(r.num(F::GendoEndMonth))
       << QPlus(r.num(F::Gendogaku)) << Q(r.num(F::KeikakuSakusei)) << Q(r.text(F::ServiceJigyousyoNo))
       << QPlus(r.num(F::SiteiKubun)) << serviceClassField(r.num(F::ServiceClass));
     for (const F n : {F::KyufuTani, F::KyufuDays, F::SiteiSyokei, F::KijunSyokei, F::GoukeiTani})
@@ -238,8 +249,8 @@ void seikyuHead(Fields &f, const TKaigoKyufuSeikyu &r)
     f << Q(r.text(F::RecordKind)) << Q(r.text(F::JigyousyoNo)) << Q(r.num(F::SiteiKubun)) << Q(r.text(F::KyufuMonth))
       << Q(r.text(F::HokensyaNo)) << Q(r.num(F::Tanka)) << Q(r.text(F::HihokensyaNo)) << Q(r.text(F::KouhiFutanNo))
       << Q(r.text(F::KouhiJyukyuNo));
-    for (const F n : {F::Birthday, F::Sex, F::Kaigodo, F::NinteiStartDate, F::NinteiEndDate, F::KeikakuDate})
-        f << Q(r.num(n));
+    f << DateField(r.num(F::Birthday)) << Q(r.num(F::Sex)) << KaigodoField(r.num(F::Kaigodo))
+      << DateField(r.num(F::NinteiStartDate)) << DateField(r.num(F::NinteiEndDate)) << DateField(r.num(F::KeikakuDate));
 }
 } // namespace
 
@@ -291,6 +302,10 @@ QString FormatKihonRecord(const TKaigoKihon &r)
     for (int n = 7; n <= 56; ++n) {
         if (TKaigoKihon::isTextSlot(n)) {
             f << Q(r.textAt(n));
+        } else if (n == int(F::Birthday) || n == int(F::NinteiStartDate) || n == int(F::NinteiEndDate)) {
+            f << DateField(r.numAt(n));
+        } else if (n == int(F::Kaigodo)) {
+            f << KaigodoField(r.numAt(n));
         } else if (n == int(F::KyuSochi) || n == int(F::KeikakuSakusei) || n == int(F::HokenKyufuRitu)
                    || n == int(F::Kouhi2KyufuRitu) || n == int(F::Kouhi3KyufuRitu)) {
             f << Blank();
@@ -373,13 +388,76 @@ void CheckSubmissionText(const QString &value, const QString &who, const QString
                               + u"」があります。"_s);
 }
 
-namespace {
-template <class Record>
-void checkSlots(const Record &r, const QString &who, QString (*name)(int))
+void CheckSubmissionNumber(NumberField kind, const QString &value, const QString &who, const QString &field)
 {
-    for (int n = 1; n <= Record::SlotCount; ++n)
-        if (Record::isTextSlot(n))
-            CheckSubmissionText(r.textAt(n), who, name(n));
+    if (!IsValidNumber(kind, value))
+        throw SubmissionTextError(who + u"の"_s + field + u"「"_s + value
+                                  + (kind == NumberField::HihokensyaNo ? u"」に半角数字（先頭の H を除く）"_s
+                                                                       : u"」に半角数字"_s)
+                                  + u"でない文字があるため、提出ファイルを作成できません。"_s);
+}
+
+namespace {
+using NumberOf = std::optional<NumberField> (*)(int);
+
+template <class Record>
+void checkSlots(const Record &r, const QString &who, QString (*name)(int), NumberOf number)
+{
+    for (int n = 1; n <= Record::SlotCount; ++n) {
+        if (!Record::isTextSlot(n))
+            continue;
+        CheckSubmissionText(r.textAt(n), who, name(n));
+        if (const std::optional<NumberField> kind = number(n))
+            CheckSubmissionNumber(*kind, r.textAt(n), who, name(n));
+    }
+}
+
+// The number fields of each record.
+std::optional<NumberField> kanriNumber(int n)
+{
+    switch (KanriField(n)) {
+    case KanriField::HokensyaNo: return NumberField::HokensyaNo;
+    case KanriField::SienJigyousyoNo:
+    case KanriField::ServiceJigyousyoNo:
+    case KanriField::ItakuJigyousyoNo: return NumberField::JigyousyoNo;
+    case KanriField::HihokensyaNo: return NumberField::HihokensyaNo;
+    default: return std::nullopt;
+    }
+}
+
+std::optional<NumberField> seikyuNumber(int n)
+{
+    switch (SeikyuField(n)) {
+    case SeikyuField::JigyousyoNo: return NumberField::JigyousyoNo;
+    case SeikyuField::HokensyaNo: return NumberField::HokensyaNo;
+    case SeikyuField::HihokensyaNo: return NumberField::HihokensyaNo;
+    case SeikyuField::KouhiFutanNo: return NumberField::KouhiFutanNo;
+    case SeikyuField::KouhiJyukyuNo: return NumberField::KouhiJyukyuNo;
+    default: return std::nullopt;
+    }
+}
+
+// The head of "01", "02" and "10" and the public-expense numbers of "01".
+std::optional<NumberField> kihonNumber(int n)
+{
+    switch (KihonField(n)) {
+    case KihonField::JigyousyoNo: return NumberField::JigyousyoNo;
+    case KihonField::HokensyaNo: return NumberField::HokensyaNo;
+    case KihonField::HihokensyaNo: return NumberField::HihokensyaNo;
+    case KihonField::KouhiFutanNo: return NumberField::KouhiFutanNo;
+    case KihonField::KouhiJyukyuNo: return NumberField::KouhiJyukyuNo;
+    default: return std::nullopt;
+    }
+}
+
+std::optional<NumberField> kihonHeadNumber(int n)
+{
+    return n <= int(KihonField::HihokensyaNo) ? kihonNumber(n) : std::nullopt;
+}
+
+std::optional<NumberField> syukeiNumber(int n)
+{
+    return SyukeiField(n) == SyukeiField::JigyousyoNo ? std::optional(NumberField::JigyousyoNo) : std::nullopt;
 }
 
 // The names of the text fields in the messages; a field without a name of its own is numbered.
@@ -420,18 +498,31 @@ QString kihonName(int n)
     }
 }
 
+// "01": the head and the public-expense numbers.
+QString kihonBaseName(int n)
+{
+    switch (KihonField(n)) {
+    case KihonField::KouhiFutanNo: return u"公費負担者番号"_s;
+    case KihonField::KouhiJyukyuNo: return u"公費受給者番号"_s;
+    default: return kihonName(n);
+    }
+}
+
 QString syukeiName(int n)
 {
     return SyukeiField(n) == SyukeiField::JigyousyoNo ? u"事業所番号"_s : u"項目"_s + QString::number(n);
 }
 } // namespace
 
-void CheckRecordTexts(const TKaigoKyufuKanri &r, const QString &who) { checkSlots(r, who, kanriName); }
-void CheckRecordTexts(const TKaigoKyufuSeikyu &r, const QString &who) { checkSlots(r, who, seikyuName); }
-void CheckRecordTexts(const TKaigoKihon &r, const QString &who) { checkSlots(r, who, kihonName); }
-void CheckRecordTexts(const TKaigoMeisai &r, const QString &who) { checkSlots(r, who, kihonName); }
-void CheckRecordTexts(const TKaigoKihonSyukei &r, const QString &who) { checkSlots(r, who, kihonName); }
-void CheckRecordTexts(const TKaigoSyukei &r, const QString &who) { checkSlots(r, who, syukeiName); }
+void CheckRecordTexts(const TKaigoKyufuKanri &r, const QString &who) { checkSlots(r, who, kanriName, kanriNumber); }
+void CheckRecordTexts(const TKaigoKyufuSeikyu &r, const QString &who) { checkSlots(r, who, seikyuName, seikyuNumber); }
+void CheckRecordTexts(const TKaigoKihon &r, const QString &who) { checkSlots(r, who, kihonBaseName, kihonNumber); }
+void CheckRecordTexts(const TKaigoMeisai &r, const QString &who) { checkSlots(r, who, kihonName, kihonHeadNumber); }
+void CheckRecordTexts(const TKaigoKihonSyukei &r, const QString &who)
+{
+    checkSlots(r, who, kihonName, kihonHeadNumber);
+}
+void CheckRecordTexts(const TKaigoSyukei &r, const QString &who) { checkSlots(r, who, syukeiName, syukeiNumber); }
 
 // ---- control record and the writers --------------------------------------------------------
 
@@ -447,6 +538,7 @@ QString controlJigyousyoCode(TQuery &JigyousyoQuery, int JigyousyoId)
         code = JigyousyoQuery.fieldByName(u"JIGYOUSYO_CODE"_s).asString();
     JigyousyoQuery.close();
     CheckSubmissionText(code, u"請求事業所"_s, u"事業所番号"_s);
+    CheckSubmissionNumber(NumberField::JigyousyoNo, code, u"請求事業所"_s, u"事業所番号"_s);
     return code;
 }
 

@@ -5,6 +5,7 @@
 
 #include "ClaimModel.h"
 #include "MorvintError.h"
+#include "NumberFields.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -89,7 +90,9 @@ QString FormatKihonRecord(const TKaigoKihon &r);                     // "8171" "
 QString FormatMeisaiRecord(const TKaigoMeisai &r);                   // "8171" "02", 18 fields
 QString FormatKihonSyukeiRecord(const TKaigoKihonSyukei &r);         // "8171" "10", 38 fields
 
-// Refuses (SubmissionTextError) a text slot that the file cannot carry. Who names the recipient.
+// Refuses (SubmissionTextError) a text slot that the file cannot carry, and a number field
+// (保険者番号, 事業所番号, 被保険者番号, 公費負担者番号, 公費受給者番号) that is no number
+// (IsValidNumber, NumberFields.h). Who names the recipient.
 void CheckRecordTexts(const TKaigoKyufuKanri &r, const QString &who);
 void CheckRecordTexts(const TKaigoKyufuSeikyu &r, const QString &who);
 void CheckRecordTexts(const TKaigoKihon &r, const QString &who);
@@ -98,6 +101,8 @@ void CheckRecordTexts(const TKaigoKihonSyukei &r, const QString &who);
 void CheckRecordTexts(const TKaigoSyukei &r, const QString &who);
 // One text: throws SubmissionTextError naming who and field.
 void CheckSubmissionText(const QString &value, const QString &who, const QString &field);
+// One number field: throws SubmissionTextError naming who and field unless IsValidNumber.
+void CheckSubmissionNumber(NumberField kind, const QString &value, const QString &who, const QString &field);
 
 // The control line. JigyousyoQuery is the writer's establishment query with the parameter
 // JIGYOUSYO_ID; the code of its first row goes into column 7 (empty when no row).

@@ -34,7 +34,8 @@ struct TClaimRun
     ClaimRunOutcome Outcome = ClaimRunOutcome::Failed;
     // "821": the number of "8222" lines built; "711"/"71R": the number of recipient rows read.
     int Count = 0;
-    // The reason of Refused or Failed (also given when no message box was shown, as for work copies).
+    // The reason of Refused or Failed (also given when no message box was shown, as for work copies);
+    // for a written "821" file, the recipient-months it left out and why (empty when none).
     QString Message;
     bool written() const { return Outcome == ClaimRunOutcome::Written; }
 };
@@ -48,8 +49,10 @@ inline const char16_t *const NothingToCreateText = u"作成可能なデータは
 
 // Benefit-management file ("821"). RiyousyaId > 0: that recipient's queued service month
 // KyufuMonth (one group even when the month is queued for several claim months); otherwise every
-// recipient-month queued for claim month SeikyuMonth. Only reads the database. Database errors
-// while reading propagate (a work copy is removed first).
+// recipient-month queued for claim month SeikyuMonth, but for those without a service line or a
+// sheet, which the federation does not take: they are left out and the completion message (and
+// Message) names them. Only reads the database. Database errors while reading propagate (a work
+// copy is removed first).
 TClaimRun CreateKyufuKanriData(TDM1 &Dm, const QString &FileName, int RiyousyaId, int JigyousyoId, int KyufuMonth,
                                int SeikyuMonth, int Media, Prompter &prompter, const Clock &clock);
 
@@ -77,7 +80,8 @@ TClaimRun RunJigyouSeikyuData(TDM1 &dm, const SubmissionRun &run, Prompter &prom
 // The comprehensive-programme group ("01", "02" lines, "10") of the main query's current row;
 // Jigyousyo stands on the claiming establishment's row. KyufuMonth chooses the unit-price period.
 // A livelihood-protection recipient (IsSeihoKouhi) is claimed in the public-expense columns: the
-// payer and recipient numbers and 公費1 rate, units and amount; its insurance columns stay 0.
+// payer and recipient numbers and 公費1 rate, units and amount; its insurance columns carry the
+// units with an amount of 0.
 // A text the file cannot carry throws SubmissionTextError naming the recipient.
 void BuildKihonGroup(TQuery &Main, TQuery &Jigyousyo, int KyufuMonth, TSeikyuItem &Item);
 
@@ -95,3 +99,12 @@ void SummarizeKyufuSeikyu(const TKyufuSeikyu &Seikyu, const QString &KyufuMonth,
 
 // The designation code of the files: JIGYOUSYO_KUBUN 0 -> 1, 1 -> 2, 2 -> 5, 3 -> 6, else 0.
 int DesignationCode(int JigyousyoKubun);
+
+// The service classes of the community-based services (地域密着型: 32, 36-39, 54, 68, 69, 71-75,
+// 77-79) and of the comprehensive programme (総合事業: A1-AF, stored as 0xA1-0xAF).
+bool IsChiikiMittyakuClass(int ServiceClass);
+bool IsSougouJigyouClass(int ServiceClass);
+// The designation code of a benefit-management line ("8222" field 18) follows the line's service
+// class: 5 for a community-based class, 6 for a comprehensive-programme class, otherwise the
+// office's own (DesignationCode). One office running both kinds under one number gets both codes.
+int LineDesignationCode(int ServiceClass, int JigyousyoKubun);

@@ -1,5 +1,5 @@
 // Any bytes as Shift-JIS text, and any text as UTF-8 or UTF-16: the CP932 encoder either refuses
-// with the character it cannot write or gives bytes that read back as the same text (six JIS forms
+// with the character it cannot write or gives bytes that read back as the same text (seven JIS forms
 // read back as their Windows forms); the
 // database's form of the bytes reads back the same too, and decoding never loses text silently.
 #include "Cp932.h"

@@ -2,7 +2,7 @@
 // to save: section and key names read the same in any case, the connection values follow what the
 // file says, a value too long for the connection request is refused before connecting, and saving
 // a value either refuses and leaves the file as it was or reads back as saved (in a Shift-JIS file,
-// with the Windows forms of six characters) with every other setting unchanged, and saving it
+// with the Windows forms of seven characters) with every other setting unchanged, and saving it
 // again changes no byte.
 #include "Cp932.h"
 #include "DataModule1.h"
@@ -68,7 +68,7 @@ QString asRead(const QString &value)
     return v;
 }
 
-// A file that does not read as UTF-8 is Shift-JIS, where six characters are written in their
+// A file that does not read as UTF-8 is Shift-JIS, where seven characters are written in their
 // Windows forms (£ as ￡) and read back so.
 bool isShiftJis(QByteArray bytes)
 {

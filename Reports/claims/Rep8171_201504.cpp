@@ -440,7 +440,15 @@ void Trpt8171_201504::fillSyukei()
     auto set = [&](const char *prefix, int n, int col, int row) {
         SetBoxTextLeft(boxes(prefix, n), totals ? paddedOrSpaces(CsvInt(CsvFile1, col, row), n) : QString(n, u' '));
     };
-    set("itmSyukeiJigyouTani", 6, CsvColumn(KihonSyukeiField::GoukeiTani), CsvRow);
+    // A recipient claimed from the public expense alone (a 公費1 rate on the "01" line) carries its
+    // units in the insurance columns too, with no insurance amount; the form shows them once, in
+    // the public-expense boxes.
+    const bool kouhiOnly = totals && CsvInt(CsvFile1, CsvColumn(KihonField::Kouhi1KyufuRitu), KihonRow) > 0
+                           && CsvInt(CsvFile1, CsvColumn(KihonSyukeiField::SeikyuGaku), CsvRow) == 0;
+    SetBoxTextLeft(boxes("itmSyukeiJigyouTani", 6),
+                   totals && !kouhiOnly
+                       ? paddedOrSpaces(CsvInt(CsvFile1, CsvColumn(KihonSyukeiField::GoukeiTani), CsvRow), 6)
+                       : QString(6, u' '));
     set("itmSyukeiKouhiTani", 6, CsvColumn(KihonSyukeiField::Kouhi1Tani), CsvRow);
     set("itmSyukeiTanka", 4, CsvColumn(KihonSyukeiField::Tanka), CsvRow);
     set("itmKouhikyufuRitu", 3, CsvColumn(KihonField::Kouhi1KyufuRitu), KihonRow);

@@ -52,6 +52,7 @@ void TestCp932::jisFormsAsWindowsForms_data()
     QTest::newRow("minus sign") << u"1−2"_s << QByteArray("1\x81\x7c" "2") << u"1－2"_s;
     QTest::newRow("double vertical line") << u"‖"_s << QByteArray("\x81\x61") << u"∥"_s;
     QTest::newRow("cent, pound, not") << u"¢£¬"_s << QByteArray("\x81\x91\x81\x92\x81\xca") << u"￠￡￢"_s;
+    QTest::newRow("em dash") << u"A—B"_s << QByteArray("A\x81\x5c" "B") << u"A―B"_s;
 }
 
 void TestCp932::jisFormsAsWindowsForms()

@@ -6,6 +6,7 @@
 #include "ScriptedPrompter.h"
 #include "SubmissionFile.h"
 #include "TestDatabase.h"
+#include "UnitEra.h"
 #include "UnitKaigoseikyuJigyouClass.h"
 
 #include <QDir>
@@ -29,11 +30,17 @@ private slots:
     void officeCodeThatBreaksTheFileIsRefused_data();
     void officeCodeThatBreaksTheFileIsRefused();
     void printWorkTablesFromTheWorkCopy();
+    void emptySheetsAreLeftOut();
+    void careLevelAndLimitPeriod_data();
+    void careLevelAndLimitPeriod();
+    void designationCodeFollowsTheServiceClass();
+    void numberThatIsNoNumberIsRefused_data();
+    void numberThatIsNoNumberIsRefused();
 
 private:
     struct Ids
     {
-        int j1, j2, j3, r1, r2;
+        int j1, j2, j3, r1, r2, r3, r4;
     };
     static Ids fixture(TestDatabase &t);
     FixedClock m_clock{QDateTime(QDate(2015, 5, 10), QTime(9, 0))};
@@ -59,8 +66,17 @@ TestKanriWriter::Ids TestKanriWriter::fixture(TestDatabase &t)
            {u"KEIKAKU_JIGYOUSYO_ID"_s, ids.j1}, {u"KEIKAKU_TANTOUSYA_NO"_s, 7654321}, {u"KAIGODO"_s, 13},
            {u"GENDOGAKU"_s, 10473}, {u"GENDOGAKU_START_DATE"_s, 20150401}, {u"GENDOGAKU_END_DATE"_s, 20150930},
            {u"SAKUSEI"_s, 2}, {u"ITAKU_JIGYOUSYO_ID"_s, ids.j3}, {u"ITAKU_TANTOUSYA_NO"_s, 1111}});
+    meisai(t, ids.r2, 201504, ids.j2, 0xA6, 2000);
+    // queued, but with a sheet without service lines, and without any sheet: no "8222" lines
+    ids.r3 = riyousya(t, u"鈴木"_s, u"次郎"_s, u"ｽｽﾞｷｼﾞﾛｳ"_s, 19350505, 1);
+    month(t, ids.r3, 201504,
+          {{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HIHOKENSYA_NO"_s, u"0000055555"_s}, {u"KEIKAKU_JIGYOUSYO_ID"_s, ids.j1},
+           {u"KAIGODO"_s, 12}, {u"GENDOGAKU"_s, 5003}});
+    ids.r4 = riyousya(t, u"田中"_s, u"三郎"_s, u"ﾀﾅｶｻﾌﾞﾛｳ"_s, 19360606, 1);
     queue(t, ids.r1, 201504, 201505);
     queue(t, ids.r2, 201504, 201505);
+    queue(t, ids.r3, 201504, 201505);
+    queue(t, ids.r4, 201504, 201505);
     t.tr().commit();
     return ids;
 }
@@ -75,7 +91,13 @@ void TestKanriWriter::goldenFile()
     QCOMPARE(run.Outcome, ClaimRunOutcome::Written);
     QCOMPARE(run.Count, 5);
     QCOMPARE(readFile(path), readFile(QStringLiteral(GOLDEN_DIR "/kanri_821.csv")));
-    QCOMPARE(p.texts(), QStringList{u"国保請求データの作成が終了しました。\n\n作成先："_s + path});
+    const QString leftOut = u"次の利用者の給付管理票は作成していません。\n"
+                            u"平成27年04月分　利用者「鈴木 次郎」（ID "_s + QString::number(ids.r3)
+                            + u"）：サービス事業所の行がありません。\n"
+                              u"平成27年04月分　利用者「田中 三郎」（ID "_s + QString::number(ids.r4)
+                            + u"）：給付管理票がありません。"_s;
+    QCOMPARE(p.texts(), QStringList{u"国保請求データの作成が終了しました。\n\n作成先："_s + path + u"\n\n"_s + leftOut});
+    QCOMPARE(run.Message, leftOut);
 }
 
 void TestKanriWriter::sameKanaDoesNotInterleave()
@@ -305,6 +327,149 @@ void TestKanriWriter::printWorkTablesFromTheWorkCopy()
     QCOMPARE(t.scalar(u"SELECT PRINT_NO FROM P_RIYOUSYA WHERE HIHOKENSYA_NO = '0000012345'"_s), 2);
     QVERIFY(!FillPrintRiyousya(t.dm(), csv, u"8123"_s));
     QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM P_RIYOUSYA"_s), 0);
+}
+
+// Queued recipient-months without a service line (r3) or without a sheet (r4) alone: nothing to
+// write, and the user learns which and why. The sheet screen's print of one such month still gets
+// its sheet.
+void TestKanriWriter::emptySheetsAreLeftOut()
+{
+    TestDatabase t;
+    const Ids ids = fixture(t);
+    queue(t, ids.r3, 201504, 201506);
+    queue(t, ids.r4, 201504, 201506);
+    t.tr().commit();
+    const QString path = t.dir() + u"/KYUFU.CSV"_s;
+    ScriptedPrompter p;
+    const TClaimRun run = CreateKyufuKanriData(t.dm(), path, 0, ids.j1, 0, 201506, MediaFloppy, p, m_clock);
+    QCOMPARE(run.Outcome, ClaimRunOutcome::NothingToWrite);
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(p.texts(), QStringList{u"作成可能なデータは存在しなかったため作成されませんでした。\n\n"
+                                    u"次の利用者の給付管理票は作成していません。\n"
+                                    u"平成27年04月分　利用者「鈴木 次郎」（ID "_s + QString::number(ids.r3)
+                                    + u"）：サービス事業所の行がありません。\n"
+                                      u"平成27年04月分　利用者「田中 三郎」（ID "_s + QString::number(ids.r4)
+                                    + u"）：給付管理票がありません。"_s});
+
+    const QString work = t.dir() + u"/tmpKyufu.csv"_s;
+    ScriptedPrompter quiet;
+    QVERIFY(CreateKyufuKanriData(t.dm(), work, ids.r3, ids.j1, 201504, 201504, MediaWorkCopy, quiet, m_clock).written());
+    TCsvFile csv(m_clock);
+    csv.LoadFromFile(work);
+    QCOMPARE(csv.GetRowCount(), 4);
+    QCOMPARE(csv.GetCellText(CsvColumn(KanriField::LineNo), 2), u"99"_s);
+    QVERIFY(quiet.log.isEmpty());
+}
+
+// The care-level code in two digits (code list 01, 06, 11-13, 21-25) and the limit period's months,
+// empty where not known (0) or open (99999999), on the detail and the total line.
+void TestKanriWriter::careLevelAndLimitPeriod_data()
+{
+    QTest::addColumn<int>("kaigodo");
+    QTest::addColumn<QVariant>("start");
+    QTest::addColumn<QVariant>("end");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("事業対象者, open end") << 6 << QVariant(20150401) << QVariant(OpenEndDate) << u"06,201504,"_s;
+    QTest::newRow("非該当, end 0") << 1 << QVariant(20150401) << QVariant(0) << u"01,201504,"_s;
+    QTest::newRow("経過的要介護, NULL period") << 11 << QVariant() << QVariant() << u"11,,"_s;
+    QTest::newRow("要支援１") << 12 << QVariant(20150401) << QVariant(20160331) << u"12,201504,201603"_s;
+    QTest::newRow("要介護５") << 25 << QVariant(20150401) << QVariant(20160331) << u"25,201504,201603"_s;
+    QTest::newRow("no care level") << 0 << QVariant(0) << QVariant(0) << u",,"_s;
+}
+
+void TestKanriWriter::careLevelAndLimitPeriod()
+{
+    QFETCH(int, kaigodo);
+    QFETCH(QVariant, start);
+    QFETCH(QVariant, end);
+    QFETCH(QString, written);
+    TestDatabase t;
+    const Ids ids = fixture(t);
+    TQuery u(t.db());
+    u.SQL << u"UPDATE R_KYUFU_MONTH SET KAIGODO = :K, GENDOGAKU_START_DATE = :S, GENDOGAKU_END_DATE = :E"_s
+          << u"WHERE RIYOUSYA_ID = :R"_s;
+    u.bind(u"K"_s, kaigodo).bind(u"S"_s, start).bind(u"E"_s, end).bind(u"R"_s, ids.r1);
+    u.execSQL();
+    t.tr().commit();
+    const QString work = t.dir() + u"/tmpKyufu.csv"_s;
+    ScriptedPrompter p;
+    QVERIFY(CreateKyufuKanriData(t.dm(), work, ids.r1, ids.j1, 201504, 201505, MediaWorkCopy, p, m_clock).written());
+    TCsvFile csv(m_clock);
+    csv.LoadFromFile(work);
+    QCOMPARE(csv.GetRowCount(), 5);
+    for (int row = 1; row <= 3; ++row) {
+        const QStringList cells{csv.GetCellText(CsvColumn(KanriField::Kaigodo), row),
+                                csv.GetCellText(CsvColumn(KanriField::GendoStartMonth), row),
+                                csv.GetCellText(CsvColumn(KanriField::GendoEndMonth), row)};
+        QCOMPARE(cells.join(u','), written);
+    }
+}
+
+// One office running 通所介護 (15) and the community-based 地域密着型通所介護 (78) and the
+// programme's 通所型サービス (A6) under one number: each line has the code of its class.
+void TestKanriWriter::designationCodeFollowsTheServiceClass()
+{
+    TestDatabase t;
+    const Ids ids = fixture(t);
+    const int office = jigyousyo(t, u"2710000009"_s, 0, 0, 0, 0, 15); // 指定事業所: its own code is 1
+    t.exec(u"DELETE FROM R_KYUFU_MEISAI WHERE RIYOUSYA_ID = "_s + QString::number(ids.r1));
+    for (int cls : {15, 78, 0xA6, 0xAF, 72})
+        meisai(t, ids.r1, 201504, office, cls, 100);
+    t.tr().commit();
+    const QString work = t.dir() + u"/tmpKyufu.csv"_s;
+    ScriptedPrompter p;
+    QVERIFY(CreateKyufuKanriData(t.dm(), work, ids.r1, ids.j1, 201504, 201505, MediaWorkCopy, p, m_clock).written());
+    TCsvFile csv(m_clock);
+    csv.LoadFromFile(work);
+    QStringList codes;
+    for (int row = 1; row <= 5; ++row)
+        codes << csv.GetCellText(CsvColumn(KanriField::ServiceClass), row) + u'='
+                     + csv.GetCellText(CsvColumn(KanriField::SiteiKubun), row);
+    codes.sort();
+    QCOMPARE(codes, (QStringList{u"15=1"_s, u"72=5"_s, u"78=5"_s, u"A6=6"_s, u"AF=6"_s}));
+    QCOMPARE(csv.GetCellText(CsvColumn(KanriField::SiteiKubun), 6), QString()); // the total line
+}
+
+// A number field holding anything but half-width digits refuses the file, naming the recipient and
+// the field: nothing is written.
+void TestKanriWriter::numberThatIsNoNumberIsRefused_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("field");
+    const QString sheet = u"UPDATE R_KYUFU_MONTH SET %1 = :V WHERE RIYOUSYA_ID = :R"_s;
+    QTest::newRow("full-width insurer") << sheet.arg(u"HOKENSYA_NO"_s) << u"１３１０１１"_s << u"保険者番号"_s;
+    QTest::newRow("full-width insured") << sheet.arg(u"HIHOKENSYA_NO"_s) << u"００００012345"_s << u"被保険者番号"_s;
+    QTest::newRow("letter in the insured") << sheet.arg(u"HIHOKENSYA_NO"_s) << u"A000012345"_s << u"被保険者番号"_s;
+    QTest::newRow("letter in a service office")
+        << u"UPDATE M_JIGYOUSYO SET JIGYOUSYO_CODE = :V WHERE JIGYOUSYO_CODE = '2710000001'"_s
+        << u"27100000O1"_s << u"サービス事業所番号"_s;
+}
+
+void TestKanriWriter::numberThatIsNoNumberIsRefused()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, value);
+    QFETCH(QString, field);
+    TestDatabase t;
+    const Ids ids = fixture(t);
+    TQuery u(t.db());
+    u.SQL << sql;
+    u.bind(u"V"_s, value);
+    if (sql.contains(u":R"_s))
+        u.bind(u"R"_s, ids.r2);
+    u.execSQL();
+    t.tr().commit();
+    const QString path = t.dir() + u"/KYUFU.CSV"_s;
+    ScriptedPrompter p;
+    const TClaimRun run = CreateKyufuKanriData(t.dm(), path, 0, ids.j1, 0, 201505, MediaTransmission, p, m_clock);
+    QCOMPARE(run.Outcome, ClaimRunOutcome::Refused);
+    QVERIFY(!QFile::exists(path));
+    // 佐藤 comes first in kana order
+    QCOMPARE(p.texts(), QStringList{u"利用者「佐藤 一郎」（ID "_s + QString::number(ids.r2) + u"）の"_s + field + u"「"_s
+                                    + value + u"」に"_s
+                                    + (field == u"被保険者番号"_s ? u"半角数字（先頭の H を除く）"_s : u"半角数字"_s)
+                                    + u"でない文字があるため、提出ファイルを作成できません。"_s});
 }
 
 QTEST_GUILESS_MAIN(TestKanriWriter)

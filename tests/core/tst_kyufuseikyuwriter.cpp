@@ -5,9 +5,11 @@
 #include "ScriptedPrompter.h"
 #include "SubmissionFile.h"
 #include "TestDatabase.h"
+#include "UnitEra.h"
 #include "UnitKaigoseikyuJigyouClass.h"
 
 #include <QDir>
+#include <QMap>
 #include <QFile>
 #include <QTest>
 
@@ -39,6 +41,12 @@ private slots:
     void noComprehensiveRecipient();
     void twoComprehensiveRunsStartEmpty();
     void oneAdditionAndTheLivelihoodTest();
+    void careLevelAndOpenDatesInTheStatements_data();
+    void careLevelAndOpenDatesInTheStatements();
+    void summaryUnitsAreTheStatementsSum_data();
+    void summaryUnitsAreTheStatementsSum();
+    void numberThatIsNoNumberIsRefused_data();
+    void numberThatIsNoNumberIsRefused();
 
 private:
     struct Ids
@@ -409,15 +417,15 @@ void TestSeikyuWriter::textThatBreaksTheFileIsRefused()
     }
 }
 
-// A remark copied from a web page carries the JIS wave dash and minus sign: stored as the Windows
-// forms' bytes, they reach the file as 0x8160 and 0x817C.
+// A remark copied from a web page carries the JIS wave dash, minus sign and em dash: stored as the
+// Windows forms' bytes, they reach the file as 0x8160, 0x817C and 0x815C.
 void TestSeikyuWriter::waveDashAndMinusReachTheFileAsWindowsBytes()
 {
     TestDatabase t;
     const Ids ids = fixture(t, 201504);
     TQuery u(t.db());
     u.SQL << u"UPDATE R_KYUFU_MONTH SET TEKIYOU = :TEKIYOU WHERE RIYOUSYA_ID = :RIYOUSYA_ID"_s;
-    u.bind(u"TEKIYOU"_s, u"9時〜17時−"_s).bind(u"RIYOUSYA_ID"_s, ids.r1);
+    u.bind(u"TEKIYOU"_s, u"9時〜17時−—"_s).bind(u"RIYOUSYA_ID"_s, ids.r1);
     u.execSQL();
     seikyu(t, ids.r1, 201504, 462111, 430, 4902);
     printList(t, {ids.r1});
@@ -426,7 +434,7 @@ void TestSeikyuWriter::waveDashAndMinusReachTheFileAsWindowsBytes()
     ScriptedPrompter p;
     QVERIFY(CreateKyufuSeikyuData200904(t.dm(), path, ids.j1, 201504, 201505, MediaTransmission, 1, p).written());
     const QByteArray bytes = readFile(path);
-    QVERIFY2(bytes.contains("\"9\x8e\x9e\x81\x60" "17\x8e\x9e\x81\x7c\""), bytes.constData());
+    QVERIFY2(bytes.contains("\"9\x8e\x9e\x81\x60" "17\x8e\x9e\x81\x7c\x81\x5c\""), bytes.constData());
 }
 
 void TestSeikyuWriter::noComprehensiveRecipient()
@@ -467,8 +475,8 @@ void TestSeikyuWriter::oneAdditionAndTheLivelihoodTest()
 {
     TestDatabase t;
     const Ids ids = fixture(t, 201504);
-    // a lower-case h is no livelihood-protection case, whatever the payer number
-    t.exec(u"UPDATE R_KYUFU_MONTH SET HIHOKENSYA_NO = 'h000099999', KOUHI_FUTAN_NO = '12000001' WHERE RIYOUSYA_ID = "_s
+    // an insured number without the H is no livelihood-protection case, whatever the payer number
+    t.exec(u"UPDATE R_KYUFU_MONTH SET HIHOKENSYA_NO = '0000099999', KOUHI_FUTAN_NO = '12000001' WHERE RIYOUSYA_ID = "_s
            + QString::number(ids.r3));
     seikyu(t, ids.r1, 201504, 462111, 430, 8322, 300, 0); // initial addition only
     seikyu(t, ids.r2, 201504, 462111, 430, 8322, 0, 300); // cooperation addition only, livelihood protection
@@ -502,6 +510,161 @@ void TestSeikyuWriter::oneAdditionAndTheLivelihoodTest()
     QCOMPARE(line(5), u"01,462111,430,,"_s);
     QCOMPARE(line(6), u"99,466131,300,730,8322"_s);
     QCOMPARE(line(7), u"99,462111,430,430,4902"_s);
+}
+
+// The care-level code in two digits and a certification period that is not known or open written
+// empty, in the statement of each claim: "8123" and "8125" fields 12-14, "8171" "01" fields 15, 17
+// and 18. A 事業対象者 has no certification period.
+void TestSeikyuWriter::careLevelAndOpenDatesInTheStatements_data()
+{
+    QTest::addColumn<int>("kind"); // 0 "8123", 1 "8125", 2 "8171"
+    QTest::addColumn<int>("kaigodo");
+    QTest::addColumn<QVariant>("end");
+    QTest::addColumn<QString>("written"); // care level, start, end
+    for (int kind : {0, 1, 2}) {
+        const QByteArray k = kind == 0 ? "8123" : kind == 1 ? "8125" : "8171";
+        QTest::addRow("%s 事業対象者 without an end", k.constData()) << kind << 6 << QVariant(OpenEndDate) << u"06,20150401,"_s;
+        QTest::addRow("%s 事業対象者 with NULL", k.constData()) << kind << 6 << QVariant() << u"06,20150401,"_s;
+        QTest::addRow("%s 非該当, 0", k.constData()) << kind << 1 << QVariant(0) << u"01,20150401,"_s;
+        QTest::addRow("%s 要支援２", k.constData()) << kind << 13 << QVariant(20160331) << u"13,20150401,20160331"_s;
+    }
+}
+
+void TestSeikyuWriter::careLevelAndOpenDatesInTheStatements()
+{
+    QFETCH(int, kind);
+    QFETCH(int, kaigodo);
+    QFETCH(QVariant, end);
+    QFETCH(QString, written);
+    TestDatabase t;
+    const int m = kind == 0 ? 200903 : 201504;
+    const Ids ids = fixture(t, m);
+    TQuery u(t.db());
+    u.SQL << u"UPDATE R_KYUFU_MONTH SET KAIGODO = :KAIGODO, NINTEI_START_DATE = 20150401,"_s
+          << u"  NINTEI_END_DATE = :NINTEI_END_DATE WHERE RIYOUSYA_ID = :RIYOUSYA_ID"_s;
+    u.bind(u"KAIGODO"_s, kaigodo).bind(u"NINTEI_END_DATE"_s, end).bind(u"RIYOUSYA_ID"_s, ids.r3);
+    u.execSQL();
+    seikyu(t, ids.r3, m, kind == 2 ? 11477265 : 462111, 430, 4902);
+    printList(t, {ids.r3});
+    t.tr().commit();
+    const QString path = t.dir() + u"/SEIKYU.CSV"_s;
+    ScriptedPrompter p;
+    QVERIFY(writeWorkCopy(t, path, ids.j1, m, kind, p).written());
+    TCsvFile csv(Today);
+    csv.LoadFromFile(path);
+    const int row = csv.GetRowCount() - 2; // "8123", "8125" line 99, "8171" "10"
+    const int base = kind == 2 ? row - 2 : row;  // "8171" "01"
+    const QStringList cells = kind == 2 ? QStringList{csv.GetCellText(CsvColumn(KihonField::Kaigodo), base),
+                                                      csv.GetCellText(CsvColumn(KihonField::NinteiStartDate), base),
+                                                      csv.GetCellText(CsvColumn(KihonField::NinteiEndDate), base)}
+                                        : QStringList{csv.GetCellText(CsvColumn(SeikyuField::Kaigodo), base),
+                                                      csv.GetCellText(CsvColumn(SeikyuField::NinteiStartDate), base),
+                                                      csv.GetCellText(CsvColumn(SeikyuField::NinteiEndDate), base)};
+    QCOMPARE(cells.join(u','), written);
+    QCOMPARE(csv.GetCellText(2, base), kind == 0 ? u"8123"_s : kind == 1 ? u"8125"_s : u"8171"_s);
+}
+
+// The intake adds up the statements' units against the summary: each "7111"/"7113" line's units
+// are the sum of its statements' (insurance) units, the livelihood-protection line's those of the
+// recipients claimed from the public expense alone, whose statements keep the units and claim no
+// insurance amount ("8171"; "8125" has one amount, the claim's, as the accepted program writes it).
+void TestSeikyuWriter::summaryUnitsAreTheStatementsSum_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("711") << 1;
+    QTest::newRow("71R") << 2;
+}
+
+void TestSeikyuWriter::summaryUnitsAreTheStatementsSum()
+{
+    QFETCH(int, kind);
+    TestDatabase t;
+    const Ids ids = fixture(t, 201504);
+    const int code = kind == 2 ? 11477265 : 462111;
+    seikyu(t, ids.r1, 201504, code, 430, 11742, 300, 300);
+    seikyu(t, ids.r2, 201504, code, 430, 4902, 300, 0);
+    seikyu(t, ids.r3, 201504, code, 430, 4902);
+    printList(t, {ids.r1, ids.r2, ids.r3});
+    t.tr().commit();
+    const QString path = t.dir() + u"/SEIKYU.CSV"_s;
+    ScriptedPrompter p;
+    QVERIFY(writeWorkCopy(t, path, ids.j1, 201504, kind, p).written());
+    TCsvFile csv(Today);
+    csv.LoadFromFile(path);
+    QMap<int, int> summary, statements, insuranceAmount; // by law number
+    for (int r = 1; r < csv.GetRowCount() - 1; ++r) {
+        const QString record = csv.GetCellText(2, r);
+        if (record == u"7111"_s || record == u"7113"_s) {
+            summary[csv.GetCellText(CsvColumn(SyukeiField::LawNo), r).toInt()]
+                += csv.GetCellText(CsvColumn(SyukeiField::Tanisu), r).toInt();
+            continue;
+        }
+        const bool seiho = csv.GetCellText(kind == 2 ? CsvColumn(KihonField::HihokensyaNo)
+                                                     : CsvColumn(SeikyuField::HihokensyaNo), r)
+                               .startsWith(u'H');
+        const int law = seiho ? 12 : 0;
+        if (kind == 1 && csv.GetCellText(CsvColumn(SeikyuField::LineNo), r) == u"99"_s)
+            statements[law] += csv.GetCellText(CsvColumn(SeikyuField::GoukeiTani), r).toInt();
+        if (kind == 2 && csv.GetCellText(3, r) == u"10"_s) {
+            statements[law] += csv.GetCellText(CsvColumn(KihonSyukeiField::GoukeiTani), r).toInt();
+            insuranceAmount[law] += csv.GetCellText(CsvColumn(KihonSyukeiField::SeikyuGaku), r).toInt();
+        }
+    }
+    QCOMPARE(summary, (QMap<int, int>{{0, 1030 + 430}, {12, 730}}));
+    QCOMPARE(statements, summary);
+    if (kind == 2)
+        QCOMPARE(insuranceAmount, (QMap<int, int>{{0, 11742 + 4902}, {12, 0}}));
+}
+
+// A number field holding anything but half-width digits (a 被保険者番号 may begin with H) refuses
+// the claim, naming the recipient and the field; no file is written.
+void TestSeikyuWriter::numberThatIsNoNumberIsRefused_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("field");
+    for (int kind : {1, 2}) {
+        const QByteArray k = kind == 1 ? "711" : "71R";
+        QTest::addRow("%s full-width insurer", k.constData()) << kind << u"HOKENSYA_NO"_s << u"１３１０１１"_s << u"保険者番号"_s;
+        QTest::addRow("%s letter in the insured", k.constData()) << kind << u"HIHOKENSYA_NO"_s << u"H00006789O"_s
+                                                   << u"被保険者番号"_s;
+        QTest::addRow("%s lower-case h", k.constData()) << kind << u"HIHOKENSYA_NO"_s << u"h000067890"_s << u"被保険者番号"_s;
+        QTest::addRow("%s full-width payer", k.constData()) << kind << u"KOUHI_FUTAN_NO"_s << u"１２131011"_s
+                                              << u"公費負担者番号"_s;
+        QTest::addRow("%s space in the recipient", k.constData()) << kind << u"KOUHI_JYUKYU_NO"_s << u"123 567"_s
+                                                    << u"公費受給者番号"_s;
+    }
+}
+
+void TestSeikyuWriter::numberThatIsNoNumberIsRefused()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, column);
+    QFETCH(QString, value);
+    QFETCH(QString, field);
+    TestDatabase t;
+    const Ids ids = fixture(t, 201504);
+    TQuery u(t.db());
+    u.SQL << u"UPDATE R_KYUFU_MONTH SET "_s + column + u" = :V WHERE RIYOUSYA_ID = :R"_s;
+    u.bind(u"V"_s, value).bind(u"R"_s, ids.r2);
+    u.execSQL();
+    const int code = kind == 2 ? 11477265 : 462111;
+    seikyu(t, ids.r1, 201504, code, 430, 4902);
+    seikyu(t, ids.r2, 201504, code, 430, 4902);
+    printList(t, {ids.r1, ids.r2});
+    t.tr().commit();
+    const QString path = t.dir() + u"/SEIKYU.CSV"_s;
+    ScriptedPrompter p;
+    const TClaimRun run = CreateKyufuSeikyuData200904(t.dm(), path, ids.j1, 201504, 201505, MediaTransmission, kind, p);
+    QCOMPARE(run.Outcome, ClaimRunOutcome::Refused);
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(p.log.size(), 1);
+    QCOMPARE(p.log[0].kind, u"error"_s);
+    QVERIFY2(p.log[0].text.startsWith(u"利用者「佐藤 一郎」（ID "_s + QString::number(ids.r2) + u"）の"_s + field
+                                      + u"「"_s + value + u"」に半角数字"_s),
+             qPrintable(p.log[0].text));
+    QCOMPARE(committedLog(t), 0);
 }
 
 QTEST_GUILESS_MAIN(TestSeikyuWriter)

@@ -26,6 +26,10 @@ private slots:
     void collections();
     void namedColumns_data();
     void namedColumns();
+    void careLevelInEveryRecord_data();
+    void careLevelInEveryRecord();
+    void datesNotKnownOrOpen_data();
+    void datesNotKnownOrOpen();
 };
 
 void TestSubmissionFile::fieldFormats_data()
@@ -107,7 +111,7 @@ void TestSubmissionFile::comprehensiveFields_data()
     QList<int> kihonEmpty{16, 19, 29, 30, 31, 32};
     for (int n = 35; n <= 56; ++n)
         kihonEmpty << n; // 39 and 40 too while no public expense applies
-    QList<int> kihonZero{13, 14, 15, 17, 18, 33, 34};
+    QList<int> kihonZero{14, 33, 34};
     QTest::newRow("01") << 1 << kihonEmpty << kihonZero;
     QTest::newRow("02") << 2 << QList<int>{12, 13, 16, 17} << QList<int>{7, 8, 9, 10, 11, 14, 15};
     QList<int> totalsEmpty{8, 9, 10, 11, 12, 13, 17};
@@ -405,6 +409,81 @@ void TestSubmissionFile::namedColumns()
     const QStringList cells = line.split(u',');
     QVERIFY(column >= 0 && column < cells.size());
     QCOMPARE(cells.at(column), expected);
+}
+
+// The care-level code list of the federation: 01, 06, 11, 12, 13, 21-25, always two digits, in
+// every record that carries it ("8222" 12, "8123" and "8125" 12, "8171" "01" 15).
+void TestSubmissionFile::careLevelInEveryRecord_data()
+{
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<QString>("written");
+    for (int code : {1, 6, 11, 12, 13, 21, 22, 23, 24, 25})
+        QTest::addRow("%d", code) << code << u"\""_s + QString::number(code).rightJustified(2, u'0') + u"\""_s;
+    QTest::newRow("none stored") << 0 << u"\"\""_s;
+}
+
+void TestSubmissionFile::careLevelInEveryRecord()
+{
+    QFETCH(int, stored);
+    QFETCH(QString, written);
+    TKaigoKyufuKanri k;
+    k.clear();
+    k.num(KanriField::Kaigodo) = stored;
+    QCOMPARE(FormatKanriRecord(k).split(u',').at(int(KanriField::Kaigodo) - 1), written);
+    TKaigoKyufuSeikyu s;
+    s.clear();
+    s.num(SeikyuField::Kaigodo) = stored;
+    QCOMPARE(FormatSeikyuRecord(s).split(u',').at(int(SeikyuField::Kaigodo) - 1), written);
+    QCOMPARE(FormatSeikyuRecord200904(s).split(u',').at(int(SeikyuField::Kaigodo) - 1), written);
+    TKaigoKihon b;
+    b.clear();
+    b.num(KihonField::Kaigodo) = stored;
+    QCOMPARE(FormatKihonRecord(b).split(u',').at(int(KihonField::Kaigodo) - 1), written);
+}
+
+// A date or month not known (0) or open (99999999, its month 999999) is written empty; a known one
+// as it is: birthday, limit period, certification period and plan date of every record.
+void TestSubmissionFile::datesNotKnownOrOpen_data()
+{
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("not known") << 0 << u"\"\""_s;
+    QTest::newRow("open") << 99999999 << u"\"\""_s;
+    QTest::newRow("open month") << 999999 << u"\"\""_s;
+    QTest::newRow("negative") << -1 << u"\"\""_s;
+    QTest::newRow("date") << 20150401 << u"\"20150401\""_s;
+    QTest::newRow("month") << 201504 << u"\"201504\""_s;
+}
+
+void TestSubmissionFile::datesNotKnownOrOpen()
+{
+    QFETCH(int, stored);
+    QFETCH(QString, written);
+    TKaigoKyufuKanri k;
+    k.clear();
+    for (KanriField f : {KanriField::Birthday, KanriField::GendoStartMonth, KanriField::GendoEndMonth})
+        k.num(f) = stored;
+    const QStringList kanri = FormatKanriRecord(k).split(u',');
+    for (KanriField f : {KanriField::Birthday, KanriField::GendoStartMonth, KanriField::GendoEndMonth})
+        QCOMPARE(kanri.at(int(f) - 1), written);
+    TKaigoKyufuSeikyu s;
+    s.clear();
+    const QList<SeikyuField> dates{SeikyuField::Birthday, SeikyuField::NinteiStartDate, SeikyuField::NinteiEndDate,
+                                   SeikyuField::KeikakuDate};
+    for (SeikyuField f : dates)
+        s.num(f) = stored;
+    const QStringList s8123 = FormatSeikyuRecord(s).split(u','), s8125 = FormatSeikyuRecord200904(s).split(u',');
+    for (SeikyuField f : dates) {
+        QCOMPARE(s8123.at(int(f) - 1), written);
+        QCOMPARE(s8125.at(int(f) - 1), written);
+    }
+    TKaigoKihon b;
+    b.clear();
+    for (KihonField f : {KihonField::Birthday, KihonField::NinteiStartDate, KihonField::NinteiEndDate})
+        b.num(f) = stored;
+    const QStringList kihon = FormatKihonRecord(b).split(u',');
+    for (KihonField f : {KihonField::Birthday, KihonField::NinteiStartDate, KihonField::NinteiEndDate})
+        QCOMPARE(kihon.at(int(f) - 1), written);
 }
 
 QTEST_GUILESS_MAIN(TestSubmissionFile)

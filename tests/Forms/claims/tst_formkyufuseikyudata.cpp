@@ -541,8 +541,9 @@ void TestKyufuSeikyuDataScreen::comprehensiveProgrammeClaimEndToEnd()
 // A livelihood-protection recipient of the comprehensive programme is claimed from the public
 // expense, as the care-benefit claim claims b: a "7113" line of kind 2, law 12, class 06 beside the
 // insurance line, the payer and recipient numbers and the public-expense columns of its "8171"
-// records, its insurance columns 0; the claim form prints the line in its 公費請求 block and the
-// statement its 公費分.
+// records, its insurance columns the units with an amount of 0 (so that the units of each "7113"
+// line are the sum of its statements' units); the claim form prints the line in its 公費請求 block
+// and the statement its 公費分.
 void TestKyufuSeikyuDataScreen::livelihoodProtectionInTheProgrammeClaim()
 {
     fixture();
@@ -578,7 +579,7 @@ void TestKyufuSeikyuDataScreen::livelihoodProtectionInTheProgrammeClaim()
     QCOMPARE(line(summaries[0]), u"1,0,06,1,730,7913,7913,0,0"_s);
     QCOMPARE(line(summaries[1]), u"2,12,06,1,430,4661,0,4661,0"_s);
 
-    // "8171" of e: the public expense filled, the insurance columns 0.
+    // "8171" of e: the public expense filled, the insurance columns the units and no amount.
     QList<QStringList> kihon, meisai, totals;
     for (const QStringList &r : records(file, u"8171"_s))
         if (cell(r, KihonField::HihokensyaNo) == u"H000055555"_s)
@@ -591,16 +592,24 @@ void TestKyufuSeikyuDataScreen::livelihoodProtectionInTheProgrammeClaim()
     QCOMPARE(cell(kihon[0], KihonField::Kouhi1KyufuRitu), u"100"_s);
     QCOMPARE(cell(kihon[0], KihonField::Kouhi1Tani), u"430"_s);
     QCOMPARE(cell(kihon[0], KihonField::Kouhi1SeikyuGaku), u"4661"_s);
-    QCOMPARE(cell(kihon[0], KihonField::GoukeiTani), u"0"_s);
+    QCOMPARE(cell(kihon[0], KihonField::GoukeiTani), u"430"_s);
     QCOMPARE(cell(kihon[0], KihonField::SeikyuGaku), u"0"_s);
     QCOMPARE(cell(meisai[0], MeisaiField::Kouhi1Count), u"1"_s);
     QCOMPARE(cell(meisai[0], MeisaiField::Kouhi1Tani), u"430"_s);
     QCOMPARE(cell(meisai[0], MeisaiField::ServiceTani), u"430"_s);
     QCOMPARE(cell(totals[0], KihonSyukeiField::Kouhi1Tani), u"430"_s);
     QCOMPARE(cell(totals[0], KihonSyukeiField::Kouhi1SeikyuGaku), u"4661"_s);
-    QCOMPARE(cell(totals[0], KihonSyukeiField::GoukeiTani), u"0"_s);
+    QCOMPARE(cell(totals[0], KihonSyukeiField::GoukeiTani), u"430"_s);
     QCOMPARE(cell(totals[0], KihonSyukeiField::Tanka), u"1084"_s);
     QCOMPARE(cell(totals[0], KihonSyukeiField::SeikyuGaku), u"0"_s);
+    // the intake adds the statements' units up against each "7113" line
+    int insuranceUnits = 0, kouhiUnits = 0;
+    for (const QStringList &r : records(file, u"8171"_s))
+        if (r[3] == u"10"_s)
+            (cell(r, KihonField::HihokensyaNo) == u"H000055555"_s ? kouhiUnits : insuranceUnits)
+                += cell(r, KihonSyukeiField::GoukeiTani).toInt();
+    QCOMPARE(cell(summaries[0], SyukeiField::Tanisu), QString::number(insuranceUnits));
+    QCOMPARE(cell(summaries[1], SyukeiField::Tanisu), QString::number(kouhiUnits));
 
     m_prompter.log.clear();
     click(s->btnYousiki1Print);

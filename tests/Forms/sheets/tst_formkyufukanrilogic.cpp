@@ -342,7 +342,7 @@ void TestKyufuKanriLogic::savePeriodKeptUnlessEdited()
 
 // The limit period's open end never reaches the "821" file as "999999" (no month): a sheet that
 // still holds 99999999 (as the list's copy and transfer store it) and the same sheet saved without
-// touching the field both write the open end as 0 in field 14 (column 15) of every "8222" line.
+// touching the field both write the open end empty in field 14 (column 15) of every "8222" line.
 void TestKyufuKanriLogic::openLimitEndInTheKanriFile()
 {
     TestDatabase db;
@@ -362,7 +362,7 @@ void TestKyufuKanriLogic::openLimitEndInTheKanriFile()
                            + csv.GetCellText(CsvColumn(KanriField::GendoEndMonth), r);
         return periods;
     };
-    const QStringList expected(3, u"201504-0"_s); // two lines and the total line
+    const QStringList expected(3, u"201504-"_s); // two lines and the total line
 
     QCOMPARE(sheetRow(db)[u"GENDOGAKU_END_DATE"_s].toInt(), 99999999);
     QVERIFY(l.preparePrint(file, clock));

@@ -58,8 +58,11 @@ set(MORVINT_TEST_QT Qt6::Core Qt6::Gui Qt6::Widgets Qt6::PrintSupport Qt6::Netwo
 # folder and so would keep the tests from sharing the header. Our tests find their data through
 # MORVINT_SOURCE_DIR and never use QFINDTESTDATA.
 set_property(TARGET Qt6::Test PROPERTY INTERFACE_COMPILE_DEFINITIONS QT_TESTLIB_LIB)
-if(MORVINT_PCH)
-  file(WRITE ${CMAKE_BINARY_DIR}/morvint_test_pch.cpp "// The tests' precompiled header is made here.\n")
+if(MORVINT_PCH AND MORVINT_TESTS)
+  # Written only when its text changes: a new time stamp would make every configure (each run of
+  # the scripts) precompile the header again.
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/morvint_test_pch.cpp
+    CONTENT "// The tests' precompiled header is made here.\n")
   add_library(morvint_test_pch STATIC ${CMAKE_BINARY_DIR}/morvint_test_pch.cpp)
   target_link_libraries(morvint_test_pch PRIVATE morvint_common ${MORVINT_TEST_QT})
   target_precompile_headers(morvint_test_pch PRIVATE ${MORVINT_PCH_WIDGETS} <QTest> <QSignalSpy>)

@@ -52,7 +52,7 @@ TfrmRiyousyaPrint::TfrmRiyousyaPrint(ScreenContext &context, QWidget *owner)
     mh->addWidget(btnBeforeMonth);
     mh->addWidget(btnNextMonth);
     mv->addLayout(mh);
-    chkTerm = new TBitCheckBox(u"すで有効期限切れも印刷する"_s, month);
+    chkTerm = new TBitCheckBox(u"すでに有効期限切れも印刷する"_s, month);
     chkTerm->setObjectName(u"chkTerm"_s);
     mv->addWidget(chkTerm);
     v->addWidget(month);

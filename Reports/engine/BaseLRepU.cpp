@@ -12,7 +12,9 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -22,7 +24,9 @@
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinterInfo>
+#include <QScreen>
 #include <QScrollArea>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
@@ -40,7 +44,25 @@ struct WaitCursor
     ~WaitCursor() { QApplication::restoreOverrideCursor(); }
 };
 
+// The folder of the last PDF saved in this run of the program, whichever report saved it.
+QString &lastPdfFolder()
+{
+    static QString folder;
+    return folder;
+}
+
 } // namespace
+
+QString TBaseLRep::PdfStartFolder()
+{
+    const QString &last = lastPdfFolder();
+    if (!last.isEmpty() && QFileInfo(last).isDir())
+        return last;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return documents;
+    return QDir::homePath();
+}
 
 TBaseLRep::TBaseLRep(Prompter &prompter, TReportNotice *notice, QWidget *owner)
     : QMainWindow(owner, Qt::Window), LightRep1(new TLRReport(this)), m_prompter(prompter), m_notice(notice),
@@ -124,9 +146,14 @@ void TBaseLRep::buildMenus()
     connect(Act25, &QAction::triggered, this, [this] { startRun(25); });
     connect(ActPrint, &QAction::triggered, this, [this] { ActPrintExecute(); });
     connect(ActPrintPdf, &QAction::triggered, this, [this] {
-        const QString path = QFileDialog::getSaveFileName(this, u"PDFに保存"_s, QString(), u"PDF (*.pdf)"_s);
-        if (!path.isEmpty())
-            PrintToPdf(path, PrintRange::All);
+        QFileDialog dialog(this, u"PDFに保存"_s, PdfStartFolder(), u"PDF (*.pdf)"_s);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(u"pdf"_s);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return;
+        const QString path = dialog.selectedFiles().constFirst();
+        lastPdfFolder() = QFileInfo(path).absolutePath();
+        PrintToPdf(path, PrintRange::All);
     });
     connect(ActNextPage, &QAction::triggered, this, [this] {
         try {
@@ -263,6 +290,11 @@ void TBaseLRep::SelectPrinter(int index)
 
 void TBaseLRep::ShowPreview()
 {
+    // Where the window system does not maximise (none, or one that ignores the request) the
+    // window still covers the screen's work area, wide enough for a page where the screen is.
+    if (!isVisible())
+        if (const QScreen *s = screen())
+            setGeometry(s->availableGeometry());
     showMaximized();
     startRun(0);
     m_previewStarted = true;

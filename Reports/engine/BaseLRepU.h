@@ -79,6 +79,9 @@ public:
     // of pages sent to the device, -1 when the run could not start.
     int PrintTo(QPagedPaintDevice &device, PrintRange range, int fromPage = 0, int toPage = 0);
     int PrintToPdf(const QString &path, PrintRange range, int fromPage = 0, int toPage = 0);
+    // Where PDFに保存 opens its file dialog: the folder of the last PDF saved in this run of the
+    // program while it exists, else the user's documents folder (else the home folder).
+    static QString PdfStartFolder();
     // Replaces the print dialog (tests; a caller that already knows the range). Return false to
     // cancel. The printer is the one the window prints to.
     std::function<bool(PrintChoice &, QPrinter &)> PrintDialogHook;

@@ -68,7 +68,7 @@ void TrptKyufuKanriList::buildLayout()
     const Column columns[] = {
         {"itmHiHokensyaNo", u"被保険者番号"_s, 82, Qt::AlignLeft},
         {"itmName", u"氏　　名"_s, 150, Qt::AlignLeft},
-        {"itmGendoGakuKikan", u"限度額摘要期間"_s, 176, Qt::AlignHCenter},
+        {"itmGendoGakuKikan", u"限度額適用期間"_s, 176, Qt::AlignHCenter},
         {"itmServiceClass", u"種類"_s, 40, Qt::AlignHCenter},
         {"itmJigyousyoNo", u"事業所番号"_s, 92, Qt::AlignHCenter},
         {"itmJigyousyoName", u"事業所名"_s, 246, Qt::AlignLeft},

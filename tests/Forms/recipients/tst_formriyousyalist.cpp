@@ -162,13 +162,15 @@ void TestFormRiyousyaList::printChoices()
     l->PrintDialogHook = [](TfrmRiyousyaPrint &) { return 2; };
     l->btnPrintClick();
     QVERIFY(!l->ShownRiyousyaList());
-    QString month;
+    QString month, term;
     l->PrintDialogHook = [&](TfrmRiyousyaPrint &d) {
         month = d.EditMonth->text();
+        term = d.chkTerm->text();
         return 1;
     };
     l->btnPrintClick();
     QCOMPARE(month, u"平成28年03月"_s);
+    QCOMPARE(term, u"すでに有効期限切れも印刷する"_s);
     QVERIFY(l->ShownRiyousyaList());
     l->ShownRiyousyaList()->FinishPaging();
     QCOMPARE(l->ShownRiyousyaList()->PreviewPage(1).texts(u"itmName"_s).first(), u"安藤 一郎"_s);

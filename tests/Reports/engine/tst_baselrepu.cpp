@@ -1,10 +1,14 @@
 #include "BaseLRepU.h"
+#include "LargeOffscreen.h"
 #include "ReportMaster.h"
 #include "ReportNotice.h"
 #include "ScriptedPrompter.h"
 
 #include <QAction>
 #include <QFile>
+#include <QFileDialog>
+#include <QScreen>
+#include <QStandardPaths>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -97,6 +101,8 @@ private slots:
     void cachedImagesDoNotRunThePageHooks();
     void landscapeReportShowsLandscapeImages();
     void aReplacedRunsStepsDoNothing();
+    void previewOpensOverTheScreensWorkArea();
+    void pdfDialogOpensInDocumentsThenInTheLastFolder();
 };
 
 void TestBaseLRep::noDataSaysSoAndPrintsNothing()
@@ -459,5 +465,72 @@ void TestBaseLRep::aReplacedRunsStepsDoNothing()
     r->close();
 }
 
-QTEST_MAIN(TestBaseLRep)
+// The run's screen is 1600 × 1000 (see main): the window opens over its work area whether or not
+// the window system maximises it, so that it is back at that size when it is restored, and a
+// page shows its whole width. A picture of it at its opening size goes beside the test program.
+void TestBaseLRep::previewOpensOverTheScreensWorkArea()
+{
+    ScriptedPrompter p;
+    auto *r = new TTestRep(p, 3);
+    r->ShowReport();
+    r->FinishPaging();
+    const QRect work = r->screen()->availableGeometry();
+    QCOMPARE(work.size(), QSize(1600, 1000));
+    QCOMPARE(r->normalGeometry(), work);
+    QCOMPARE(r->size(), work.size());
+    QVERIFY(r->width() > r->ShownImage().width());
+    QVERIFY(r->grab().save(QCoreApplication::applicationDirPath() + u"/preview-opening.png"_s));
+    r->close();
+}
+
+// PDFに保存 first opens in the documents folder (never the folder the program was started from),
+// then, for any report of the run, in the folder of the last PDF saved while that folder exists.
+void TestBaseLRep::pdfDialogOpensInDocumentsThenInTheLastFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QVERIFY(QDir().mkpath(documents));
+    QTemporaryDir tmp;
+    const QString monthly = tmp.filePath(u"提出控え"_s);
+    QVERIFY(QDir().mkpath(monthly));
+    ScriptedPrompter p;
+    // Saves through the dialog into folder (empty: cancels); gives the folder it opened in.
+    auto saveThroughDialog = [](TBaseLRep *r, const QString &file) {
+        QString openedIn;
+        QTimer::singleShot(0, r, [&] {
+            auto *fd = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            QVERIFY(fd);
+            openedIn = fd->directory().absolutePath();
+            if (file.isEmpty()) {
+                fd->reject();
+                return;
+            }
+            fd->selectFile(file);
+            QMetaObject::invokeMethod(fd, "accept");
+        });
+        r->ActPrintPdf->trigger();
+        return openedIn;
+    };
+    auto *first = new TTestRep(p, 2);
+    first->ShowReport();
+    QCOMPARE(saveThroughDialog(first, QString()), QDir(documents).absolutePath());
+    QCOMPARE(saveThroughDialog(first, monthly + u"/給付管理票"_s), QDir(documents).absolutePath());
+    QCOMPARE(pdfPageCount(monthly + u"/給付管理票.pdf"_s), 2);
+    first->close();
+    auto *second = new TTestRep(p, 1);
+    second->ShowReport();
+    QCOMPARE(saveThroughDialog(second, QString()), QDir(monthly).absolutePath());
+    // The folder is gone (a memory stick taken out): back to the documents.
+    QVERIFY(QDir(monthly).removeRecursively());
+    QCOMPARE(saveThroughDialog(second, QString()), QDir(documents).absolutePath());
+    second->close();
+}
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir dir;
+    UseLargeOffscreenScreen(dir, QSize(1600, 1000));
+    QApplication app(argc, argv);
+    TestBaseLRep t;
+    return QTest::qExec(&t, argc, argv);
+}
 #include "tst_baselrepu.moc"

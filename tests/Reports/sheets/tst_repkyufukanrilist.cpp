@@ -84,6 +84,7 @@ void TestRepKyufuKanriList::headerAndOneRecipientsBlock()
     QCOMPARE(no.size(), 24);
     QCOMPARE(no.mid(0, 4), (QStringList{u"0000000001"_s, QString(), QString(), QString()}));
     QCOMPARE(p.texts(u"itmName"_s).at(0), u"氏1　名"_s);
+    QCOMPARE(p.text(u"LRItemHead_itmGendoGakuKikan"_s), u"限度額適用期間"_s);
     QCOMPARE(p.texts(u"itmGendoGakuKikan"_s).at(0), u"平成18年04月 ～ 平成19年03月"_s);
     QCOMPARE(p.texts(u"itmServiceClass"_s).mid(0, 4), (QStringList{u"11"_s, u"12"_s, u"13"_s, QString()}));
     QCOMPARE(p.texts(u"itmJigyousyoNo"_s).at(1), u"1370000002"_s);

@@ -12,6 +12,7 @@
 #include "FormKyufuKanriList.h"
 #include "FormRiyousya.h"
 #include "LargeOffscreen.h"
+#include "PrivateServer.h"
 #include "Rep8222.h"
 #include "SaNumEdit.h"
 #include "ScriptedPrompter.h"
@@ -32,6 +33,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QRadioButton>
 #include <QTest>
 
@@ -149,24 +151,6 @@ QList<QStringList> kanriRecords(const QString &path)
             out << cols.mid(1); // field n at n: drop the record class, keep the number at 0
     }
     return out;
-}
-
-// Cuts the screens' connection as a server's administrator would: another connection deletes its
-// attachment, and its next statement fails with the server's own error.
-void cutConnection(TestDatabase &t)
-{
-    TDM1 other;
-    ConnectionSettings settings = ConnectionSettings::fromIni();
-    settings.Connect = 1;
-    settings.Path = t.path();
-    other.applySettings(settings);
-    other.DB_MORVINT.open();
-    TQuery q(&other.DB_MORVINT, &other.IBTransaction1);
-    q.SQL << u"DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION"_s;
-    q.execSQL();
-    other.IBTransaction1.commit();
-    q.close();
-    other.DB_MORVINT.close();
 }
 
 void closeAll()
@@ -473,14 +457,22 @@ void TestFormKyufuKanri::recipientInformationAndBack()
     QVERIFY(m_prompter.log.isEmpty());
 }
 
+// The database on a server of this test's own, which is killed while the sheet is open.
 void TestFormKyufuKanri::establishmentThatCannotBeReadLeavesTheInputs()
 {
+    if (qEnvironmentVariable("MORVINT_TEST_SERVER").isEmpty())
+        QSKIP("no Firebird server to start (MORVINT_TEST_SERVER unset)");
+    QTemporaryDir home;
+    PrivateServer server(home.filePath(u"fb"_s));
+    QVERIFY(server.start());
+    m_db->reachThrough(server.server());
+    m_db->db().open();
     TfrmKyufuKanri *s = openSheet(*m_context);
     QVERIFY(s);
     chooseOffice(s, 2);
     chooseCombo(s->ComboBoxServiceClass, u"63|"_s + GetServiceClassName201504(63));
     s->EditTaniSu->SetText(u"1500"_s);
-    cutConnection(*m_db);
+    server.kill();
 
     // The programme office's classes cannot be read: said, and the inputs keep the first office.
     chooseOffice(s, 3);

@@ -369,7 +369,11 @@ void TSaNumEdit::typeChar(QChar c)
 {
     if (m_readOnly)
         return;
-    apply(m_value.InputChar(c));
+    const TSaNumValue::Outcome o = m_value.InputChar(c);
+    apply(o);
+    const QChar n = TSaNumValue::NarrowChar(c);
+    if (o == TSaNumValue::Outcome::Refused && !(n >= u'0' && n <= u'9'))
+        emit charRefused(c);
 }
 
 void TSaNumEdit::keyPressEvent(QKeyEvent *e)

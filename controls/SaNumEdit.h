@@ -137,6 +137,7 @@ signals:
     void entered();
     void exited();
     void errorBeep(); // a refused key sounded the beep
+    void charRefused(QChar c); // a typed character that is no digit was refused (after any beep)
 
 protected:
     void paintEvent(QPaintEvent *e) override;

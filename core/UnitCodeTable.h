@@ -149,6 +149,16 @@ QString GetServiceClassName201504(int serviceClass);
 // older table's, or, for a class only the April-2015 table knows, that one's.
 QString GetServiceClassNameOfMonth(int kyufuMonth, int serviceClass);
 
+// Whom a service class is for: the care classes for 要介護 (and 経過的要介護), the preventive ones
+// for 要支援, the comprehensive programme's (A1..AF, and the April-2015 table's 47..49 and 80s and
+// 90s) for 要支援 and 事業対象者. Unknown for a class neither table knows.
+enum class ServiceSide { Unknown, Care, Prevention, Programme };
+ServiceSide GetServiceClassSide(int serviceClass);
+// False when the class is for the other side of the care level (a preventive class for 要介護２,
+// a care class for 要支援１, anything but the programme for 事業対象者); true for a level or a
+// class whose side is not known (非該当).
+bool ServiceClassFitsKaigodo(int serviceClass, int kaigodo);
+
 // ---- The office's own support-service fees ------------------------------------------------------
 
 inline constexpr std::array<TSienServiceCode, 2> SienServiceCodeTable{{{462111, 400}, {462112, 650}}};

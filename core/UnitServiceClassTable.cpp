@@ -176,3 +176,62 @@ QString GetServiceClassNameOfMonth(int kyufuMonth, int serviceClass)
     const QString name = GetServiceClassName(serviceClass);
     return name.isEmpty() ? GetServiceClassName201504(serviceClass) : name;
 }
+
+namespace {
+template<class Table>
+ServiceSide sideIn(const Table &table, int serviceClass)
+{
+    for (const auto &row : table) {
+        if (row.ServiceClass != serviceClass)
+            continue;
+        switch (row.Kind) {
+        case 0: // 居宅介護支援
+        case 2: // care services
+        case 6: // ケアマネジメント
+            return ServiceSide::Care;
+        case 1: // 介護予防支援
+        case 3: // preventive care services
+            return ServiceSide::Prevention;
+        case 4: // community-based care, and the programme's classes of the April-2015 table
+            return serviceClass >= 80 || (serviceClass >= 47 && serviceClass <= 49) ? ServiceSide::Programme
+                                                                                    : ServiceSide::Care;
+        case 5: // preventive community-based services, and the programme's A1..AE
+            return serviceClass > 99 ? ServiceSide::Programme : ServiceSide::Prevention;
+        case 7: // 予防ケアマネジメント
+            return ServiceSide::Programme;
+        default:
+            return ServiceSide::Unknown;
+        }
+    }
+    return ServiceSide::Unknown;
+}
+} // namespace
+
+ServiceSide GetServiceClassSide(int serviceClass)
+{
+    const ServiceSide side = sideIn(ServiceClassTable201504, serviceClass);
+    return side != ServiceSide::Unknown ? side : sideIn(ServiceClassTable, serviceClass);
+}
+
+bool ServiceClassFitsKaigodo(int serviceClass, int kaigodo)
+{
+    const ServiceSide side = GetServiceClassSide(serviceClass);
+    if (side == ServiceSide::Unknown)
+        return true;
+    switch (kaigodo) {
+    case 11: // 経過的要介護
+    case 21:
+    case 22:
+    case 23:
+    case 24:
+    case 25:
+        return side == ServiceSide::Care;
+    case 12:
+    case 13:
+        return side == ServiceSide::Prevention || side == ServiceSide::Programme;
+    case 6: // 事業対象者
+        return side == ServiceSide::Programme;
+    default:
+        return true;
+    }
+}

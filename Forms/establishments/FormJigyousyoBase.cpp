@@ -25,20 +25,17 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-// The keys an edit takes: a key outside the set is dropped; letters may be upper-cased first.
+// The keys an edit takes: a key outside the set is dropped.
 class KeyFilter : public QValidator
 {
 public:
-    KeyFilter(QString allowed, bool upper, QObject *parent)
+    KeyFilter(QString allowed, QObject *parent)
         : QValidator(parent)
         , m_allowed(std::move(allowed))
-        , m_upper(upper)
     {
     }
     State validate(QString &input, int &) const override
     {
-        if (m_upper)
-            input = input.toUpper();
         for (const QChar c : std::as_const(input)) {
             if ((c >= u'0' && c <= u'9') || m_allowed.contains(c))
                 continue;
@@ -49,7 +46,6 @@ public:
 
 private:
     QString m_allowed;
-    bool m_upper;
 };
 
 QFrame *captionPanel(QWidget *parent, const QString &caption, QWidget **body)
@@ -166,9 +162,10 @@ void TfrmJigyousyoBase::buildCommon(const TServiceLayout &boxes)
     EditDaihyousya = edit(u"EditDaihyousya"_s, u"代表者氏名"_s, 30, 6, 0, 1, true);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
-    EditJigyousyoNo->setValidator(new KeyFilter(older ? u"."_s : u".A"_s, !older, EditJigyousyoNo));
+    BindNumberCodeEdit(EditJigyousyoNo, u"事業所番号"_s,
+                       older ? NumberCodeKind::Digits : NumberCodeKind::EstablishmentNumber, m_context.prompter);
     for (QLineEdit *e : {EditPostNo, EditTelNo, EditFaxNo})
-        e->setValidator(new KeyFilter(u"-."_s, false, e));
+        e->setValidator(new KeyFilter(u"-."_s, e));
     // The columns they are stored in; the screen's own limits stay where they are smaller.
     for (auto [e, field, column] : {std::tuple{EditJigyousyoNo, u"事業所番号"_s, u"JIGYOUSYO_CODE"},
                                     {EditJigyousyoName, u"事業所名称"_s, u"JIGYOUSYO_NAME"},
@@ -275,7 +272,7 @@ void TfrmJigyousyoBase::buildCommon(const TServiceLayout &boxes)
     EditTantousyaCode = new QLineEdit(tantou);
     EditTantousyaCode->setObjectName(u"EditTantousyaCode"_s);
     EditTantousyaCode->setMaxLength(8);
-    EditTantousyaCode->setValidator(new KeyFilter(u"."_s, false, EditTantousyaCode));
+    EditTantousyaCode->setValidator(new KeyFilter(u"."_s, EditTantousyaCode));
     EditTantousyaCode->installEventFilter(this);
     entry->addWidget(EditTantousyaCode, 0, 1);
     entry->addWidget(new QLabel(u"担当者名"_s, tantou), 1, 0);

@@ -6,6 +6,7 @@
 #include "JigyousyoLookup.h"
 #include "JigyousyoServiceBoxes.h"
 #include "MorvintError.h"
+#include "NumberFields.h"
 #include "Prompter.h"
 #include "ReformMonths.h"
 
@@ -154,6 +155,10 @@ bool JigyousyoLogic::CheckInput()
     };
     if (JigyousyoNo.size() != JigyousyoNoLength)
         return fail(Field::JigyousyoNo, u"事業所番号は１０桁で入力して下さい。"_s);
+    const NumberCodeKind noKind =
+        m_layout == Layout::Older ? NumberCodeKind::Digits : NumberCodeKind::EstablishmentNumber;
+    if (!IsValidNumberCode(JigyousyoNo, noKind))
+        return fail(Field::JigyousyoNo, NumberCodeRefusal(u"事業所番号"_s, noKind));
     if (JigyousyoName.isEmpty())
         return fail(Field::JigyousyoName, u"事業所名を入力して下さい。"_s);
     if (TaJigyousyo != 0 && TaJigyousyo != 1)

@@ -66,6 +66,7 @@ TfrmHokensya::TfrmHokensya(ScreenContext &context, QWidget *owner)
     EditAddress_1 = edit(u"EditAddress_1"_s, u"所在地"_s, 50, 3, true);
     EditAddress_2 = edit(u"EditAddress_2"_s, QString(), 50, 4, true);
     EditTelNo = edit(u"EditTelNo"_s, u"電話番号"_s, 15, 5, false);
+    BindNumberCodeEdit(EditHokensyaNo, u"保険者番号"_s, NumberCodeKind::Digits, m_context.prompter);
     // The columns they are stored in; the screen's own limits stay where they are smaller.
     for (auto [e, field, column] : {std::tuple{EditHokensyaNo, u"保険者番号"_s, u"HOKENSYA_NO"},
                                     {EditHokensyaName, u"保険者名称"_s, u"HOKENSYA_NAME"},

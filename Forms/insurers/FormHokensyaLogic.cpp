@@ -4,6 +4,7 @@
 #include "DataModule2.h"
 #include "JigyousyoLookup.h"
 #include "MorvintError.h"
+#include "NumberFields.h"
 #include "Prompter.h"
 #include "UnitStrConv.h"
 
@@ -52,6 +53,11 @@ bool HokensyaLogic::CheckInput()
         Failed = Field::HokensyaNo;
         m_prompter.ShowErrorMessage(u"保険者番号は"_s + StrConv(QString::number(HokensyaNoLength), StrConvWide)
                                     + u"桁で入力して下さい。"_s);
+        return false;
+    }
+    if (!IsValidNumberCode(HokensyaNo, NumberCodeKind::Digits)) {
+        Failed = Field::HokensyaNo;
+        m_prompter.ShowErrorMessage(NumberCodeRefusal(u"保険者番号"_s, NumberCodeKind::Digits));
         return false;
     }
     if (HokensyaName.trimmed().isEmpty()) {

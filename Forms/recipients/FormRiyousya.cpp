@@ -247,6 +247,26 @@ void TfrmRiyousya::guardTexts()
     column(EditPostNo, u"郵便番号"_s, u"M_RIYOUSYA", u"RIYOUSYA_POSTNO");
     column(EditAddress_1, u"住所（1行目）"_s, u"M_RIYOUSYA", u"RIYOUSTA_ADDR1");
     column(EditAddress_2, u"住所（2行目）"_s, u"M_RIYOUSYA", u"RIYOUSTA_ADDR2");
+    // The numbers the federation reads: half-width digits as they are typed (the insured number
+    // may begin with H), before the column's own refusal.
+    for (auto [e, field, kind] : {std::tuple{EditHokensyaNo, u"保険者番号"_s, NumberCodeKind::Digits},
+                                  {EditHiHokensyaNo, u"被保険者番号"_s, NumberCodeKind::InsuredNumber},
+                                  {EditShisetsuSyozaiHokensyaNo, u"施設所在保険者番号"_s, NumberCodeKind::Digits},
+                                  {EditKouhiJyukyuNo, u"受給者番号"_s, NumberCodeKind::Digits}})
+        BindNumberCodeEdit(e, field, kind, p);
+    // The payer number is a numeric edit, which turns full-width digits half-width itself; a
+    // character that is no digit is said once per input, however many it held.
+    connect(EditKouhiFutanNo, &TSaNumEdit::charRefused, this, [this] {
+        if (std::exchange(m_futanNoRefusalPending, true))
+            return;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_futanNoRefusalPending = false;
+                m_context.prompter.ShowErrorMessage(NumberCodeRefusal(u"負担者番号"_s, NumberCodeKind::Digits));
+            },
+            Qt::QueuedConnection);
+    });
     column(EditHokensyaNo, u"保険者番号"_s, u"M_RIYOUSYA_KAIGODO", u"HOKENSYA_NO");
     column(EditHiHokensyaNo, u"被保険者番号"_s, u"M_RIYOUSYA_KAIGODO", u"HIHOKENSYA_NO");
     column(EditShisetsuSyozaiHokensyaNo, u"施設所在保険者番号"_s, u"M_RIYOUSYA_KAIGODO", u"SHISETSU_HOKENSYA_NO");

@@ -152,6 +152,7 @@ private:
     QHash<StateCombo *, ComboState *> m_combos;
     QHash<QLineEdit *, QString *> m_dates;
     bool m_syncing = false;
+    bool m_futanNoRefusalPending = false; // a refusal of EditKouhiFutanNo is on its way
     bool m_shown = false;
     QPointer<TfrmCarender> m_carender;          // made for each date chosen, freed when it closes
     QPointer<TfrmJigyousyo_201504> m_jigyousyo; // made once, freed when it closes

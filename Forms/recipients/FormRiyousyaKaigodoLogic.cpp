@@ -1,6 +1,7 @@
 #include "FormRiyousyaKaigodoLogic.h"
 
 #include "DataModule1.h"
+#include "NumberFields.h"
 #include "Prompter.h"
 #include "SubmissionFile.h"
 #include "UnitCodeTable.h"
@@ -194,6 +195,13 @@ bool RiyousyaKaigodoLogic::check(int riyousyaId)
         return fail(u"EditHokensyaNo"_s, u"保険者番号を６桁で入力して下さい。"_s);
     if (HiHokensyaNo.trimmed().size() != 10)
         return fail(u"EditHiHokensyaNo"_s, u"被保険者番号を１０桁で入力して下さい。"_s);
+    for (auto [text, edit, field, kind] :
+         {std::tuple{&HokensyaNo, u"EditHokensyaNo"_s, u"保険者番号"_s, NumberCodeKind::Digits},
+          {&HiHokensyaNo, u"EditHiHokensyaNo"_s, u"被保険者番号"_s, NumberCodeKind::InsuredNumber},
+          {&ShisetsuSyozaiHokensyaNo, u"EditShisetsuSyozaiHokensyaNo"_s, u"施設所在保険者番号"_s, NumberCodeKind::Digits}}) {
+        if (!IsValidNumberCode(*text, kind))
+            return fail(edit, NumberCodeRefusal(field, kind));
+    }
 
     // The same insured number at another recipient is allowed after a question.
     TQuery q(&m_dm.DB_MORVINT, &m_dm.IBTransaction1);

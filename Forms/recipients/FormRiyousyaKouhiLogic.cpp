@@ -1,6 +1,7 @@
 #include "FormRiyousyaKouhiLogic.h"
 
 #include "DataModule1.h"
+#include "NumberFields.h"
 #include "Prompter.h"
 #include "UnitCodeTable.h"
 #include "UnitEra.h"
@@ -130,6 +131,10 @@ bool RiyousyaKouhiLogic::check()
     if (JyukyuNo.size() != JyukyuNoLength)
         return fail(u"EditKouhiJyukyuNo"_s, u"受給者番号を"_s + StrConv(QString::number(JyukyuNoLength), StrConvWide)
                                                 + u"桁で入力して下さい。"_s);
+    if (!IsValidNumberCode(FutanNo, NumberCodeKind::Digits))
+        return fail(u"EditKouhiFutanNo"_s, NumberCodeRefusal(u"負担者番号"_s, NumberCodeKind::Digits));
+    if (!IsValidNumberCode(JyukyuNo, NumberCodeKind::Digits))
+        return fail(u"EditKouhiJyukyuNo"_s, NumberCodeRefusal(u"受給者番号"_s, NumberCodeKind::Digits));
     if (!IsBlank(StartDate) && !IsDateText(StartDate))
         return fail(u"EditKouhiStartDate"_s, u"有効開始年月日を入力して下さい。"_s);
     if (!IsBlank(EndDate) && !IsDateText(EndDate))

@@ -12,7 +12,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -144,7 +143,6 @@ QWidget *TfrmRiyousya::buildKouhiPage()
     EditKouhiJyukyuNo = new QLineEdit(kouhi);
     EditKouhiJyukyuNo->setObjectName(u"EditKouhiJyukyuNo"_s);
     EditKouhiJyukyuNo->setMaxLength(7);
-    EditKouhiJyukyuNo->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9]*"_s), EditKouhiJyukyuNo));
     EditKouhiStartDate = dateEdit(u"EditKouhiStartDate"_s, kouhi);
     EditKouhiEndDate = dateEdit(u"EditKouhiEndDate"_s, kouhi);
     EditKouhiJikoFutan = numEdit(u"EditKouhiJikoFutan"_s, 8, true, kouhi);

@@ -569,8 +569,9 @@ void TfrmKyufuKanri::GridJigyousyoDblClick()
         const KyufuKanriLogic::Focus focus = m_logic->chooseJigyousyo(GridJigyousyo->Row() - 2);
         showLineInputs();
         focusTo(focus);
-    } catch (const std::exception &) {
-        // Choosing an establishment changes nothing stored; the inputs stay as they were.
+    } catch (const std::exception &e) {
+        // The inputs stay as they were: the logic reads the classes before it changes them.
+        m_prompter.ShowErrorMessage(u"事業所のサービス種類を読み込めませんでした。\n\r"_s + errorText(e));
     }
 }
 
@@ -613,7 +614,12 @@ void TfrmKyufuKanri::btnClearClick()
 
 void TfrmKyufuKanri::GridServiceDblClick()
 {
-    m_logic->loadLineForEdit(GridService->Row() - 2);
+    try {
+        m_logic->loadLineForEdit(GridService->Row() - 2);
+    } catch (const std::exception &e) {
+        m_prompter.ShowErrorMessage(u"事業所のサービス種類を読み込めませんでした。\n\r"_s + errorText(e));
+        return;
+    }
     showLineInputs();
     showButtons();
 }

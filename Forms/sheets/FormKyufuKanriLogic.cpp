@@ -310,11 +310,14 @@ KyufuKanriLogic::Focus KyufuKanriLogic::chooseJigyousyo(int index)
     int id;
     if (!toInt(row.JigyousyoId, id))
         return Focus::None;
+    // The classes first: when they cannot be read, the inputs stay as they were.
+    QStringList items = serviceClassItems(id);
     LineJigyousyoId = row.JigyousyoId;
     LineJigyousyoCode = row.JigyousyoCode;
     LineJigyousyoName = row.JigyousyoName;
     LineJigyousyoKubun = GetJigyousyoKubunName(intOr(row.JigyousyoKubun, -1) + 1);
-    FillServiceClassCombo(id);
+    ServiceClassItems = std::move(items);
+    ServiceClassIndex = -1;
     if (ServiceClassItems.size() == 1) {
         ServiceClassIndex = 0;
         return Focus::Tani;
@@ -324,8 +327,13 @@ KyufuKanriLogic::Focus KyufuKanriLogic::chooseJigyousyo(int index)
 
 void KyufuKanriLogic::FillServiceClassCombo(int jigyousyoId)
 {
-    ServiceClassItems.clear();
+    ServiceClassItems = serviceClassItems(jigyousyoId);
     ServiceClassIndex = -1;
+}
+
+QStringList KyufuKanriLogic::serviceClassItems(int jigyousyoId)
+{
+    QStringList items;
     TQuery q(&m_dm.DB_MORVINT, &m_dm.IBTransaction1);
     // The support and care-management classes are the office's own fee, never a service line.
     q.SQL = QStringList{u"SELECT SERVICE_CLASS FROM M_JIGYOUSYO_SERVICE"_s,
@@ -337,11 +345,12 @@ void KyufuKanriLogic::FillServiceClassCombo(int jigyousyoId)
         const int cls = q.fieldByName(u"SERVICE_CLASS"_s).asInteger();
         const QString code = cls > 99 ? QString::number(cls, 16).toUpper().rightJustified(2, u'0')
                                       : QString::number(cls);
-        ServiceClassItems << code + u"\t"_s + serviceClassName(cls);
+        items << code + u"\t"_s + serviceClassName(cls);
     }
+    return items;
 }
 
-bool KyufuKanriLogic::CheckServiceInput(Focus &focus)
+bool KyufuKanriLogic::CheckServiceInput(Focus &focus, int replacedLine)
 {
     focus = Focus::None;
     if (LineJigyousyoCode.isEmpty()) {
@@ -359,7 +368,29 @@ bool KyufuKanriLogic::CheckServiceInput(Focus &focus)
         m_prompter.ShowErrorMessage(u"単位数を入力して下さい。"_s);
         return false;
     }
+    KyufuServiceLine line;
+    lineFromInputs(line);
+    for (int i = 0; i < int(Lines.size()); ++i) {
+        if (i != replacedLine && sameService(Lines[size_t(i)], line)) {
+            focus = Focus::ServiceClass;
+            m_prompter.ShowErrorMessage(duplicateLineMessage(line));
+            return false;
+        }
+    }
     return true;
+}
+
+bool KyufuKanriLogic::sameService(const KyufuServiceLine &a, const KyufuServiceLine &b)
+{
+    return intOr(a.JigyousyoId, -1) == intOr(b.JigyousyoId, -1)
+           && serviceClassOf(a.ServiceClassId) == serviceClassOf(b.ServiceClassId);
+}
+
+QString KyufuKanriLogic::duplicateLineMessage(const KyufuServiceLine &line)
+{
+    // The intake refuses a sheet with two lines of one office and class.
+    return u"事業所「"_s + line.JigyousyoName + u"」のサービス種類「"_s + line.ServiceClassName
+           + u"」の行はすでにあります。\n\r同じ事業所とサービス種類の単位数は１行にまとめて下さい。"_s;
 }
 
 void KyufuKanriLogic::lineFromInputs(KyufuServiceLine &line) const
@@ -392,7 +423,7 @@ bool KyufuKanriLogic::addLine(Focus &focus)
 
 bool KyufuKanriLogic::editLine(Focus &focus)
 {
-    const bool ok = CheckServiceInput(focus) && EditLine >= 0 && EditLine < int(Lines.size());
+    const bool ok = CheckServiceInput(focus, EditLine) && EditLine >= 0 && EditLine < int(Lines.size());
     if (ok) {
         KyufuServiceLine &line = Lines[size_t(EditLine)];
         lineFromInputs(line);
@@ -425,11 +456,12 @@ void KyufuKanriLogic::loadLineForEdit(int index)
     if (index < 0 || index >= int(Lines.size()))
         return;
     const KyufuServiceLine &line = Lines[size_t(index)];
+    QStringList items = serviceClassItems(intOr(line.JigyousyoId, -1));
     LineJigyousyoId = line.JigyousyoId;
     LineJigyousyoCode = line.JigyousyoCode;
     LineJigyousyoName = line.JigyousyoName;
     LineJigyousyoKubun = line.JigyousyoKubun;
-    FillServiceClassCombo(intOr(line.JigyousyoId, -1));
+    ServiceClassItems = std::move(items);
     const int cls = serviceClassOf(line.ServiceClassId);
     const QString code = cls > 99 ? QString::number(cls, 16).toUpper() : QString::number(cls);
     ServiceClassIndex = IndexOfComboCode(ServiceClassItems, code);
@@ -583,6 +615,17 @@ bool KyufuKanriLogic::SaveKyufuKanri(bool silent)
         m_prompter.ShowErrorMessage(u"利用者基本情報が登録されていません。利用者情報で登録してください。"_s);
         return false;
     }
+    // What the intake would refuse or question, said also when silent, like the care level.
+    for (size_t i = 0; i < Lines.size(); ++i) {
+        for (size_t j = i + 1; j < Lines.size(); ++j) {
+            if (sameService(Lines[i], Lines[j])) {
+                m_prompter.ShowErrorMessage(duplicateLineMessage(Lines[j]));
+                return false;
+            }
+        }
+    }
+    if (!otherSideAnswered(kaigodo))
+        return false;
     TTransaction &tr = m_dm.IBTransaction1;
     const TKyufuKanriRecord before = Record;
     try {
@@ -607,6 +650,23 @@ bool KyufuKanriLogic::SaveKyufuKanri(bool silent)
     GendoStartEdited = GendoEndEdited = false;
     m_savedHeader = header();
     return true;
+}
+
+bool KyufuKanriLogic::otherSideAnswered(int kaigodo)
+{
+    QStringList names;
+    for (const KyufuServiceLine &line : Lines) {
+        const int cls = serviceClassOf(line.ServiceClassId);
+        if (cls >= 0 && !ServiceClassFitsKaigodo(cls, kaigodo) && !names.contains(line.ServiceClassName))
+            names << line.ServiceClassName;
+    }
+    if (names.isEmpty())
+        return true;
+    const QString level = KyufuMonth < Reform201504 ? GetKaigodoName(kaigodo) : GetKaigodoName201404(kaigodo);
+    return m_prompter.ShowYesNoMessage(u"サービス種類「"_s + names.join(u"」「"_s) + u"」は"_s + level
+                                           + u"の方のサービスではありません。\n\rこのまま登録しますか？"_s,
+                                       Prompter::MB_DEFBUTTON2)
+           == Prompter::IDYES;
 }
 
 bool KyufuKanriLogic::btnSaveClick()

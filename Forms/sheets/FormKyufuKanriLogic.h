@@ -115,11 +115,14 @@ public:
     QString limitWarning() const; // "限度額超過" or ""
 
     // ---- service lines ----
-    // The establishment of row `index` of Jigyousyo goes into the inputs with its classes.
+    // The establishment of row `index` of Jigyousyo goes into the inputs with its classes. Throws
+    // when the classes cannot be read, leaving the inputs as they were.
     Focus chooseJigyousyo(int index);
     void FillServiceClassCombo(int jigyousyoId);
-    // The inputs' check; on failure the message is shown and Focus says where to go.
-    bool CheckServiceInput(Focus &focus);
+    // The inputs' check; on failure the message is shown and Focus says where to go. A line of
+    // the same establishment and class as another is refused (ReplacedLine: the line an edit
+    // overwrites, which is not compared).
+    bool CheckServiceInput(Focus &focus, int replacedLine = -1);
     bool addLine(Focus &focus);
     bool editLine(Focus &focus);
     // Asks, then removes line `index`.
@@ -131,7 +134,9 @@ public:
     // ---- saving ----
     bool CheckBeforeSave();
     // Saves the sheet; Silent keeps the success and error boxes back (the failure's text is then
-    // in LastError). The care-level check speaks also when silent.
+    // in LastError). The care-level check, the refusal of two lines of one establishment and
+    // class, and the question about a class for the other side of the care level speak also
+    // when silent.
     bool SaveKyufuKanri(bool silent);
     QString LastError;
     // 登録: the checks, the save and the month in KYUFU_MAXMONTH.
@@ -172,6 +177,11 @@ private:
     Header m_savedHeader; // as loaded or last saved
 
     QStringList tantouItems(int jigyousyoId, bool ordered);
+    QStringList serviceClassItems(int jigyousyoId);
+    static bool sameService(const KyufuServiceLine &a, const KyufuServiceLine &b);
+    static QString duplicateLineMessage(const KyufuServiceLine &line);
+    // Asks, when a line's class is for the other side of the care level, whether to save so.
+    bool otherSideAnswered(int kaigodo);
     void lineFromInputs(KyufuServiceLine &line) const;
     void saveRows();
 

@@ -70,7 +70,59 @@ private:
     mutable QString m_refused;
 };
 
+// Turns full-width digits half-width and refuses every character the kind does not allow; the
+// message follows once the edit has put its text back, as for the Shift-JIS refusal.
+class NumberCodeValidator : public QValidator
+{
+public:
+    NumberCodeValidator(QLineEdit *edit, const QString &field, NumberCodeKind kind, Prompter &prompter)
+        : QValidator(edit)
+        , m_edit(edit)
+        , m_field(field)
+        , m_kind(kind)
+        , m_prompter(prompter)
+    {
+        connect(edit, &QLineEdit::inputRejected, this, [this] {
+            if (m_refused)
+                QMetaObject::invokeMethod(this, &NumberCodeValidator::tellRefused, Qt::QueuedConnection);
+        });
+    }
+
+    State validate(QString &input, int &) const override
+    {
+        const QString narrow = NarrowNumberCode(input, m_kind);
+        if (!IsValidNumberCode(narrow, m_kind)) {
+            m_refused = true;
+            return Invalid;
+        }
+        input = narrow;
+        return Acceptable;
+    }
+
+private:
+    void tellRefused()
+    {
+        if (!std::exchange(m_refused, false) || !m_edit)
+            return;
+        // A text the program set itself is kept; the button that stores it names the field then.
+        if (!IsValidNumberCode(m_edit->text(), m_kind))
+            return;
+        m_prompter.ShowErrorMessage(NumberCodeRefusal(m_field, m_kind));
+    }
+
+    QPointer<QLineEdit> m_edit;
+    QString m_field;
+    NumberCodeKind m_kind;
+    Prompter &m_prompter;
+    mutable bool m_refused = false;
+};
+
 } // namespace
+
+void BindNumberCodeEdit(QLineEdit *edit, const QString &field, NumberCodeKind kind, Prompter &prompter)
+{
+    edit->setValidator(new NumberCodeValidator(edit, field, kind, prompter));
+}
 
 QString UnstorableTextMessage(const QString &field, const QString &text)
 {

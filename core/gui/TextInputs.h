@@ -5,6 +5,8 @@
 // size from ColumnSizes.h). A button that stores or looks up the text checks the edits again
 // (CheckTextInputs), since a program's own setText passes no refusal.
 
+#include "NumberFields.h"
+
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -25,6 +27,11 @@ void BindColumnEdit(QLineEdit *edit, const QString &field, QStringView table, QS
 // An edit whose text goes into the database or a file without being a column of its own (a search,
 // a host name in the settings): the refusal only.
 void GuardTextEdit(QLineEdit *edit, const QString &field, Prompter &prompter);
+
+// An edit of a number the federation reads (NumberCode.h): full-width digits turn half-width as
+// they are typed, anything else the kind does not allow is refused where it is typed, naming
+// Field. Bind it before BindColumnEdit, whose refusal keeps this one's say.
+void BindNumberCodeEdit(QLineEdit *edit, const QString &field, NumberCodeKind kind, Prompter &prompter);
 
 // The first guarded edit under Scope (Scope itself included) whose text has a character without a
 // Shift-JIS form: its message is shown, it gets the focus, and the result is false. True when every

@@ -2,6 +2,8 @@
 // where it is typed, naming the field; each bound to a column holds no more than the column's size
 // in the schema; with such characters set into every edit, no button stores anything or lets an
 // error through to the application; and every bound edit filled to its maximum is saved whole.
+// The edits of the numbers the federation reads take half-width digits only, full-width ones turned
+// half-width as they come.
 
 #include "FormHokensya.h"
 #include "FormJigyousyo.h"
@@ -11,6 +13,8 @@
 #include "FormRiyousya.h"
 #include "LargeOffscreen.h"
 #include "MorvintApplication.h"
+#include "NumberFields.h"
+#include "SaNumEdit.h"
 #include "ScriptedPrompter.h"
 #include "ShineSpdBtn.h"
 #include "StringGridEx.h"
@@ -118,6 +122,8 @@ private slots:
     void everyBoundEditIsSavedAtItsMaximum_data();
     void everyBoundEditIsSavedAtItsMaximum();
     void waveDashAndMinusAreStoredAndShownAgain();
+    void numberEditsTakeHalfWidthDigitsOnly_data();
+    void numberEditsTakeHalfWidthDigitsOnly();
 
 private:
     void screens();
@@ -420,6 +426,71 @@ void TestScreenTexts::waveDashAndMinusAreStoredAndShownAgain()
     s->LoadRiyousya(1);
     QCOMPARE(s->EditAddress_2->text(), u"1～3－20"_s);
     QVERIFY(!s->logic().BasicModified);
+}
+
+void TestScreenTexts::numberEditsTakeHalfWidthDigitsOnly_data()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<NumberCodeKind>("kind");
+    QTest::addColumn<QString>("wide");   // committed by the input method
+    QTest::addColumn<QString>("narrow"); // what the edit then holds
+    QTest::addColumn<QString>("letter"); // typed after it: refused
+    const auto digits = NumberCodeKind::Digits;
+    QTest::newRow("recipient 保険者番号") << u"recipient"_s << u"EditHokensyaNo"_s << u"保険者番号"_s << digits
+                                         << u"１３１０"_s << u"1310"_s << u"B"_s;
+    QTest::newRow("recipient 被保険者番号") << u"recipient"_s << u"EditHiHokensyaNo"_s << u"被保険者番号"_s
+                                           << NumberCodeKind::InsuredNumber << u"ｈ１２３"_s << u"H123"_s << u"H"_s;
+    QTest::newRow("recipient 施設所在保険者番号") << u"recipient"_s << u"EditShisetsuSyozaiHokensyaNo"_s
+                                                 << u"施設所在保険者番号"_s << digits << u"１３"_s << u"13"_s << u"x"_s;
+    QTest::newRow("recipient 負担者番号") << u"recipient"_s << u"EditKouhiFutanNo"_s << u"負担者番号"_s << digits
+                                         << u"１２１３"_s << u"1213"_s << u"B"_s;
+    QTest::newRow("recipient 受給者番号") << u"recipient"_s << u"EditKouhiJyukyuNo"_s << u"受給者番号"_s << digits
+                                         << u"１２３"_s << u"123"_s << u"B"_s;
+    QTest::newRow("establishment 事業所番号") << u"establishment"_s << u"EditJigyousyoNo"_s << u"事業所番号"_s
+                                             << NumberCodeKind::EstablishmentNumber << u"１３Ａ７"_s << u"13A7"_s
+                                             << u"B"_s;
+    QTest::newRow("older establishment 事業所番号") << u"older establishment"_s << u"EditJigyousyoNo"_s
+                                                   << u"事業所番号"_s << digits << u"１３７"_s << u"137"_s << u"A"_s;
+    QTest::newRow("insurer 保険者番号") << u"insurer"_s << u"EditHokensyaNo"_s << u"保険者番号"_s << digits
+                                       << u"１３１０"_s << u"1310"_s << u"B"_s;
+}
+
+void TestScreenTexts::numberEditsTakeHalfWidthDigitsOnly()
+{
+    QFETCH(QString, screen);
+    QFETCH(QString, edit);
+    QFETCH(QString, field);
+    QFETCH(NumberCodeKind, kind);
+    QFETCH(QString, wide);
+    QFETCH(QString, narrow);
+    QFETCH(QString, letter);
+    QWidget *s = open(screen);
+    auto *e = s->findChild<QWidget *>(edit);
+    QVERIFY(e);
+    auto *line = qobject_cast<QLineEdit *>(e);
+    auto *num = qobject_cast<TSaNumEdit *>(e);
+    QVERIFY(line || num);
+    const auto text = [&] { return line ? line->text() : num->Text(); };
+    if (line)
+        line->clear();
+    else
+        num->Clear();
+    e->setFocus();
+    m_ctx->prompter.log.clear();
+
+    QInputMethodEvent commit;
+    commit.setCommitString(wide);
+    QApplication::sendEvent(e, &commit);
+    QCoreApplication::processEvents();
+    QCOMPARE(text(), narrow);
+    QVERIFY2(m_ctx->prompter.log.isEmpty(), qPrintable(m_ctx->prompter.texts().join(u" | "_s)));
+
+    TypeText(e, letter);
+    QCoreApplication::processEvents();
+    QCOMPARE(text(), narrow);
+    QCOMPARE(m_ctx->prompter.texts(), QStringList{NumberCodeRefusal(field, kind)});
 }
 
 int main(int argc, char *argv[])

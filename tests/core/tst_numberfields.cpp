@@ -26,6 +26,8 @@ void TestNumberFields::validNumber_data()
     QTest::newRow("full-width digits") << hokensya << u"１３１０１１"_s << false;
     QTest::newRow("letters") << hokensya << u"ABCDEF"_s << false;
     QTest::newRow("office with a letter O") << jigyousyo << u"27100000O1"_s << false;
+    QTest::newRow("programme office with A") << jigyousyo << u"27A0000001"_s << true;
+    QTest::newRow("A in an insurer") << hokensya << u"27A001"_s << false;
     QTest::newRow("insured of livelihood protection") << hihokensya << u"H000012345"_s << true;
     QTest::newRow("H alone") << hihokensya << u"H"_s << false;
     QTest::newRow("lower-case h") << hihokensya << u"h000012345"_s << false;

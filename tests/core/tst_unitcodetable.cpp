@@ -22,6 +22,8 @@ private slots:
     void serviceClassName();
     void serviceClassOfKind();
     void buildServiceClassWhere();
+    void serviceClassFitsKaigodo_data();
+    void serviceClassFitsKaigodo();
     void sienServiceBefore200904();
     void sienServiceRecords_data();
     void sienServiceRecords();
@@ -241,6 +243,42 @@ void TestCodeTable::buildServiceClassWhere()
     QCOMPARE(BuildServiceClassWhere(8), clause(21, true) + clause(24, false) + clause(89, false));
     QCOMPARE(BuildServiceClassWhere(16), QString());
     QCOMPARE(BuildServiceClassWhere(255), QString());
+}
+
+// Which sheet a line's class may stand on: the care classes (community-based ones included) on a
+// 要介護 or 経過的要介護 sheet, the preventive and the programme's on a 要支援 one, only the
+// programme's on a 事業対象者 one.
+void TestCodeTable::serviceClassFitsKaigodo_data()
+{
+    QTest::addColumn<int>("serviceClass");
+    QTest::addColumn<int>("kaigodo");
+    QTest::addColumn<bool>("fits");
+    const QList<std::pair<const char *, int>> classes{{"11 訪問介護", 11}, {"72 認知症対応型", 72},
+                                                      {"61 予防訪問介護", 61}, {"74 予防認知症対応型", 74},
+                                                      {"A1 訪問型(みなし)", 0xA1}, {"A6 通所型(独自)", 0xA6},
+                                                      {"83 通所型予防", 83}};
+    const QList<std::pair<const char *, int>> levels{{"要介護2", 22}, {"経過的要介護", 11}, {"要支援1", 12},
+                                                     {"事業対象者", 6}, {"非該当", 1}};
+    for (const auto &[className, cls] : classes) {
+        const ServiceSide side = cls == 11 || cls == 72 ? ServiceSide::Care
+                                 : cls == 61 || cls == 74 ? ServiceSide::Prevention
+                                                          : ServiceSide::Programme;
+        for (const auto &[levelName, level] : levels) {
+            const bool fits = level == 1 || (side == ServiceSide::Care ? level == 22 || level == 11
+                                             : side == ServiceSide::Prevention ? level == 12
+                                                                               : level == 12 || level == 6);
+            QTest::addRow("%s on %s", className, levelName) << cls << level << fits;
+        }
+    }
+    QTest::newRow("a class no table knows") << 99 << 22 << true;
+}
+
+void TestCodeTable::serviceClassFitsKaigodo()
+{
+    QFETCH(int, serviceClass);
+    QFETCH(int, kaigodo);
+    QFETCH(bool, fits);
+    QCOMPARE(ServiceClassFitsKaigodo(serviceClass, kaigodo), fits);
 }
 
 void TestCodeTable::sienServiceBefore200904()

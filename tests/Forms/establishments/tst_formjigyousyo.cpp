@@ -64,9 +64,12 @@ void TestFormJigyousyo::layoutDiffers()
     QVERIFY(!box(u"40"_s) && !box(u"82"_s));
     QCOMPARE(box(u"36"_s)->Tag(), 36);
     QCOMPARE(box(u"71"_s)->Tag(), 71);
-    // Digits and "." only: a letter cannot be typed.
+    // Digits only: neither a letter nor "." can be typed (the 2015 screen takes A besides).
     QTest::keyClicks(m_screen->EditJigyousyoNo, u"12a3.B"_s);
-    QCOMPARE(m_screen->EditJigyousyoNo->text(), u"123."_s);
+    QCOMPARE(m_screen->EditJigyousyoNo->text(), u"123"_s);
+    QCoreApplication::processEvents(); // the refusals are said once the edit has its text back
+    QCOMPARE(m_ctx->prompter.log.size(), 1); // said once for the three;
+    m_ctx->prompter.log.clear();
 }
 
 void TestFormJigyousyo::enterSaveAndPicture()

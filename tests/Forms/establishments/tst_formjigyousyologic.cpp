@@ -160,6 +160,11 @@ void TestFormJigyousyoLogic::checks_data()
         };
         row(u"number of 9"_s, Field::JigyousyoNo, u"事業所番号は１０桁で入力して下さい。"_s);
         row(u"number of 11"_s, Field::JigyousyoNo, u"事業所番号は１０桁で入力して下さい。"_s);
+        row(u"number with B"_s, Field::JigyousyoNo, layout == Layout::Older
+                                                        ? u"事業所番号は半角の数字で入力して下さい。"_s
+                                                        : u"事業所番号は半角の数字と A で入力して下さい。"_s);
+        row(u"number with A"_s, layout == Layout::Older ? Field::JigyousyoNo : Field::None,
+            layout == Layout::Older ? u"事業所番号は半角の数字で入力して下さい。"_s : QString());
         row(u"no name"_s, Field::JigyousyoName, u"事業所名を入力して下さい。"_s);
         row(u"no own/outside"_s, Field::TaJigyousyo, u"自事業所区分を選択してください。"_s);
         row(u"no designation"_s, Field::JigyousyoKubun, u"事業所区分を選択してください。"_s);
@@ -189,6 +194,10 @@ void TestFormJigyousyoLogic::checks()
         l.JigyousyoNo = u"137000000"_s;
     else if (change == u"number of 11"_s)
         l.JigyousyoNo = u"13700000011"_s;
+    else if (change == u"number with B"_s)
+        l.JigyousyoNo = u"13700B0001"_s;
+    else if (change == u"number with A"_s)
+        l.JigyousyoNo = u"13A0000001"_s;
     else if (change == u"no name"_s)
         l.JigyousyoName.clear();
     else if (change == u"name of blanks"_s)

@@ -88,7 +88,9 @@ void TestFormHokensyaLogic::checks_data()
     QTest::newRow("five characters") << u"13101"_s << u"区"_s << Field::HokensyaNo << u"保険者番号は６桁で入力して下さい。"_s;
     QTest::newRow("seven characters") << u"1310160"_s << u"区"_s << Field::HokensyaNo << u"保険者番号は６桁で入力して下さい。"_s;
     QTest::newRow("blanks for a name") << u"131016"_s << u"　 "_s << Field::HokensyaName << u"保険者名称を入力して下さい。"_s;
-    QTest::newRow("any six characters") << u"ABCDEF"_s << u"区"_s << Field::None << QString();
+    QTest::newRow("six letters") << u"ABCDEF"_s << u"区"_s << Field::HokensyaNo << u"保険者番号は半角の数字で入力して下さい。"_s;
+    QTest::newRow("full-width digits") << u"１３１０１６"_s << u"区"_s << Field::HokensyaNo << u"保険者番号は半角の数字で入力して下さい。"_s;
+    QTest::newRow("six digits") << u"131016"_s << u"区"_s << Field::None << QString();
 }
 
 void TestFormHokensyaLogic::checks()

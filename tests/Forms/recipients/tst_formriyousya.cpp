@@ -8,6 +8,7 @@
 #include "FormRiyousyaLogic.h"
 #include "LargeOffscreen.h"
 #include "MorvintApplication.h"
+#include "NumberFields.h"
 #include "RiyousyaFixture.h"
 #include "RiyousyaWidgets.h"
 #include "SaNumEdit.h"
@@ -335,13 +336,16 @@ void TestFormRiyousya::webTextInPostalCodeAndInsuredNumber()
             QTRY_COMPARE(QApplication::focusWidget(), s->EditHiHokensyaNo);
         }
     }
-    // Typed rather than set, the character is refused where it is typed.
+    // Typed rather than set, the character is refused where it is typed: one without a Shift-JIS
+    // form as such, any other as no digit.
     m_ctx->prompter.log.clear();
     s->EditHiHokensyaNo->clear();
     TypeText(s->EditHiHokensyaNo, u"00000"_s + c);
     QCoreApplication::processEvents();
-    QCOMPARE(s->EditHiHokensyaNo->text(), storable ? u"00000"_s + c : u"00000"_s);
-    QCOMPARE(m_ctx->prompter.log.size(), storable ? 0 : 1);
+    QCOMPARE(s->EditHiHokensyaNo->text(), u"00000"_s);
+    QCOMPARE(m_ctx->prompter.log.size(), 1);
+    if (storable)
+        QCOMPARE(m_ctx->prompter.log.first().text, NumberCodeRefusal(u"被保険者番号"_s, NumberCodeKind::InsuredNumber));
     QVERIFY(s->isVisible());
 }
 

@@ -80,6 +80,14 @@ void TestFormRiyousyaKaigodoLogic::checks_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("insurer 5 digits") << u"HokensyaNo"_s << u"13100"_s << u"EditHokensyaNo"_s << u"保険者番号を６桁で入力して下さい。"_s;
     QTest::newRow("insured 9") << u"HiHokensyaNo"_s << u"000001234"_s << u"EditHiHokensyaNo"_s << u"被保険者番号を１０桁で入力して下さい。"_s;
+    QTest::newRow("insurer with a letter") << u"HokensyaNo"_s << u"13100A"_s << u"EditHokensyaNo"_s
+                                          << u"保険者番号は半角の数字で入力して下さい。"_s;
+    QTest::newRow("insured with H inside") << u"HiHokensyaNo"_s << u"00000H1234"_s << u"EditHiHokensyaNo"_s
+                                          << u"被保険者番号は半角の数字で入力して下さい。\n\r（先頭にだけ H を使えます。）"_s;
+    QTest::newRow("insured with H in front") << u"HiHokensyaNo"_s << u"H000001234"_s << QString() << QString();
+    QTest::newRow("facility insurer full-width") << u"ShisetsuHokensyaNo"_s << u"１３１００１"_s
+                                                << u"EditShisetsuSyozaiHokensyaNo"_s
+                                                << u"施設所在保険者番号は半角の数字で入力して下さい。"_s;
     QTest::newRow("no rate") << u"KyufuRitu"_s << u" "_s << u"EditKyufuRitu"_s << u"給付率を入力して下さい。"_s;
     QTest::newRow("no plan office") << u"Kyotaku"_s << QString() << u"ComboBoxKyotaku"_s << u"居宅事業所を選択してください。"_s;
     QTest::newRow("own plan, code 7") << u"HiHokensyaCode"_s << u"1234567"_s << u"EditKyotakuTantouCode"_s << u"担当番号は８桁で入力して下さい。"_s;
@@ -105,6 +113,7 @@ void TestFormRiyousyaKaigodoLogic::checks()
     K &k = *m_k;
     if (field == u"HokensyaNo"_s) k.HokensyaNo = value;
     if (field == u"HiHokensyaNo"_s) k.HiHokensyaNo = value;
+    if (field == u"ShisetsuHokensyaNo"_s) k.ShisetsuSyozaiHokensyaNo = value;
     if (field == u"KyufuRitu"_s) k.KyufuRitu = value;
     if (field == u"Kyotaku"_s) k.Kyotaku.ItemIndex = -1;
     if (field == u"HiHokensyaCode"_s) {

@@ -83,6 +83,8 @@ void TestFormRiyousyaKouhiLogic::kouhiChecks_data()
     QTest::newRow("bad end") << 5 << u"EditKouhiEndDate"_s << u"有効終了年月日を入力して下さい。"_s;
     QTest::newRow("start after end") << 6 << u"EditKouhiStartDate"_s << u"有効期間は開始日＜＝終了日で入力して下さい。"_s;
     QTest::newRow("blank dates pass") << 7 << QString() << QString();
+    QTest::newRow("payer with a letter") << 8 << u"EditKouhiFutanNo"_s << u"負担者番号は半角の数字で入力して下さい。"_s;
+    QTest::newRow("recipient full-width") << 9 << u"EditKouhiJyukyuNo"_s << u"受給者番号は半角の数字で入力して下さい。"_s;
 }
 
 void TestFormRiyousyaKouhiLogic::kouhiChecks()
@@ -100,6 +102,8 @@ void TestFormRiyousyaKouhiLogic::kouhiChecks()
     case 5: m_k->EndDate = u"x"_s; break;
     case 6: m_k->StartDate = u"平成28年4月1日"_s; break;
     case 7: m_k->StartDate.clear(); m_k->EndDate.clear(); break;
+    case 8: m_k->FutanNo = u"1213101A"_s; break;
+    case 9: m_k->JyukyuNo = u"１２３４５６７"_s; break;
     }
     QCOMPARE(m_k->add(), message.isEmpty());
     QTEST(m_k->FocusField, "focus");

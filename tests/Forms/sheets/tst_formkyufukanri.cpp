@@ -1,7 +1,8 @@
 // The sheet screen on screen, headless, end to end through its own handlers: a sheet typed in,
 // saved with 登録, printed (the page model of the printed sheet) and the benefit-management work
 // file ("821") of that recipient-month holding what was typed; 閉じる asking after a change of any
-// field 登録 stores; the limit following the care level. Saves a picture of the screen
+// field 登録 stores; the limit following the care level; an establishment whose classes cannot be
+// read leaving the line inputs as they were. Saves a picture of the screen
 // (kyufukanri-sheet.png beside the test) for people to look at.
 
 #include "BlinkLabel.h"
@@ -11,6 +12,7 @@
 #include "FormKyufuKanriList.h"
 #include "FormRiyousya.h"
 #include "LargeOffscreen.h"
+#include "PrivateServer.h"
 #include "Rep8222.h"
 #include "SaNumEdit.h"
 #include "ScriptedPrompter.h"
@@ -31,6 +33,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QRadioButton>
 #include <QTest>
 
@@ -50,6 +53,7 @@ private slots:
     void limitFollowsTheCareLevel();
     void recipientInformationAndBack();
     void emptyEstablishmentListSaysWhereToAddOne();
+    void establishmentThatCannotBeReadLeavesTheInputs();
 
 private:
     // The seeded database of the case, the answers and texts, and today (2 July 2015).
@@ -66,7 +70,7 @@ namespace {
 void seed(TestDatabase &t)
 {
     addOffice(t, 1, u"1370000001"_s, u"さくらケアプランセンター"_s, 0, 0, {46});
-    addOffice(t, 3, u"1370000003"_s, u"訪問介護ひまわり"_s, 0, 1, {11, 13});
+    addOffice(t, 3, u"1370000003"_s, u"訪問介護ひまわり"_s, 0, 1, {61, 63});
     addOffice(t, 4, u"1370000004"_s, u"総合事業すみれ"_s, 3, 1, {161});
     addOffice(t, 5, u"1370000005"_s, u"委託ケアプラン"_s, 0, 1, {46});
     addTantou(t, 1, 1, u"01234567"_s, u"山田　太郎"_s);
@@ -123,11 +127,11 @@ void chooseOffice(TfrmKyufuKanri *s, int row)
     QTest::mouseDClick(s->GridJigyousyo->viewport(), Qt::LeftButton, {}, at);
 }
 
-// A line of 訪問介護 (class 11) at the second establishment with Units.
+// A line of 予防訪問介護 (class 61) at the second establishment with Units.
 void addHomeCareLine(TfrmKyufuKanri *s, const QString &units)
 {
     chooseOffice(s, 2);
-    chooseCombo(s->ComboBoxServiceClass, u"11|"_s + GetServiceClassName201504(11));
+    chooseCombo(s->ComboBoxServiceClass, u"61|"_s + GetServiceClassName201504(61));
     s->EditTaniSu->SetText(units);
     QTest::mouseClick(s->btnAdd, Qt::LeftButton);
 }
@@ -205,10 +209,10 @@ void TestFormKyufuKanri::typedSavedPrintedAndWritten()
     chooseCombo(s->ComboBoxItakuTantou, u"委託　一郎"_s);
     s->rb7_2->setChecked(true);
 
-    // Two lines: 訪問看護 1,500 and the comprehensive programme A1 300.
+    // Two lines: 予防訪問看護 1,500 and the comprehensive programme A1 300.
     chooseOffice(s, 2);
     QCOMPARE(s->ComboBoxServiceClass->count(), 2);
-    chooseCombo(s->ComboBoxServiceClass, u"13|"_s + GetServiceClassName201504(13));
+    chooseCombo(s->ComboBoxServiceClass, u"63|"_s + GetServiceClassName201504(63));
     s->EditTaniSu->SetText(u"1500"_s);
     QTest::mouseClick(s->btnAdd, Qt::LeftButton);
     chooseOffice(s, 3);
@@ -291,7 +295,7 @@ void TestFormKyufuKanri::typedSavedPrintedAndWritten()
     }
     QCOMPARE(recs[0][8], u"01"_s);
     QCOMPARE(recs[0][17], u"1370000003"_s);
-    QCOMPARE(recs[0][19], u"13"_s);
+    QCOMPARE(recs[0][19], u"63"_s);
     QCOMPARE(recs[0][20], u"1500"_s);
     QCOMPARE(recs[1][17], u"1370000004"_s);
     QCOMPARE(recs[1][19], u"A1"_s);
@@ -484,6 +488,42 @@ void TestFormKyufuKanri::emptyEstablishmentListSaysWhereToAddOne()
     QCOMPARE(s->GridJigyousyo->Cells(2, 2), u"訪問介護ひまわり"_s);
     QVERIFY(!s->LabelJigyousyoEmpty->isVisible());
     QVERIFY(m_prompter.log.isEmpty());
+}
+
+// The database on a server of this test's own, which is killed while the sheet is open.
+void TestFormKyufuKanri::establishmentThatCannotBeReadLeavesTheInputs()
+{
+    if (qEnvironmentVariable("MORVINT_TEST_SERVER").isEmpty())
+        QSKIP("no Firebird server to start (MORVINT_TEST_SERVER unset)");
+    QTemporaryDir home;
+    PrivateServer server(home.filePath(u"fb"_s));
+    QVERIFY(server.start());
+    m_db->reachThrough(server.server());
+    m_db->db().open();
+    TfrmKyufuKanri *s = openSheet(*m_context);
+    QVERIFY(s);
+    chooseOffice(s, 2);
+    chooseCombo(s->ComboBoxServiceClass, u"63|"_s + GetServiceClassName201504(63));
+    s->EditTaniSu->SetText(u"1500"_s);
+    server.kill();
+
+    // The programme office's classes cannot be read: said, and the inputs keep the first office.
+    chooseOffice(s, 3);
+    QCOMPARE(m_prompter.log.size(), 1);
+    QCOMPARE(m_prompter.log.first().kind, u"error"_s);
+    QVERIFY2(m_prompter.log.first().text.startsWith(u"事業所のサービス種類を読み込めませんでした。\n\r"_s),
+             qPrintable(m_prompter.log.first().text));
+    QCOMPARE(s->PanelJigyousyoCode->text(), u"1370000003"_s);
+    QCOMPARE(s->ComboBoxServiceClass->count(), 2);
+    QCOMPARE(s->ComboBoxServiceClass->currentText(), u"63|"_s + GetServiceClassName201504(63));
+    QCOMPARE(s->EditTaniSu->Text(), u"1500"_s);
+    // What they show is what 追加 takes.
+    QTest::mouseClick(s->btnAdd, Qt::LeftButton);
+    QCOMPARE(m_prompter.log.size(), 1);
+    QCOMPARE(s->GridService->RowCount(), 3);
+    QCOMPARE(s->GridService->Cells(2, 2), u"1370000003"_s);
+    QCOMPARE(s->GridService->Cells(5, 2), u"63"_s);
+    QCOMPARE(s->GridService->Cells(7, 2), u"1500"_s);
 }
 
 int main(int argc, char **argv)

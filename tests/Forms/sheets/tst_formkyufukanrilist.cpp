@@ -48,7 +48,7 @@ namespace {
 void seed(TestDatabase &db)
 {
     addOffice(db, 1, u"1370000001"_s, u"さくらケアプランセンター"_s, 0, 0, {46});
-    addOffice(db, 3, u"1370000003"_s, u"訪問介護ひまわり"_s, 0, 1, {11});
+    addOffice(db, 3, u"1370000003"_s, u"訪問介護ひまわり"_s, 0, 1, {61});
     addTantou(db, 1, 1, u"01234567"_s, u"山田　太郎"_s);
     const struct
     {

@@ -39,6 +39,9 @@ private slots:
     void serviceClassNamesByPeriod_data();
     void serviceClassNamesByPeriod();
     void serviceInputChecks();
+    void sameOfficeAndClassTwiceIsRefused();
+    void classOfTheOtherSideIsAsked_data();
+    void classOfTheOtherSideIsAsked();
     void totalAndLimit();
     void entrustedOfficeOneLoadsManagers();
     void printQueueHandling();
@@ -54,7 +57,7 @@ const int Month = 201506;
 void seed(TestDatabase &db, int month = Month)
 {
     addOffice(db, 1, u"1370000001"_s, u"自事業所"_s, 0, 0, {46});
-    addOffice(db, 3, u"1370000003"_s, u"訪問すずらん"_s, 0, 1, {11, 13});
+    addOffice(db, 3, u"1370000003"_s, u"訪問すずらん"_s, 0, 1, {61, 63});
     // 175 is the office's own care-management fee, never a service line.
     addOffice(db, 4, u"1370000004"_s, u"総合事業すみれ"_s, 3, 1, {161, 175});
     addOffice(db, 5, u"1370000005"_s, u"委託ケアプラン"_s, 0, 1, {46});
@@ -68,7 +71,7 @@ void seed(TestDatabase &db, int month = Month)
     addSheet(db, 1, month, Sheet{.sakusei = 2, .nonService = 2, .tekiyou = u"摘要"_s, .kaigodo = 13,
                                  .keikakuTantousyaNo = 1234567, .itakuJigyousyoId = 5, .itakuTantousyaNo = 2000001,
                                  .gendoStart = 20150415, .gendoEnd = 99999999});
-    addLine(db, 1, month, 3, 13, 1200);
+    addLine(db, 1, month, 3, 63, 1200);
     addLine(db, 1, month, 4, 161, 300);
     commit(db);
 }
@@ -200,6 +203,8 @@ void TestKyufuKanriLogic::careLevelItemsAndCheck()
     TestDatabase db;
     seed(db, month);
     exec(db, u"UPDATE M_RIYOUSYA_KAIGODO SET SUPPLY_START_DATE = 20140101"_s);
+    // No line: whom a line's class is for is asked apart from the level's own check.
+    exec(db, u"DELETE FROM R_KYUFU_MEISAI"_s);
     commit(db);
     ScriptedPrompter p;
     KyufuKanriLogic l(db.dm(), p);
@@ -269,7 +274,7 @@ void TestKyufuKanriLogic::saveInsertsThenUpdates()
     QVERIFY(l.Lines.empty());
     l.LineJigyousyoId = u"3"_s;
     l.LineJigyousyoCode = u"1370000003"_s;
-    l.ServiceClassItems = QStringList{u"13\t訪問看護"_s};
+    l.ServiceClassItems = QStringList{u"63\t予防訪問看護"_s};
     l.ServiceClassIndex = 0;
     l.LineTani = u"2500"_s;
     KyufuKanriLogic::Focus f;
@@ -299,7 +304,7 @@ void TestKyufuKanriLogic::saveInsertsThenUpdates()
     QCOMPARE(r[u"KYUFURITU"_s].toInt(), 90);
     QCOMPARE(r[u"SAKUSEI"_s].toInt(), 1);
     QCOMPARE(r[u"NON_SERVICE_NO"_s].toInt(), 1);
-    QCOMPARE(storedLines(db, 201507), QStringList{u"3/13/2500"_s});
+    QCOMPARE(storedLines(db, 201507), QStringList{u"3/63/2500"_s});
 
     // Saving again updates the row and replaces the lines; 摘要 is never written here.
     exec(db, u"UPDATE R_KYUFU_MONTH SET TEKIYOU = '摘要' WHERE KYUFU_MONTH = 201507"_s);
@@ -310,7 +315,7 @@ void TestKyufuKanriLogic::saveInsertsThenUpdates()
     QCOMPARE(db.scalar(u"SELECT COUNT(*) FROM R_KYUFU_MONTH WHERE KYUFU_MONTH = 201507"_s), 1);
     QCOMPARE(sheetRow(db, 201507)[u"TEKIYOU"_s].toString(), u"摘要"_s);
     QCOMPARE(sheetRow(db, 201507)[u"SAKUSEI"_s].toInt(), 2);
-    QCOMPARE(storedLines(db, 201507), QStringList{u"3/13/2600"_s});
+    QCOMPARE(storedLines(db, 201507), QStringList{u"3/63/2600"_s});
     QCOMPARE(l.Record.Sakusei, 2);
 }
 
@@ -421,7 +426,7 @@ void TestKyufuKanriLogic::saveFailureKeepsStoredSheet()
     QCOMPARE(l.Record.Sakusei, 2);
     // The stored sheet and its lines are as before.
     QCOMPARE(sheetRow(db)[u"SAKUSEI"_s].toInt(), 2);
-    QCOMPARE(storedLines(db), (QStringList{u"3/13/1200"_s, u"4/161/300"_s}));
+    QCOMPARE(storedLines(db), (QStringList{u"3/63/1200"_s, u"4/161/300"_s}));
     // A database failure says the database's message.
     l.Lines[0].Tani = u"1200"_s;
     failOn(db, u"R_KYUFU_MEISAI"_s, u"INSERT"_s);
@@ -429,7 +434,7 @@ void TestKyufuKanriLogic::saveFailureKeepsStoredSheet()
     QVERIFY(!l.SaveKyufuKanri(true));
     QVERIFY(p.log.isEmpty());
     QVERIFY(!l.LastError.isEmpty());
-    QCOMPARE(storedLines(db), (QStringList{u"3/13/1200"_s, u"4/161/300"_s}));
+    QCOMPARE(storedLines(db), (QStringList{u"3/63/1200"_s, u"4/161/300"_s}));
 }
 
 void TestKyufuKanriLogic::registerCloseAndMonth()
@@ -466,7 +471,7 @@ void TestKyufuKanriLogic::registerCloseAndMonth()
     QCOMPARE(storedLines(db).size(), 0);
 
     // 登録: Saved and the month recorded once.
-    l.Lines.push_back({u"3"_s, u"1370000003"_s, u"訪問すずらん"_s, u"指定"_s, u"13"_s, u"訪問看護"_s, u"100"_s});
+    l.Lines.push_back({u"3"_s, u"1370000003"_s, u"訪問すずらん"_s, u"指定"_s, u"63"_s, u"予防訪問看護"_s, u"100"_s});
     QVERIFY(l.btnSaveClick());
     QVERIFY(l.btnSaveClick());
     QVERIFY(l.Saved);
@@ -477,12 +482,15 @@ void TestKyufuKanriLogic::serviceLines()
 {
     TestDatabase db;
     seed(db);
+    // The programme office's line is added here (a second one of its class would be refused).
+    exec(db, u"DELETE FROM R_KYUFU_MEISAI WHERE JIGYOUSYO_ID = 4"_s);
+    commit(db);
     ScriptedPrompter p;
     KyufuKanriLogic l(db.dm(), p);
     loaded(l, db.dm(), p);
     QCOMPARE(l.chooseJigyousyo(0), KyufuKanriLogic::Focus::ServiceClass);
-    QCOMPARE(l.ServiceClassItems, (QStringList{u"11\t"_s + GetServiceClassName201504(11),
-                                               u"13\t"_s + GetServiceClassName201504(13)}));
+    QCOMPARE(l.ServiceClassItems, (QStringList{u"61\t"_s + GetServiceClassName201504(61),
+                                               u"63\t"_s + GetServiceClassName201504(63)}));
     // An office with one line class: chosen at once, the units next.
     QCOMPARE(l.chooseJigyousyo(1), KyufuKanriLogic::Focus::Tani);
     QCOMPARE(l.LineJigyousyoKubun, u"総合事業"_s);
@@ -492,18 +500,18 @@ void TestKyufuKanriLogic::serviceLines()
     KyufuKanriLogic::Focus f;
     QVERIFY(l.addLine(f));
     QCOMPARE(l.Lines.back().ServiceClassId, u"A1"_s);
-    QCOMPARE(l.GetTotalTani(), 1950);
+    QCOMPARE(l.GetTotalTani(), 1650);
     QVERIFY(l.Modified);
     QVERIFY(l.ServiceClassItems.isEmpty() && l.LineJigyousyoCode.isEmpty());
     QVERIFY(l.SaveKyufuKanri(true));
-    QCOMPARE(storedLines(db), (QStringList{u"3/13/1200"_s, u"4/161/300"_s, u"4/161/450"_s}));
+    QCOMPARE(storedLines(db), (QStringList{u"3/63/1200"_s, u"4/161/450"_s}));
 
     // Loaded again, a stored 161 selects "A1"; editing writes the class back in decimal.
     l.LoadServiceLines();
     const int a1 = l.Lines[0].ServiceClassId == u"161"_s ? 0 : 1;
     l.loadLineForEdit(a1);
     QCOMPARE(l.ServiceClassIndex, 0);
-    QCOMPARE(l.LineTani, u"300"_s);
+    QCOMPARE(l.LineTani, u"450"_s);
     QVERIFY(l.EditEnabled && !l.AddEnabled && !l.DelEnabled);
     l.LineTani = u"350"_s;
     QVERIFY(l.editLine(f));
@@ -516,7 +524,7 @@ void TestKyufuKanriLogic::serviceLines()
     QCOMPARE(p.log.last().text, u"選択されたサービスを削除します。よろしいですか？"_s);
     QCOMPARE(p.log.last().flags, Prompter::MB_DEFBUTTON2);
     QVERIFY(l.deleteLine(0));
-    QCOMPARE(l.Lines.size(), size_t(2));
+    QCOMPARE(l.Lines.size(), size_t(1));
     // No line to edit: nothing happens.
     l.Lines.clear();
     l.loadLineForEdit(0);
@@ -584,6 +592,115 @@ void TestKyufuKanriLogic::serviceInputChecks()
                                      u"単位数を入力して下さい。"_s}));
     QCOMPARE(l.Lines.size(), size_t(2));
     QVERIFY(!l.Modified);
+}
+
+// The intake refuses a sheet with two lines of one establishment and class (11 with 6000 and 11
+// with 7500): refused where the line is added or edited, and at the save of a sheet stored so.
+void TestKyufuKanriLogic::sameOfficeAndClassTwiceIsRefused()
+{
+    TestDatabase db;
+    seed(db);
+    ScriptedPrompter p;
+    KyufuKanriLogic l(db.dm(), p);
+    loaded(l, db.dm(), p);
+    const QString twice = u"事業所「訪問すずらん」のサービス種類「予防訪問看護」の行はすでにあります。\n\r"
+                          "同じ事業所とサービス種類の単位数は１行にまとめて下さい。"_s;
+    const int own = l.Lines[0].JigyousyoId == u"3"_s ? 0 : 1; // the line of 訪問すずらん, class 63
+    KyufuKanriLogic::Focus f;
+    l.chooseJigyousyo(0);
+    l.ServiceClassIndex = 1; // 63
+    l.LineTani = u"7500"_s;
+    QVERIFY(!l.addLine(f));
+    QCOMPARE(f, KyufuKanriLogic::Focus::ServiceClass);
+    QCOMPARE(p.texts(), QStringList{twice});
+    QCOMPARE(l.Lines.size(), size_t(2));
+    QVERIFY(!l.Modified);
+    // Another class of the same office is a line of its own.
+    l.chooseJigyousyo(0);
+    l.ServiceClassIndex = 0; // 61
+    l.LineTani = u"7500"_s;
+    QVERIFY(l.addLine(f));
+    // Edited, a line is not compared with itself, but with every other.
+    l.loadLineForEdit(own);
+    l.LineTani = u"6000"_s;
+    QVERIFY(l.editLine(f));
+    QCOMPARE(l.Lines[size_t(own)].Tani, u"6000"_s);
+    l.loadLineForEdit(2);
+    l.ServiceClassIndex = 1; // 61 made 63
+    QVERIFY(!l.editLine(f));
+    QCOMPARE(l.Lines[2].ServiceClassId, u"61"_s);
+    QCOMPARE(p.texts().size(), 2);
+    QCOMPARE(p.texts().last(), twice);
+
+    // A sheet stored so before is not saved again so: said, nothing written.
+    exec(db, u"DELETE FROM R_KYUFU_MEISAI WHERE JIGYOUSYO_ID = 3 AND SERVICE_CLASS = 61"_s);
+    addLine(db, 1, Month, 3, 63, 7500);
+    commit(db);
+    p = ScriptedPrompter();
+    KyufuKanriLogic stored(db.dm(), p);
+    loaded(stored, db.dm(), p);
+    QCOMPARE(stored.Lines.size(), size_t(3));
+    QVERIFY(!stored.btnSaveClick());
+    QCOMPARE(p.log.size(), 1);
+    QCOMPARE(p.log.first().kind, u"error"_s);
+    QCOMPARE(p.log.first().text, twice);
+    QVERIFY(!stored.Saved);
+    QCOMPARE(storedLines(db), (QStringList{u"3/63/1200"_s, u"3/63/7500"_s, u"4/161/300"_s}));
+}
+
+// A class for the other side of the care level (a preventive or the programme's one on a 要介護
+// sheet, a care one on a 要支援 sheet, a preventive one for a 事業対象者) is asked about before the save, No as the
+// default; one that fits asks nothing.
+void TestKyufuKanriLogic::classOfTheOtherSideIsAsked_data()
+{
+    QTest::addColumn<QString>("kaigodo");
+    QTest::addColumn<int>("serviceClass");
+    QTest::addColumn<QString>("question"); // "" none
+    QTest::addColumn<int>("answer");
+    // The programme's A1 of the second line is for 要支援 and 事業対象者 too.
+    const QString care = u"サービス種類「予防訪問看護」「訪問型(みなし)」は要介護２の方のサービスではありません。\n\r"
+                         "このまま登録しますか？"_s;
+    QTest::newRow("63 and A1 on 要介護２, yes") << u"22"_s << 63 << care << int(Prompter::IDYES);
+    QTest::newRow("63 and A1 on 要介護２, no") << u"22"_s << 63 << care << int(Prompter::IDNO);
+    const QString support = u"サービス種類「訪問介護」は要支援２の方のサービスではありません。\n\r"
+                            "このまま登録しますか？"_s;
+    QTest::newRow("11 on 要支援２, yes") << u"13"_s << 11 << support << int(Prompter::IDYES);
+    QTest::newRow("11 on 要支援２, no") << u"13"_s << 11 << support << int(Prompter::IDNO);
+    QTest::newRow("63 on 事業対象者, no")
+        << u"6"_s << 63 << u"サービス種類「予防訪問看護」は事業対象者の方のサービスではありません。\n\rこのまま登録しますか？"_s
+        << int(Prompter::IDNO);
+    QTest::newRow("63 on 要支援２") << u"13"_s << 63 << QString() << 0;
+}
+
+void TestKyufuKanriLogic::classOfTheOtherSideIsAsked()
+{
+    QFETCH(QString, kaigodo);
+    QFETCH(int, serviceClass);
+    QFETCH(QString, question);
+    QFETCH(int, answer);
+    TestDatabase db;
+    seed(db);
+    exec(db, u"UPDATE R_KYUFU_MEISAI SET SERVICE_CLASS = :P1 WHERE JIGYOUSYO_ID = 3"_s, {serviceClass});
+    commit(db);
+    ScriptedPrompter p;
+    KyufuKanriLogic l(db.dm(), p);
+    loaded(l, db.dm(), p);
+    l.KaigodoChanged(kaigodo);
+    if (!question.isEmpty())
+        p.answers = {answer};
+    const bool saves = question.isEmpty() || answer == Prompter::IDYES;
+    QCOMPARE(l.btnSaveClick(), saves);
+    QStringList texts;
+    if (!question.isEmpty()) {
+        QCOMPARE(p.log.first().kind, u"yesno"_s);
+        QCOMPARE(p.log.first().flags, int(Prompter::MB_DEFBUTTON2));
+        texts << question;
+    }
+    if (saves)
+        texts << u"登録しました。"_s;
+    QCOMPARE(p.texts(), texts);
+    QCOMPARE(sheetRow(db)[u"KAIGODO"_s].toString(), saves ? kaigodo : u"13"_s);
+    QCOMPARE(l.Saved, saves);
 }
 
 void TestKyufuKanriLogic::totalAndLimit()
@@ -696,7 +813,7 @@ void TestKyufuKanriLogic::printStopsWhenSaveFails()
     QVERIFY(l.preparePrint(file, clock));
     QVERIFY(p.log.isEmpty());
     QVERIFY(!l.Modified);
-    QCOMPARE(storedLines(db), (QStringList{u"3/13/1300"_s, u"4/161/300"_s}));
+    QCOMPARE(storedLines(db), (QStringList{u"3/63/1300"_s, u"4/161/300"_s}));
 }
 
 void TestKyufuKanriLogic::printRefusedRunRemovesQueueRow()

@@ -23,7 +23,7 @@ answers() { fbsvcmgr "$1:service_mgr" user SYSDBA password "$MORVINT_TEST_PASSWO
 fail() { echo "FAIL (trial $trial): $*" >&2; exit 1; }
 
 trial=0
-MORVINT_TEST_PORT=$port bash tools/firebird-server.sh start "$work/template" >/dev/null
+MORVINT_TEST_PORT=$port timeout 60 bash tools/firebird-server.sh start "$work/template" >/dev/null
 cp "$work/template/security3.fdb" "$work/security3.fdb"
 bash tools/firebird-server.sh stop "$work/template"
 

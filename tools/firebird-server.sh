@@ -70,15 +70,15 @@ start() {
     echo "firebird-server.sh: /proc/net/tcp is not readable: cannot tell whose server answers on a port" >&2
     exit 1
   fi
-  if [ -f "$root/pid" ] && kill -0 "$(cat "$root/pid")" 2>/dev/null; then
+  if [ -f "$root/pid" ] && ours "$(cat "$root/pid")"; then
     local address
     address=$(cat "$root/server" 2>/dev/null || true)
     if [ -n "$address" ] && owns_port "$(cat "$root/pid")" "${address##*/}"; then
       echo "$address"
       return
     fi
-    stop_server
   fi
+  stop_server
   mkdir -p "$root/lock" "$root/tmp"
   for f in firebird.msg plugins lib UDF plugins.conf fbtrace.conf; do
     if [ -e "$system_root/$f" ] && [ ! -e "$root/$f" ]; then ln -s "$system_root/$f" "$root/$f"; fi
@@ -129,7 +129,7 @@ EOF
       fi
       sleep 0.2
     done
-    stop_server
+    stop_server child
     port=$((port + 1))
   done
   echo "firebird-server.sh: no port from $first to $port gave this run a server of its own" >&2
@@ -137,17 +137,27 @@ EOF
   exit 1
 }
 
-# Stops the server this root's pid file names, if it still runs.
+# Stops the server this root's pid file names, if it still runs. The number in a pid file from an
+# earlier run may since have gone to another process: only this root's server is stopped, or
+# (with "child") the one this run has just started.
 stop_server() {
   [ -f "$root/pid" ] || return 0
   local pid
   pid=$(cat "$root/pid")
-  kill "$pid" 2>/dev/null || true
-  for _ in $(seq 1 50); do gone "$pid" && break; sleep 0.1; done
-  gone "$pid" || kill -KILL "$pid" 2>/dev/null || true
-  # A server this shell started is reaped here; for one started by an earlier run this returns at once.
-  wait "$pid" 2>/dev/null || true
+  if [ "${1:-}" = child ] || ours "$pid"; then
+    kill "$pid" 2>/dev/null || true
+    for _ in $(seq 1 50); do gone "$pid" && break; sleep 0.1; done
+    gone "$pid" || kill -KILL "$pid" 2>/dev/null || true
+    # A server this shell started is reaped here; for one started by an earlier run this returns at once.
+    wait "$pid" 2>/dev/null || true
+  fi
   rm -f "$root/pid" "$root/server"
+}
+
+# Whether Pid is the Firebird server of this root.
+ours() {
+  [ -n "$server_bin" ] && [ "$(readlink -f "/proc/$1/exe" 2>/dev/null)" = "$(readlink -f "$server_bin")" ] \
+    && tr '\0' '\n' 2>/dev/null <"/proc/$1/environ" | grep -qxF "FIREBIRD=$root"
 }
 
 # Whether Pid has ended (a process that has ended but is not yet reaped counts as ended).

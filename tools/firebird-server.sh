@@ -9,7 +9,10 @@
 # administrator's password set to MORVINT_TEST_PASSWORD, its lock and temporary folders, its pid
 # and its log. The machine's own server, its configuration and its security database are never
 # touched, and two runs with their own folders do not meet: each takes the first free port from
-# MORVINT_TEST_PORT (3051) on.
+# MORVINT_TEST_PORT (3051) on. The server a run hands out is its own: the socket listening on its
+# port belongs to the process it started (not only a server that takes the same password). Two
+# runs that start at once and pick the same port find that out; the one whose server could not
+# bind the port stops it and tries the next port, and a run that finds no port says so and fails.
 set -euo pipefail
 
 usage() { echo "usage: $0 start|stop DIR" >&2; exit 2; }
@@ -27,9 +30,31 @@ for b in /usr/sbin/firebird /opt/firebird/bin/firebird; do
   if [ -x "$b" ]; then server_bin=$b; break; fi
 done
 
-# A port nobody listens on. A run that loses the race for it to another run fails to bind and
-# tries the next one.
+# A port nobody listens on. Another run may still take it before this run's server binds it.
 port_free() { ! (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
+
+# The inodes of the sockets listening on Port, on any address (IPv4 and IPv6).
+listeners() {
+  local hex
+  hex=$(printf ':%04X' "$1")
+  cat /proc/net/tcp /proc/net/tcp6 2>/dev/null \
+    | awk -v port="$hex" '$4 == "0A" && substr($2, length($2) - 4) == port { print $10 }'
+}
+
+# Whether Pid holds every socket listening on Port, and there is one. A server that could not bind
+# the port (another took it first) keeps running without listening: the server that answers
+# there is then not this run's.
+owns_port() {
+  local pid=$1 port=$2 inode found=0 inodes fds
+  # The listening sockets first: a socket listed there is already among its owner's files.
+  inodes=$(listeners "$port")
+  fds=$(readlink "/proc/$pid/fd/"* 2>/dev/null || true)
+  for inode in $inodes; do
+    found=1
+    grep -qxF "socket:[$inode]" <<<"$fds" || return 1
+  done
+  ((found))
+}
 
 private_env() {
   export FIREBIRD="$root" FIREBIRD_LOCK="$root/lock" FIREBIRD_TMP="$root/tmp"
@@ -41,10 +66,19 @@ start() {
     echo "no Firebird 3 server installed (firebird3.0-server)" >&2
     exit 1
   fi
-  if [ -f "$root/pid" ] && kill -0 "$(cat "$root/pid")" 2>/dev/null; then
-    cat "$root/server"
-    return
+  if [ ! -r /proc/net/tcp ]; then
+    echo "firebird-server.sh: /proc/net/tcp is not readable: cannot tell whose server answers on a port" >&2
+    exit 1
   fi
+  if [ -f "$root/pid" ] && ours "$(cat "$root/pid")"; then
+    local address
+    address=$(cat "$root/server" 2>/dev/null || true)
+    if [ -n "$address" ] && owns_port "$(cat "$root/pid")" "${address##*/}"; then
+      echo "$address"
+      return
+    fi
+  fi
+  stop_server
   mkdir -p "$root/lock" "$root/tmp"
   for f in firebird.msg plugins lib UDF plugins.conf fbtrace.conf; do
     if [ -e "$system_root/$f" ] && [ ! -e "$root/$f" ]; then ln -s "$system_root/$f" "$root/$f"; fi
@@ -66,7 +100,8 @@ EOF
     printf "create or alter user SYSDBA password '%s' using plugin Srp;\ncommit;\n" "$password" \
       | isql-fb -q -user SYSDBA "$root/security3.fdb" >>"$root/setup.log" 2>&1
   fi
-  local port="${MORVINT_TEST_PORT:-3051}" tries
+  local first="${MORVINT_TEST_PORT:-3051}" port tries pid
+  port=$first
   for tries in $(seq 1 20); do
     while ! port_free "$port"; do port=$((port + 1)); done
     cat > "$root/firebird.conf" <<EOF
@@ -75,36 +110,65 @@ RemoteBindAddress = 127.0.0.1
 SecurityDatabase = $root/security3.fdb
 UdfAccess = None
 EOF
+    rm -f "$root/server"
     "$server_bin" </dev/null >"$root/server.log" 2>&1 &
-    echo $! > "$root/pid"
+    pid=$!
+    echo "$pid" > "$root/pid"
     for _ in $(seq 1 50); do
-      if ! kill -0 "$(cat "$root/pid")" 2>/dev/null; then break; fi
-      if fbsvcmgr "127.0.0.1/$port:service_mgr" user SYSDBA password "$password" info_server_version \
-        >/dev/null 2>&1; then
-        echo "127.0.0.1/$port" > "$root/server"
-        cat "$root/server"
-        return
+      if ! kill -0 "$pid" 2>/dev/null; then break; fi
+      if owns_port "$pid" "$port"; then
+        if fbsvcmgr "127.0.0.1/$port:service_mgr" user SYSDBA password "$password" info_server_version \
+          >/dev/null 2>&1; then
+          echo "127.0.0.1/$port" > "$root/server"
+          cat "$root/server"
+          return
+        fi
+      elif [ -n "$(listeners "$port")" ]; then
+        echo "firebird-server.sh: another server took port $port first; trying the next port" >&2
+        break
       fi
       sleep 0.2
     done
-    kill "$(cat "$root/pid")" 2>/dev/null || true
-    wait "$(cat "$root/pid")" 2>/dev/null || true
-    rm -f "$root/pid"
+    stop_server child
     port=$((port + 1))
   done
-  echo "Firebird server did not come up" >&2
+  echo "firebird-server.sh: no port from $first to $port gave this run a server of its own" >&2
   cat "$root/setup.log" "$root/server.log" >&2 || true
   exit 1
 }
 
-stop() {
-  if [ -f "$root/pid" ]; then
-    local pid
-    pid=$(cat "$root/pid")
+# Stops the server this root's pid file names, if it still runs. The number in a pid file from an
+# earlier run may since have gone to another process: only this root's server is stopped, or
+# (with "child") the one this run has just started.
+stop_server() {
+  [ -f "$root/pid" ] || return 0
+  local pid
+  pid=$(cat "$root/pid")
+  if [ "${1:-}" = child ] || ours "$pid"; then
     kill "$pid" 2>/dev/null || true
-    for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    rm -f "$root/pid"
+    for _ in $(seq 1 50); do gone "$pid" && break; sleep 0.1; done
+    gone "$pid" || kill -KILL "$pid" 2>/dev/null || true
+    # A server this shell started is reaped here; for one started by an earlier run this returns at once.
+    wait "$pid" 2>/dev/null || true
   fi
+  rm -f "$root/pid" "$root/server"
+}
+
+# Whether Pid is the Firebird server of this root.
+ours() {
+  [ -n "$server_bin" ] && [ "$(readlink -f "/proc/$1/exe" 2>/dev/null)" = "$(readlink -f "$server_bin")" ] \
+    && tr '\0' '\n' 2>/dev/null <"/proc/$1/environ" | grep -qxF "FIREBIRD=$root"
+}
+
+# Whether Pid has ended (a process that has ended but is not yet reaped counts as ended).
+gone() {
+  local state
+  state=$(awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null || true)
+  [ -z "$state" ] || [ "$state" = Z ]
+}
+
+stop() {
+  stop_server
   # Only a folder this script made its server's root is removed.
   if [ -f "$root/databases.conf" ] && [ -f "$root/firebird.conf" ]; then rm -rf "$root"; fi
 }

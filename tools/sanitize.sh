@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer into build-asan (clang),
-# runs the fuzz targets of that same build for a short while (tools/fuzz.sh) and then the whole
-# test suite there. Any finding (memory error, leak of ours, undefined behaviour, a fuzz input
+# runs the fuzz targets of that same build for one round that tries the same inputs each time
+# (tools/fuzz.sh --round) and then the whole test suite there. Any finding (memory error, leak of ours, undefined behaviour, a fuzz input
 # that breaks a reader) fails the run. CI runs it after tools/test.sh.
 #
 # Usage: tools/sanitize.sh [extra CMake arguments]
@@ -10,7 +10,8 @@
 #   tools/sanitize.sh --env ctest --test-dir build-asan -R test_fbdatabase --output-on-failure
 # The remote tests run against MORVINT_TEST_SERVER when it is set; otherwise the script starts
 # a private loopback server of its own for them (tools/firebird-server.sh).
-# MORVINT_FUZZ_SECONDS sets how long each fuzz target runs (default 15).
+# The longer search for new inputs, with a new random seed each time, is a command of its own:
+# tools/fuzz.sh [seconds per target].
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build-asan
@@ -68,7 +69,7 @@ if [[ ${1:-} == --build ]]; then
 fi
 cmake_args=("$@")
 configure_and_build
-bash tools/fuzz.sh "${MORVINT_FUZZ_SECONDS:-15}"
+bash tools/fuzz.sh --round
 
 if [[ -z ${MORVINT_TEST_SERVER:-} ]]; then
   export MORVINT_TEST_PASSWORD="${MORVINT_TEST_PASSWORD:-ploverhut}"

@@ -203,6 +203,13 @@ TfrmMentenance::TfrmMentenance(ScreenContext &context, QWidget *owner, BackupSer
     m_logic = std::make_unique<MentenanceLogic>(context.dm, context.prompter, context.folders, *wait, *service,
                                                 context.clock);
     m_logic->BackupTimeChanged = [this] { PanelBackupTime->setText(m_logic->backupTimeText()); };
+    // Beside the typed folder the panel shows the backup there, the one a restore would use.
+    connect(EditFileName, &QLineEdit::textEdited, this, [this](const QString &text) {
+        if (m_busy)
+            return;
+        m_logic->FileName = text;
+        m_logic->showBackupIn();
+    });
     // The host goes into the settings file, the folder into the backup history.
     GuardTextEdit(EditIP, u"ＩＰ"_s, context.prompter);
     BindColumnEdit(EditFileName, u"バックアップ先"_s, u"T_BACKUP", u"FILE_NAME", context.prompter);

@@ -15,10 +15,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 #include <QFileInfo>
 #include <QLocale>
 
 #include <exception>
+#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
@@ -97,6 +99,53 @@ QString normalisedFolder(QString f, bool serverPath)
     while (f.size() > 1 && f.endsWith(u'/'))
         f.chop(1);
     return f;
+}
+
+// Which of the two names in a server folder out of this machine's reach holds the newest whole
+// backup of a database: the backup's own name, or the one beside it when the last backup there
+// was cut short in its second write. Kept on this machine beside the ini file, one line per
+// database and backup file; nothing recorded means the backup's own name.
+QString outOfReachStateFile()
+{
+    const QString journal = RemoteRestoreJournal::fileName();
+    return journal.isEmpty() ? QString() : QFileInfo(journal).absolutePath() + u"/remote-backups"_s;
+}
+
+QString newestWholeBackup(const QString &database, const QString &backupFile)
+{
+    const QString beside = backupFile + u".tmp"_s;
+    QFile f(outOfReachStateFile());
+    if (f.fileName().isEmpty() || !f.open(QIODevice::ReadOnly))
+        return backupFile;
+    for (const QString &line : QString::fromUtf8(f.read(256 * 1024)).split(u'\n'))
+        if (line == database + u'\t' + backupFile + u'\t' + beside)
+            return beside;
+    return backupFile;
+}
+
+// Records Newest for the database's backup file. Throws std::runtime_error when it cannot.
+void rememberNewestWholeBackup(const QString &database, const QString &backupFile, const QString &newest)
+{
+    const QString name = outOfReachStateFile();
+    if (name.isEmpty())
+        throw std::runtime_error("there is no folder for the record of the backups");
+    QStringList lines;
+    {
+        QFile f(name);
+        if (f.open(QIODevice::ReadOnly))
+            lines = QString::fromUtf8(f.read(256 * 1024)).split(u'\n', Qt::SkipEmptyParts);
+    }
+    const QString key = database + u'\t' + backupFile + u'\t';
+    lines.removeIf([&](const QString &line) { return line.startsWith(key); });
+    if (newest != backupFile)
+        lines << key + newest;
+    QDir().mkpath(QFileInfo(name).absolutePath());
+    const QByteArray text = (lines.join(u'\n') + u'\n').toUtf8();
+    QSaveFile f(name);
+    const bool written = f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
+    const QString reason = written ? CommitSaveFile(f) : f.errorString();
+    if (!written || !reason.isEmpty())
+        throw std::runtime_error(FileWriteErrorText(name, reason, text.size()).toStdString());
 }
 
 // Waits are closed on every way out of a flow.
@@ -409,25 +458,36 @@ bool MentenanceLogic::backupTo(const QString &backupFile, const QString &finalFi
 // run leaves the whole new backup beside it, and the message says where.
 bool MentenanceLogic::backupOutOfReach(const QString &finalFile)
 {
+    const QString live = m_dm.settings().databaseName();
     const QString beside = finalFile + u".tmp"_s;
+    // The name that holds the newest whole backup is written last: a failure of the first write
+    // leaves it as it was, one of the second leaves the other name whole and newest.
+    const QString newest = newestWholeBackup(live, finalFile);
+    const QString first = newest == beside ? finalFile : beside;
+    const QString second = newest == beside ? beside : finalFile;
     {
         WaitGuard wait(m_wait, kBackingUp);
         try {
             commitBounded();
-            const QString live = m_dm.settings().databaseName();
-            BackupService::Result r = m_service.backup(live, beside, login());
-            bool besideWhole = r.ok;
+            BackupService::Result r = m_service.backup(live, first, login());
+            const bool firstWhole = r.ok;
             if (r.ok)
-                r = m_service.backup(live, finalFile, login());
+                r = m_service.backup(live, second, login());
             if (!r.ok) {
                 // The server's words for a full disk are its own (English): the office's come first.
                 QString text = serviceFailure(r);
                 if (ReasonSaysDiskFull(r.message))
                     text = DiskFullText() + u"\n\r"_s + text;
-                if (besideWhole && !r.unreachable)
-                    text += u"\n\r"_s + kNewBackupKept.arg(beside, finalFile);
+                if (firstWhole && !r.unreachable) {
+                    // A whole new backup was made: the history shows when, as a restore will use it.
+                    rememberNewestWholeBackup(live, finalFile, first);
+                    text += u"\n\r"_s + kNewBackupKept.arg(first, second);
+                    wait.close();
+                    recordBackup(BackupSum(), m_clock.now());
+                }
                 throw MorvintError(text);
             }
+            rememberNewestWholeBackup(live, finalFile, finalFile);
             wait.close();
             recordBackup(BackupSum(), m_clock.now());
         } catch (const std::exception &e) {
@@ -540,10 +600,12 @@ bool MentenanceLogic::backupVerified(const QString &backupFile, bool readable, K
 bool MentenanceLogic::restore()
 {
     const QString backupFile = withSeparator(FileName) + backupFileName();
+    // In a server folder out of reach, the newest whole backup may be the one beside it.
+    const QString newest = remoteDatabase() ? newestWholeBackup(m_dm.settings().databaseName(), backupFile) : backupFile;
     // The question names the backup and when it was made; the screen shows the same time.
     showBackupIn();
     const QString made = BackupTime.isValid() ? backupTimeText() : kTimeUnknown;
-    if (m_prompter.ShowYesNoMessage(kAskRestore + kRestoreFrom.arg(QDir::toNativeSeparators(backupFile), made),
+    if (m_prompter.ShowYesNoMessage(kAskRestore + kRestoreFrom.arg(QDir::toNativeSeparators(newest), made),
                                     Prompter::MB_DEFBUTTON2)
         != Prompter::IDYES)
         return false;
@@ -566,8 +628,11 @@ bool MentenanceLogic::restore()
         }
         if (!backupVerified(backupFile, readable, known))
             return false;
-        // Out of reach, a backup whose second write was cut short left the whole new one beside it.
-        return restoreRemote(backupFile, readable ? QString() : backupFile + u".tmp"_s, known);
+        // Out of reach, the newest whole backup first, then the other name.
+        if (readable)
+            return restoreRemote(backupFile, QString(), known);
+        const QString other = newest == backupFile ? backupFile + u".tmp"_s : backupFile;
+        return restoreRemote(newest, other, known);
     }
     QFile::remove(restoreTempPath());
     if (FileName.trimmed().isEmpty() || !QFileInfo(backupFile).isFile()) {

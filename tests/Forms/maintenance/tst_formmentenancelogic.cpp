@@ -1092,13 +1092,23 @@ void TestMentenance::fullDiskOutOfReachKeepsAWholeBackupThatRestoreFinds()
     QVERIFY2(shown.contains(u"新しいバックアップはサーバーの "_s + folder + u"/MORVINT.FBK.tmp にあります。"_s), qPrintable(shown));
     QVERIFY2(!shown.contains(u"元のバックアップ"_s), qPrintable(shown));
     QVERIFY(!f.wait.open);
-    QVERIFY(QFileInfo(theirs + u"/MORVINT.FBK.tmp"_s).size() > small);
+    const QByteArray whole = readAll(theirs + u"/MORVINT.FBK.tmp"_s);
+    QVERIFY(whole.size() > small);
+    // the next backup there fails again; the whole one is not written over first
+    f.prompter.log.clear();
+    QVERIFY(!f.logic.backup());
+    QCOMPARE(f.log().size(), 1);
+    QVERIFY2(f.log()[0].startsWith(u"error:"_s + kBackupFailed + u"\n\rディスクの空き容量がありません（disk full）。"_s),
+             qPrintable(f.log()[0]));
+    QCOMPARE(readAll(theirs + u"/MORVINT.FBK.tmp"_s), whole);
 
-    // the office's data changes; the restore brings back the newest whole backup
+    // the office's data changes; the restore brings back the newest whole backup, which it names
     f.rename(u"港区"_s);
     f.prompter.log.clear();
     f.prompter.answers = {Prompter::IDYES, Prompter::IDYES};
     QVERIFY(f.logic.restore());
+    QVERIFY2(f.prompter.log[0].text.contains(u"復元するバックアップ："_s + folder + u"/MORVINT.FBK.tmp\n"_s),
+             qPrintable(f.prompter.log[0].text));
     QCOMPARE(f.log().last(), u"info:リストアは正常に終了しました。"_s);
     QCOMPARE(f.knownName(), u"千代田区"_s);
     QCOMPARE(f.t.scalar(u"SELECT COUNT(*) FROM M_HOKENSYA"_s), 12001);

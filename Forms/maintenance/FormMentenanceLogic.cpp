@@ -20,7 +20,6 @@
 #include <QLocale>
 
 #include <exception>
-#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
@@ -55,6 +54,7 @@ const QString kSumMismatch = u"バックアップファイルが作成時の記�
 const QString kOldKept = u"復元前のデータベースをごみ箱に移せなかったため、%1 に残しています。"_s;
 const QString kNewBackupKept = u"新しいバックアップはサーバーの %1 にあります。%2 は書き込みの途中で止まったため使えません。\n"
                                "データの復元では %1 から復元します。"_s;
+const QString kNewestNotRecorded = u"%1 が最新のバックアップであることをこのコンピュータに記録できませんでした。次回のバックアップの前に、サーバーの管理者に %1 の控えを取ってもらってください。"_s;
 const QString kPutBack = u"データベースは復元前の状態に戻しました。"_s;
 const QString kNotPutBack = u"データベースを復元前の状態に戻せませんでした。復元前のデータはサーバーの %1 に保存してあります。\n"
                             "サーバーが動いていることを確認してから本システムを起動し直すと、そこから元に戻せます。"_s;
@@ -123,12 +123,12 @@ QString newestWholeBackup(const QString &database, const QString &backupFile)
     return backupFile;
 }
 
-// Records Newest for the database's backup file. Throws std::runtime_error when it cannot.
-void rememberNewestWholeBackup(const QString &database, const QString &backupFile, const QString &newest)
+// Records Newest for the database's backup file. Empty when done, else why not.
+QString rememberNewestWholeBackup(const QString &database, const QString &backupFile, const QString &newest)
 {
     const QString name = outOfReachStateFile();
     if (name.isEmpty())
-        throw std::runtime_error("there is no folder for the record of the backups");
+        return u"設定ファイル（INI）の場所が決まっていません。"_s;
     QStringList lines;
     {
         QFile f(name);
@@ -136,7 +136,10 @@ void rememberNewestWholeBackup(const QString &database, const QString &backupFil
             lines = QString::fromUtf8(f.read(256 * 1024)).split(u'\n', Qt::SkipEmptyParts);
     }
     const QString key = database + u'\t' + backupFile + u'\t';
+    const qsizetype before = lines.size();
     lines.removeIf([&](const QString &line) { return line.startsWith(key); });
+    if (newest == backupFile && lines.size() == before)
+        return QString(); // nothing recorded: the backup's own name already
     if (newest != backupFile)
         lines << key + newest;
     QDir().mkpath(QFileInfo(name).absolutePath());
@@ -145,7 +148,8 @@ void rememberNewestWholeBackup(const QString &database, const QString &backupFil
     const bool written = f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
     const QString reason = written ? CommitSaveFile(f) : f.errorString();
     if (!written || !reason.isEmpty())
-        throw std::runtime_error(FileWriteErrorText(name, reason, text.size()).toStdString());
+        return QDir::toNativeSeparators(name) + u'\n' + FileWriteErrorText(name, reason, text.size());
+    return QString();
 }
 
 // Waits are closed on every way out of a flow.
@@ -480,13 +484,16 @@ bool MentenanceLogic::backupOutOfReach(const QString &finalFile)
                     text = DiskFullText() + u"\n\r"_s + text;
                 if (firstWhole && !r.unreachable) {
                     // A whole new backup was made: the history shows when, as a restore will use it.
-                    rememberNewestWholeBackup(live, finalFile, first);
+                    const QString unrecorded = rememberNewestWholeBackup(live, finalFile, first);
                     text += u"\n\r"_s + kNewBackupKept.arg(first, second);
+                    if (!unrecorded.isEmpty())
+                        text += u"\n\r"_s + kNewestNotRecorded.arg(first) + u'\n' + unrecorded;
                     wait.close();
                     recordBackup(BackupSum(), m_clock.now());
                 }
                 throw MorvintError(text);
             }
+            // Both names hold the new backup: a record that cannot be changed names a whole one too.
             rememberNewestWholeBackup(live, finalFile, finalFile);
             wait.close();
             recordBackup(BackupSum(), m_clock.now());

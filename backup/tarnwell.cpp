@@ -196,6 +196,7 @@ public:
                         cut.insert(fd);
             for (int fd : cut)
                 ::shutdown(fd, SHUT_RDWR);
+            m_cutAfter = seconds;
             m_hung = true;
         });
         call();
@@ -215,11 +216,12 @@ public:
     bool hung() const { return m_hung; }
     std::string hungText() const
     {
-        return "the server stopped answering: no reply within " + std::to_string(m_seconds) + " seconds";
+        return "the server stopped answering: no reply within " + std::to_string(m_cutAfter) + " seconds";
     }
 
 private:
     int m_seconds;
+    int m_cutAfter = 0;
     std::set<int> m_sockets;
     bool m_hung = false;
 };

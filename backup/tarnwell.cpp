@@ -16,8 +16,15 @@
 #include <cstring>
 #include <string>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <set>
+#include <thread>
+
 #ifndef _WIN32
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <unistd.h>
 #endif
 
@@ -127,15 +134,111 @@ void addInt4(std::string &pb, char tag, unsigned int value)
         pb += static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
+// The TCP sockets this process has open.
+std::set<int> tcpSockets()
+{
+    std::set<int> out;
+#ifndef _WIN32
+    long most = ::sysconf(_SC_OPEN_MAX);
+    if (most < 0 || most > 65536)
+        most = 65536;
+    for (int fd = 0; fd < most; ++fd) {
+        int type = 0;
+        socklen_t length = sizeof type;
+        if (::getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &length) != 0 || type != SOCK_STREAM)
+            continue;
+        sockaddr_storage address = {};
+        socklen_t size = sizeof address;
+        if (::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &size) == 0
+            && (address.ss_family == AF_INET || address.ss_family == AF_INET6))
+            out.insert(fd);
+    }
+#endif
+    return out;
+}
+
+// Bounds every call on one connection to a server. The client library waits for a server's answer
+// without end once the connection is made, so a server that is stopped (not gone) would hold the
+// call, and the program, for as long as it is stopped. When a call has not come back after the
+// timeout, the sockets of this connection (those its attach opened) are shut down from a thread of
+// their own: the call then returns with the client library's network error.
+class CallBound
+{
+public:
+    CallBound(bool remote, int seconds)
+        : m_seconds(remote ? (seconds > 0 ? seconds : 60) : 0)
+    {
+    }
+
+    // The attach has the client library's connect timeout for the server's first answer and the
+    // bound after it, so it is given both; a later call, the bound alone.
+    template <typename Call>
+    void run(Call &&call)
+    {
+        if (m_seconds <= 0 || m_hung) {
+            call();
+            return;
+        }
+        const bool learning = m_sockets.empty();
+        const int seconds = learning ? 2 * m_seconds : m_seconds;
+        const std::set<int> before = learning ? tcpSockets() : std::set<int>();
+        std::mutex mutex;
+        std::condition_variable wake;
+        bool done = false;
+        std::thread watch([&] {
+            std::unique_lock<std::mutex> lock(mutex);
+            if (wake.wait_for(lock, std::chrono::seconds(seconds), [&] { return done; }))
+                return;
+            std::set<int> cut = m_sockets;
+            if (learning)
+                for (int fd : tcpSockets())
+                    if (!before.count(fd))
+                        cut.insert(fd);
+            for (int fd : cut)
+                ::shutdown(fd, SHUT_RDWR);
+            m_cutAfter = seconds;
+            m_hung = true;
+        });
+        call();
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            done = true;
+        }
+        wake.notify_all();
+        watch.join();
+        if (learning && !m_hung)
+            for (int fd : tcpSockets())
+                if (!before.count(fd))
+                    m_sockets.insert(fd);
+    }
+
+    // A call did not come back in time: the connection is cut, and later calls on it fail at once.
+    bool hung() const { return m_hung; }
+    std::string hungText() const
+    {
+        return "the server stopped answering: no reply within " + std::to_string(m_cutAfter) + " seconds";
+    }
+
+private:
+    int m_seconds;
+    int m_cutAfter = 0;
+    std::set<int> m_sockets;
+    bool m_hung = false;
+};
+
 // One run of one service on one service-manager attachment; detaches when it goes.
 class ServiceRun
 {
 public:
+    ServiceRun(const Target &t, const Login &login)
+        : m_bound(t.remote, login.connectTimeout)
+    {
+    }
     ~ServiceRun()
     {
         if (m_handle) {
             ISC_STATUS_ARRAY status;
-            isc_service_detach(status, &m_handle);
+            m_bound.run([&] { isc_service_detach(status, &m_handle); });
         }
     }
 
@@ -151,25 +254,30 @@ public:
         if (login.connectTimeout > 0)
             addInt4(spb, isc_spb_connect_timeout, static_cast<unsigned int>(login.connectTimeout));
         ISC_STATUS_ARRAY status;
-        isc_service_attach(status, static_cast<unsigned short>(t.serviceName.size()), t.serviceName.c_str(),
-                           &m_handle, static_cast<unsigned short>(spb.size()), spb.data());
-        if (failedStatus(status)) {
+        m_bound.run([&] {
+            isc_service_attach(status, static_cast<unsigned short>(t.serviceName.size()), t.serviceName.c_str(),
+                               &m_handle, static_cast<unsigned short>(spb.size()), spb.data());
+        });
+        if (failedStatus(status) || m_bound.hung()) {
             m_handle = 0;
-            m_unreachable = unreachableStatus(status);
-            fail(statusText(status));
+            m_unreachable = unreachableStatus(status) || m_bound.hung();
+            fail(failure(status));
             return false;
         }
         return true;
     }
 
-    bool unreachable() const { return m_unreachable; }
+    bool unreachable() const { return m_unreachable || m_bound.hung(); }
+    bool hung() const { return m_bound.hung(); }
 
     bool start(const std::string &request)
     {
         ISC_STATUS_ARRAY status;
-        isc_service_start(status, &m_handle, nullptr, static_cast<unsigned short>(request.size()), request.data());
-        if (failedStatus(status)) {
-            fail(statusText(status));
+        m_bound.run([&] {
+            isc_service_start(status, &m_handle, nullptr, static_cast<unsigned short>(request.size()), request.data());
+        });
+        if (failedStatus(status) || m_bound.hung()) {
+            fail(failure(status));
             return false;
         }
         return true;
@@ -192,10 +300,12 @@ public:
             const char request[] = {isc_info_svc_to_eof, isc_info_svc_stdin};
             char buffer[16384];
             ISC_STATUS_ARRAY status;
-            isc_service_query(status, &m_handle, nullptr, static_cast<unsigned short>(sendNow.size()),
-                              sendNow.data(), sizeof request, request, sizeof buffer, buffer);
-            if (failedStatus(status)) {
-                fail(statusText(status));
+            m_bound.run([&] {
+                isc_service_query(status, &m_handle, nullptr, static_cast<unsigned short>(sendNow.size()),
+                                  sendNow.data(), sizeof request, request, sizeof buffer, buffer);
+            });
+            if (failedStatus(status) || m_bound.hung()) {
+                fail(failure(status));
                 return;
             }
             const tarnwell::ServiceReply parsed = tarnwell::parseServiceReply(buffer, sizeof buffer);
@@ -241,7 +351,16 @@ private:
             m_message = text;
     }
     std::string outputSuffix() const { return m_output.empty() ? std::string() : "\n" + m_output; }
+    // The server's words, after the cut when the call did not come back in time.
+    std::string failure(const ISC_STATUS *status) const
+    {
+        if (!m_bound.hung())
+            return statusText(status);
+        const std::string said = failedStatus(status) ? statusText(status) : std::string();
+        return m_bound.hungText() + (said.empty() ? std::string() : "\n" + said);
+    }
 
+    CallBound m_bound;
     isc_svc_handle m_handle = 0;
     std::string m_output;
     std::string m_message;
@@ -272,7 +391,7 @@ bool missing(const char *s)
 
 int runService(const Target &target, const Login &login, const std::string &request, std::string &message)
 {
-    ServiceRun run;
+    ServiceRun run(target, login);
     if (run.attach(target, login) && run.start(request))
         run.drain();
     if (run.succeeded())
@@ -280,6 +399,8 @@ int runService(const Target &target, const Login &login, const std::string &requ
     message = run.message();
     if (message.empty())
         message = "the service failed";
+    if (run.hung())
+        return TARNWELL_STOPPED_ANSWERING;
     return run.unreachable() ? TARNWELL_UNREACHABLE : TARNWELL_FAILED;
 }
 
@@ -304,7 +425,7 @@ public:
     {
         if (m_db) {
             ISC_STATUS_ARRAY ignored;
-            isc_detach_database(ignored, &m_db);
+            m_bound.run([&] { isc_detach_database(ignored, &m_db); });
         }
     }
 
@@ -319,21 +440,36 @@ public:
         if (login.connectTimeout > 0)
             addInt4(dpb, isc_dpb_connect_timeout, static_cast<unsigned int>(login.connectTimeout));
         ISC_STATUS_ARRAY status;
-        isc_attach_database(status, static_cast<short>(target.attachName.size()), target.attachName.c_str(), &m_db,
-                            static_cast<short>(dpb.size()), dpb.data());
-        if (failedStatus(status)) {
+        m_bound = CallBound(target.remote, login.connectTimeout);
+        m_bound.run([&] {
+            isc_attach_database(status, static_cast<short>(target.attachName.size()), target.attachName.c_str(),
+                                &m_db, static_cast<short>(dpb.size()), dpb.data());
+        });
+        if (failedStatus(status) || m_bound.hung()) {
             m_db = 0;
-            m_unreachable = unreachableStatus(status);
-            m_message = statusText(status);
+            m_unreachable = unreachableStatus(status) || m_bound.hung();
+            m_message = m_bound.hung() ? m_bound.hungText() : statusText(status);
             return false;
         }
         return true;
     }
 
-    bool unreachable() const { return m_unreachable; }
+    bool unreachable() const { return m_unreachable || m_bound.hung(); }
 
     // The first column of a one-row statement as an integer.
     bool queryInt(const char *sql, long &value)
+    {
+        bool ok = false;
+        m_bound.run([&] { ok = queryIntUnbounded(sql, value); });
+        if (m_bound.hung()) {
+            m_message = m_bound.hungText();
+            return false;
+        }
+        return ok;
+    }
+
+private:
+    bool queryIntUnbounded(const char *sql, long &value)
     {
         ISC_STATUS_ARRAY status;
         isc_tr_handle tr = 0;
@@ -375,11 +511,16 @@ public:
         return ok;
     }
 
+public:
     // Removes the database file through the engine that serves it; the attachment ends with it.
     bool drop()
     {
         ISC_STATUS_ARRAY status;
-        isc_drop_database(status, &m_db);
+        m_bound.run([&] { isc_drop_database(status, &m_db); });
+        if (m_bound.hung()) {
+            m_message = m_bound.hungText();
+            return false;
+        }
         if (failedStatus(status)) {
             m_message = statusText(status);
             return false;
@@ -391,6 +532,7 @@ public:
     const std::string &message() const { return m_message; }
 
 private:
+    CallBound m_bound{false, 0};
     isc_db_handle m_db = 0;
     std::string m_message;
     bool m_unreachable = false;
@@ -485,7 +627,7 @@ int runRestore(const Target &target, const Login &login, const char *backupFileN
             return TARNWELL_UNREACHABLE;
         }
     }
-    ServiceRun run;
+    ServiceRun run(target, login);
     {
         std::unique_ptr<InputShield> shield;
         if (!target.remote)
@@ -496,7 +638,7 @@ int runRestore(const Target &target, const Login &login, const char *backupFileN
     bool ok = run.succeeded();
     if (!ok && run.unreachable()) {
         message = run.message();
-        return TARNWELL_UNREACHABLE;
+        return run.hung() ? TARNWELL_STOPPED_ANSWERING : TARNWELL_UNREACHABLE;
     }
     if (!ok)
         message = run.message().empty() ? std::string("the restore failed") : run.message();
@@ -522,8 +664,9 @@ long otherAttachments(const Target &target, const Login &login, std::string &mes
     }
     long count = 0;
     if (!db.queryInt("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$SYSTEM_FLAG = 0", count)) {
-        message = "the connections to the database could not be counted\n" + db.message();
-        return -2;
+        message = db.unreachable() ? db.message()
+                                   : "the connections to the database could not be counted\n" + db.message();
+        return db.unreachable() ? -3 : -2;
     }
     return count;
 }

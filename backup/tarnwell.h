@@ -10,6 +10,11 @@
 // The login (user, password) is the caller's: the same account as its database connection, and so
 // is ConnectTimeout: the seconds an attach to a server waits for its answer (0: the client
 // library's own wait, minutes long).
+// Every call on a server's connection (the attach, each question to the service, the close) waits
+// at most ConnectTimeout seconds for the server's answer (a minute when it is 0): a server that
+// took the connection and then stopped answering ends the function with
+// TARNWELL_STOPPED_ANSWERING (FireRestore: false) and "the server stopped answering" in ErrorText. The service polls the
+// server every second, so a long backup is never cut while the server answers.
 // ErrorText (may be null) receives the server's message of a failure, NUL-terminated and cut to
 // ErrorTextSize bytes; it is set to "" on success.
 
@@ -34,7 +39,8 @@ enum TarnwellResult {
     TARNWELL_FAILED = 1,       // the service failed, or its output said it did not finish
     TARNWELL_REFUSED = 2,      // FireForceRestore: the target is open by a connection
     TARNWELL_BAD_ARGUMENTS = 3, // a name is missing
-    TARNWELL_UNREACHABLE = 4    // the server did not answer within the connect timeout, or refused
+    TARNWELL_UNREACHABLE = 4,   // the server did not answer within the connect timeout, or refused
+    TARNWELL_STOPPED_ANSWERING = 5 // the server took the connection and then did not answer in time
 };
 
 // Backs DatabaseName up into BackupFileName (created or overwritten). TARNWELL_OK only when the

@@ -79,6 +79,18 @@ QString ServerNotReachedMessage(const QString &host, const QString &path, int ti
     return text;
 }
 
+QString ServerStoppedAnsweringMessage(const QString &host, const QString &path, int timeoutSeconds, const QString &reason)
+{
+    QString text = u"データベースサーバー %1 が応答しなくなりました（%2 秒待っても応答がありません）。行っていた処理は終わっていません。\n"
+                   "サーバーのコンピュータや Firebird が止まっていないか、ネットワークにつながっているかを確認してください。\n"
+                   "接続先：%1 の %3"_s.arg(host)
+                       .arg(timeoutSeconds)
+                       .arg(path);
+    if (!reason.trimmed().isEmpty())
+        text += u'\n' + reason.trimmed();
+    return text;
+}
+
 ServerFolder CheckServerFolder(const TDatabase &like, const QString &host, const QString &folder, const QString &user,
                                const QString &password)
 {
@@ -169,6 +181,11 @@ QString ShutdownDatabaseMessage(const QString &databaseName)
 {
     return u"データベース %1 は停止（シャットダウン）状態のため使用できません。\n"
            "データの復元が途中で止まったか、管理者がデータベースを停止しています。"_s.arg(databaseName);
+}
+
+bool IsDatabaseShutdownError(long gdsCode)
+{
+    return gdsCode == isc_shutdown || gdsCode == isc_shutinprog;
 }
 
 QString DatabaseCreationTime(TDatabase &db, TTransaction &tr)

@@ -28,6 +28,11 @@ ProbeResult probeConnection(const TDatabase &like, const QString &databaseName, 
 QString ServerNotReachedMessage(const QString &host, const QString &path, int timeoutSeconds,
                                 const QString &reason = QString());
 
+// The office's words for a server that took the connection and then gave no answer for
+// TimeoutSeconds (stopped, not gone): what was under way did not finish.
+QString ServerStoppedAnsweringMessage(const QString &host, const QString &path, int timeoutSeconds,
+                                      const QString &reason = QString());
+
 // Whether Folder, a folder path as the server at Host sees it, is the same folder on this machine
 // under the same path (the server is this machine, or its folder is shared at that path). Found
 // out with a file this machine writes there and the server then finds: nothing is written on the
@@ -57,6 +62,9 @@ bool DropDatabase(const TDatabase &like, const QString &databaseName, const QStr
 int DatabaseShutdownMode(TDatabase &db, TTransaction &tr);
 // What a start or a change of connection says of such a database.
 QString ShutdownDatabaseMessage(const QString &databaseName);
+// Whether an attach failed because the database is shut down (a full shutdown refuses every
+// attach, so the mode cannot be read first).
+bool IsDatabaseShutdownError(long gdsCode);
 
 // When the database was created (MON$CREATION_DATE) as text: a restore makes the database anew,
 // so the time tells a restored database from the one it replaced. Errors reach the caller.

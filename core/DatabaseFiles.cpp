@@ -160,15 +160,25 @@ bool mayWrite(const QString &path)
 
 } // namespace
 
+bool ReasonSaysDiskFull(const QString &reason)
+{
+    // The system's words, and the backup service's ("free disk space exhausted").
+    return reason.contains(u"No space left"_s, Qt::CaseInsensitive)
+        || reason.contains(u"disk space exhausted"_s, Qt::CaseInsensitive);
+}
+
+QString DiskFullText()
+{
+    return u"ディスクの空き容量がありません（disk full）。"_s;
+}
+
 QString FileWriteCause(const QString &path, qint64 bytesNeeded, const QString &reason)
 {
     const QFileInfo info(path);
     const QStorageInfo storage(info.absolutePath());
     const bool full = storage.isValid() && storage.isReady() && storage.bytesAvailable() < bytesNeeded + 4096;
-    // The system's words, and the backup service's ("free disk space exhausted").
-    if (full || reason.contains(u"No space left"_s, Qt::CaseInsensitive)
-        || reason.contains(u"disk space exhausted"_s, Qt::CaseInsensitive))
-        return u"ディスクの空き容量がありません（disk full）。"_s;
+    if (full || ReasonSaysDiskFull(reason))
+        return DiskFullText();
     if (!QFileInfo(info.absolutePath()).isDir())
         return u"フォルダが見つかりません。"_s;
     if (!mayWrite(path))

@@ -26,6 +26,11 @@ bool SyncFile(const QString &path);
 // more, the folder missing, no permission to write there (a read-only or protected folder, which
 // refuses the administrator too), else that the file could not be written.
 QString FileWriteErrorText(const QString &path, const QString &reason, qint64 bytesNeeded = 0);
+// Whether a system's or a server's message says that the disk is full ("No space left on device",
+// the backup service's "free disk space exhausted").
+bool ReasonSaysDiskFull(const QString &reason);
+// "ディスクの空き容量がありません（disk full）。"
+QString DiskFullText();
 // The office's words for a cause of a failed write of Path that the system shows: no room for
 // BytesNeeded more (or Reason says so), the folder missing, no permission to write there. Empty
 // when none of them holds (the failure lies elsewhere).

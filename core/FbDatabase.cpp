@@ -1,8 +1,14 @@
 #include "FbDatabase.h"
 
+#include "ConnectionProbe.h"
 #include "Cp932.h"
 
 #include <ibase.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include <cerrno>
 #include <cmath>
@@ -279,14 +285,114 @@ void TDatabase::close()
 {
     if (!m_handle)
         return;
-    // The program relies on an open transaction being committed when its connection closes.
-    if (m_defaultTransaction && m_defaultTransaction->inTransaction())
-        m_defaultTransaction->commit();
-    dropStatements();
-    ISC_STATUS_ARRAY status;
-    isc_detach_database(status, &m_handle);
+    ISC_STATUS_ARRAY status = {};
+    boundedCall([&] {
+        // The program relies on an open transaction being committed when its connection closes.
+        if (m_defaultTransaction && m_defaultTransaction->inTransaction())
+            m_defaultTransaction->commit();
+        dropStatements();
+        isc_detach_database(status, &m_handle);
+    });
     m_handle = 0;
     check(status, QStringLiteral("データベース %1 を切断できません。").arg(DatabaseName));
+}
+
+bool TDatabase::isRemote() const
+{
+    const qsizetype colon = DatabaseName.indexOf(QLatin1Char(':'));
+    const bool driveLetter = colon == 1 && DatabaseName.at(0).isLetter();
+    return colon > 0 && !driveLetter;
+}
+
+QString TDatabase::stoppedAnsweringMessage() const
+{
+    const qsizetype colon = DatabaseName.indexOf(QLatin1Char(':'));
+    return ServerStoppedAnsweringMessage(DatabaseName.left(colon), DatabaseName.mid(colon + 1), ConnectTimeout);
+}
+
+namespace {
+
+// Cuts a connection from a thread of its own when the call on it has not come back in time.
+class Watchdog
+{
+public:
+    Watchdog(isc_db_handle handle, int seconds)
+        : m_handle(handle)
+    {
+        m_thread = std::thread([this, seconds] {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            if (!m_wake.wait_for(lock, std::chrono::seconds(seconds), [this] { return m_done; })) {
+                ISC_STATUS_ARRAY status;
+                fb_cancel_operation(status, &m_handle, fb_cancel_abort);
+                m_fired = true;
+            }
+        });
+    }
+    ~Watchdog() { finish(); }
+    Watchdog(const Watchdog &) = delete;
+    Watchdog &operator=(const Watchdog &) = delete;
+
+    // Stops the watch; true when it had cut the connection.
+    bool finish()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_done = true;
+        }
+        m_wake.notify_all();
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_fired;
+    }
+
+private:
+    isc_db_handle m_handle;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_done = false;
+    bool m_fired = false;
+    std::thread m_thread;
+};
+
+} // namespace
+
+void TDatabase::boundedCall(const std::function<void()> &call)
+{
+    if (!m_handle || !isRemote() || ConnectTimeout <= 0) {
+        call();
+        return;
+    }
+    Watchdog watchdog(m_handle, ConnectTimeout);
+    try {
+        call();
+    } catch (...) {
+        if (!watchdog.finish())
+            throw;
+    }
+    if (watchdog.finish()) {
+        cutOff();
+        throw FbError(stoppedAnsweringMessage(), 0, isc_network_error);
+    }
+}
+
+// The connection is gone on this side: its handles are let go without a word to the server.
+void TDatabase::cutOff()
+{
+    // Statements of an older generation are let go here without a call to the server.
+    ++m_generation;
+    if (m_defaultTransaction)
+        m_defaultTransaction->rollbackQuietly();
+    for (TQuery *q : std::as_const(m_queries)) {
+        try {
+            q->dropStatement();
+        } catch (...) {
+        }
+    }
+    if (m_handle) {
+        ISC_STATUS_ARRAY status;
+        isc_detach_database(status, &m_handle);
+    }
+    m_handle = 0;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,4 +1,6 @@
 #pragma once
+
+#include <functional>
 // A thin layer over Firebird's client library: one connection, one transaction, and queries with
 // named parameters. It speaks SQL dialect 1 and hands text to the server as Shift-JIS (CP932) in
 // the form the SJIS_0208 character set accepts.
@@ -69,8 +71,19 @@ public:
 
     bool connected() const { return m_handle != 0; }
     void open();
-    // Commits the default transaction if it is open, then detaches.
+    // Commits the default transaction if it is open, then detaches; bounded as boundedCall is.
     void close();
+
+    // A database on a server ("host:path"), not a file of the embedded engine.
+    bool isRemote() const;
+    // Runs Call, a short round trip on this connection (a commit, a small read). A server that
+    // took the connection and then stopped answering (stopped, not gone) would hold it for ever:
+    // after ConnectTimeout seconds without an answer the connection is cut on this side, every
+    // handle of it is forgotten, and FbError (a network error, isServerUnreachable()) says in the
+    // office's words that the server stopped answering. The embedded engine is not watched.
+    void boundedCall(const std::function<void()> &call);
+    // The office's words for a server that took the connection and then stopped answering.
+    QString stoppedAnsweringMessage() const;
 
     // Creates a new database file (dialect 1, SJIS_0208, page size 4096) and leaves it attached.
     void createDatabase(int pageSize = 4096);
@@ -94,6 +107,7 @@ private:
     void unregisterQuery(TQuery *q) { m_queries.remove(q); }
     void closeCursors();
     void dropStatements();
+    void cutOff();
 
     unsigned int m_handle = 0;
     quint64 m_generation = 0;

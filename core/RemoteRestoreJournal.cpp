@@ -17,7 +17,55 @@ namespace {
 
 const char *const kStages[] = {"none", "trial", "keeping", "placing"};
 
+// "host:path" split after the host; a server's path may use either separator.
+struct ServerName
+{
+    QString host; // with its colon
+    QString folder; // with its separator
+    QString file;
+};
+
+ServerName splitServerName(const QString &name)
+{
+    ServerName n;
+    const qsizetype colon = name.indexOf(u':');
+    if (colon <= 0)
+        return n;
+    n.host = name.left(colon + 1);
+    const QString path = name.mid(colon + 1);
+    const qsizetype cut = qMax(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\')) + 1;
+    n.folder = path.left(cut);
+    n.file = path.mid(cut);
+    return n;
+}
+
 } // namespace
+
+RemoteRestoreJournal RemoteRestoreJournal::forDatabase(const QString &database)
+{
+    RemoteRestoreJournal j;
+    j.database = database;
+    const ServerName n = splitServerName(database);
+    if (n.host.isEmpty() || n.folder.isEmpty() || n.file.isEmpty())
+        return j;
+    const qsizetype dot = n.file.lastIndexOf(u'.');
+    j.temp = n.host + n.folder + u"TEMP_"_s + n.file;
+    j.kept = n.folder + u"BEFORE_RESTORE_"_s + (dot < 0 ? n.file : n.file.left(dot)) + u".FBK"_s;
+    return j;
+}
+
+QStringList RemoteRestoreJournal::leftoverDatabases() const
+{
+    const ServerName t = splitServerName(temp);
+    const ServerName d = splitServerName(database);
+    return {temp, t.host + t.folder + u"TRIAL_"_s + t.file, d.host + d.folder + u"TRIAL_"_s + d.file};
+}
+
+bool RemoteRestoreJournal::namesOnlyItsOwn() const
+{
+    const RemoteRestoreJournal own = forDatabase(database);
+    return !own.temp.isEmpty() && temp == own.temp && kept == own.kept;
+}
 
 QString RemoteRestoreJournal::fileName()
 {
@@ -31,15 +79,20 @@ QString RemoteRestoreJournal::fileName()
 
 RemoteRestoreJournal RemoteRestoreJournal::read()
 {
-    RemoteRestoreJournal j;
     const QString name = fileName();
     if (name.isEmpty())
-        return j;
+        return RemoteRestoreJournal();
     QFile f(name);
     if (!f.open(QIODevice::ReadOnly))
-        return j;
+        return RemoteRestoreJournal();
+    return parse(f.read(64 * 1024));
+}
+
+RemoteRestoreJournal RemoteRestoreJournal::parse(const QByteArray &text)
+{
+    RemoteRestoreJournal j;
     RemoteRestoreJournal r;
-    for (const QString &line : QString::fromUtf8(f.read(64 * 1024)).split(u'\n', Qt::SkipEmptyParts)) {
+    for (const QString &line : QString::fromUtf8(text).split(u'\n', Qt::SkipEmptyParts)) {
         const qsizetype tab = line.indexOf(u'\t');
         if (tab < 0)
             continue;
@@ -62,6 +115,10 @@ RemoteRestoreJournal RemoteRestoreJournal::read()
     // A journal without the database it is about (cut short while written) says nothing.
     if (r.database.isEmpty() || r.temp.isEmpty() || r.kept.isEmpty())
         return j;
+    if (!r.namesOnlyItsOwn()) {
+        r.stage = None;
+        r.foreign = true;
+    }
     return r;
 }
 

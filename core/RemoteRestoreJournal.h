@@ -6,6 +6,7 @@
 // to offer the copy kept before the restore as the way back.
 
 #include <QString>
+#include <QStringList>
 
 struct RemoteRestoreJournal
 {
@@ -20,11 +21,29 @@ struct RemoteRestoreJournal
     QString temp;        // "host:path" of the temporary database the backup is first restored into
     QString kept;        // the path on the server of the live database's backup made before it is replaced
     QString liveCreated; // the live database's creation time before the restore, as the server gave it
+    // The journal named files other than those a restore of its database makes: it is not acted
+    // on (stage None), only removed and said.
+    bool foreign = false;
+
+    // The journal of a restore of Database ("host:path"): the temporary database (the database's
+    // folder + "TEMP_" + its name) and the kept copy (its folder + "BEFORE_RESTORE_" + its name with
+    // ".FBK") are the only names a restore of it writes to or removes.
+    static RemoteRestoreJournal forDatabase(const QString &database);
+    // True when every name is the one a restore of Database makes: a journal that names anything
+    // else (the live database itself, another database) is not acted on.
+    bool namesOnlyItsOwn() const;
+    // The databases a restore makes on the server ("host:path"): the temporary one and the trial
+    // databases the backup library restores into first ("TRIAL_" + the temporary's and the live
+    // database's names), all in the live database's folder.
+    QStringList leftoverDatabases() const;
 
     // Beside the ini file; empty when there is no folder for it.
     static QString fileName();
-    // The journal of this machine; stage None when there is none or it cannot be read.
+    // The journal of this machine; stage None when there is none or it cannot be read, or when it
+    // names other files than its own (foreign).
     static RemoteRestoreJournal read();
+    // Reads a journal's text as read() does.
+    static RemoteRestoreJournal parse(const QByteArray &text);
     // Replaces the journal in one step. Throws std::runtime_error with the reason.
     void write() const;
     static void clear();

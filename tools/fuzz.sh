@@ -41,7 +41,7 @@ max_len() {
   case "$1" in
     fuzz_datetext) echo 64 ;;
     fuzz_numpaste | fuzz_cp932) echo 256 ;;
-    fuzz_ini | fuzz_servicereply | fuzz_csvfile | fuzz_backupsum | fuzz_localjournal) echo 1024 ;;
+    fuzz_ini | fuzz_servicereply | fuzz_csvfile | fuzz_backupsum | fuzz_localjournal | fuzz_remotejournal) echo 1024 ;;
     fuzz_postal) echo 2048 ;;
     *) echo 256 ;;
   esac
@@ -57,6 +57,7 @@ round_runs() {
     fuzz_postal) echo 100000 ;;
     fuzz_cp932) echo 40000 ;;
     fuzz_ini) echo 8000 ;;
+    fuzz_remotejournal) echo 20000 ;;
     fuzz_csvfile | fuzz_backupsum) echo 4000 ;;
     fuzz_localjournal) echo 1200 ;;
     *) echo 5000 ;;

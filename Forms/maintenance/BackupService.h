@@ -20,6 +20,7 @@ public:
         bool refused = false;     // forceRestore: the target is open
         bool unreachable = false; // the server did not answer within the connect timeout, or refused
         QString message;          // the server's message of a failure
+        bool stoppedAnswering = false; // unreachable: it took the connection, then did not answer in time
     };
     virtual ~BackupService() = default;
     virtual Result backup(const QString &databaseName, const QString &backupFile, const Login &login) = 0;

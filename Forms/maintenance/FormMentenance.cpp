@@ -1,6 +1,7 @@
 #include "FormMentenance.h"
 
 #include "BgrColor.h"
+#include "ControlExit.h"
 #include "Form_Message.h"
 #include "FormMentenanceLogic.h"
 #include "Prompter.h"
@@ -203,6 +204,8 @@ TfrmMentenance::TfrmMentenance(ScreenContext &context, QWidget *owner, BackupSer
     m_logic = std::make_unique<MentenanceLogic>(context.dm, context.prompter, context.folders, *wait, *service,
                                                 context.clock);
     m_logic->BackupTimeChanged = [this] { PanelBackupTime->setText(m_logic->backupTimeText()); };
+    // Beside the typed folder the panel shows the backup there, the one a restore would use.
+    EditFileName->installEventFilter(this);
     // The host goes into the settings file, the folder into the backup history.
     GuardTextEdit(EditIP, u"ＩＰ"_s, context.prompter);
     BindColumnEdit(EditFileName, u"バックアップ先"_s, u"T_BACKUP", u"FILE_NAME", context.prompter);
@@ -298,6 +301,15 @@ void TfrmMentenance::focusConnectionSetting()
 {
     m_focusConnection = false;
     (rbRemote->isChecked() ? rbRemote : rbLocal)->setFocus(Qt::OtherFocusReason);
+}
+
+bool TfrmMentenance::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == EditFileName && !m_busy && IsControlExit(event) && EditFileName->text() != m_logic->FileName) {
+        m_logic->FileName = EditFileName->text();
+        m_logic->showBackupIn();
+    }
+    return TfrmBase::eventFilter(watched, event);
 }
 
 void TfrmMentenance::showEvent(QShowEvent *event)

@@ -52,6 +52,7 @@ protected:
     void FormCreate();
     bool FormCloseQuery() override;
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void controlsToLogic();

@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 #include <QFileInfo>
 #include <QLocale>
 
@@ -35,6 +36,8 @@ const QString kBackingUp = u"バックアップ中です．．．\nしばらく�
 const QString kBackupDone = u"バックアップは正常に終了しました。"_s;
 const QString kBackupFailed = u"バックアップは異常終了しました。再度バックアップを行ってください。"_s;
 const QString kAskRestore = u"データの復元を行います。よろしいですか？"_s;
+const QString kRestoreFrom = u"\n\n復元するバックアップ：%1\n作成日時：%2"_s;
+const QString kTimeUnknown = u"不明"_s;
 const QString kBackupFileNotFound =
     u"バックアップファイルが見つかりませんでした。\n参照をクリックしてバックアップファイルを選択してください。"_s;
 const QString kRestoring = u"リストア中です．．．．．\nしばらくお待ちください。"_s;
@@ -49,7 +52,9 @@ const QString kUnverifiable = u"このバックアップファイルには検査
 const QString kSumMismatch = u"バックアップファイルが作成時の記録と一致しません。壊れているか、書き換えられています。\n"
                              "データの復元は行いませんでした。"_s;
 const QString kOldKept = u"復元前のデータベースをごみ箱に移せなかったため、%1 に残しています。"_s;
-const QString kNewBackupKept = u"新しいバックアップはサーバーの %1 にあります（元のバックアップは上書きの途中で壊れた可能性があります）。"_s;
+const QString kNewBackupKept = u"新しいバックアップはサーバーの %1 にあります。%2 は書き込みの途中で止まったため使えません。\n"
+                               "データの復元では %1 から復元します。"_s;
+const QString kNewestNotRecorded = u"%1 が最新のバックアップであることをこのコンピュータに記録できませんでした。次回のバックアップの前に、サーバーの管理者に %1 の控えを取ってもらってください。"_s;
 const QString kPutBack = u"データベースは復元前の状態に戻しました。"_s;
 const QString kNotPutBack = u"データベースを復元前の状態に戻せませんでした。復元前のデータはサーバーの %1 に保存してあります。\n"
                             "サーバーが動いていることを確認してから本システムを起動し直すと、そこから元に戻せます。"_s;
@@ -96,6 +101,57 @@ QString normalisedFolder(QString f, bool serverPath)
     return f;
 }
 
+// Which of the two names in a server folder out of this machine's reach holds the newest whole
+// backup of a database: the backup's own name, or the one beside it when the last backup there
+// was cut short in its second write. Kept on this machine beside the ini file, one line per
+// database and backup file; nothing recorded means the backup's own name.
+QString outOfReachStateFile()
+{
+    const QString journal = RemoteRestoreJournal::fileName();
+    return journal.isEmpty() ? QString() : QFileInfo(journal).absolutePath() + u"/remote-backups"_s;
+}
+
+QString newestWholeBackup(const QString &database, const QString &backupFile)
+{
+    const QString beside = backupFile + u".tmp"_s;
+    QFile f(outOfReachStateFile());
+    if (f.fileName().isEmpty() || !f.open(QIODevice::ReadOnly))
+        return backupFile;
+    for (const QString &line : QString::fromUtf8(f.read(256 * 1024)).split(u'\n'))
+        if (line == database + u'\t' + backupFile + u'\t' + beside)
+            return beside;
+    return backupFile;
+}
+
+// Records Newest for the database's backup file. Empty when done, else why not.
+QString rememberNewestWholeBackup(const QString &database, const QString &backupFile, const QString &newest)
+{
+    const QString name = outOfReachStateFile();
+    if (name.isEmpty())
+        return u"設定ファイル（INI）の場所が決まっていません。"_s;
+    QStringList lines;
+    {
+        QFile f(name);
+        if (f.open(QIODevice::ReadOnly))
+            lines = QString::fromUtf8(f.read(256 * 1024)).split(u'\n', Qt::SkipEmptyParts);
+    }
+    const QString key = database + u'\t' + backupFile + u'\t';
+    const qsizetype before = lines.size();
+    lines.removeIf([&](const QString &line) { return line.startsWith(key); });
+    if (newest == backupFile && lines.size() == before)
+        return QString(); // nothing recorded: the backup's own name already
+    if (newest != backupFile)
+        lines << key + newest;
+    QDir().mkpath(QFileInfo(name).absolutePath());
+    const QByteArray text = (lines.join(u'\n') + u'\n').toUtf8();
+    QSaveFile f(name);
+    const bool written = f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
+    const QString reason = written ? CommitSaveFile(f) : f.errorString();
+    if (!written || !reason.isEmpty())
+        return QDir::toNativeSeparators(name) + u'\n' + FileWriteErrorText(name, reason, text.size());
+    return QString();
+}
+
 // Waits are closed on every way out of a flow.
 class WaitGuard
 {
@@ -132,6 +188,16 @@ MentenanceLogic::MentenanceLogic(TDM1 &dm, Prompter &prompter, FolderChooser &fo
     , m_service(service)
     , m_clock(clock)
 {
+}
+
+// The shared work is committed before the server copies the database; a server that stopped
+// answering ends the wait at the connect timeout.
+void MentenanceLogic::commitBounded()
+{
+    m_dm.DB_MORVINT.boundedCall([this] {
+        if (m_dm.IBTransaction1.inTransaction())
+            m_dm.IBTransaction1.commit();
+    });
 }
 
 bool MentenanceLogic::remoteDatabase() const
@@ -193,6 +259,17 @@ QString MentenanceLogic::serverNotReached(const QString &reason) const
     return ServerNotReachedMessage(s.Host, s.Path, m_dm.DB_MORVINT.ConnectTimeout, reason);
 }
 
+// A failed call of the backup library: the server not reached, or stopped answering, in the
+// office's words; else the server's own.
+QString MentenanceLogic::serviceFailure(const BackupService::Result &r) const
+{
+    if (r.stoppedAnswering) {
+        const ConnectionSettings &s = m_dm.settings();
+        return ServerStoppedAnsweringMessage(s.Host, s.Path, m_dm.DB_MORVINT.ConnectTimeout, r.message);
+    }
+    return r.unreachable ? serverNotReached(r.message) : r.message;
+}
+
 ServerFolder MentenanceLogic::serverFolder(const QString &folder) const
 {
     const ConnectionSettings &s = m_dm.settings();
@@ -249,8 +326,46 @@ void MentenanceLogic::chooseBackupFolder()
     if (!m_folders.chooseFolder(kPickerTitle, FileName, folder))
         return;
     FileName = folder;
+    showBackupIn();
     if (isDatabaseFolder(folder))
         m_prompter.ShowErrorMessage(kSameFolder);
+}
+
+// When the backup in Folder was made: the last backup of this database's history into that folder,
+// else the file's own time where this machine sees it (a local database's backup).
+QDateTime MentenanceLogic::backupTimeIn(const QString &folder)
+{
+    if (folder.trimmed().isEmpty())
+        return QDateTime();
+    QDateTime when;
+    try {
+        m_dm.DB_MORVINT.boundedCall([&] {
+            TQuery q(&m_dm.DB_MORVINT, &m_dm.IBTransaction1);
+            q.SQL << u"SELECT FILE_NAME, BACKUP_TIME FROM T_BACKUP ORDER BY BACKUP_ID DESC"_s;
+            for (q.open(); !q.eof(); q.next())
+                if (sameFolder(q.fieldByName(u"FILE_NAME"_s).asString(), folder)) {
+                    if (!q.fieldByName(u"BACKUP_TIME"_s).isNull())
+                        when = q.fieldByName(u"BACKUP_TIME"_s).asDateTime();
+                    break;
+                }
+            q.close();
+        });
+    } catch (const std::exception &) {
+        // Not known: the screen and the question say so.
+    }
+    if (!when.isValid() && !remoteDatabase()) {
+        const QFileInfo file(withSeparator(folder) + backupFileName());
+        if (file.isFile())
+            when = file.lastModified();
+    }
+    return when;
+}
+
+void MentenanceLogic::showBackupIn()
+{
+    BackupTime = backupTimeIn(FileName);
+    if (BackupTimeChanged)
+        BackupTimeChanged();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -315,13 +430,13 @@ bool MentenanceLogic::backupTo(const QString &backupFile, const QString &finalFi
     WaitGuard wait(m_wait, kBackingUp);
     BackupSum sum;
     try {
-        if (m_dm.IBTransaction1.inTransaction())
-            m_dm.IBTransaction1.commit();
+        StepReached("backup-commit");
+        commitBounded();
         if (installHere)
             QFile::remove(backupFile);
         const BackupService::Result r = m_service.backup(m_dm.settings().databaseName(), backupFile, login());
         if (!r.ok)
-            throw MorvintError(r.unreachable ? serverNotReached(r.message) : r.message);
+            throw MorvintError(serviceFailure(r));
         if (installHere)
             sum = InstallBackupFile(backupFile, finalFile);
         wait.close();
@@ -347,21 +462,39 @@ bool MentenanceLogic::backupTo(const QString &backupFile, const QString &finalFi
 // run leaves the whole new backup beside it, and the message says where.
 bool MentenanceLogic::backupOutOfReach(const QString &finalFile)
 {
+    const QString live = m_dm.settings().databaseName();
     const QString beside = finalFile + u".tmp"_s;
+    // The name that holds the newest whole backup is written last: a failure of the first write
+    // leaves it as it was, one of the second leaves the other name whole and newest.
+    const QString newest = newestWholeBackup(live, finalFile);
+    const QString first = newest == beside ? finalFile : beside;
+    const QString second = newest == beside ? beside : finalFile;
     {
         WaitGuard wait(m_wait, kBackingUp);
         try {
-            if (m_dm.IBTransaction1.inTransaction())
-                m_dm.IBTransaction1.commit();
-            const QString live = m_dm.settings().databaseName();
-            BackupService::Result r = m_service.backup(live, beside, login());
-            if (r.ok) {
-                r = m_service.backup(live, finalFile, login());
-                if (!r.ok && !r.unreachable)
-                    r.message += u'\n' + kNewBackupKept.arg(beside);
+            commitBounded();
+            BackupService::Result r = m_service.backup(live, first, login());
+            const bool firstWhole = r.ok;
+            if (r.ok)
+                r = m_service.backup(live, second, login());
+            if (!r.ok) {
+                // The server's words for a full disk are its own (English): the office's come first.
+                QString text = serviceFailure(r);
+                if (ReasonSaysDiskFull(r.message))
+                    text = DiskFullText() + u"\n\r"_s + text;
+                if (firstWhole && !r.unreachable) {
+                    // A whole new backup was made: the history shows when, as a restore will use it.
+                    const QString unrecorded = rememberNewestWholeBackup(live, finalFile, first);
+                    text += u"\n\r"_s + kNewBackupKept.arg(first, second);
+                    if (!unrecorded.isEmpty())
+                        text += u"\n\r"_s + kNewestNotRecorded.arg(first) + u'\n' + unrecorded;
+                    wait.close();
+                    recordBackup(BackupSum(), m_clock.now());
+                }
+                throw MorvintError(text);
             }
-            if (!r.ok)
-                throw MorvintError(r.unreachable ? serverNotReached(r.message) : r.message);
+            // Both names hold the new backup: a record that cannot be changed names a whole one too.
+            rememberNewestWholeBackup(live, finalFile, finalFile);
             wait.close();
             recordBackup(BackupSum(), m_clock.now());
         } catch (const std::exception &e) {
@@ -485,9 +618,16 @@ bool MentenanceLogic::backupVerified(const QString &backupFile, bool readable, K
 
 bool MentenanceLogic::restore()
 {
-    if (m_prompter.ShowYesNoMessage(kAskRestore, Prompter::MB_DEFBUTTON2) != Prompter::IDYES)
-        return false;
     const QString backupFile = withSeparator(FileName) + backupFileName();
+    // In a server folder out of reach, the newest whole backup may be the one beside it.
+    const QString newest = remoteDatabase() ? newestWholeBackup(m_dm.settings().databaseName(), backupFile) : backupFile;
+    // The question names the backup and when it was made; the screen shows the same time.
+    showBackupIn();
+    const QString made = BackupTime.isValid() ? backupTimeText() : kTimeUnknown;
+    if (m_prompter.ShowYesNoMessage(kAskRestore + kRestoreFrom.arg(QDir::toNativeSeparators(newest), made),
+                                    Prompter::MB_DEFBUTTON2)
+        != Prompter::IDYES)
+        return false;
     KnownBackup known;
     if (remoteDatabase()) {
         if (FileName.trimmed().isEmpty()) {
@@ -507,7 +647,11 @@ bool MentenanceLogic::restore()
         }
         if (!backupVerified(backupFile, readable, known))
             return false;
-        return restoreRemote(backupFile, known);
+        // Out of reach, the newest whole backup first, then the other name.
+        if (readable)
+            return restoreRemote(backupFile, QString(), known);
+        const QString other = newest == backupFile ? backupFile + u".tmp"_s : backupFile;
+        return restoreRemote(newest, other, known);
     }
     QFile::remove(restoreTempPath());
     if (FileName.trimmed().isEmpty() || !QFileInfo(backupFile).isFile()) {
@@ -582,8 +726,7 @@ bool MentenanceLogic::restoreLocal(const QString &backupFile, const KnownBackup 
     bool oldKept = false;
     RestoreSwap swap(live, temp);
     try {
-        if (m_dm.IBTransaction1.inTransaction())
-            m_dm.IBTransaction1.commit();
+        commitBounded();
         const BackupService::Result r = m_service.restore(temp, backupFile, login());
         QString why = r.message;
         if (!r.ok || !probeOpens(temp, &why)) {
@@ -634,16 +777,12 @@ bool MentenanceLogic::restoreLocal(const QString &backupFile, const KnownBackup 
 // then backed up beside itself (the way back) and the backup restored over it, and put back from
 // that copy when the replacement fails. Each step is written into the journal before it begins,
 // so that a server that stops in the middle is found out by the next start.
-bool MentenanceLogic::restoreRemote(const QString &backupFile, const KnownBackup &known)
+bool MentenanceLogic::restoreRemote(QString backupFile, const QString &besideFile, const KnownBackup &known)
 {
     const ConnectionSettings s = m_dm.settings();
-    const QString host = s.Host + u':';
     const QString live = s.databaseName();
-    RemoteRestoreJournal journal;
+    RemoteRestoreJournal journal = RemoteRestoreJournal::forDatabase(live);
     journal.stage = RemoteRestoreJournal::Trial;
-    journal.database = live;
-    journal.temp = host + restoreTempPath();
-    journal.kept = databaseFolder() + u"BEFORE_RESTORE_"_s + backupFileName();
     WaitGuard wait(m_wait, kRestoring);
     auto failed = [&](const QString &text) {
         wait.close();
@@ -651,12 +790,13 @@ bool MentenanceLogic::restoreRemote(const QString &backupFile, const KnownBackup
         m_prompter.ShowErrorMessage(text);
         return false;
     };
-    auto said = [&](const BackupService::Result &r) { return r.unreachable ? serverNotReached(r.message) : r.message; };
+    auto said = [&](const BackupService::Result &r) { return serviceFailure(r); };
     try {
-        if (m_dm.IBTransaction1.inTransaction())
+        commitBounded();
+        m_dm.DB_MORVINT.boundedCall([&] {
+            journal.liveCreated = DatabaseCreationTime(m_dm.DB_MORVINT, m_dm.IBTransaction1);
             m_dm.IBTransaction1.commit();
-        journal.liveCreated = DatabaseCreationTime(m_dm.DB_MORVINT, m_dm.IBTransaction1);
-        m_dm.IBTransaction1.commit();
+        });
         journal.write();
     } catch (const std::exception &e) {
         const auto *fb = dynamic_cast<const FbError *>(&e);
@@ -674,7 +814,15 @@ bool MentenanceLogic::restoreRemote(const QString &backupFile, const KnownBackup
     };
 
     StepReached("remote-restore-trial");
-    const BackupService::Result trial = m_service.forceRestore(journal.temp, backupFile, login());
+    BackupService::Result trial = m_service.forceRestore(journal.temp, backupFile, login());
+    if (!trial.ok && !trial.unreachable && !besideFile.isEmpty()) {
+        // The backup under its own name is not whole: the one written beside it is the newest whole one.
+        const BackupService::Result beside = m_service.forceRestore(journal.temp, besideFile, login());
+        if (beside.ok) {
+            trial = beside;
+            backupFile = besideFile;
+        }
+    }
     QString why = said(trial);
     if (!trial.ok || !probeOpens(journal.temp, &why))
         return untouched(withReason(kRestoreFailed, why));
@@ -733,6 +881,10 @@ bool MentenanceLogic::restoreRemote(const QString &backupFile, const KnownBackup
 // backup it came from: it was made before that backup was, so it does not hold its row.
 void MentenanceLogic::finishRestore(const KnownBackup &known, const QString &note)
 {
+    // The screen shows the restored state behind the message: its last backup is the one restored.
+    BackupTime = known.time.isValid() ? known.time : m_clock.now();
+    if (BackupTimeChanged)
+        BackupTimeChanged();
     m_prompter.ShowInfoMessage(note.isEmpty() ? kRestoreDone : kRestoreDone + u"\n\r"_s + note);
     try {
         const UpgradeResult u = UpgradeDataVersion(&m_dm.DB_MORVINT, &m_dm.IBTransaction1);
@@ -787,9 +939,14 @@ bool MentenanceLogic::applyConnection()
             return backToPrevious(NewerDataVersionMessage(version));
         if (shutdown != 0)
             return backToPrevious(ShutdownDatabaseMessage(m_dm.DB_MORVINT.DatabaseName));
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
         m_dm.IBTransaction1.rollbackQuietly();
-        return backToPrevious(QString());
+        const auto *fb = dynamic_cast<const FbError *>(&e);
+        if (fb && IsDatabaseShutdownError(fb->gdsCode()))
+            return backToPrevious(ShutdownDatabaseMessage(next.databaseName()) + u'\n' + errorText(e));
+        if (fb && fb->isServerUnreachable())
+            return backToPrevious(ServerNotReachedMessage(next.Host, next.Path, m_dm.DB_MORVINT.ConnectTimeout, errorText(e)));
+        return backToPrevious(errorText(e));
     }
 
     const QString oldConnect = ReadIniString(kSection, u"Connect"_s, QString());
@@ -797,13 +954,14 @@ bool MentenanceLogic::applyConnection()
     try {
         WriteIniString(kSection, u"Connect"_s, Remote ? u"2"_s : u"1"_s);
         WriteIniString(kSection, u"IP"_s, host);
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        const QString why = errorText(e);
         try {
             WriteIniString(kSection, u"Connect"_s, oldConnect);
             WriteIniString(kSection, u"IP"_s, oldIP);
         } catch (...) {
         }
-        return backToPrevious(QString());
+        return backToPrevious(why);
     }
     IP = host;
     return true;

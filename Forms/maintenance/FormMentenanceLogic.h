@@ -51,6 +51,9 @@ public:
     void load();
     // The folder picker for the backup folder.
     void chooseBackupFolder();
+    // BackupTime := when the backup in FileName was made (invalid when not known), the one a
+    // restore would use; the screen calls it when the folder is typed.
+    void showBackupIn();
     // Backs the database up into FileName; true when it was backed up and recorded.
     bool backup();
     // Restores the database from the backup in FileName; true when the restored one is in place.
@@ -76,12 +79,15 @@ private:
     };
 
     bool remoteDatabase() const;
+    void commitBounded();
+    QDateTime backupTimeIn(const QString &folder);
     QChar separator() const;
     QString withSeparator(const QString &folder) const;
     bool isDatabaseFolder(const QString &folder) const;
     bool sameFolder(const QString &a, const QString &b) const;
     BackupService::Login login() const;
     QString serverNotReached(const QString &reason) const;
+    QString serviceFailure(const BackupService::Result &r) const;
     ServerFolder serverFolder(const QString &folder) const;
     bool backupLocal(const QString &folder);
     bool backupRemote(const QString &folder);
@@ -91,7 +97,7 @@ private:
     QList<BackupSum> recordedSums(const QString &backupFile);
     bool backupVerified(const QString &backupFile, bool readable, KnownBackup &known);
     bool restoreLocal(const QString &backupFile, const KnownBackup &known);
-    bool restoreRemote(const QString &backupFile, const KnownBackup &known);
+    bool restoreRemote(QString backupFile, const QString &besideFile, const KnownBackup &known);
     bool probeOpens(const QString &databaseName, QString *message) const;
     bool dropQuietly(const QString &databaseName) const;
     void reconnectQuietly();

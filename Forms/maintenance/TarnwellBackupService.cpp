@@ -11,7 +11,8 @@ BackupService::Result libraryResult(int code, const char *error)
     BackupService::Result r;
     r.ok = code == TARNWELL_OK;
     r.refused = code == TARNWELL_REFUSED;
-    r.unreachable = code == TARNWELL_UNREACHABLE;
+    r.stoppedAnswering = code == TARNWELL_STOPPED_ANSWERING;
+    r.unreachable = code == TARNWELL_UNREACHABLE || r.stoppedAnswering;
     r.message = QString::fromLocal8Bit(error);
     return r;
 }

@@ -30,6 +30,8 @@
 #include <QProgressBar>
 #include <QScreen>
 
+#include <cstdio>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -96,7 +98,12 @@ ProgramStart::~ProgramStart()
         try {
             m_dm1->DB_MORVINT.close();
         } catch (const std::exception &e) {
-            m_prompter.ShowErrorMessage(errorText(e));
+            // Ended by a signal (a logout, a shutdown): nobody is left to close a message box, and
+            // the program must end.
+            if (SignalShutdownRequested())
+                std::fprintf(stderr, "%s\n", errorText(e).toUtf8().constData());
+            else
+                m_prompter.ShowErrorMessage(errorText(e));
         }
         m_dm1.reset();
     }

@@ -8,23 +8,12 @@
 #include "Prompter.h"
 #include "RemoteRestoreJournal.h"
 
+#include <QDir>
 #include <QFile>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// The databases a remote restore makes beside the live one: the temporary target, and the trial
-// databases the backup library restores into first.
-QStringList leftoverDatabases(const RemoteRestoreJournal &j)
-{
-    auto trialOf = [](const QString &name) -> QString {
-        const qsizetype slash = qMax(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\'));
-        const qsizetype cut = slash < 0 ? name.indexOf(u':') + 1 : slash + 1;
-        return name.left(cut) + u"TRIAL_"_s + name.mid(cut);
-    };
-    return {j.temp, trialOf(j.temp), trialOf(j.database)};
-}
 
 void closeQuietly(TDM1 &dm)
 {
@@ -51,6 +40,13 @@ bool StartDatabaseCheck::openAndCheck(const std::function<void()> &open)
     RemoteRestoreJournal journal;
     if (s.isRemote())
         journal = RemoteRestoreJournal::read();
+    if (journal.foreign) {
+        // Acting on it could drop the live database or another one: it goes, and nothing else.
+        RemoteRestoreJournal::clear();
+        showWarning(u"データの復元の記録 %1 に、このデータベースの復元では使わないファイルの名前が書かれていました。\n"
+                    "記録は無視して削除しました。どのファイルも移動・削除していません。"_s.arg(
+                        QDir::toNativeSeparators(RemoteRestoreJournal::fileName())));
+    }
     const bool interrupted = journal.stage != RemoteRestoreJournal::None && journal.database == s.databaseName();
 
     QString openError;
@@ -128,6 +124,8 @@ bool StartDatabaseCheck::wayBack(const QString &why)
         } catch (const std::exception &e) {
             failure = errorText(e);
         }
+    } else if (r.stoppedAnswering) {
+        failure = ServerStoppedAnsweringMessage(s.Host, s.Path, m_dm.DB_MORVINT.ConnectTimeout, r.message);
     } else if (r.unreachable) {
         failure = ServerNotReachedMessage(s.Host, s.Path, m_dm.DB_MORVINT.ConnectTimeout, r.message);
     }
@@ -149,11 +147,15 @@ void StartDatabaseCheck::clearUp()
 {
     const ConnectionSettings s = m_dm.settings();
     const RemoteRestoreJournal journal = RemoteRestoreJournal::read();
+    if (journal.foreign || journal.database != s.databaseName()) {
+        RemoteRestoreJournal::clear();
+        return;
+    }
     const QString folder = journal.kept.left(qMax(journal.kept.lastIndexOf(u'/'), journal.kept.lastIndexOf(u'\\')) + 1);
     const bool reachable = !folder.isEmpty()
         && CheckServerFolder(m_dm.DB_MORVINT, s.Host, folder, s.User, s.Password).reach == ServerFolder::Same;
     const QString host = s.Host + u':';
-    for (const QString &name : leftoverDatabases(journal)) {
+    for (const QString &name : journal.leftoverDatabases()) {
         DropDatabase(m_dm.DB_MORVINT, name, s.User, s.Password);
         if (reachable && name.startsWith(host))
             QFile::remove(name.mid(host.size()));

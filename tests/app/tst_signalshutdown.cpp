@@ -1,4 +1,5 @@
 #include "FbDatabase.h"
+#include "PrivateServer.h"
 #include "Schema.h"
 #include "SignalShutdown.h"
 #include "UnitDataVersionUp.h"
@@ -7,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -98,6 +100,7 @@ private slots:
     void signalKeepsTheConnectionAndCommitsWhatIsOpen();
     void programEndsOnASignal_data();
     void programEndsOnASignal();
+    void stoppedServerLetsTheSignalEndTheProgram();
 };
 
 void TestSignalShutdown::signalKeepsTheConnectionAndCommitsWhatIsOpen_data()
@@ -174,6 +177,49 @@ void TestSignalShutdown::programEndsOnASignal()
     QCOMPARE(program.exitCode(), 0);
     // closed cleanly: the database opens and holds what the start recorded
     QCOMPARE(scalar(path, u"SELECT MAX(VERSION_NO) FROM DATAVERSION"_s), 14);
+}
+
+// The database's server takes the connection and then stops (SIGSTOP: it keeps its sockets and
+// answers nothing). The signal still ends the program: its close, which commits and detaches,
+// gives up at the connect timeout and says so, instead of waiting for as long as the server hangs.
+void TestSignalShutdown::stoppedServerLetsTheSignalEndTheProgram()
+{
+    if (qEnvironmentVariable("MORVINT_TEST_SERVER").isEmpty())
+        QSKIP("MORVINT_TEST_SERVER is not set");
+    QTemporaryDir dir;
+    QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7777));
+    PrivateServer server(dir.filePath(u"fb"_s));
+    QVERIFY(server.start());
+    const QString name = server.server() + u':' + dir.filePath(u"MORVINT.FDB"_s);
+    qputenv("ISC_PASSWORD", qgetenv("MORVINT_TEST_PASSWORD").isEmpty() ? QByteArray("ploverhut") : qgetenv("MORVINT_TEST_PASSWORD"));
+    makeDatabase(name, false);
+
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"MORVINT_SIGNAL_CHILD"_s, name);
+    env.insert(u"MORVINT_CONNECT_TIMEOUT"_s, u"2"_s);
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    QVERIFY(child.waitForStarted());
+    QByteArray out;
+    while (!out.contains("ready") && child.waitForReadyRead(60000))
+        out += child.readAllStandardOutput();
+    QVERIFY2(out.contains("ready"), out.constData());
+    server.pause();
+    const auto goOn = qScopeGuard([&] { server.resume(); });
+    QCOMPARE(::kill(pid_t(child.processId()), SIGTERM), 0);
+    // the bound tells an end from a hang: the close waits two seconds for the server, not for ever
+    const bool ended = child.waitForFinished(30000);
+    if (!ended) {
+        child.kill();
+        child.waitForFinished();
+    }
+    QVERIFY2(ended, "the program kept running after the signal");
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    // the close said that the server stopped answering, in the office's words
+    QCOMPARE(child.exitCode(), 2);
+    const QString said = QString::fromUtf8(child.readAllStandardError());
+    QVERIFY2(said.contains(u"が応答しなくなりました（2 秒待っても応答がありません）"_s), qPrintable(said));
 }
 
 int main(int argc, char *argv[])

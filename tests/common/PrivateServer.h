@@ -1,6 +1,6 @@
 #pragma once
 // A Firebird server of one test's own on the loopback interface (tools/firebird-server.sh), for
-// the tests that kill a server or change what it sees: the shared test server must not be killed
+// the tests that kill a server, stop it, or change what it sees: the shared test server must not be killed
 // under the other tests. Its folder lies under the test's folder and goes when it stops. Starting
 // one takes about two seconds.
 
@@ -77,10 +77,24 @@ public:
             QThread::msleep(10);
     }
 
+    // SIGSTOP: the server keeps its connections and its port and answers nothing, as a server that
+    // hangs would; resume() (SIGCONT) lets it go on. Safe to call from another thread.
+    void pause() const
+    {
+        if (const qint64 p = pid(); p > 0)
+            ::kill(pid_t(p), SIGSTOP);
+    }
+    void resume() const
+    {
+        if (const qint64 p = pid(); p > 0)
+            ::kill(pid_t(p), SIGCONT);
+    }
+
     void stop()
     {
         if (!m_started)
             return;
+        resume();
         m_started = false;
         QProcess::execute(QStringLiteral("bash"), {script(), QStringLiteral("stop"), m_folder});
     }

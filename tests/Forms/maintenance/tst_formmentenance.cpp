@@ -123,6 +123,7 @@ private slots:
     void layoutAndStateFromTheSetting();
     void backupThroughTheScreen_data();
     void backupThroughTheScreen();
+    void typedFolderShowsItsBackupTime();
     void closingAppliesTheSettingAndReturnsToTheMenu();
     void connectionChangeFromTheStartDialog();
 
@@ -318,6 +319,35 @@ void TestMentenanceScreen::backupThroughTheScreen()
     // A picture of the screen after a backup, beside the test.
     const QString png = QDir(QCoreApplication::applicationDirPath()).filePath(u"mentenance-screen.png"_s);
     QVERIFY(s->grab().save(png));
+}
+
+// Beside the folder typed, the panel shows when the backup there was made (the one a restore
+// would use), not the last backup made into another folder.
+void TestMentenanceScreen::typedFolderShowsItsBackupTime()
+{
+    m_db->exec(u"INSERT INTO T_BACKUP (FILE_NAME, BACKUP_TIME) VALUES ('/media/usb', '2026-11-30 17:45:00')"_s);
+    m_db->exec(u"INSERT INTO T_BACKUP (FILE_NAME, BACKUP_TIME) VALUES ('/media/nas', '2026-12-14 08:30:00')"_s);
+    TfrmMentenance *s = newScreen();
+    s->resize(1000, 700);
+    s->show();
+    QVERIFY(QTest::qWaitForWindowExposed(s));
+    QCOMPARE(s->EditFileName->text(), u"/media/nas"_s);
+    QCOMPARE(s->PanelBackupTime->text(), u"2026/12/14 8:30"_s);
+
+    const auto typeAndLeave = [s](const QString &text) {
+        s->EditFileName->setFocus();
+        QTRY_VERIFY(s->EditFileName->hasFocus());
+        s->EditFileName->selectAll();
+        QTest::keyClicks(s->EditFileName, text);
+        QTest::keyClick(s->EditFileName, Qt::Key_Tab);
+    };
+    typeAndLeave(u"/media/usb/"_s);
+    QCOMPARE(s->PanelBackupTime->text(), u"2026/11/30 17:45"_s);
+    const QString png = QDir(QCoreApplication::applicationDirPath()).filePath(u"mentenance-typed-folder.png"_s);
+    QVERIFY(s->grab().save(png));
+    typeAndLeave(m_home->path());
+    QCOMPARE(s->PanelBackupTime->text(), QString());
+    QVERIFY(m_prompter.log.isEmpty());
 }
 
 void TestMentenanceScreen::closingAppliesTheSettingAndReturnsToTheMenu()

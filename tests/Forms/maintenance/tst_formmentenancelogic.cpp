@@ -13,19 +13,29 @@
 #include "BackupSum.h"
 #include "ConnectionProbe.h"
 #include "Schema.h"
+#include "StepHook.h"
 #include "TestDatabase.h"
 #include "UnitApplication.h"
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QLocale>
 #include <QFile>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include <functional>
+#include <optional>
 
 #include <cstdio>
 
@@ -148,11 +158,13 @@ struct Fixture
         return folder + u'|' + clock.now().toString(Qt::ISODate) + u'|' + sha256Of(backup) + u'|'
              + QString::number(backup.size());
     }
+    // The restore's question without the lines that name the backup (restoreNamesTheBackup checks them).
     QStringList log() const
     {
         QStringList out;
         for (const auto &e : prompter.log)
-            out << e.kind + u':' + e.text + (e.kind == u"yesno"_s ? u':' + QString::number(e.flags) : QString());
+            out << e.kind + u':' + e.text.section(u"\n\n復元するバックアップ："_s, 0, 0)
+                       + (e.kind == u"yesno"_s ? u':' + QString::number(e.flags) : QString());
         return out;
     }
 };
@@ -212,6 +224,10 @@ private slots:
     void silentServerEndsBackupAndRestoreAtTheConnectTimeout_data();
     void silentServerEndsBackupAndRestoreAtTheConnectTimeout();
     void serverFolderOutOfThisMachinesReach();
+    void fullDiskOutOfReachKeepsAWholeBackupThatRestoreFinds();
+    void restoreNamesTheBackupAndShowsWhatItRestored();
+    void stoppedServerEndsBackupAndRestoreAtTheTimeout_data();
+    void stoppedServerEndsBackupAndRestoreAtTheTimeout();
 };
 
 void TestMentenance::initTestCase()
@@ -405,6 +421,47 @@ void TestMentenance::failedBackupIsSaidAndKeepsTheOldFile()
     QVERIFY(!f.wait.open);
     QCOMPARE(readAll(folder + u"/MORVINT.FBK"_s), QByteArray("old"));
     QCOMPARE(f.historyRows(), 0);
+}
+
+// Two backups into two folders; the folder typed is the older one. The panel beside it shows
+// that backup's time, not the last one made; the question names its file and time; right after
+// the restore the panel shows the restored state.
+void TestMentenance::restoreNamesTheBackupAndShowsWhatItRestored()
+{
+    Fixture f;
+    const QString older = f.makeFolder(u"older"_s);
+    const QString newer = f.makeFolder(u"newer"_s);
+    const QDateTime olderTime(QDate(2026, 11, 30), QTime(17, 45, 0));
+    f.clock.set(olderTime);
+    f.logic.FileName = older;
+    QVERIFY(f.logic.backup());
+    f.clock.set(QDateTime(QDate(2026, 12, 14), QTime(8, 30, 15)));
+    f.logic.FileName = newer;
+    QVERIFY(f.logic.backup());
+    f.rename(u"港区"_s);
+    f.prompter.log.clear();
+
+    QStringList shown; // the panel's text each time it changes, with the messages shown before
+    f.logic.BackupTimeChanged = [&] { shown << QString::number(f.prompter.log.size()) + u'|' + f.logic.backupTimeText(); };
+    f.logic.FileName = older;
+    f.logic.showBackupIn();
+    QCOMPARE(f.logic.BackupTime, olderTime);
+    // a folder without a backup of this database: nothing is shown
+    f.logic.FileName = f.makeFolder(u"empty"_s);
+    f.logic.showBackupIn();
+    QVERIFY(!f.logic.BackupTime.isValid());
+
+    f.logic.FileName = older;
+    f.prompter.answers = {Prompter::IDYES};
+    QVERIFY(f.logic.restore());
+    const QString made = QLocale().toString(olderTime, QLocale::ShortFormat);
+    QCOMPARE(f.prompter.log[0].text, u"データの復元を行います。よろしいですか？\n\n復元するバックアップ："_s
+                                         + QDir::toNativeSeparators(older + u"/MORVINT.FBK"_s) + u"\n作成日時："_s + made);
+    QCOMPARE(f.log(), (QStringList{kAskRestore, u"info:リストアは正常に終了しました。"_s}));
+    // the restored backup's time stands in the panel before the message is shown
+    QVERIFY2(shown.contains(u"1|"_s + made), qPrintable(shown.join(u", "_s)));
+    QCOMPARE(f.logic.BackupTime, olderTime);
+    QCOMPARE(f.knownName(), u"千代田区"_s);
 }
 
 void TestMentenance::restoreRoundTrip()
@@ -662,37 +719,60 @@ void TestMentenance::connectionSettingIsTestedBeforeItIsWritten_data()
 {
     QTest::addColumn<bool>("remote");
     QTest::addColumn<QString>("ip");
-    QTest::addColumn<bool>("iniWritable");
+    QTest::addColumn<QString>("ini"); // "writable"; "unnamed": no ini file name; "immutable": chattr +i
     QTest::addColumn<bool>("closes");
-    QTest::addColumn<QStringList>("expectedLog");
+    QTest::addColumn<QStringList>("expectedLog"); // a line ending in "\n\r" goes on with the reason
     QTest::addColumn<QString>("expectedConnect"); // "" = the ini file holds no such key
     QTest::addColumn<QString>("expectedIP");
-    const QStringList failed{u"error:データベースの接続に失敗しました。設定を確認してください。"_s};
-    QTest::newRow("local") << false << u" keep me "_s << true << true << QStringList() << u"1"_s << u"keep me"_s;
-    QTest::newRow("remote without host") << true << u"   "_s << true << false
+    const QString failed = u"error:データベースの接続に失敗しました。設定を確認してください。\n\r"_s;
+    QTest::newRow("local") << false << u" keep me "_s << u"writable"_s << true << QStringList() << u"1"_s << u"keep me"_s;
+    QTest::newRow("remote without host") << true << u"   "_s << u"writable"_s << false
                                          << QStringList{u"error:ＩＰアドレスまたはホスト名が未入力です。"_s} << QString() << QString();
-    QTest::newRow("remote host unreachable") << true << u" no-such-host.invalid "_s << true << false << failed << QString() << QString();
-    QTest::newRow("ini file cannot be written") << false << QString() << false << false << failed << QString() << QString();
+    QTest::newRow("remote host unreachable")
+        << true << u" no-such-host.invalid "_s << u"writable"_s << false
+        << QStringList{failed + u"データベースサーバー no-such-host.invalid に接続できませんでした"_s} << QString() << QString();
+    QTest::newRow("ini file unnamed") << false << QString() << u"unnamed"_s << false
+                                      << QStringList{failed + u"設定ファイル（INI）の場所が決まっていません。"_s} << QString()
+                                      << QString();
+    QTest::newRow("ini file immutable") << false << QString() << u"immutable"_s << false
+                                        << QStringList{failed + u"設定ファイル（INI）を書き込めません。\n"_s} << QString()
+                                        << QString();
 }
 
 void TestMentenance::connectionSettingIsTestedBeforeItIsWritten()
 {
     QFETCH(bool, remote);
     QFETCH(QString, ip);
-    QFETCH(bool, iniWritable);
+    QFETCH(QString, ini);
     QFETCH(bool, closes);
     QFETCH(QStringList, expectedLog);
     QFETCH(QString, expectedConnect);
     QFETCH(QString, expectedIP);
     Fixture f;
-    const QString ini = IniFileName;
-    if (!iniWritable)
+    const QString iniFile = IniFileName;
+    std::optional<QScopeGuard<std::function<void()>>> mutableAgain;
+    if (ini == u"immutable"_s) {
+        {
+            QFile empty(iniFile);
+            QVERIFY(empty.open(QIODevice::WriteOnly));
+        }
+        if (QProcess::execute(u"chattr"_s, {u"+i"_s, iniFile}) != 0)
+            QSKIP("a file cannot be made immutable here (chattr +i needs root and a file system that keeps the flag)");
+        mutableAgain.emplace(std::function<void()>([iniFile] { QProcess::execute(u"chattr"_s, {u"-i"_s, iniFile}); }));
+    } else if (ini == u"unnamed"_s) {
         IniFileName.clear();
+    }
     f.logic.Remote = remote;
     f.logic.IP = ip;
     QCOMPARE(f.logic.applyConnection(), closes);
-    QCOMPARE(f.log(), expectedLog);
-    QSettings s(ini, QSettings::IniFormat);
+    // each message begins as expected; one that ends in a line break goes on with the reason
+    const QStringList log = f.log();
+    QCOMPARE(log.size(), expectedLog.size());
+    for (qsizetype i = 0; i < log.size(); ++i)
+        QVERIFY2(log[i] == expectedLog[i] || (log[i].startsWith(expectedLog[i]) && expectedLog[i].contains(u"\n\r"_s)
+                                              && log[i].size() > expectedLog[i].size()),
+                 qPrintable(log[i]));
+    QSettings s(iniFile, QSettings::IniFormat);
     QCOMPARE(s.value(u"DATABASE/Connect"_s).toString(), expectedConnect);
     QCOMPARE(s.value(u"DATABASE/IP"_s).toString(), expectedIP);
     // whatever happened, the program is connected to a database it can use
@@ -840,6 +920,7 @@ void TestMentenance::unusableDatabaseIsRefusedWhenChosen_data()
     QTest::addColumn<QString>("state");
     QTest::newRow("newer data version") << u"newer"_s;
     QTest::newRow("shut down") << u"shutdown"_s;
+    QTest::newRow("full shutdown") << u"full"_s;
 }
 
 // The connection setting is tried with the database it names: one this program must not use is
@@ -856,14 +937,18 @@ void TestMentenance::unusableDatabaseIsRefusedWhenChosen()
     } else {
         f.t.db().close();
         QProcess gfix;
-        gfix.start(u"gfix"_s, {u"-user"_s, f.t.dm().settings().User, u"-shut"_s, u"multi"_s, u"-force"_s, u"0"_s, f.t.path()});
+        gfix.start(u"gfix"_s, {u"-user"_s, f.t.dm().settings().User, u"-shut"_s, state == u"full"_s ? u"full"_s : u"multi"_s,
+                                u"-force"_s, u"0"_s, f.t.path()});
         QVERIFY(gfix.waitForFinished(60000));
         QCOMPARE(gfix.exitCode(), 0);
         reason = ShutdownDatabaseMessage(f.t.path());
     }
     f.logic.Remote = false;
     QVERIFY(!f.logic.applyConnection());
-    QCOMPARE(f.log(), QStringList{u"error:データベースの接続に失敗しました。設定を確認してください。\n\r"_s + reason});
+    // a full shutdown refuses the attach itself: the server's words follow the reason
+    const QString said = u"error:データベースの接続に失敗しました。設定を確認してください。\n\r"_s + reason;
+    QCOMPARE(f.log().size(), 1);
+    QVERIFY2(state == u"full"_s ? f.log()[0].startsWith(said + u'\n') : f.log()[0] == said, qPrintable(f.log()[0]));
     QSettings ini(IniFileName, QSettings::IniFormat);
     QCOMPARE(ini.value(u"DATABASE/Connect"_s).toString(), u"2"_s);
 }
@@ -990,6 +1075,198 @@ void TestMentenance::serverFolderOutOfThisMachinesReach()
     QCOMPARE(f.log(), (QStringList{kAskRestore, kUnverifiable, u"info:リストアは正常に終了しました。"_s}));
     QCOMPARE(f.knownName(), u"千代田区"_s);
     QCOMPARE(QDir(f.t.dir()).entryList(QDir::Files), QStringList{u"MORVINT.FDB"_s});
+    f.t.db().close();
+}
+
+// A backup folder out of this machine's reach (the server has a disk of its own mounted there, in
+// a mount namespace of its own) on a disk too small for a second copy of the new backup: the
+// server writes the new backup whole beside the old one, and its second write, under the backup's
+// own name, fills the disk. The message says so in Japanese and where the whole backup is; a
+// restore then finds that newest whole backup.
+void TestMentenance::fullDiskOutOfReachKeepsAWholeBackupThatRestoreFinds()
+{
+    if (qEnvironmentVariable("MORVINT_TEST_SERVER").isEmpty())
+        QSKIP("MORVINT_TEST_SERVER is not set");
+    Fixture f;
+    // the sizes of a backup before and after the office's data grows, measured here
+    const QString measure = f.makeFolder(u"measure"_s);
+    f.logic.FileName = measure;
+    QVERIFY(f.logic.backup());
+    const qint64 small = QFileInfo(measure + u"/MORVINT.FBK"_s).size();
+    f.t.addBulkRows(12000);
+    f.prompter.answers = {Prompter::IDYES};
+    QVERIFY(f.logic.backup());
+    const qint64 large = QFileInfo(measure + u"/MORVINT.FBK"_s).size();
+    QVERIFY2(large - small > 512 * 1024, qPrintable(u"%1 %2"_s.arg(small).arg(large)));
+    f.t.exec(u"DELETE FROM M_HOKENSYA WHERE HOKENSYA_NAME = 'X'"_s);
+    f.t.exec(u"DELETE FROM T_BACKUP"_s);
+    // room for the old backup and one new one, not for two new ones
+    const qint64 disk = (small + large + (large - small) / 2) / 1024;
+    const QString folder = f.makeFolder(u"bk"_s);
+    PrivateServer server(f.folder(u"fb"_s),
+                         {u"unshare"_s, u"-m"_s, u"--propagation"_s, u"private"_s, u"sh"_s, u"-c"_s,
+                          u"mount -t tmpfs -o size=%1k tmpfs \"$0\" && exec \"$@\""_s.arg(disk), folder});
+    if (!server.start())
+        QSKIP("no server with a mount namespace of its own can be started here (needs root)");
+    f.t.reachThrough(server.server());
+    const QString theirs = u"/proc/%1/root"_s.arg(server.pid()) + folder;
+
+    f.prompter.log.clear();
+    f.logic.FileName = folder;
+    QVERIFY(f.logic.backup());
+    QCOMPARE(f.log(), QStringList{u"info:"_s + kBackupDone});
+    f.t.addBulkRows(12000);
+    f.prompter.log.clear();
+    QVERIFY(!f.logic.backup());
+    QCOMPARE(f.log().size(), 1);
+    const QString shown = f.log()[0];
+    QVERIFY2(shown.startsWith(u"error:"_s + kBackupFailed + u"\n\rディスクの空き容量がありません（disk full）。"_s), qPrintable(shown));
+    QVERIFY2(shown.contains(u"新しいバックアップはサーバーの "_s + folder + u"/MORVINT.FBK.tmp にあります。"_s), qPrintable(shown));
+    QVERIFY2(!shown.contains(u"元のバックアップ"_s), qPrintable(shown));
+    QVERIFY(!f.wait.open);
+    const QByteArray whole = readAll(theirs + u"/MORVINT.FBK.tmp"_s);
+    QVERIFY(whole.size() > small);
+    // the next backup there fails again; the whole one is not written over first
+    f.prompter.log.clear();
+    QVERIFY(!f.logic.backup());
+    QCOMPARE(f.log().size(), 1);
+    QVERIFY2(f.log()[0].startsWith(u"error:"_s + kBackupFailed + u"\n\rディスクの空き容量がありません（disk full）。"_s),
+             qPrintable(f.log()[0]));
+    QCOMPARE(readAll(theirs + u"/MORVINT.FBK.tmp"_s), whole);
+
+    // the office's data changes; the restore brings back the newest whole backup, which it names
+    f.rename(u"港区"_s);
+    f.prompter.log.clear();
+    f.prompter.answers = {Prompter::IDYES, Prompter::IDYES};
+    QVERIFY(f.logic.restore());
+    QVERIFY2(f.prompter.log[0].text.contains(u"復元するバックアップ："_s + folder + u"/MORVINT.FBK.tmp\n"_s),
+             qPrintable(f.prompter.log[0].text));
+    QCOMPARE(f.log().last(), u"info:リストアは正常に終了しました。"_s);
+    QCOMPARE(f.knownName(), u"千代田区"_s);
+    QCOMPARE(f.t.scalar(u"SELECT COUNT(*) FROM M_HOKENSYA"_s), 12001);
+    f.t.db().close();
+}
+
+namespace {
+
+const PrivateServer *g_stopOnStep = nullptr;
+
+void stopServerOnBackupCommit(const char *step)
+{
+    if (g_stopOnStep && qstrcmp(step, "backup-commit") == 0)
+        g_stopOnStep->pause();
+}
+
+} // namespace
+
+void TestMentenance::stoppedServerEndsBackupAndRestoreAtTheTimeout_data()
+{
+    QTest::addColumn<bool>("restore");
+    QTest::addColumn<QString>("stopWhen"); // "commit": at the commit before the copy; else the file the server is writing
+    QTest::newRow("backup, at the commit") << false << u"commit"_s;
+    QTest::newRow("backup, while the server writes") << false << u"bk/MORVINT.FBK.tmp"_s;
+    QTest::newRow("restore, while the server restores") << true << u"TRIAL_TEMP_MORVINT.FDB"_s;
+}
+
+// The server takes the program's connection and then stops (SIGSTOP: it keeps its sockets and
+// answers nothing), at the commit before the backup or in the middle of the server's own work.
+// Backup and restore end at the connect timeout and say so in the office's words; the program's
+// connection then closes within the timeout too (as the program's end on TERM closes it); once
+// the server goes on, nothing of the office's data is lost.
+void TestMentenance::stoppedServerEndsBackupAndRestoreAtTheTimeout()
+{
+    if (qEnvironmentVariable("MORVINT_TEST_SERVER").isEmpty())
+        QSKIP("MORVINT_TEST_SERVER is not set");
+    QFETCH(bool, restore);
+    QFETCH(QString, stopWhen);
+    Fixture f;
+    const QString folder = f.makeFolder(u"bk"_s);
+    PrivateServer server(f.folder(u"fb"_s));
+    QVERIFY(server.start());
+    // enough rows that the server is caught at its work
+    f.t.addBulkRows(12000);
+    f.t.reachThrough(server.server());
+    f.t.db().ConnectTimeout = 2;
+    f.logic.FileName = folder;
+    if (restore) {
+        QVERIFY(f.logic.backup());
+        f.prompter.log.clear();
+        f.prompter.answers = {Prompter::IDYES};
+    }
+    // the connection is made and holds open work
+    {
+        TQuery q(&f.t.db(), &f.t.tr());
+        q.SQL << u"SELECT COUNT(*) FROM M_HOKENSYA"_s;
+        q.open();
+        QCOMPARE(q.field(0).asInt64(), 12001);
+        q.close();
+        QVERIFY(f.t.tr().inTransaction());
+    }
+
+    std::atomic<bool> stopped{false};
+    std::atomic<bool> over{false};
+    std::thread watcher;
+    g_stopOnStep = &server;
+    const auto unhook = qScopeGuard([&] {
+        SetStepHook(nullptr);
+        g_stopOnStep = nullptr;
+        over = true;
+        if (watcher.joinable())
+            watcher.join();
+        server.resume();
+    });
+    if (stopWhen == u"commit"_s) {
+        SetStepHook(stopServerOnBackupCommit);
+        stopped = true;
+    } else {
+        const QString busy = (restore ? f.t.dir() : f.home.path()) + u'/' + stopWhen;
+        watcher = std::thread([&, busy] {
+            QDeadlineTimer deadline(60000);
+            while (!over && !deadline.hasExpired() && QFileInfo(busy).size() <= 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (over || deadline.hasExpired())
+                return;
+            server.pause();
+            stopped = true;
+            // a call that is not bounded would wait for ever: the server goes on after a minute,
+            // and the time taken tells
+            QDeadlineTimer release(60000);
+            while (!over && !release.hasExpired())
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            server.resume();
+        });
+    }
+
+    QElapsedTimer clock;
+    clock.start();
+    const bool done = restore ? f.logic.restore() : f.logic.backup();
+    const qint64 took = clock.elapsed();
+    QVERIFY(stopped);
+    QVERIFY(!done);
+    QVERIFY2(took < 45000, qPrintable(QString::number(took)));
+    const QString shown = f.log().last();
+    const QString head = (restore ? kRestoreFailed : u"error:"_s + kBackupFailed) + u"\n\r"_s;
+    QVERIFY2(shown.startsWith(head + u"データベースサーバー "_s + server.server() + u" が応答しなくなりました（2 秒"_s),
+             qPrintable(shown));
+    QVERIFY(!f.wait.open);
+
+    // the close at the program's end does not wait on the stopped server either
+    clock.restart();
+    try {
+        f.t.db().close();
+    } catch (const FbError &e) {
+        QVERIFY2(e.isServerUnreachable(), qPrintable(e.message()));
+    }
+    QVERIFY(!f.t.db().connected());
+    QVERIFY2(clock.elapsed() < 45000, qPrintable(QString::number(clock.elapsed())));
+
+    over = true;
+    if (watcher.joinable())
+        watcher.join();
+    server.resume();
+    // the office's data is whole and in place
+    QCOMPARE(f.knownName(), u"千代田区"_s);
+    QCOMPARE(f.t.scalar(u"SELECT COUNT(*) FROM M_HOKENSYA"_s), 12001);
     f.t.db().close();
 }
 

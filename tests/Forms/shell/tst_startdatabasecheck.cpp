@@ -110,6 +110,8 @@ private slots:
     void serverKilledDuringARemoteRestore();
     void shutDownDatabaseIsNotUsed();
     void silentServerIsSaidInTheOfficesWords();
+    void foreignJournalTouchesNoDatabase_data();
+    void foreignJournalTouchesNoDatabase();
 
 private:
     QTemporaryDir m_home;
@@ -317,6 +319,67 @@ void TestStartDatabaseCheck::silentServerIsSaidInTheOfficesWords()
     }
     QVERIFY(silent.reached());
     QVERIFY(prompter.log.isEmpty());
+}
+
+void TestStartDatabaseCheck::foreignJournalTouchesNoDatabase_data()
+{
+    QTest::addColumn<QString>("stage");
+    QTest::addColumn<QString>("temp"); // "live", "other" or "own": what the journal's temporary entry names
+    QTest::addColumn<QString>("kept"); // "live" or "own"
+    QTest::newRow("temp is the live database") << u"trial"_s << u"live"_s << u"own"_s;
+    QTest::newRow("temp is another database") << u"keeping"_s << u"other"_s << u"own"_s;
+    QTest::newRow("temp is another database, placing") << u"placing"_s << u"other"_s << u"own"_s;
+    QTest::newRow("kept is the live database") << u"placing"_s << u"own"_s << u"live"_s;
+}
+
+// A journal that names the live database, or another whole one, as the files a restore made: the
+// start removes the journal, says so, and both databases stay whole and in use.
+void TestStartDatabaseCheck::foreignJournalTouchesNoDatabase()
+{
+    if (!m_server)
+        QSKIP("MORVINT_TEST_SERVER is not set: no Firebird server to run");
+    QFETCH(QString, stage);
+    QFETCH(QString, temp);
+    QFETCH(QString, kept);
+    TestDatabase t;
+    TestDatabase other;
+    t.exec(u"INSERT INTO M_HOKENSYA (HOKENSYA_NO, HOKENSYA_NAME) VALUES ('131011', 'LIVE')"_s);
+    other.exec(u"INSERT INTO M_HOKENSYA (HOKENSYA_NO, HOKENSYA_NAME) VALUES ('131011', 'OTHER')"_s);
+    other.db().close();
+    t.reachThrough(m_server->server());
+    const ConnectionSettings s = t.dm().settings();
+    const QString host = s.Host + u':';
+    const QString otherPath = other.dm().settings().Path;
+    const RemoteRestoreJournal own = RemoteRestoreJournal::forDatabase(s.databaseName());
+    {
+        QFile f(RemoteRestoreJournal::fileName());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QString(u"stage\t"_s + stage + u"\ndatabase\t"_s + s.databaseName() + u"\ntemp\t"_s
+                        + (temp == u"live"_s ? s.databaseName() : temp == u"other"_s ? host + otherPath : own.temp)
+                        + u"\nkept\t"_s + (kept == u"live"_s ? s.Path : own.kept) + u"\ncreated\t2026-01-01\n"_s)
+                    .toUtf8());
+    }
+    QCOMPARE(RemoteRestoreJournal::read().stage, RemoteRestoreJournal::None);
+    QVERIFY(RemoteRestoreJournal::read().foreign);
+
+    ScriptedPrompter prompter;
+    TarnwellBackupService library;
+    QStringList warnings;
+    StartDatabaseCheck check(t.dm(), prompter, library);
+    check.showWarning = [&](const QString &text) { warnings << text; };
+    QVERIFY(check.openAndCheck([&] { t.db().open(); }));
+    QVERIFY(prompter.log.isEmpty());
+    QCOMPARE(warnings.size(), 1);
+    QVERIFY2(warnings[0].startsWith(u"データの復元の記録 "_s) && warnings[0].contains(u"記録は無視して削除しました。"_s),
+             qPrintable(warnings[0]));
+    QVERIFY(!QFileInfo::exists(RemoteRestoreJournal::fileName()));
+    // both databases whole, each with its own rows
+    QVERIFY(QFileInfo::exists(s.Path));
+    QVERIFY(QFileInfo::exists(otherPath));
+    QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM M_HOKENSYA WHERE HOKENSYA_NAME = 'LIVE'"_s), 1);
+    t.db().close();
+    other.db().open();
+    QCOMPARE(other.scalar(u"SELECT COUNT(*) FROM M_HOKENSYA WHERE HOKENSYA_NAME = 'OTHER'"_s), 1);
 }
 
 QTEST_GUILESS_MAIN(TestStartDatabaseCheck)

@@ -1,6 +1,7 @@
 #include "BackupSum.h"
 
 #include "DatabaseFiles.h"
+#include "MorvintError.h"
 #include "StepHook.h"
 
 #include <QCryptographicHash>
@@ -17,8 +18,7 @@ BackupSum ComputeBackupSum(const QString &file)
 {
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
-        throw std::runtime_error(
-            QString(u"%1 を読めません。\n"_s.arg(QDir::toNativeSeparators(file)) + f.errorString()).toStdString());
+        throw MorvintError(u"%1 を読めません。\n"_s.arg(QDir::toNativeSeparators(file)) + f.errorString());
     QCryptographicHash hash(QCryptographicHash::Sha256);
     BackupSum sum;
     sum.size = 0;
@@ -26,8 +26,7 @@ BackupSum ComputeBackupSum(const QString &file)
     for (;;) {
         const qint64 n = f.read(buffer.data(), buffer.size());
         if (n < 0)
-            throw std::runtime_error(
-                QString(u"%1 を読めません。\n"_s.arg(QDir::toNativeSeparators(file)) + f.errorString()).toStdString());
+            throw MorvintError(u"%1 を読めません。\n"_s.arg(QDir::toNativeSeparators(file)) + f.errorString());
         if (n == 0)
             break;
         hash.addData(QByteArrayView(buffer.constData(), n));
@@ -79,19 +78,16 @@ void WriteBackupSums(const QString &sumFile, const QString &backupName, const QL
     const bool written = f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
     const QString reason = written ? CommitSaveFile(f) : f.errorString();
     if (!written || !reason.isEmpty())
-        throw std::runtime_error(QString(u"%1 を書き込めません。\n"_s.arg(QDir::toNativeSeparators(sumFile))
-                                         + FileWriteErrorText(sumFile, reason, text.size()))
-                                     .toStdString());
+        throw MorvintError(u"%1 を書き込めません。\n"_s.arg(QDir::toNativeSeparators(sumFile))
+                          + FileWriteErrorText(sumFile, reason, text.size()));
 }
 
 BackupSum InstallBackupFile(const QString &newFile, const QString &finalFile)
 {
     if (QFileInfo(newFile).size() <= 0)
-        throw std::runtime_error(
-            QString(u"バックアップファイルが作成されませんでした。\n"_s + FileWriteErrorText(newFile, QString())).toStdString());
+        throw MorvintError(u"バックアップファイルが作成されませんでした。\n"_s + FileWriteErrorText(newFile, QString()));
     if (!SyncFile(newFile))
-        throw std::runtime_error(
-            QString(u"バックアップファイルをディスクに書き込めません。\n"_s + FileWriteErrorText(newFile, QString())).toStdString());
+        throw MorvintError(u"バックアップファイルをディスクに書き込めません。\n"_s + FileWriteErrorText(newFile, QString()));
     const BackupSum sum = ComputeBackupSum(newFile);
     const QString sumFile = BackupSumFileName(finalFile);
     const QString name = QFileInfo(finalFile).fileName();

@@ -1,5 +1,6 @@
 #include "DatabaseFiles.h"
 
+#include "MorvintError.h"
 #include "StepHook.h"
 
 #include <QDir>
@@ -108,10 +109,9 @@ void ReplaceFile(const QString &from, const QString &to)
     std::error_code ec;
     std::filesystem::rename(fsPath(from), fsPath(to), ec);
     if (ec)
-        throw std::runtime_error(QStringLiteral("%1 を %2 に置き換えられません。\n%3")
-                                     .arg(QDir::toNativeSeparators(from), QDir::toNativeSeparators(to),
-                                          FileWriteErrorText(to, QString::fromLocal8Bit(ec.message())))
-                                     .toStdString());
+        throw MorvintError(QStringLiteral("%1 を %2 に置き換えられません。\n%3")
+                               .arg(QDir::toNativeSeparators(from), QDir::toNativeSeparators(to),
+                                    FileWriteErrorText(to, QString::fromLocal8Bit(ec.message()))));
 }
 
 bool SyncFile(const QString &path)
@@ -220,22 +220,20 @@ void RestoreSwap::swap()
         const bool written = journal.open(QIODevice::WriteOnly) && journal.write(text) == text.size();
         const QString reason = written ? CommitSaveFile(journal) : journal.errorString();
         if (!written || !reason.isEmpty())
-            throw std::runtime_error(FileWriteErrorText(journalPath(m_live), reason, text.size()).toStdString());
+            throw MorvintError(FileWriteErrorText(journalPath(m_live), reason, text.size()));
     }
     StepReached("restore-journal");
     const bool hadLive = QFileInfo::exists(m_live);
     if (hadLive && !moveTo(m_live, m_aside)) {
         QFile::remove(journalPath(m_live));
-        throw std::runtime_error(
-            QString(u"データベースのファイルを移動できません。\n"_s + FileWriteErrorText(m_aside, QString())).toStdString());
+        throw MorvintError(u"データベースのファイルを移動できません。\n"_s + FileWriteErrorText(m_aside, QString()));
     }
     StepReached("restore-aside");
     if (!moveTo(m_restored, m_live)) {
         if (hadLive)
             moveTo(m_aside, m_live);
         QFile::remove(journalPath(m_live));
-        throw std::runtime_error(
-            QString(u"復元したデータベースをデータベースの名前にできません。\n"_s + FileWriteErrorText(m_live, QString())).toStdString());
+        throw MorvintError(u"復元したデータベースをデータベースの名前にできません。\n"_s + FileWriteErrorText(m_live, QString()));
     }
     StepReached("restore-placed");
 }

@@ -1,6 +1,7 @@
 #include "RemoteRestoreJournal.h"
 
 #include "DatabaseFiles.h"
+#include "MorvintError.h"
 #include "UnitApplication.h"
 
 #include <QDir>
@@ -126,7 +127,7 @@ void RemoteRestoreJournal::write() const
 {
     const QString name = fileName();
     if (name.isEmpty())
-        throw std::runtime_error("there is no folder for the restore's journal");
+        throw MorvintError(u"there is no folder for the restore's journal"_s);
     QDir().mkpath(QFileInfo(name).absolutePath());
     const QByteArray text = QString(u"stage\t"_s + QLatin1StringView(kStages[stage]) + u"\ndatabase\t"_s + database
                              + u"\ntemp\t"_s + temp + u"\nkept\t"_s + kept + u"\ncreated\t"_s + liveCreated + u'\n')
@@ -135,8 +136,7 @@ void RemoteRestoreJournal::write() const
     const bool written = f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
     const QString reason = written ? CommitSaveFile(f) : f.errorString();
     if (!written || !reason.isEmpty())
-        throw std::runtime_error(
-            QString(QDir::toNativeSeparators(name) + u"\n"_s + FileWriteErrorText(name, reason, text.size())).toStdString());
+        throw MorvintError(QDir::toNativeSeparators(name) + u"\n"_s + FileWriteErrorText(name, reason, text.size()));
 }
 
 void RemoteRestoreJournal::clear()

@@ -3,6 +3,7 @@
 #include "Cp932.h"
 #include "DatabaseFiles.h"
 #include "FbDatabase.h"
+#include "MorvintError.h"
 #include "StepHook.h"
 
 #include <QCoreApplication>
@@ -286,7 +287,7 @@ DatabaseFileState EnsureLocalDatabase(TDatabase &db, TTransaction &tr, bool remo
         QFile::remove(fresh);
         if (dynamic_cast<const FbError *>(&e))
             throw;
-        throw FbError(QString::fromUtf8(e.what()));
+        throw FbError(errorText(e));
     }
     return state;
 }

@@ -3,6 +3,7 @@
 #include "Cp932.h"
 #include "DatabaseFiles.h"
 #include "IniText.h"
+#include "MorvintError.h"
 
 #include <QDir>
 #include <QFile>
@@ -94,14 +95,13 @@ QString ReadIniString(const QString &section, const QString &ident, const QStrin
 void WriteIniString(const QString &section, const QString &ident, const QString &value)
 {
     if (IniFileName.isEmpty())
-        throw std::runtime_error("設定ファイル（INI）の場所が決まっていません。");
+        throw MorvintError(QStringLiteral("設定ファイル（INI）の場所が決まっていません。"));
     QDir().mkpath(QFileInfo(IniFileName).absolutePath());
     IniFileText ini;
     {
         QFile f(IniFileName);
         if (f.exists() && !f.open(QIODevice::ReadOnly))
-            throw std::runtime_error(
-                QString(QStringLiteral("設定ファイル（INI）を読めません。\n") + f.errorString()).toStdString());
+            throw MorvintError(QStringLiteral("設定ファイル（INI）を読めません。\n") + f.errorString());
         if (f.isOpen())
             ini = readIniFile(f);
     }
@@ -118,9 +118,8 @@ void WriteIniString(const QString &section, const QString &ident, const QString 
     const bool written = out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size();
     const QString reason = written ? CommitSaveFile(out) : out.errorString();
     if (!written || !reason.isEmpty())
-        throw std::runtime_error(QString(QStringLiteral("設定ファイル（INI）を書き込めません。\n")
-                                  + FileWriteErrorText(IniFileName, reason, bytes.size()))
-                                     .toStdString());
+        throw MorvintError(QStringLiteral("設定ファイル（INI）を書き込めません。\n")
+                          + FileWriteErrorText(IniFileName, reason, bytes.size()));
 }
 
 IniMigration SettleApplicationPaths(const QString &exeBaseName, const QString &exeFolder)

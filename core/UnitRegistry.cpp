@@ -1,6 +1,7 @@
 #include "UnitRegistry.h"
 
 #include "DatabaseFiles.h"
+#include "MorvintError.h"
 #include "UnitApplication.h"
 
 #include <QDir>
@@ -53,5 +54,5 @@ void WriteRegistryString(const QString &key, const QString &name, const QString 
     reg->setValue(name, value);
     reg->sync();
     if (reg->status() != QSettings::NoError)
-        throw std::runtime_error(QString(u"設定を保存できません。\n"_s + FileWriteErrorText(reg->fileName(), QString())).toStdString());
+        throw MorvintError(u"設定を保存できません。\n"_s + FileWriteErrorText(reg->fileName(), QString()));
 }

@@ -7,7 +7,7 @@
 using namespace Qt::StringLiterals;
 
 TfrmJigyousyo::TfrmJigyousyo(ScreenContext &context, QWidget *owner)
-    : TfrmJigyousyoBase(JigyousyoLogic::Layout::Older, context, owner)
+    : TfrmJigyousyoBase(context, JigyousyoLogic::Layout::Older, owner)
 {
     setObjectName(u"frmJigyousyo"_s);
     const TServiceLayout &boxes = ServiceLayoutOlder();

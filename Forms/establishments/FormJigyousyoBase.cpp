@@ -100,7 +100,7 @@ int checkedOf(const QList<QRadioButton *> &radios)
 }
 } // namespace
 
-TfrmJigyousyoBase::TfrmJigyousyoBase(JigyousyoLogic::Layout layout, ScreenContext &context, QWidget *owner)
+TfrmJigyousyoBase::TfrmJigyousyoBase(ScreenContext &context, JigyousyoLogic::Layout layout, QWidget *owner)
     : TfrmBase(context, owner)
     , m_context(context)
     , m_logic(std::make_unique<JigyousyoLogic>(layout, context.dm, context.postal, context.prompter, context.clock))

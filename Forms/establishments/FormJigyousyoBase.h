@@ -62,7 +62,7 @@ public slots:
     void EditPostNoExit();
 
 protected:
-    TfrmJigyousyoBase(JigyousyoLogic::Layout layout, ScreenContext &context, QWidget *owner);
+    TfrmJigyousyoBase(ScreenContext &context, JigyousyoLogic::Layout layout, QWidget *owner);
 
     // Lays out the common controls, the "  居宅介護支援" panel's boxes included; the derived
     // screen then adds its own into ServiceArea and ListArea and ends with finishCreate().

@@ -19,7 +19,7 @@ const QList<int> CellWidths{137, 137, 145, 178};
 } // namespace
 
 TfrmJigyousyo_201504::TfrmJigyousyo_201504(ScreenContext &context, QWidget *owner)
-    : TfrmJigyousyoBase(JigyousyoLogic::Layout::From201504, context, owner)
+    : TfrmJigyousyoBase(context, JigyousyoLogic::Layout::From201504, owner)
 {
     setObjectName(u"frmJigyousyo_201504"_s);
     const TServiceLayout &boxes = ServiceLayout201504();

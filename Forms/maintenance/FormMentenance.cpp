@@ -57,7 +57,8 @@ QLabel *readOnlyPanel(QWidget *parent, const QString &name)
     auto *panel = new QLabel(parent);
     panel->setObjectName(name);
     // Set apart from the edits beside it: shown, not typed in.
-    panel->setStyleSheet(u"QLabel { border: 1px solid #a0a0a0; background: #f0f4f8; color: black; padding: 0 4px; }"_s);
+    panel->setStyleSheet(u"QLabel { border: 1px solid %1; background: %2; color: black; padding: 0 4px; }"_s.arg(
+        fromBgr(ReadOnlyFrameBgr).name(), fromBgr(ReadOnlyFaceBgr).name()));
     panel->setMinimumHeight(26);
     panel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return panel;
@@ -107,7 +108,7 @@ TfrmMentenance::TfrmMentenance(ScreenContext &context, QWidget *owner, BackupSer
     note->setObjectName(u"LabelRemoteNote"_s);
     note->setWordWrap(true);
     QPalette notePal = note->palette();
-    notePal.setColor(QPalette::WindowText, fromBgr(0x000080));
+    notePal.setColor(QPalette::WindowText, fromBgr(MaroonBgr));
     note->setPalette(notePal);
 
     auto *radios = new QHBoxLayout;

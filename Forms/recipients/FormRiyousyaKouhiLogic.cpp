@@ -1,6 +1,7 @@
 #include "FormRiyousyaKouhiLogic.h"
 
 #include "DataModule1.h"
+#include "MorvintError.h"
 #include "NumberFields.h"
 #include "Prompter.h"
 #include "UnitCodeTable.h"
@@ -250,7 +251,7 @@ void RiyousyaKouhiLogic::save(int riyousyaId)
             q.execSQL();
         }
     } catch (const std::exception &e) {
-        throw std::runtime_error(QString(u"公費・社福軽減情報\n\r"_s + errorText(e)).toStdString());
+        throw MorvintError(u"公費・社福軽減情報\n\r"_s + errorText(e));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "FormRiyousyaServiceLogic.h"
 
 #include "DataModule1.h"
+#include "MorvintError.h"
 #include "Prompter.h"
 #include "UnitCodeTable.h"
 #include "UnitEra.h"
@@ -238,6 +239,6 @@ void RiyousyaServiceLogic::save(int riyousyaId)
             q.execSQL();
         }
     } catch (const std::exception &e) {
-        throw std::runtime_error(QString(u"サービス事業所情報\n\r"_s + errorText(e)).toStdString());
+        throw MorvintError(u"サービス事業所情報\n\r"_s + errorText(e));
     }
 }

@@ -1,6 +1,7 @@
 #include "RiyousyaEditing.h"
 
 #include "FbDatabase.h"
+#include "MorvintError.h"
 #include "UnitEra.h"
 #include "UnitGlobal.h"
 #include "UnitStrConv.h"
@@ -54,8 +55,7 @@ QVariant StrictInteger(const QString &cell, const QString &column)
     bool ok = false;
     const qint64 v = t.toLongLong(&ok);
     if (!ok)
-        throw std::runtime_error(
-            QString(column + u"「"_s + cell + u"」は整数ではありません。"_s).toUtf8().toStdString());
+        throw MorvintError(column + u"「"_s + cell + u"」は整数ではありません。"_s);
     return v;
 }
 
@@ -68,8 +68,7 @@ qint64 AmountOf(const QString &text, const QString &column)
     bool ok = false;
     const qint64 v = t.toLongLong(&ok);
     if (!ok)
-        throw std::runtime_error(
-            QString(column + u"「"_s + text + u"」は整数ではありません。"_s).toUtf8().toStdString());
+        throw MorvintError(column + u"「"_s + text + u"」は整数ではありません。"_s);
     return v;
 }
 

@@ -42,7 +42,8 @@ QLabel *readOnlyPanel(QWidget *parent, const QString &name, int width = 0)
 {
     auto *panel = new QLabel(parent);
     panel->setObjectName(name);
-    panel->setStyleSheet(u"QLabel { border: 1px solid #a0a0a0; background: #f0f4f8; color: black; padding: 0 4px; }"_s);
+    panel->setStyleSheet(u"QLabel { border: 1px solid %1; background: %2; color: black; padding: 0 4px; }"_s.arg(
+        fromBgr(ReadOnlyFrameBgr).name(), fromBgr(ReadOnlyFaceBgr).name()));
     panel->setMinimumHeight(24);
     if (width > 0)
         panel->setMinimumWidth(width);
@@ -61,7 +62,8 @@ QLabel *sectionBar(QWidget *parent, const QString &name, const QString &text)
 {
     auto *bar = new QLabel(text, parent);
     bar->setObjectName(name);
-    bar->setStyleSheet(u"QLabel { background: #203880; color: white; font-weight: bold; padding: 2px; }"_s);
+    bar->setStyleSheet(u"QLabel { background: %1; color: white; font-weight: bold; padding: 2px; }"_s.arg(
+        fromBgr(SectionBarBgr).name()));
     return bar;
 }
 

@@ -396,7 +396,7 @@ bool KyufuKanriListLogic::deleteSheet(int index)
         guard.commit();
     } catch (const std::exception &e) {
         tr.rollbackQuietly();
-        m_prompter.ShowErrorMessage(errorText(e));
+        m_prompter.ShowErrorMessage(u"提供の削除に失敗しました。\n\r"_s + errorText(e));
         return false;
     }
     row.Sinki = row.Syusei = row.Torikesi = row.Nana2 = row.Nana3 = false;
@@ -551,7 +551,7 @@ bool KyufuKanriListLogic::copyMonth(KyufuKanriProgress &progress)
         tr.rollbackQuietly();
         loadList();
         progress.finish();
-        m_prompter.ShowErrorMessage(errorText(e));
+        m_prompter.ShowErrorMessage(u"給付の複写に失敗しました。\n\r"_s + errorText(e));
         return false;
     }
     loadList();
@@ -628,7 +628,7 @@ bool KyufuKanriListLogic::transfer(KyufuKanriProgress &progress)
     } catch (const std::exception &e) {
         tr.rollbackQuietly();
         progress.finish();
-        m_prompter.ShowErrorMessage(errorText(e));
+        m_prompter.ShowErrorMessage(u"基本情報の転記に失敗しました。\n\r"_s + errorText(e));
         return false;
     }
     progress.finish();

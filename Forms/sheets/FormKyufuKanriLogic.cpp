@@ -37,7 +37,7 @@ int requiredInt(const QString &text, const QString &what)
 {
     int v;
     if (!toInt(text, v))
-        throw std::runtime_error(QString(what + u"「"_s + text + u"」は数値ではありません。"_s).toStdString());
+        throw MorvintError(what + u"「"_s + text + u"」は数値ではありません。"_s);
     return v;
 }
 
@@ -559,8 +559,7 @@ void KyufuKanriLogic::saveRows()
     for (const KyufuServiceLine &line : Lines) {
         const int cls = serviceClassOf(line.ServiceClassId);
         if (cls < 0)
-            throw std::runtime_error(
-                QString(u"サービス種類「"_s + line.ServiceClassId + u"」は数値ではありません。"_s).toStdString());
+            throw MorvintError(u"サービス種類「"_s + line.ServiceClassId + u"」は数値ではありません。"_s);
         ins.bind(u"KYUFU_MONTH"_s, KyufuMonth).bind(u"RIYOUSYA_ID"_s, Record.RiyousyaId);
         ins.bind(u"JIGYOUSYO_ID"_s, requiredInt(line.JigyousyoId, u"事業所ID"_s));
         ins.bind(u"SERVICE_CLASS"_s, cls);

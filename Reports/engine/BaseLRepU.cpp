@@ -774,7 +774,7 @@ int TBaseLRep::PrintTo(QPagedPaintDevice &device, PrintRange range, int fromPage
                         continue;
                     if (printed == 0) {
                         if (!painter.begin(&device))
-                            throw std::runtime_error("印刷を開始できませんでした。");
+                            throw MorvintError(u"印刷を開始できませんでした。"_s);
                     } else {
                         device.newPage();
                     }

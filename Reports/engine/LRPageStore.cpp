@@ -1,5 +1,7 @@
 #include "LRPageStore.h"
 
+#include "MorvintError.h"
+
 #include <QDataStream>
 #include <QDir>
 
@@ -23,7 +25,7 @@ int TLRPageStore::append(const LR::PageModel &page)
     if (!m_file) {
         m_file = std::make_unique<QTemporaryFile>(QDir::tempPath() + u"/morvint-pages-XXXXXX"_s);
         if (!m_file->open())
-            throw std::runtime_error("印刷用の一時ファイルを一時フォルダに作成できません。");
+            throw MorvintError(u"印刷用の一時ファイルを一時フォルダに作成できません。"_s);
     }
     m_file->seek(m_file->size());
     const qint64 at = m_file->pos();
@@ -31,7 +33,7 @@ int TLRPageStore::append(const LR::PageModel &page)
     s.setVersion(QDataStream::Qt_6_4);
     s << page;
     if (s.status() != QDataStream::Ok)
-        throw std::runtime_error("印刷用の一時ファイルに書き込めません（ディスクの空き容量を確認してください）。");
+        throw MorvintError(u"印刷用の一時ファイルに書き込めません（ディスクの空き容量を確認してください）。"_s);
     m_offsets.push_back(at);
     const int index = int(m_offsets.size()) - 1;
     remember(index, page);
@@ -55,7 +57,7 @@ LR::PageModel TLRPageStore::page(int index) const
     LR::PageModel p;
     s >> p;
     if (s.status() != QDataStream::Ok)
-        throw std::runtime_error("印刷用の一時ファイルを読めません。");
+        throw MorvintError(u"印刷用の一時ファイルを読めません。"_s);
     remember(index, p);
     return p;
 }

@@ -65,6 +65,11 @@ inline constexpr quint32 TitleBaseBgr = 15790822;   // $F0F2E6
 inline constexpr quint32 JigyouTitleBgr = 13693661; // $D0F2DD
 inline constexpr quint32 JigyouPanelBgr = 15784648; // $F0DAC8
 inline constexpr quint32 KyufuPanelBgr = 13299182;  // $CAEDEE
+// The read-only panels of the maintenance and sheet screens (frame and face: shown, not typed in)
+// and the sheet screen's section bars, which their style sheets name as #rrggbb.
+inline constexpr quint32 ReadOnlyFrameBgr = 0xA0A0A0;
+inline constexpr quint32 ReadOnlyFaceBgr = 0xF8F4F0; // #f0f4f8
+inline constexpr quint32 SectionBarBgr = 0x803820;   // #203880
 
 // Stand-ins for the system colours that the controls name.
 namespace SysColor {

@@ -407,6 +407,8 @@ void TestKyufuKanriListLogic::deleteFailureRollsBack()
     p.answers = {Prompter::IDYES};
     QVERIFY(!l.deleteSheet(0));
     QCOMPARE(p.log.last().kind, u"error"_s);
+    // What failed first, then the database's own words.
+    QVERIFY2(p.log.last().text.startsWith(u"提供の削除に失敗しました。\n\r"_s), qPrintable(p.log.last().text));
     QVERIFY2(p.log.last().text.contains(u"E_TEST_FAULT"_s) || p.log.last().text.contains(u"test fault"_s),
              qPrintable(p.log.last().text));
     // Neither the sheet nor its lines went: no orphan lines, nothing half done.
@@ -553,6 +555,7 @@ void TestKyufuKanriListLogic::copyFailureRollsBack()
     p.answers = {Prompter::IDYES};
     QVERIFY(!l.copyMonth(progress));
     QCOMPARE(p.log.last().kind, u"error"_s);
+    QVERIFY2(p.log.last().text.startsWith(u"給付の複写に失敗しました。\n\r"_s), qPrintable(p.log.last().text));
     QCOMPARE(db.scalar(u"SELECT COUNT(*) FROM R_KYUFU_MONTH WHERE KYUFU_MONTH = 201506"_s), 0);
     // The list shows what is stored.
     QVERIFY(!l.Rows[0].hasSheet());
@@ -617,6 +620,7 @@ void TestKyufuKanriListLogic::transferFailureIsSaid()
     QVERIFY(!l.transfer(progress));
     QCOMPARE(p.log.last().kind, u"error"_s);
     QVERIFY(!p.log.last().text.isEmpty());
+    QVERIFY2(p.log.last().text.startsWith(u"基本情報の転記に失敗しました。\n\r"_s), qPrintable(p.log.last().text));
     QCOMPARE(db.scalar(u"SELECT KAIGODO FROM R_KYUFU_MONTH"_s), 12);
 }
 

@@ -49,13 +49,9 @@ public:
 
     QString Caption() const { return text(); }
     void SetCaption(const QString &s) { setText(s); }
-    TAlignment Alignment() const { return m_alignment; }
     void SetAlignment(TAlignment a) { m_alignment = a; update(); }
-    TTextLayout Layout() const { return m_layout; }
     void SetLayout(TTextLayout l) { m_layout = l; update(); }
-    bool Transparent() const { return m_transparent; }
     void SetTransparent(bool on) { m_transparent = on; update(); }
-    bool ShowAccelChar() const { return m_showAccelChar; }
     void SetShowAccelChar(bool on) { m_showAccelChar = on; update(); }
     QColor FontColor() const { return m_fontColor; }
     void SetFontColor(const QColor &c) { m_fontColor = c; update(); }

@@ -18,11 +18,6 @@ class TFormPanel : public QFrame
     Q_OBJECT
     Q_PROPERTY(QString FormCaption READ FormCaption WRITE SetFormCaption)
     Q_PROPERTY(QString FormName READ FormName WRITE SetFormName)
-    Q_PROPERTY(BevelKind BevelInner READ BevelInner WRITE SetBevelInner)
-    Q_PROPERTY(BevelKind BevelOuter READ BevelOuter WRITE SetBevelOuter)
-    Q_PROPERTY(int BevelWidth READ BevelWidth WRITE SetBevelWidth)
-    Q_PROPERTY(int BorderWidth READ BorderWidth WRITE SetBorderWidth)
-    Q_PROPERTY(bool BorderSingle READ BorderSingle WRITE SetBorderSingle)
 
 public:
     enum BevelKind { bvNone, bvLowered, bvRaised };
@@ -42,15 +37,10 @@ public:
     QString FormName() const;
     void SetFormName(const QString &text);
 
-    BevelKind BevelInner() const { return m_bevelInner; }
     void SetBevelInner(BevelKind b);
-    BevelKind BevelOuter() const { return m_bevelOuter; }
     void SetBevelOuter(BevelKind b);
-    int BevelWidth() const { return m_bevelWidth; }
     void SetBevelWidth(int w);
-    int BorderWidth() const { return m_borderWidth; }
     void SetBorderWidth(int w);
-    bool BorderSingle() const { return m_borderSingle; }
     void SetBorderSingle(bool on);
 
     // Distance of a hosted screen from each edge of the panel.

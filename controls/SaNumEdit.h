@@ -15,11 +15,6 @@ class TSaNumEdit : public QWidget, public TInputControl
 {
     Q_OBJECT
     Q_PROPERTY(QString Text READ Text WRITE SetText)
-    Q_PROPERTY(int IntegerLength READ IntegerLength WRITE SetIntegerLength)
-    Q_PROPERTY(int DecimalLength READ DecimalLength WRITE SetDecimalLength)
-    Q_PROPERTY(bool Minus READ Minus WRITE SetMinus)
-    Q_PROPERTY(bool Comma READ Comma WRITE SetComma)
-    Q_PROPERTY(bool ReadOnly READ ReadOnly WRITE SetReadOnly)
     Q_PROPERTY(QColor Color READ Color WRITE SetColor)
 
 public:
@@ -58,17 +53,11 @@ public:
     void Undo();
 
     // --- properties ---
-    int IntegerLength() const { return m_value.IntegerLength(); }
     void SetIntegerLength(int v);
-    int DecimalLength() const { return m_value.DecimalLength(); }
     void SetDecimalLength(int v);
-    bool Minus() const { return m_value.Minus(); }
     void SetMinus(bool on);
-    bool Comma() const { return m_value.Comma(); }
     void SetComma(bool on);
-    bool IntegerFixed() const { return m_value.IntegerFixed(); }
     void SetIntegerFixed(bool on);
-    bool DecimalFixed() const { return m_value.DecimalFixed(); }
     void SetDecimalFixed(bool on);
     QString LeftMark() const { return m_value.LeftMark(); }
     void SetLeftMark(const QString &s);
@@ -76,39 +65,23 @@ public:
     void SetRightMark(const QString &s);
     TSaNumEditOptions Options() const { return m_options; }
     void SetOptions(TSaNumEditOptions o);
-    bool ErrorBeep() const { return m_errorBeep; }
     void SetErrorBeep(bool on) { m_errorBeep = on; }
-    bool ReadOnly() const { return m_readOnly; }
     void SetReadOnly(bool on) { m_readOnly = on; }
     bool AutoSelect() const { return m_autoSelect; }
     void SetAutoSelect(bool on) { m_autoSelect = on; }
-    bool HideSelection() const { return m_hideSelection; }
     void SetHideSelection(bool on) { m_hideSelection = on; }
-    bool ImageCopy() const { return m_imageCopy; }
     void SetImageCopy(bool on) { m_imageCopy = on; }
-    bool EnterFocusMove() const { return m_enterFocusMove; }
     void SetEnterFocusMove(bool on) { m_enterFocusMove = on; }
-    bool ArrowFocusMove() const { return m_arrowFocusMove; }
     void SetArrowFocusMove(bool on) { m_arrowFocusMove = on; }
-    TAlignment Alignment() const { return m_alignment; }
     void SetAlignment(TAlignment a) { m_alignment = a; update(); }
-    TVertAlignment VertAlignment() const { return m_vertAlignment; }
     void SetVertAlignment(TVertAlignment a) { m_vertAlignment = a; update(); }
-    bool AutoSize() const { return m_autoSize; }
     void SetAutoSize(bool on);
-    bool BorderSingle() const { return m_borderSingle; }
     void SetBorderSingle(bool on);
-    bool Ctl3D() const { return m_ctl3D; }
     void SetCtl3D(bool on);
-    int TopMargin() const { return m_top; }
     void SetTopMargin(int v);
-    int LeftMargin() const { return m_left; }
     void SetLeftMargin(int v);
-    int BottomMargin() const { return m_bottom; }
     void SetBottomMargin(int v);
-    int RightMargin() const { return m_right; }
     void SetRightMargin(int v);
-    QColor DisabledColor() const { return m_disabledColor; }
     void SetDisabledColor(const QColor &c) { m_disabledColor = c; update(); }
     QColor Color() const { return m_color; }
     void SetColor(const QColor &c) { m_color = c; update(); }

@@ -24,23 +24,16 @@ public:
     };
 
     // --- properties (setters re-filter or only re-format, never an OnChange) ---
-    int IntegerLength() const { return m_integerLength; }
     void SetIntegerLength(int v);
-    int DecimalLength() const { return m_decimalLength; }
     void SetDecimalLength(int v);
-    bool Minus() const { return m_minus; }
     void SetMinus(bool on);
-    bool Comma() const { return m_comma; }
     void SetComma(bool on) { m_comma = on; }
-    bool IntegerFixed() const { return m_integerFixed; }
     void SetIntegerFixed(bool on) { m_integerFixed = on; }
-    bool DecimalFixed() const { return m_decimalFixed; }
     void SetDecimalFixed(bool on) { m_decimalFixed = on; }
     QString LeftMark() const { return m_leftMark; }
     void SetLeftMark(const QString &s) { m_leftMark = s; }
     QString RightMark() const { return m_rightMark; }
     void SetRightMark(const QString &s) { m_rightMark = s; }
-    bool MinusOnly() const { return m_minusOnly; }
     void SetMinusOnly(bool on) { m_minusOnly = on; }
 
     // With eoORInputStop the edit installs a width test; a candidate value that fails it is refused.

@@ -47,7 +47,6 @@ class TShineSpeedButton : public QWidget
     Q_OBJECT
     Q_PROPERTY(int Tag READ Tag WRITE SetTag)
     Q_PROPERTY(bool Down READ Down WRITE SetDown)
-    Q_PROPERTY(int GroupIndex READ GroupIndex WRITE SetGroupIndex)
     Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
 
 public:
@@ -59,53 +58,32 @@ public:
     explicit TShineSpeedButton(QWidget *parent = nullptr);
     ~TShineSpeedButton() override;
 
-    int GroupIndex() const { return m_groupIndex; }
     void SetGroupIndex(int g);
     bool Down() const { return m_down; }
     void SetDown(bool down);
     bool AllowAllUp() const { return m_allowAllUp; }
     void SetAllowAllUp(bool on);
-    bool ClickDownHook() const { return m_clickDownHook; }
     void SetClickDownHook(bool on) { m_clickDownHook = on; }
-    TFrameType FrameType() const { return m_frameType; }
     void SetFrameType(TFrameType t) { m_frameType = t; update(); }
-    bool Transparent() const { return m_transparent; }
     void SetTransparent(bool on) { m_transparent = on; update(); }
-    bool ActiveFrame() const { return m_activeFrame; }
     void SetActiveFrame(bool on) { m_activeFrame = on; update(); }
-    bool UpFrame() const { return m_upFrame; }
     void SetUpFrame(bool on) { m_upFrame = on; update(); }
-    bool DownFrame() const { return m_downFrame; }
     void SetDownFrame(bool on) { m_downFrame = on; update(); }
-    ShineGlyph::TActiveImageType ActiveImage() const { return m_activeImage; }
     void SetActiveImage(ShineGlyph::TActiveImageType t) { m_activeImage = t; update(); }
-    ShineGlyph::TDisabledImageType DisabledImage() const { return m_disabledImage; }
     void SetDisabledImage(ShineGlyph::TDisabledImageType t) { m_disabledImage = t; update(); }
-    QColor DisabledHighlight() const { return m_disabledHighlight; }
     void SetDisabledHighlight(const QColor &c) { m_disabledHighlight = c; update(); }
-    QColor DisabledShadow() const { return m_disabledShadow; }
     void SetDisabledShadow(const QColor &c) { m_disabledShadow = c; update(); }
     TShineBtnColors &Colors() { return m_colors; }
     TShineBtnColors &PressedColors() { return m_pressedColors; }
-    QColor ShineColor() const { return m_shineColor; }
     void SetShineColor(const QColor &c) { m_shineColor = c; update(); }
-    QColor FontColor() const { return m_fontColor; } // the colour of Font
-    void SetFontColor(const QColor &c) { m_fontColor = c; update(); }
-    QFont ActiveFont() const { return m_activeFont; }
+    void SetFontColor(const QColor &c) { m_fontColor = c; update(); } // the colour of Font
     void SetActiveFont(const QFont &f) { m_activeFont = f; update(); }
-    QColor ActiveFontColor() const { return m_activeFontColor; }
     void SetActiveFontColor(const QColor &c) { m_activeFontColor = c; update(); }
-    QColor FontHighlight() const { return m_fontHighlight; } // invalid: none
-    void SetFontHighlight(const QColor &c) { m_fontHighlight = c; update(); }
-    QColor FontShadow() const { return m_fontShadow; } // invalid: none
-    void SetFontShadow(const QColor &c) { m_fontShadow = c; update(); }
-    TButtonLayout Layout() const { return m_layout; }
+    void SetFontHighlight(const QColor &c) { m_fontHighlight = c; update(); } // invalid: none
+    void SetFontShadow(const QColor &c) { m_fontShadow = c; update(); } // invalid: none
     void SetLayout(TButtonLayout l) { m_layout = l; update(); }
-    int Margin() const { return m_margin; }
     void SetMargin(int m) { m_margin = m; update(); }
-    int Spacing() const { return m_spacing; }
     void SetSpacing(int s) { m_spacing = s; update(); }
-    QImage Glyph() const { return m_glyph; }
     void SetGlyph(const QImage &g) { m_glyph = g.convertToFormat(QImage::Format_RGB32); update(); }
     QString Caption() const { return m_caption; }
     void SetCaption(const QString &s) { m_caption = s; update(); }

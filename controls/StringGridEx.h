@@ -21,8 +21,7 @@ class TGridColumn
 public:
     QString Caption() const;           // the title cell (row 0)
     void SetCaption(const QString &s);
-    int Width() const { return m_width; } // -1: hidden (its cells still hold data)
-    void SetWidth(int w);
+    void SetWidth(int w); // -1: hidden (its cells still hold data)
     Qt::Alignment Alignment() const { return m_alignment; } // horizontal part
     void SetAlignment(Qt::Alignment a);
     QColor Color() const { return m_color; }
@@ -66,8 +65,6 @@ public:
     void SetRowCount(int n); // at least 2: the title row and one more
     int ColCount() const { return int(m_columns.size()); }
     void SetColCount(int n);
-    int FixedRows() const { return 1; }
-    int FixedCols() const { return m_fixedCols; }
     void SetFixedCols(int n);
     TGridColumn &Columns(int col) { return *m_columns.at(size_t(col)); }
     const TGridColumn &Columns(int col) const { return *m_columns.at(size_t(col)); }
@@ -75,7 +72,6 @@ public:
     void ClearRows();
 
     // --- rows ---
-    int DefaultRowHeight() const { return m_defaultRowHeight; }
     void SetDefaultRowHeight(int h);
     int RowHeights(int row) const;
     void SetRowHeights(int row, int h); // h <= 0 hides the row; row 0 is the title height
@@ -89,9 +85,7 @@ public:
     bool SetCol(int col);
     bool SelectCell(int col, int row);
     // The selected row's background ($E08038 unless a screen asks for another).
-    QColor SelectedColor() const { return m_selectedColor; }
     void SetSelectedColor(const QColor &c);
-    bool RowSelect() const { return m_rowSelect; }
     void SetRowSelect(bool on);
     // The cell under a point of the viewport; false when there is none.
     bool MouseToCell(const QPoint &viewportPos, int &col, int &row) const;

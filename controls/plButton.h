@@ -42,19 +42,12 @@ public:
     explicit TplBtnImage(TplButton *owner) : m_owner(owner) {}
     TplBtnImage &operator=(const TplBtnImage &other); // copies settings and picture
 
-    QPixmap Picture() const { return m_picture; }
     void SetPicture(const QPixmap &p);
-    int Left() const { return m_left; }
     void SetLeft(int v);   // turns HorzCenter off
-    int Top() const { return m_top; }
     void SetTop(int v);    // turns VertCenter off
-    bool Visible() const { return m_visible; }
     void SetVisible(bool v);
-    bool TransParent() const { return m_transparent; }
     void SetTransParent(bool v);
-    bool VertCenter() const { return m_vertCenter; }
     void SetVertCenter(bool v);
-    bool HorzCenter() const { return m_horzCenter; }
     void SetHorzCenter(bool v);
 
 private:
@@ -73,9 +66,6 @@ private:
 class TplButton : public QWidget
 {
     Q_OBJECT
-    Q_PROPERTY(int ModalResult READ ModalResult WRITE SetModalResult)
-    Q_PROPERTY(bool Cancel READ Cancel WRITE SetCancel)
-    Q_PROPERTY(bool HasFocus READ HasFocus WRITE SetHasFocus)
 
 public:
     enum TplButtonStyle { bsNormal, bsFlat, bsFlatNoFrame, bsRoundRect, bsRoundRectNoFrame };
@@ -86,40 +76,26 @@ public:
     explicit TplButton(QWidget *parent = nullptr);
     ~TplButton() override;
 
-    TplButtonStyle ButtonStyle() const { return m_style; }
     void SetButtonStyle(TplButtonStyle s);
-    TplBtnFrameType FlatFrameType() const { return m_frameType; }
     void SetFlatFrameType(TplBtnFrameType t);
-    bool Gradation() const { return m_gradation; }
     void SetGradation(bool on); // turning it on clears ParentColor
-    quint32 GradBeginColor() const { return m_gradBegin; } // BGR
     void SetGradBeginColor(quint32 bgr);
-    quint32 GradEndColor() const { return m_gradEnd; } // BGR
     void SetGradEndColor(quint32 bgr);
-    QColor Color() const { return m_color; }
     void SetColor(const QColor &c);
-    bool ParentColor() const { return m_parentColor; }
     void SetParentColor(bool on);
 
     TplBtnCaption &CaptionA() { return m_captionA; }
     TplBtnCaption &CaptionB() { return m_captionB; }
     const TplBtnCaption &CaptionA() const { return m_captionA; }
     const TplBtnCaption &CaptionB() const { return m_captionB; }
-    int CaptionTop() const { return m_captionTop; }
     void SetCaptionTop(int v);
-    bool CaptionVertCenter() const { return m_captionVertCenter; }
     void SetCaptionVertCenter(bool on);
-    int CaptionLineSpace() const { return m_captionLineSpace; }
     void SetCaptionLineSpace(int v);
     TplBtnImage &Image() { return m_image; }
 
-    bool HasFocus() const { return m_hasFocus; }
     void SetHasFocus(bool on);
-    bool TabStop() const { return m_tabStop; }
     void SetTabStop(bool on);
-    bool Cancel() const { return m_cancel; }
     void SetCancel(bool on);
-    int ModalResult() const { return m_modalResult; }
     void SetModalResult(int mr) { m_modalResult = mr; }
     bool Pressed() const { return m_pressed; }
 

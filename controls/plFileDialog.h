@@ -64,19 +64,14 @@ public:
     QString Folder() const { return m_folder; }
     QString DisplayName() const { return m_displayName; }
 
-    QString RootDir() const { return m_rootDir; }
     void SetRootDir(const QString &s) { m_rootDir = s; }
     TplBFSpecialDir RootSpecialDir() const { return m_rootSpecial; }
     void SetRootSpecialDir(TplBFSpecialDir d) { m_rootSpecial = d; }
-    QString InitDir() const { return m_initDir; }
     void SetInitDir(const QString &s) { m_initDir = s; }
-    TplBFSpecialDir InitSpecialDir() const { return m_initSpecial; }
     void SetInitSpecialDir(TplBFSpecialDir d) { m_initSpecial = d; }
     TplBrowseOptions Options() const { return m_options; }
     void SetOptions(TplBrowseOptions o) { m_options = o; }
-    QString Title() const { return m_title; }
     void SetTitle(const QString &s) { m_title = s; }
-    QString Caption() const { return m_caption; }
     void SetCaption(const QString &s) { m_caption = s; }
     int FormWidth() const { return m_formWidth; }
     void SetFormWidth(int w);  // never below the minimum; ignored while the dialog is open

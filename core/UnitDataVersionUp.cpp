@@ -74,14 +74,16 @@ QList<Step> upgradeSteps()
     };
 }
 
-struct Step13Column
+// The columns added after the numbered steps: each only where it is missing, and a failure stops
+// the upgrade with the version as it was. MissingCurrentVersionObjects checks them too.
+struct AddedColumn
 {
     const char *table;
     const char *column;
     const char *type;
 };
 
-constexpr Step13Column kStep13[] = {
+constexpr AddedColumn kColumnsAddedIfMissing[] = {
     {"M_RIYOUSYA_KAIGODO", "SHISETSU_HOKENSYA_NO", "VARCHAR(10)"},
     {"M_JIGYOUSYO", "NO_LIST_UP", "INTEGER"},
     {"R_KYUFU_MONTH", "NON_SERVICE_NO", "INTEGER"},
@@ -254,7 +256,7 @@ QString UpgradeResult::message() const
         .arg(missing.join(QStringLiteral(", ")));
 }
 
-QStringList MissingVersion14Objects(TDatabase *db, TTransaction *tr)
+QStringList MissingCurrentVersionObjects(TDatabase *db, TTransaction *tr)
 {
     QStringList missing;
     const QString gen = QStringLiteral("SELECT 1 FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = :NAME");
@@ -304,7 +306,7 @@ QStringList MissingVersion14Objects(TDatabase *db, TTransaction *tr)
     for (const auto &[table, column] : columns)
         if (!columnExists(db, tr, table, column))
             missing << table + QLatin1Char('.') + column;
-    for (const auto &c : kStep13)
+    for (const auto &c : kColumnsAddedIfMissing)
         if (!columnExists(db, tr, QString::fromLatin1(c.table), QString::fromLatin1(c.column)))
             missing << QString::fromLatin1(c.table) + QLatin1Char('.') + QString::fromLatin1(c.column);
     return missing;
@@ -352,9 +354,10 @@ UpgradeResult UpgradeDataVersion(TDatabase *db, TTransaction *tr)
                 run(stmt); // an object that already exists or is already gone is fine
             stepRan = true;
         }
-        // Step 13: each column only when it is missing; a failure leaves the version as it was.
+        // After the numbered steps: each column only when it is missing; a failure leaves the version
+        // as it was.
         stepRan = true;
-        for (const auto &c : kStep13) {
+        for (const auto &c : kColumnsAddedIfMissing) {
             const QString table = QString::fromLatin1(c.table);
             const QString column = QString::fromLatin1(c.column);
             if (columnExists(db, tr, table, column))
@@ -369,7 +372,7 @@ UpgradeResult UpgradeDataVersion(TDatabase *db, TTransaction *tr)
     }
 
     if (stepRan) {
-        result.missing = MissingVersion14Objects(db, tr);
+        result.missing = MissingCurrentVersionObjects(db, tr);
         if (result.missing.isEmpty()) {
             TQuery ins(db, tr);
             ins.SQL << QStringLiteral("INSERT INTO DATAVERSION(") << QStringLiteral("  VERSION_NO,")

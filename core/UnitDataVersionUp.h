@@ -5,25 +5,28 @@
 class TDatabase;
 class TTransaction;
 
+// The data version this program brings a database to and works with. A database change raises it
+// by one (HACKING.md, "Adding a database change").
 constexpr int CurrentDataVersion = 14;
 
 struct UpgradeResult
 {
-    bool ok = true;          // false: version 14 was not reached; the database is as the steps left it
+    bool ok = true;          // false: CurrentDataVersion was not reached; the database is as the steps left it
     int storedVersion = 0;   // the version found before the upgrade
     bool upgraded = false;   // a version row was recorded
     bool newer = false;      // the database is of a later data version than this program knows
-    QStringList missing;     // objects of version 14 that are missing (or still present, for dropped keys)
+    QStringList missing;     // objects of CurrentDataVersion that are missing (or still present, for dropped keys)
     QString message() const;
 };
 
-// Brings the database to data version 14. Each step's statements may fail because their object
-// already exists or is already gone; the version is recorded only when every object of version
-// 14 is in place afterwards. Errors of the version query reach the caller as FbError.
+// Brings the database to CurrentDataVersion. Each step's statements may fail because their object
+// already exists or is already gone; the version is recorded only when every object of that
+// version is in place afterwards. Errors of the version query reach the caller as FbError.
 UpgradeResult UpgradeDataVersion(TDatabase *db, TTransaction *tr);
 
-// The objects of version 14 that are missing from the database (empty when complete).
-QStringList MissingVersion14Objects(TDatabase *db, TTransaction *tr);
+// The objects of CurrentDataVersion that are missing from the database, and the keys it no longer
+// has that are still there (empty when complete).
+QStringList MissingCurrentVersionObjects(TDatabase *db, TTransaction *tr);
 
 // The highest VERSION_NO of DATAVERSION; 0 when there is none. Errors reach the caller.
 int StoredDataVersion(TDatabase *db, TTransaction *tr);

@@ -9,12 +9,12 @@
 #include "RepKyufuSeikyuList.h"
 
 namespace {
-template <class W> void showMonth(QPointer<W> &window, TDM1 &dm, Prompter &prompter, const Clock &clock,
-                                  TReportNotice *notice, QWidget *owner, int month)
+template <class W> void show(QPointer<W> &window, TDM1 &dm, Prompter &prompter, const Clock &clock,
+                             TReportNotice *notice, QWidget *owner)
 {
     if (!window)
         window = new W(dm, prompter, clock, notice, owner);
-    window->ShowReport(month);
+    window->ShowReport();
 }
 } // namespace
 
@@ -29,16 +29,17 @@ ClaimReportWindows::~ClaimReportWindows()
     delete m_seikyuList.data();
 }
 
-void ClaimReportWindows::ShowForm(Form form, int KyufuMonth)
+void ClaimReportWindows::ShowForm(Form form, int)
 {
+    // Each form takes its months from the work copy it reads.
     QWidget *owner = m_owner.data();
     switch (form) {
-    case Form::Rpt8122_8123: showMonth(m_8122_8123, m_dm, m_prompter, m_clock, &m_notice, owner, KyufuMonth); break;
-    case Form::Rpt8124_8125: showMonth(m_8124_8125, m_dm, m_prompter, m_clock, &m_notice, owner, KyufuMonth); break;
-    case Form::Rpt8171_201504: showMonth(m_8171_201504, m_dm, m_prompter, m_clock, &m_notice, owner, KyufuMonth); break;
-    case Form::Rpt7111: showMonth(m_7111, m_dm, m_prompter, m_clock, &m_notice, owner, KyufuMonth); break;
-    case Form::Rpt7111_201504: showMonth(m_7111_201504, m_dm, m_prompter, m_clock, &m_notice, owner, KyufuMonth); break;
-    case Form::Rpt7113_201504: showMonth(m_7113_201504, m_dm, m_prompter, m_clock, &m_notice, owner, KyufuMonth); break;
+    case Form::Rpt8122_8123: show(m_8122_8123, m_dm, m_prompter, m_clock, &m_notice, owner); break;
+    case Form::Rpt8124_8125: show(m_8124_8125, m_dm, m_prompter, m_clock, &m_notice, owner); break;
+    case Form::Rpt8171_201504: show(m_8171_201504, m_dm, m_prompter, m_clock, &m_notice, owner); break;
+    case Form::Rpt7111: show(m_7111, m_dm, m_prompter, m_clock, &m_notice, owner); break;
+    case Form::Rpt7111_201504: show(m_7111_201504, m_dm, m_prompter, m_clock, &m_notice, owner); break;
+    case Form::Rpt7113_201504: show(m_7113_201504, m_dm, m_prompter, m_clock, &m_notice, owner); break;
     case Form::Rpt8222:
     case Form::Rpt8222_201504:
     case Form::Rpt8211: break; // the forms of "821" are the benefit-management data screen's

@@ -73,16 +73,12 @@ void setUpGrid(TStringGridEx *grid, const std::initializer_list<std::pair<const 
 } // namespace
 
 TfrmKyufuKanriData::TfrmKyufuKanriData(ScreenContext &context, QWidget *owner, KanriReports *reports)
-    : TfrmSubmissionData(context, owner)
-    , m_windows(context.dm, m_prompter, context.clock, this)
-    , m_reports(reports ? *reports : m_windows)
+    : TfrmSubmissionScreen(context, owner, reports)
 {
     setObjectName(u"frmKyufuKanriData"_s);
     setWindowTitle(u"給付管理データ作成"_s);
     buildLayout();
-    m_logic = std::make_unique<KyufuKanriDataLogic>(context.dm, m_prompter, context.clock, context.folders, m_wait,
-                                                    m_reports);
-    setLogic(*m_logic);
+    createLogic();
     FormCreate();
 }
 

@@ -6,8 +6,6 @@
 #include "FormSubmissionData.h"
 #include "KanriReportWindows.h"
 
-#include <memory>
-
 class KanriReports;
 class KyufuKanriDataLogic;
 class Prompter;
@@ -15,15 +13,13 @@ class QGroupBox;
 class QLabel;
 class TStringGridEx;
 
-class TfrmKyufuKanriData : public TfrmSubmissionData
+class TfrmKyufuKanriData : public TfrmSubmissionScreen<KyufuKanriDataLogic, KanriReports, KanriReportWindows>
 {
     Q_OBJECT
 public:
     // reports null means the report windows.
     explicit TfrmKyufuKanriData(ScreenContext &context, QWidget *owner = nullptr, KanriReports *reports = nullptr);
     ~TfrmKyufuKanriData() override;
-
-    KyufuKanriDataLogic &logic() { return *m_logic; }
 
     TplButton *btnPrint;        // 様式11印刷
     TplButton *btnSoukatu;      // 総括票印刷
@@ -57,8 +53,4 @@ protected:
 private:
     void buildLayout();
     void GridListMouseDown(Qt::MouseButton button, const QPoint &pos);
-
-    KanriReportWindows m_windows;
-    KanriReports &m_reports;
-    std::unique_ptr<KyufuKanriDataLogic> m_logic;
 };

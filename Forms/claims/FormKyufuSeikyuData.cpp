@@ -64,16 +64,12 @@ void fillColour(QWidget *w, quint32 bgr)
 } // namespace
 
 TfrmKyufuSeikyuData::TfrmKyufuSeikyuData(ScreenContext &context, QWidget *owner, ClaimReports *reports)
-    : TfrmSubmissionData(context, owner)
-    , m_windows(context.dm, m_prompter, context.clock, this)
-    , m_reports(reports ? *reports : m_windows)
+    : TfrmSubmissionScreen(context, owner, reports)
 {
     setObjectName(u"frmKyufuSeikyuData"_s);
     setWindowTitle(u"介護給付費請求データ"_s);
     buildLayout();
-    m_logic = std::make_unique<KyufuSeikyuDataLogic>(context.dm, m_prompter, context.clock, context.folders, m_wait,
-                                                     m_reports);
-    setLogic(*m_logic);
+    createLogic();
     FormCreate();
 }
 

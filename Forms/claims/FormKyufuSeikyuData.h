@@ -7,8 +7,6 @@
 #include "ClaimReportWindows.h"
 #include "FormSubmissionData.h"
 
-#include <memory>
-
 class ClaimReports;
 class Clock;
 class KyufuSeikyuDataLogic;
@@ -18,7 +16,7 @@ class QLabel;
 class TSaNumEdit;
 class TStringGridEx;
 
-class TfrmKyufuSeikyuData : public TfrmSubmissionData
+class TfrmKyufuSeikyuData : public TfrmSubmissionScreen<KyufuSeikyuDataLogic, ClaimReports, ClaimReportWindows>
 {
     Q_OBJECT
 public:
@@ -30,7 +28,6 @@ public:
     // month's counts; the caller then hosts it.
     void LoadSeikyuData(int KyufuMonth, int Mode, int SakuseiCount, int NonServiceCount);
 
-    KyufuSeikyuDataLogic &logic() { return *m_logic; }
     // The forms' windows the print buttons opened (when no other reports were plugged in).
     const ClaimReportWindows &ReportWindows() const { return m_windows; }
 
@@ -72,9 +69,5 @@ private:
     void showTotals();
     void GridListMouseDown(Qt::MouseButton button, const QPoint &pos);
     bool GridListDrawCell(QPainter &p, int col, int row, const QRect &rect, bool selected);
-
-    ClaimReportWindows m_windows;
-    ClaimReports &m_reports;
-    std::unique_ptr<KyufuSeikyuDataLogic> m_logic;
 };
 

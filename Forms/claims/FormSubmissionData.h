@@ -6,9 +6,11 @@
 // layout into these widgets and shows its own lists.
 
 #include "FormBase.h"
+#include "ScreenContext.h"
 #include "SubmissionScreenParts.h"
 
 #include <functional>
+#include <memory>
 
 class FileNameValidator;
 class QPainter;
@@ -88,3 +90,33 @@ template <class F> void TfrmSubmissionData::run(F flow)
 {
     runFlow(std::function<void()>(std::move(flow)));
 }
+
+// What each submission screen holds besides the base: the windows of its printed forms, the
+// reports its logic opens (the windows, unless the screen is made with others) and the logic. The
+// screen builds its layout, then calls createLogic() and its FormCreate().
+template <class Logic, class Reports, class Windows> class TfrmSubmissionScreen : public TfrmSubmissionData
+{
+public:
+    Logic &logic() { return *m_logic; }
+
+protected:
+    TfrmSubmissionScreen(ScreenContext &context, QWidget *owner, Reports *reports)
+        : TfrmSubmissionData(context, owner)
+        , m_windows(context.dm, m_prompter, context.clock, this)
+        , m_reports(reports ? *reports : m_windows)
+    {
+    }
+
+    // The logic over the context's database, clock and folder chooser, the screen's prompter and
+    // working window, and the reports.
+    void createLogic()
+    {
+        ScreenContext &context = Context();
+        m_logic = std::make_unique<Logic>(context.dm, m_prompter, context.clock, context.folders, m_wait, m_reports);
+        setLogic(*m_logic);
+    }
+
+    Windows m_windows;
+    Reports &m_reports;
+    std::unique_ptr<Logic> m_logic;
+};

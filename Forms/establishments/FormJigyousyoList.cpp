@@ -272,7 +272,7 @@ void TfrmJigyousyoList::btnPrintClick()
 {
     if (!m_report)
         m_report = new TrptJigyousyoList(m_context.dm, m_context.prompter, m_context.clock, nullptr, this);
-    m_report->ShowReport(-1);
+    m_report->ShowReport();
 }
 
 TrptJigyousyoList *TfrmJigyousyoList::ShownJigyousyoList() const

@@ -113,7 +113,6 @@ private:
     };
     ClaimMonths claimMonths() const;
     bool checkTantou(int skipRow);
-    void writeRows(class TQuery &q, class TQuery &rows);
 
     Layout m_layout;
     TDM1 &m_dm;

@@ -133,12 +133,10 @@ void TfrmHokensya::btnSaveClick()
 
 void TfrmHokensya::EditPostNoExit()
 {
-    SetInputExitColor(EditPostNo);
-    controlsToLogic();
-    if (m_logic->LookupPostNo()) {
-        EditAddress_1->setText(m_logic->Address1);
-        PlaceCursorAfterLookup(EditAddress_1);
-    }
+    LookUpAddress(EditPostNo, EditAddress_1, [this]() -> std::optional<QString> {
+        controlsToLogic();
+        return m_logic->LookupPostNo() ? std::optional(m_logic->Address1) : std::nullopt;
+    });
 }
 
 void TfrmHokensya::FormClose()
@@ -155,13 +153,6 @@ void TfrmHokensya::showEvent(QShowEvent *event)
 
 bool TfrmHokensya::eventFilter(QObject *watched, QEvent *event)
 {
-    if (auto *edit = qobject_cast<QLineEdit *>(watched)) {
-        if (event->type() == QEvent::FocusIn)
-            SetInputEnterColor(edit);
-        else if (edit == EditPostNo && IsControlExit(event))
-            EditPostNoExit();
-        else if (event->type() == QEvent::FocusOut && edit != EditPostNo)
-            SetInputExitColor(edit);
-    }
+    FilterAddressEdit(watched, event, EditPostNo, [this] { EditPostNoExit(); });
     return TfrmBase::eventFilter(watched, event);
 }

@@ -699,11 +699,11 @@ void TfrmKyufuKanri::btnPrintClick()
     if (KanriFile.statementForm(month) == SubmissionForm::Rpt8222) {
         if (!m_8222)
             m_8222 = new Trpt8222(m_context.dm, m_prompter, m_clock, &m_notice, this);
-        m_8222->ShowReport(month);
+        m_8222->ShowReport();
     } else {
         if (!m_8222_201504)
             m_8222_201504 = new Trpt8222_201504(m_context.dm, m_prompter, m_clock, &m_notice, this);
-        m_8222_201504->ShowReport(month);
+        m_8222_201504->ShowReport();
     }
 }
 

@@ -266,9 +266,8 @@ void Trpt8171_201504::buildLayout()
     item("itmTitleKaigodo")->Text = u"要支援\n\r状態区分"_s;
 }
 
-void Trpt8171_201504::ShowReport(int Month)
+void Trpt8171_201504::ShowReport()
 {
-    Q_UNUSED(Month);
     ShowReportFile(WorkDataFolder + JigyouSeikyuFile.workFile());
 }
 

@@ -19,8 +19,8 @@ public:
                     QWidget *owner = nullptr);
 
     // Loads WorkDataFolder + "tmpYobocareSeikyu.csv", refills P_KYUFU_SEIKYU, commits and shows
-    // the preview. Month is not used.
-    void ShowReport(int Month);
+    // the preview.
+    void ShowReport();
     void ShowReportFile(const QString &fileName);
 
     int KihonRow = 0; // file row of the current recipient's "01" record

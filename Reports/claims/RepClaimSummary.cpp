@@ -34,9 +34,8 @@ TLRItem *TrptClaimSummary::item(const char *name) const
     return LightRep1->findItem(QString::fromLatin1(name));
 }
 
-void TrptClaimSummary::ShowReport(int Month)
+void TrptClaimSummary::ShowReport()
 {
-    Q_UNUSED(Month);
     ShowReportFile(WorkDataFolder + m_type.workFile());
 }
 

@@ -20,9 +20,9 @@ class TrptClaimSummary : public TBaseLRep
 {
     Q_OBJECT
 public:
-    // Loads WorkDataFolder + the form's work file, fills P_JIGYOUSYO and shows the preview. Month
-    // is not used: the service month comes from the file.
-    void ShowReport(int Month);
+    // Loads WorkDataFolder + the form's work file, fills P_JIGYOUSYO and shows the preview; the
+    // service month comes from the file.
+    void ShowReport();
     // The same with the file named (tests, benchmarks).
     void ShowReportFile(const QString &fileName);
 

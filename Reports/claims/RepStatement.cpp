@@ -293,9 +293,8 @@ void TrptStatement::buildLinedLayout()
     item("LRItemNoTitle")->Text = u"頁\n\r番"_s;
 }
 
-void TrptStatement::ShowReport(int Month)
+void TrptStatement::ShowReport()
 {
-    Q_UNUSED(Month);
     ShowReportFile(WorkDataFolder + KyufuSeikyuFile.workFile());
 }
 

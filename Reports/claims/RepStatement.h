@@ -26,8 +26,7 @@ public:
                   QWidget *owner = nullptr);
 
     // Loads WorkDataFolder + "tmpKyufuSeikyu.csv", refills P_KYUFU_SEIKYU and shows the preview.
-    // Month is not used.
-    void ShowReport(int Month);
+    void ShowReport();
     void ShowReportFile(const QString &fileName);
 
     int ItemNo = 0;

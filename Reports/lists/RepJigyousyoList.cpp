@@ -159,9 +159,8 @@ void TrptJigyousyoList::loadRows()
     m_master.Rows = keys;
 }
 
-void TrptJigyousyoList::ShowReport(int Value)
+void TrptJigyousyoList::ShowReport()
 {
-    Q_UNUSED(Value);
     LastJigyousyoId = -1;
     RowNo = 0;
     try {

@@ -24,8 +24,8 @@ public:
     TrptJigyousyoList(TDM1 &dm, Prompter &prompter, const Clock &clock, TReportNotice *notice = nullptr,
                       QWidget *owner = nullptr);
 
-    // Reads the establishments and shows the preview; Value is not used (callers pass -1).
-    void ShowReport(int Value);
+    // Reads the establishments and shows the preview.
+    void ShowReport();
 
     static constexpr int RowsPerPage = 24;
 

@@ -50,11 +50,6 @@ int TrptRiyousyaList::today() const
     return YmdOfDate(m_clock.today());
 }
 
-QString TrptRiyousyaList::todayText() const
-{
-    return DateToEraParts(today()).dateText() + u" 現在"_s;
-}
-
 QString TrptRiyousyaList::EndDateText(int ymd)
 {
     if (ymd == 99999999)
@@ -62,20 +57,28 @@ QString TrptRiyousyaList::EndDateText(int ymd)
     return DateOfYmd(ymd).isValid() ? DateToEraParts(ymd).dateText() : QString();
 }
 
+void TrptRiyousyaList::AddHeading(TLRReport &report, double width, double sideWidth, const QString &title,
+                                  const Clock &clock)
+{
+    auto *p1 = report.addBand(u"LRLayoutPanel1"_s, 36, width);
+    LR::TextStyle heading;
+    heading.px(22).center().setBold();
+    p1->addText(u"LRItemTitle"_s, QRectF(sideWidth, 0, width - 2 * sideWidth, 36), title, heading);
+    LR::TextStyle small;
+    small.px(12).left();
+    p1->addText(u"itmAllList"_s, QRectF(0, 10, sideWidth, 26), QString(), small);
+    LR::TextStyle right = small;
+    right.right();
+    p1->addText(u"itmDate"_s, QRectF(width - sideWidth, 10, sideWidth, 26), QString(), right);
+    p1->BeforePrint = [report = &report, clock = &clock] {
+        report->findItem(u"itmDate"_s)->Text = DateToEraParts(YmdOfDate(clock->today())).dateText() + u" 現在"_s;
+    };
+}
+
 void TrptRiyousyaList::buildLayout()
 {
     const double W = 1049;
-    auto *p1 = LightRep1->addBand(u"LRLayoutPanel1"_s, 36, W);
-    LR::TextStyle title;
-    title.px(22).center().setBold();
-    p1->addText(u"LRItemTitle"_s, QRectF(300, 0, 449, 36), u"利　用　者　一　覧"_s, title);
-    LR::TextStyle small;
-    small.px(12).left();
-    p1->addText(u"itmAllList"_s, QRectF(0, 10, 300, 26), QString(), small);
-    LR::TextStyle right = small;
-    right.right();
-    p1->addText(u"itmDate"_s, QRectF(W - 300, 10, 300, 26), QString(), right);
-    p1->BeforePrint = [this] { item("itmDate")->Text = todayText(); };
+    AddHeading(*LightRep1, W, 300, u"利　用　者　一　覧"_s, m_clock);
 
     auto *p2 = LightRep1->addBand(u"LRLayoutPanel2"_s, 40, W);
     LR::TextStyle head;

@@ -48,6 +48,12 @@ public:
     // The era date of a yyyymmdd value ("平成27年03月31日"); the open end prints as 期限なし.
     static QString EndDateText(int ymd);
 
+    // The heading band of the recipient lists: the title in the middle, 【…】 (itmAllList) on the
+    // left and today's date (itmDate, filled as the page prints) on the right, each side sideWidth
+    // wide.
+    static void AddHeading(TLRReport &report, double width, double sideWidth, const QString &title,
+                           const Clock &clock);
+
 protected:
     // Reads recipients and their periods and builds Rows. Where is the recipients' condition.
     void loadRows(const QString &where);
@@ -58,7 +64,6 @@ protected:
     // A mark before the name from the printed period.
     virtual QString periodMark(const Kaigodo &) const { return QString(); }
     void ResetRunState() override;
-    QString todayText() const;
     int today() const;
     TLRItem *item(const char *name) const;
 

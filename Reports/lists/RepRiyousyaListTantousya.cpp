@@ -31,19 +31,7 @@ TLRItem *TrptRiyousyaListTantousya::item(const char *name) const
 void TrptRiyousyaListTantousya::buildLayout()
 {
     const double W = 1031;
-    auto *p1 = LightRep1->addBand(u"LRLayoutPanel1"_s, 36, W);
-    LR::TextStyle title;
-    title.px(22).center().setBold();
-    p1->addText(u"LRItemTitle"_s, QRectF(250, 0, 531, 36), u"介護支援専門員別利用者一覧"_s, title);
-    LR::TextStyle small;
-    small.px(12).left();
-    p1->addText(u"itmAllList"_s, QRectF(0, 10, 250, 26), QString(), small);
-    LR::TextStyle right = small;
-    right.right();
-    p1->addText(u"itmDate"_s, QRectF(W - 250, 10, 250, 26), QString(), right);
-    p1->BeforePrint = [this] {
-        item("itmDate")->Text = DateToEraParts(YmdOfDate(m_clock.today())).dateText() + u" 現在"_s;
-    };
+    TrptRiyousyaList::AddHeading(*LightRep1, W, 250, u"介護支援専門員別利用者一覧"_s, m_clock);
 
     // Columns: each a top and a bottom item, or one item over the whole row.
     struct Column

@@ -133,9 +133,8 @@ QString Trpt8211::TeisyutuText(int seikyuMonth)
     return StrConv(e.Name + unzero(e.Year) + u"年"_s + unzero(e.Month) + u"月提出分"_s, StrConvWide);
 }
 
-void Trpt8211::ShowReport(int SeikyuMonth, int KyufuMonth)
+void Trpt8211::ShowReport(int SeikyuMonth)
 {
-    Q_UNUSED(KyufuMonth);
     ShowReportFile(SeikyuMonth, WorkDataFolder + KanriFile.workFile());
 }
 

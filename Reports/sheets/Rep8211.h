@@ -25,8 +25,8 @@ public:
              QWidget *owner = nullptr);
 
     // The submission month printed is the claim month of the file's control record; SeikyuMonth
-    // (yyyymm) only stands in for a file without one. KyufuMonth is not used.
-    void ShowReport(int SeikyuMonth, int KyufuMonth);
+    // (yyyymm) only stands in for a file without one.
+    void ShowReport(int SeikyuMonth);
     void ShowReportFile(int SeikyuMonth, const QString &fileName);
 
     // The submission-month text: 平成１９年　２月提出分.

@@ -216,9 +216,8 @@ void Trpt8222::buildLayout()
     }
 }
 
-void Trpt8222::ShowReport(int Month)
+void Trpt8222::ShowReport()
 {
-    Q_UNUSED(Month);
     ShowReportFile(WorkDataFolder + KanriFile.workFile());
 }
 

@@ -18,9 +18,9 @@ public:
     Trpt8222(TDM1 &dm, Prompter &prompter, const Clock &clock, TReportNotice *notice = nullptr,
              QWidget *owner = nullptr);
 
-    // Loads WorkDataFolder + "tmpKyufu.csv", fills P_RIYOUSYA and shows the preview. Month is not
-    // used: everything printed comes from the file.
-    void ShowReport(int Month);
+    // Loads WorkDataFolder + "tmpKyufu.csv", fills P_RIYOUSYA and shows the preview: everything
+    // printed comes from the file.
+    void ShowReport();
     // The same with the file named (tests, benchmarks).
     void ShowReportFile(const QString &fileName);
     // The insured numbers the preview pages over (tests).

@@ -1,5 +1,7 @@
 #include "ControlExit.h"
 
+#include "UnitGlobalGui.h"
+
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -56,4 +58,27 @@ void PlaceCursorAfterLookup(QLineEdit *edit)
     if (!keeper)
         keeper = new CursorKeeper(edit);
     keeper->armed = true;
+}
+
+void FilterAddressEdit(QObject *watched, const QEvent *event, const QLineEdit *postNo,
+                       const std::function<void()> &postNoExit)
+{
+    auto *edit = qobject_cast<QLineEdit *>(watched);
+    if (!edit)
+        return;
+    if (event->type() == QEvent::FocusIn)
+        SetInputEnterColor(edit);
+    else if (edit == postNo && IsControlExit(event))
+        postNoExit();
+    else if (event->type() == QEvent::FocusOut && edit != postNo)
+        SetInputExitColor(edit);
+}
+
+void LookUpAddress(QLineEdit *postNo, QLineEdit *address1, const std::function<std::optional<QString>()> &lookUp)
+{
+    SetInputExitColor(postNo);
+    if (const std::optional<QString> address = lookUp()) {
+        address1->setText(*address);
+        PlaceCursorAfterLookup(address1);
+    }
 }

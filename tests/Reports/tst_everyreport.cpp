@@ -365,7 +365,7 @@ QVector<Report> TestEveryReport::reports() const
         {u"establishment-list"_s,
          [clock, dm](Prompter &p) -> TBaseLRep * {
              auto *r = new TrptJigyousyoList(*dm, p, *clock);
-             r->ShowReport(-1);
+             r->ShowReport();
              return r;
          },
          {OfficeName, OfficeName2, ServiceName, Addr1 + Addr2, Tel, Fax}},

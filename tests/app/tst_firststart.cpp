@@ -136,7 +136,7 @@ void TestFirstStart::firstStartReachesTheMainWindow()
         QVERIFY(QFileInfo::exists(dbFile));
         TDM1 &dm = *program.Database();
         QCOMPARE(dm.DB_MORVINT.DatabaseName, dbFile);
-        QVERIFY(MissingVersion14Objects(&dm.DB_MORVINT, &dm.IBTransaction1).isEmpty());
+        QVERIFY(MissingCurrentVersionObjects(&dm.DB_MORVINT, &dm.IBTransaction1).isEmpty());
         QVERIFY(IniFileName.startsWith(home.path()));
         {
             TQuery q(dm.DB_MORVINT);
@@ -286,7 +286,7 @@ void TestFirstStart::systemEndInTheStartDialogEndsAtOnce()
         QVERIFY(win && !win->isVisible());
         // Nothing was upgraded: the new database is still at its base version.
         TDM1 &dm = *program.Database();
-        QVERIFY(!MissingVersion14Objects(&dm.DB_MORVINT, &dm.IBTransaction1).isEmpty());
+        QVERIFY(!MissingCurrentVersionObjects(&dm.DB_MORVINT, &dm.IBTransaction1).isEmpty());
     }
     QVERIFY(prompter.log.isEmpty());
     QVERIFY(!win);

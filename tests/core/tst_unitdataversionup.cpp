@@ -110,7 +110,7 @@ void TestUpgrade::fromBaseSchemaRunsEveryStep()
     QVERIFY(!t.tr().inTransaction());
     QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM DATAVERSION"_s), 1);
     QCOMPARE(versionRows(t, 14), 1);
-    QVERIFY(MissingVersion14Objects(&t.db(), &t.tr()).isEmpty());
+    QVERIFY(MissingCurrentVersionObjects(&t.db(), &t.tr()).isEmpty());
     QCOMPARE(printTableTypes(t), u"4,4,4"_s);
     // The version row's id came from the trigger of step 0 or stays empty; its date is today's.
     QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM DATAVERSION WHERE CAST(RECORD_DATE AS DATE) = CAST('TODAY' AS DATE)"_s), 1);
@@ -135,7 +135,7 @@ void TestUpgrade::fromVersion10()
     QVERIFY2(r.ok, qPrintable(r.message()));
     QCOMPARE(r.storedVersion, 10);
     QCOMPARE(versionRows(t, 14), 1);
-    QVERIFY(MissingVersion14Objects(&t.db(), &t.tr()).isEmpty());
+    QVERIFY(MissingCurrentVersionObjects(&t.db(), &t.tr()).isEmpty());
     // Existing rows survive and take the new columns as NULL.
     QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM M_JIGYOUSYO WHERE KAITEI_2012 IS NULL AND NO_LIST_UP IS NULL"_s), 1);
 }
@@ -409,7 +409,7 @@ void TestUpgrade::printWorkTablesBecomeEachConnectionsOwn()
     QVERIFY2(r.ok, qPrintable(r.message()));
     QCOMPARE(printTableTypes(t), u"4,4,4"_s);
     QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM DATAVERSION"_s), 1);
-    QVERIFY(MissingVersion14Objects(&t.db(), &t.tr()).isEmpty());
+    QVERIFY(MissingCurrentVersionObjects(&t.db(), &t.tr()).isEmpty());
     // the rows were the last print's only
     QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM P_RIYOUSYA"_s), 0);
     // every column is there, and a row lasts past a commit on its own connection only

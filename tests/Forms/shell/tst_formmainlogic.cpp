@@ -64,7 +64,7 @@ void TestMainLogic::startOutcome()
     });
     QCOMPARE(asked, expectedAsked);
     QCOMPARE(int(result), outcome);
-    QCOMPARE(MissingVersion14Objects(&t.db(), &t.tr()).isEmpty(), upgraded);
+    QCOMPARE(MissingCurrentVersionObjects(&t.db(), &t.tr()).isEmpty(), upgraded);
     QVERIFY(prompter.log.isEmpty());
 }
 

@@ -75,7 +75,7 @@ int TestRepJigyousyoList::add(const QString &code, QList<int> classes, int hidde
 TrptJigyousyoList *TestRepJigyousyoList::open()
 {
     auto *r = new TrptJigyousyoList(m_db->dm(), m_prompter, m_clock);
-    r->ShowReport(-1);
+    r->ShowReport();
     r->FinishPaging();
     return r;
 }

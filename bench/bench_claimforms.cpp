@@ -10,6 +10,7 @@
 #include "CsvFile.h"
 #include "DataModule1.h"
 #include "PrintWorkTables.h"
+#include "RecordFields.h"
 #include "UnitKaigoSeikyuClass.h"
 #include "KanriFixture.h"
 #include "Rep8122_8123.h"
@@ -142,7 +143,9 @@ int main(int argc, char **argv)
             using C = ClaimParts::WorkColumn;
             const int rows = ClaimParts::FillPrintKyufuSeikyu(
                 db.dm(), csv, {{u"SIKIBETU"_s, 2, C::IntegerText}, {u"HIHOKENSYA_NO"_s, 7, C::Text}, {u"LOAD_NO"_s, -1, C::RowNo}},
-                [&csv](int row) { return CsvText(csv, 3, row) == u"01"_s; });
+                [&csv](int row) {
+                    return CsvText(csv, CsvColumn(KihonField::LineKind), row) == QStringView(JigyouLineKinds::Kihon);
+                });
             const double fill = t.nsecsElapsed() / 1e6;
             t.restart();
             db.tr().commit();

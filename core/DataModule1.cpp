@@ -39,7 +39,7 @@ ConnectionSettings ConnectionSettings::fromIni()
 {
     ConnectionSettings s;
     s.Connect = ParseConnectValue(ReadIniString(kSection, QStringLiteral("Connect"), QString()));
-    if (s.Connect == 2)
+    if (s.isRemote())
         s.Host = ReadIniString(kSection, QStringLiteral("IP"), QStringLiteral("localhost"));
     s.Path = ReadIniString(kSection, QStringLiteral("Path"), QString());
     if (s.Path.isEmpty())

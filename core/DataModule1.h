@@ -2,16 +2,20 @@
 #include "FbDatabase.h"
 
 // Where the program's database is and how it logs in, read from the per-user ini file
-// (section DATABASE): Connect (2 = on another host), IP, Path, User, Password.
+// (section DATABASE): Connect (ConnectRemote: on another host), IP, Path, User, Password.
 struct ConnectionSettings
 {
-    int Connect = 0;      // 2 = remote
-    QString Host;         // for Connect = 2
+    // The values of Connect the program writes; any other value reads as the local database.
+    static constexpr int ConnectLocal = 1;
+    static constexpr int ConnectRemote = 2;
+
+    int Connect = 0;
+    QString Host;         // for ConnectRemote
     QString Path;         // database path (on the server for a remote database)
     QString User;
     QString Password;
 
-    bool isRemote() const { return Connect == 2; }
+    bool isRemote() const { return Connect == ConnectRemote; }
     // "host:path" for a remote database, the bare path for the local one.
     QString databaseName() const;
 

@@ -8,6 +8,7 @@
 #include "Prompter.h"
 #include "ReformMonths.h"
 #include "SubmissionFile.h"
+#include "SubmissionFileTypes.h"
 #include "UnitCodeTable.h"
 
 #include <limits>
@@ -99,7 +100,7 @@ void fillSeikyuHead(TKaigoKyufuSeikyu &r, FieldReader &q, const JigyousyoLookup:
 void build8123(FieldReader &q, const JigyousyoLookup::Row &j, int unitPrice, TKyufuSeikyu &model)
 {
     TKaigoKyufuSeikyu r;
-    fillSeikyuHead(r, q, j, u"8123"_s, unitPrice);
+    fillSeikyuHead(r, q, j, QString::fromUtf16(RecordKinds::YobouStatement), unitPrice);
     r.num(SeikyuField::ServiceCode) = field(q, u"SERVICE_CODE");
     r.num(SeikyuField::Tanisu) = field(q, u"TANISU");
     r.num(SeikyuField::SeikyuGaku) = field(q, u"SEIKYU_GAKU");
@@ -138,12 +139,12 @@ void build8125(FieldReader &q, const JigyousyoLookup::Row &j, int unitPrice, TKy
 
 // The six fixed slots of the "01", "02" and "10" lines.
 template <class Record>
-void fillKihonHead(Record &r, FieldReader &q, const QString &kind, const QString &code)
+void fillKihonHead(Record &r, FieldReader &q, const char16_t *kind, const QString &code)
 {
     r.clear();
     using F = typename Record::Field;
     r.text(F::RecordKind) = JigyouSeikyuFile.statementKind();
-    r.text(F::LineKind) = kind;
+    r.text(F::LineKind) = QString::fromUtf16(kind);
     r.text(F::KyufuMonth) = QString::number(field(q, u"KYUFU_MONTH"));
     r.text(F::JigyousyoNo) = code;
     r.text(F::HokensyaNo) = text(q, u"HOKENSYA_NO");
@@ -191,7 +192,7 @@ void buildKihonGroup(FieldReader &Main, const QString &code, int unitPrice, TSei
     const bool seiho = IsSeihoKouhi(text(Main, u"HIHOKENSYA_NO"), futanNo);
 
     TKaigoKihon kihon;
-    fillKihonHead(kihon, Main, u"01"_s, code);
+    fillKihonHead(kihon, Main, JigyouLineKinds::Kihon, code);
     kihon.num(KihonField::Birthday) = field(Main, u"RIYOUSYA_BIRTHDAY");
     kihon.num(KihonField::Sex) = field(Main, u"RIYOUSYA_SEX");
     kihon.num(KihonField::Kaigodo) = field(Main, u"KAIGODO");
@@ -217,7 +218,7 @@ void buildKihonGroup(FieldReader &Main, const QString &code, int unitPrice, TSei
             continue;
         const int serviceCode = JigyouSienServiceTable[size_t(n)].ServiceCode;
         TKaigoMeisai m;
-        fillKihonHead(m, Main, u"02"_s, code);
+        fillKihonHead(m, Main, JigyouLineKinds::Meisai, code);
         m.num(MeisaiField::ServiceKind) = (serviceCode >> 16) & 0xFF;
         m.num(MeisaiField::ServiceItem) = QString::number(serviceCode & 0xFFFF, 16).toInt();
         m.num(MeisaiField::Tanisu) = units[n];
@@ -233,7 +234,7 @@ void buildKihonGroup(FieldReader &Main, const QString &code, int unitPrice, TSei
     }
 
     TKaigoKihonSyukei s;
-    fillKihonHead(s, Main, u"10"_s, code);
+    fillKihonHead(s, Main, JigyouLineKinds::Syukei, code);
     s.num(KihonSyukeiField::ServiceKind) = (JigyouSienServiceTable[0].ServiceCode >> 16) & 0xFF;
     s.num(KihonSyukeiField::Tanka) = unitPrice;
     if (seiho) {
@@ -502,7 +503,7 @@ TClaimRun CreateKyufuSeikyuData200904(TDM1 &Dm, const QString &FileName, int Jig
                                       int SeikyuMonth, int Media, int Kind, Prompter &prompter)
 {
     return runSeikyu(Dm, FileName, JigyousyoId, KyufuMonth, SeikyuMonth, Media,
-                     Kind == 2 ? Variant::Jigyou : Variant::Kaigo, prompter);
+                     Kind == SeikyuModeJigyou ? Variant::Jigyou : Variant::Kaigo, prompter);
 }
 
 TClaimRun RunKyufuSeikyuData(TDM1 &dm, const SubmissionRun &run, Prompter &prompter, const Clock &)
@@ -511,11 +512,11 @@ TClaimRun RunKyufuSeikyuData(TDM1 &dm, const SubmissionRun &run, Prompter &promp
         return CreateKyufuSeikyuData(dm, run.FileName, run.JigyousyoId, run.KyufuMonth, run.SeikyuMonth, run.Media,
                                      prompter);
     return CreateKyufuSeikyuData200904(dm, run.FileName, run.JigyousyoId, run.KyufuMonth, run.SeikyuMonth, run.Media,
-                                       1, prompter);
+                                       SeikyuModeKaigo, prompter);
 }
 
 TClaimRun RunJigyouSeikyuData(TDM1 &dm, const SubmissionRun &run, Prompter &prompter, const Clock &)
 {
     return CreateKyufuSeikyuData200904(dm, run.FileName, run.JigyousyoId, run.KyufuMonth, run.SeikyuMonth, run.Media,
-                                       2, prompter);
+                                       SeikyuModeJigyou, prompter);
 }

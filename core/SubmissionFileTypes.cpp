@@ -9,7 +9,7 @@ constexpr SubmissionFileType KanriFile{
     u"KYUFU_SAVE_FOLDER",
     u"tmpKyufu.csv",
     u"",
-    u"8222",
+    RecordKinds::KanriSheet,
     {{{0, SubmissionForm::Rpt8222}, {Reform201504, SubmissionForm::Rpt8222_201504}}},
     {{{0, SubmissionForm::Rpt8211}, {0, SubmissionForm::Rpt8211}}},
 };
@@ -19,8 +19,8 @@ constexpr SubmissionFileType KyufuSeikyuFile{
     RunKyufuSeikyuData,
     u"SEIKYU_SAVE_FOLDER",
     u"tmpKyufuSeikyu.csv",
-    u"7111",
-    u"8125",
+    RecordKinds::KaigoSummary,
+    RecordKinds::YobouStatement200904,
     {{{0, SubmissionForm::Rpt8122_8123}, {Reform200904, SubmissionForm::Rpt8124_8125}}},
     {{{0, SubmissionForm::Rpt7111}, {Reform201504, SubmissionForm::Rpt7111_201504}}},
 };
@@ -30,8 +30,8 @@ constexpr SubmissionFileType JigyouSeikyuFile{
     RunJigyouSeikyuData,
     u"SEIKYU_JIGYOU_SAVE_FOLDER",
     u"tmpYobocareSeikyu.csv",
-    u"7113",
-    u"8171",
+    RecordKinds::JigyouSummary,
+    RecordKinds::JigyouStatement,
     {{{0, SubmissionForm::Rpt8171_201504}, {0, SubmissionForm::Rpt8171_201504}}},
     {{{0, SubmissionForm::Rpt7113_201504}, {0, SubmissionForm::Rpt7113_201504}}},
 };
@@ -41,5 +41,5 @@ constexpr std::array<const SubmissionFileType *, 3> SubmissionFileTypes{&KanriFi
 
 const SubmissionFileType &SeikyuFileType(int KyufuMonth, int SeikyuMode)
 {
-    return KyufuMonth >= Reform201504 && SeikyuMode == 2 ? JigyouSeikyuFile : KyufuSeikyuFile;
+    return KyufuMonth >= Reform201504 && SeikyuMode == SeikyuModeJigyou ? JigyouSeikyuFile : KyufuSeikyuFile;
 }

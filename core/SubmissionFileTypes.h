@@ -15,6 +15,31 @@ class Prompter;
 class TDM1;
 struct TClaimRun;
 
+// The kinds of the data records (column 2 of a data record, the federation's 交換情報識別番号) that
+// the writers write and the forms read. Every kind is named here once: the rows below, the writers
+// and the forms take theirs from these.
+namespace RecordKinds {
+inline constexpr char16_t KanriSheet[] = u"8222";   // 給付管理票 ("821")
+inline constexpr char16_t KaigoSummary[] = u"7111"; // 様式第一, the care-benefit claim form ("711")
+inline constexpr char16_t JigyouSummary[] = u"7113"; // the comprehensive-programme claim form ("71R")
+// The statements before 200904: 様式第七 (居宅介護支援) and 様式第七の二 (介護予防支援), which
+// "711" wrote then.
+inline constexpr char16_t KyotakuStatement[] = u"8122";
+inline constexpr char16_t YobouStatement[] = u"8123";
+// The same from 200904; "711" writes 様式第七の二.
+inline constexpr char16_t KyotakuStatement200904[] = u"8124";
+inline constexpr char16_t YobouStatement200904[] = u"8125";
+inline constexpr char16_t JigyouStatement[] = u"8171"; // 様式第七の三, the programme's statement ("71R")
+} // namespace RecordKinds
+
+// The line kinds of a comprehensive-programme statement (column 3 of an "8171" record): one base
+// line and one totals line a recipient, with the service lines between them.
+namespace JigyouLineKinds {
+inline constexpr char16_t Kihon[] = u"01";  // the recipient's base line
+inline constexpr char16_t Meisai[] = u"02"; // a service line
+inline constexpr char16_t Syukei[] = u"10"; // the recipient's totals
+} // namespace JigyouLineKinds
+
 // The printed forms that read a work copy. core cannot name a report: the screens turn each value
 // into its report window (Forms/claims: ClaimReportWindows, KanriReportWindows).
 enum class SubmissionForm {
@@ -87,6 +112,10 @@ extern const SubmissionFileType JigyouSeikyuFile; // "71R" 総合事業費請求
 // Every type, in the order above.
 extern const std::array<const SubmissionFileType *, 3> SubmissionFileTypes;
 
-// The claim-data screen's file: mode 2 claims the comprehensive programme apart from 201504 on;
-// before, every claim is care benefit.
+// The claim-data screen's modes: what it claims.
+constexpr int SeikyuModeKaigo = 1;  // 介護給付費
+constexpr int SeikyuModeJigyou = 2; // 総合事業費
+
+// The claim-data screen's file: SeikyuModeJigyou claims the comprehensive programme apart from
+// 201504 on; before, every claim is care benefit.
 const SubmissionFileType &SeikyuFileType(int KyufuMonth, int SeikyuMode);

@@ -116,7 +116,7 @@ bool IsSeihoKouhi(const QString &hihokensyaNo, const QString &kouhiFutanNo)
 
 void GetSienService(int serviceClass, bool syokai, int &code, int &tanisu)
 {
-    if (serviceClass == 46) {
+    if (serviceClass == ServiceClassYobouSien) {
         const auto &row = SienServiceCodeTable[syokai ? 1 : 0];
         code = row.ServiceCode;
         tanisu = row.Tanisu;
@@ -128,52 +128,52 @@ void GetSienService(int serviceClass, bool syokai, int &code, int &tanisu)
 
 TSienService200904 GetSienService200904(int serviceClass)
 {
-    return serviceClass == 46 ? SienServiceTable200904[0] : kCleared;
+    return serviceClass == ServiceClassYobouSien ? SienServiceTable200904[0] : kCleared;
 }
 
 TSienService200904 GetSienService201404(int serviceClass)
 {
-    return serviceClass == 46 ? SienServiceTable201404[0] : kCleared;
+    return serviceClass == ServiceClassYobouSien ? SienServiceTable201404[0] : kCleared;
 }
 
 TSienService200904 GetSienService201504(int serviceClass)
 {
-    return serviceClass == 46 ? SienServiceTable201504[0] : kCleared;
+    return serviceClass == ServiceClassYobouSien ? SienServiceTable201504[0] : kCleared;
 }
 
 TSienService200904 GetSienSyokaiKasan200904(int serviceClass, int flag)
 {
-    return serviceClass == 46 && flag == 1 ? SienServiceTable200904[1] : kCleared;
+    return serviceClass == ServiceClassYobouSien && flag == 1 ? SienServiceTable200904[1] : kCleared;
 }
 
 TSienService200904 GetSienSyokaiKasan201504(int serviceClass, int flag)
 {
-    return serviceClass == 46 && flag == 1 ? SienServiceTable201504[1] : kCleared;
+    return serviceClass == ServiceClassYobouSien && flag == 1 ? SienServiceTable201504[1] : kCleared;
 }
 
 TSienService200904 GetSienRensyouKasan200904(int serviceClass, int flag)
 {
-    return serviceClass == 46 && flag == 1 ? SienServiceTable200904[2] : kCleared;
+    return serviceClass == ServiceClassYobouSien && flag == 1 ? SienServiceTable200904[2] : kCleared;
 }
 
 TSienService200904 GetSienRensyouKasan201504(int serviceClass, int flag)
 {
-    return serviceClass == 46 && flag == 1 ? SienServiceTable201504[2] : kCleared;
+    return serviceClass == ServiceClassYobouSien && flag == 1 ? SienServiceTable201504[2] : kCleared;
 }
 
 TSienService200904 GetJigyouSienService(int serviceClass)
 {
-    return serviceClass == 175 ? JigyouSienServiceTable[0] : kCleared;
+    return serviceClass == ServiceClassYobouCareManagement ? JigyouSienServiceTable[0] : kCleared;
 }
 
 TSienService200904 GetJigyouSyokaiKasan(int serviceClass, int flag)
 {
-    return serviceClass == 175 && flag == 1 ? JigyouSienServiceTable[1] : kCleared;
+    return serviceClass == ServiceClassYobouCareManagement && flag == 1 ? JigyouSienServiceTable[1] : kCleared;
 }
 
 TSienService200904 GetJigyouRensyouKasan(int serviceClass, int flag)
 {
-    return serviceClass == 175 && flag == 1 ? JigyouSienServiceTable[2] : kCleared;
+    return serviceClass == ServiceClassYobouCareManagement && flag == 1 ? JigyouSienServiceTable[2] : kCleared;
 }
 
 QString GetSienServiceName200904(int serviceCode)

@@ -133,7 +133,14 @@ int GetKouhiKyufuritu(int kouhiNo);
 bool IsSeihoKouhi(const QString &hihokensyaNo, const QString &kouhiFutanNo);
 
 // ---- Service classes ----------------------------------------------------------------------------
-// Before April 2015, and rows 0..3 (43, 46, 40, 175: the care-management classes) everywhere.
+// The care-management classes: the fees this program claims are theirs, and they head both tables
+// below (rows 0..3) in this order.
+constexpr int ServiceClassKyotakuSien = 43;          // 居宅介護支援
+constexpr int ServiceClassYobouSien = 46;            // 介護予防支援
+constexpr int ServiceClassCareManagement = 40;       // ケアマネジメント
+constexpr int ServiceClassYobouCareManagement = 175; // 予防ケアマネジメント (AF), the programme's
+
+// Before April 2015, and rows 0..3 (the care-management classes) everywhere.
 extern const std::array<TJigyouService, 38> ServiceClassTable;
 // From April 2015.
 extern const std::array<TJigyouService, 74> ServiceClassTable201504;
@@ -178,25 +185,26 @@ inline constexpr std::array<TSienService200904, 3> SienServiceTable201504{{
     {464001, u"介護予防支援初回加算", 300},
     {466131, u"介護予防支援小規模多機能連携加算", 300},
 }};
-// Comprehensive programme (class 175 = AF): codes written in hex digits.
+// Comprehensive programme (ServiceClassYobouCareManagement, AF): codes written in hex digits.
 inline constexpr std::array<TSienService200904, 3> JigyouSienServiceTable{{
     {0xAF2111, u"介護予防支援費", 430},
     {0xAF4001, u"介護予防支援初回加算", 300},
     {0xAF6131, u"介護予防支援小規模多機能連携加算", 300},
 }};
 
-// Claims before April 2009: class 46 gives 462111/400, or 462112/650 with syokai; others 0/0.
+// Claims before April 2009: ServiceClassYobouSien gives 462111/400, or 462112/650 with syokai;
+// others 0/0.
 void GetSienService(int serviceClass, bool syokai, int &code, int &tanisu);
-// Class 46: the base fee row of the period's table; otherwise a cleared record.
+// ServiceClassYobouSien: the base fee row of the period's table; otherwise a cleared record.
 TSienService200904 GetSienService200904(int serviceClass);
 TSienService200904 GetSienService201404(int serviceClass);
 TSienService200904 GetSienService201504(int serviceClass);
-// Class 46 and flag 1: the initial addition (初回加算) / cooperation addition (連携加算).
+// ServiceClassYobouSien and flag 1: the initial addition (初回加算) / cooperation addition (連携加算).
 TSienService200904 GetSienSyokaiKasan200904(int serviceClass, int flag);
 TSienService200904 GetSienSyokaiKasan201504(int serviceClass, int flag);
 TSienService200904 GetSienRensyouKasan200904(int serviceClass, int flag);
 TSienService200904 GetSienRensyouKasan201504(int serviceClass, int flag);
-// Class 175 (and flag 1 for the additions): rows of JigyouSienServiceTable.
+// ServiceClassYobouCareManagement (and flag 1 for the additions): rows of JigyouSienServiceTable.
 TSienService200904 GetJigyouSienService(int serviceClass);
 TSienService200904 GetJigyouSyokaiKasan(int serviceClass, int flag);
 TSienService200904 GetJigyouRensyouKasan(int serviceClass, int flag);

@@ -65,14 +65,15 @@ TClaimRun CreateKyufuKanriData(TDM1 &Dm, const QString &FileName, int RiyousyaId
 TClaimRun CreateKyufuSeikyuData(TDM1 &Dm, const QString &FileName, int JigyousyoId, int KyufuMonth, int SeikyuMonth,
                                 int Media, Prompter &prompter);
 
-// From 200904: Kind 1 care-benefit claim ("7111" + "8125"), Kind 2 comprehensive-programme claim
-// ("71R": "7113" + "8171"). As CreateKyufuSeikyuData otherwise.
+// From 200904: Kind SeikyuModeKaigo care-benefit claim ("7111" + "8125"), Kind SeikyuModeJigyou
+// comprehensive-programme claim ("71R": "7113" + "8171") (SubmissionFileTypes.h). As CreateKyufuSeikyuData otherwise.
 TClaimRun CreateKyufuSeikyuData200904(TDM1 &Dm, const QString &FileName, int JigyousyoId, int KyufuMonth,
                                       int SeikyuMonth, int Media, int Kind, Prompter &prompter);
 
 // The runs of the submission-file types (SubmissionFileTypes.h), one signature for all: "821"
 // (CreateKyufuKanriData), "711" (CreateKyufuSeikyuData before 200904, else
-// CreateKyufuSeikyuData200904 Kind 1) and "71R" (CreateKyufuSeikyuData200904 Kind 2).
+// CreateKyufuSeikyuData200904 SeikyuModeKaigo) and "71R" (CreateKyufuSeikyuData200904
+// SeikyuModeJigyou).
 TClaimRun RunKyufuKanriData(TDM1 &dm, const SubmissionRun &run, Prompter &prompter, const Clock &clock);
 TClaimRun RunKyufuSeikyuData(TDM1 &dm, const SubmissionRun &run, Prompter &prompter, const Clock &clock);
 TClaimRun RunJigyouSeikyuData(TDM1 &dm, const SubmissionRun &run, Prompter &prompter, const Clock &clock);

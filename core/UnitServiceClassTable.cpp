@@ -6,10 +6,10 @@
 using namespace Qt::StringLiterals;
 
 const std::array<TJigyouService, 38> ServiceClassTable{{
-    {43, u"居宅介護支援", 0, 0},
-    {46, u"介護予防支援", 1, 0},
-    {40, u"ケアマネジメント", 6, 0},
-    {175, u"予防ケアマネジメント", 7, 0},
+    {ServiceClassKyotakuSien, u"居宅介護支援", 0, 0},
+    {ServiceClassYobouSien, u"介護予防支援", 1, 0},
+    {ServiceClassCareManagement, u"ケアマネジメント", 6, 0},
+    {ServiceClassYobouCareManagement, u"予防ケアマネジメント", 7, 0},
     {11, u"訪問介護", 2, 1},
     {12, u"訪問入浴", 2, 2},
     {13, u"訪問看護", 2, 3},
@@ -49,10 +49,10 @@ const std::array<TJigyouService, 38> ServiceClassTable{{
 // The short-stay names of this table use half-width brackets. The names of 79, 89 and A5..A7 are
 // those of the establishment screen's service boxes.
 const std::array<TJigyouService, 74> ServiceClassTable201504{{
-    {43, u"居宅介護支援", 0, 0},
-    {46, u"介護予防支援", 1, 0},
-    {40, u"ケアマネジメント", 6, 0},
-    {175, u"予防ケアマネジメント", 7, 0},
+    {ServiceClassKyotakuSien, u"居宅介護支援", 0, 0},
+    {ServiceClassYobouSien, u"介護予防支援", 1, 0},
+    {ServiceClassCareManagement, u"ケアマネジメント", 6, 0},
+    {ServiceClassYobouCareManagement, u"予防ケアマネジメント", 7, 0},
     {11, u"訪問介護", 2, 1},
     {71, u"夜間対応型", 2, 1},
     {12, u"訪問入浴", 2, 2},

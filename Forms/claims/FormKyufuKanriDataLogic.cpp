@@ -39,8 +39,9 @@ void KyufuKanriDataLogic::FormCreate()
     TQuery j(m_dm.DB_MORVINT);
     j.SQL << u"SELECT M_JIGYOUSYO.JIGYOUSYO_ID, M_JIGYOUSYO.JIGYOUSYO_NAME, M_JIGYOUSYO_SERVICE.SERVICE_CLASS"_s
           << u"FROM M_JIGYOUSYO LEFT JOIN M_JIGYOUSYO_SERVICE ON M_JIGYOUSYO.JIGYOUSYO_ID = M_JIGYOUSYO_SERVICE.JIGYOUSYO_ID"_s
-          << u"WHERE (M_JIGYOUSYO_SERVICE.SERVICE_CLASS = 43 OR M_JIGYOUSYO_SERVICE.SERVICE_CLASS = 46)"_s
+          << u"WHERE (M_JIGYOUSYO_SERVICE.SERVICE_CLASS = :CLASS1 OR M_JIGYOUSYO_SERVICE.SERVICE_CLASS = :CLASS2)"_s
           << u"AND M_JIGYOUSYO.TAJIGYOUSYO = 0"_s;
+    j.bind(u"CLASS1"_s, ServiceClassKyotakuSien).bind(u"CLASS2"_s, ServiceClassYobouSien);
     j.open();
     while (!j.eof()) {
         JigyousyoItems << j.fieldByName(u"JIGYOUSYO_ID"_s).asString() + u'\t'

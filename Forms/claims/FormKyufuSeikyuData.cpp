@@ -292,7 +292,7 @@ void TfrmKyufuSeikyuData::LoadSeikyuData(int KyufuMonth, int Mode, int SakuseiCo
 
 void TfrmKyufuSeikyuData::SetSeikyuMode()
 {
-    const bool jigyou = m_logic->SeikyuMode == 2;
+    const bool jigyou = m_logic->SeikyuMode == SeikyuModeJigyou;
     setWindowTitle(jigyou ? u"総合事業費請求データ"_s : u"介護給付費請求データ"_s);
     fillColour(LabelTitle, jigyou ? JigyouTitleBgr : TitleLabelBgr);
     btnSeikyuSelect->CaptionA().SetCaption(jigyou ? u"介護給付費"_s : u"総合事業費"_s);

@@ -53,7 +53,7 @@ void KyufuSeikyuDataLogic::FillJigyousyoCombo()
           << u"  (M_JIGYOUSYO_SERVICE.SERVICE_CLASS = :CLASS1 OR M_JIGYOUSYO_SERVICE.SERVICE_CLASS = :CLASS2)"_s
           << u"  AND M_JIGYOUSYO.TAJIGYOUSYO = 0"_s << u"ORDER BY"_s << u"  M_JIGYOUSYO.JIGYOUSYO_ID,"_s
           << u"  M_JIGYOUSYO_SERVICE.SERVICE_CLASS"_s;
-    q.bind(u"CLASS1"_s, ServiceClassTable[0].ServiceClass).bind(u"CLASS2"_s, ServiceClassTable[1].ServiceClass);
+    q.bind(u"CLASS1"_s, ServiceClassKyotakuSien).bind(u"CLASS2"_s, ServiceClassYobouSien);
     q.open();
     while (!q.eof()) {
         JigyousyoItems << q.fieldByName(u"JIGYOUSYO_ID"_s).asString() + u'\t'
@@ -118,7 +118,7 @@ void KyufuSeikyuDataLogic::LoadSeikyuData(int kyufuMonth, int mode, int sakuseiC
 QString KyufuSeikyuDataLogic::FolderValueName() const
 {
     // The folder goes with the mode, not with the month's file type.
-    return (SeikyuMode == 2 ? JigyouSeikyuFile : KyufuSeikyuFile).folderValue();
+    return (SeikyuMode == SeikyuModeJigyou ? JigyouSeikyuFile : KyufuSeikyuFile).folderValue();
 }
 
 void KyufuSeikyuDataLogic::SetSeikyuMode()
@@ -135,7 +135,7 @@ void KyufuSeikyuDataLogic::SetSeikyuMode()
 
 QString KyufuSeikyuDataLogic::ProposedFileName() const
 {
-    return (SeikyuMode == 2 ? u"CM"_s : u"SE"_s) + QString::number(KyufuMonth) + u"1"_s;
+    return (SeikyuMode == SeikyuModeJigyou ? u"CM"_s : u"SE"_s) + QString::number(KyufuMonth) + u"1"_s;
 }
 
 void KyufuSeikyuDataLogic::LoadList()
@@ -164,7 +164,7 @@ void KyufuSeikyuDataLogic::LoadList()
         // mode 1 the sheets to submit that are not, and from April 2015 every sheet that names
         // 七の二, whatever its 作成区分: a sheet saved without service lines has none, and would
         // otherwise be on neither screen.
-        if (SeikyuMode == 2)
+        if (SeikyuMode == SeikyuModeJigyou)
             q.SQL << u"  AND COALESCE(NON_SERVICE_NO, 0) = 2"_s;
         else if (KyufuMonth >= Reform201504)
             q.SQL << u"  AND (SAKUSEI > 0 OR NON_SERVICE_NO = 1)"_s << u"  AND COALESCE(NON_SERVICE_NO, 0) <> 2"_s;
@@ -234,7 +234,7 @@ void KyufuSeikyuDataLogic::sumTotals(const std::function<bool(const ListRow &)> 
 
 QString KyufuSeikyuDataLogic::TotalsTitle() const
 {
-    const QString claim = SeikyuMode == 2 ? u"総合事業費請求"_s : u"介護給付費請求"_s;
+    const QString claim = SeikyuMode == SeikyuModeJigyou ? u"総合事業費請求"_s : u"介護給付費請求"_s;
     return TotalsOfCalculation ? claim + u"（請求計算の結果）"_s : claim;
 }
 
@@ -303,10 +303,10 @@ void KyufuSeikyuDataLogic::MoveSeikyuMonth(int months)
 
 void KyufuSeikyuDataLogic::SwitchSeikyuMode()
 {
-    const QString question = text(SeikyuMode == 1 ? SwitchToJigyou : SwitchToKaigo);
+    const QString question = text(SeikyuMode == SeikyuModeKaigo ? SwitchToJigyou : SwitchToKaigo);
     if (m_prompter.ShowYesNoMessage(question) != Prompter::IDYES)
         return;
-    SeikyuMode = SeikyuMode == 1 ? 2 : 1;
+    SeikyuMode = SeikyuMode == SeikyuModeKaigo ? SeikyuModeJigyou : SeikyuModeKaigo;
     SetSeikyuMode();
     PreselectJigyousyo();
     FileName = ProposedFileName();
@@ -439,8 +439,9 @@ void KyufuSeikyuDataLogic::Calculate()
         sumTotals([&calculated](const ListRow &r) { return calculated.contains(r.RiyousyaId); });
         TotalsOfCalculation = true;
         if (!names.isEmpty()) {
-            const QString fee = KyufuMonth >= Reform201504 && SeikyuMode == 2 ? u"介護予防ケアマネジメント費は"_s
-                                                                              : u"介護予防支援費は"_s;
+            const QString fee = KyufuMonth >= Reform201504 && SeikyuMode == SeikyuModeJigyou
+                                    ? u"介護予防ケアマネジメント費は"_s
+                                    : u"介護予防支援費は"_s;
             m_prompter.ShowErrorMessage(namedRecipients(fee + calc.ClaimedLevels() + text(NotForLevel), names));
         }
     } catch (const std::exception &e) {
@@ -467,7 +468,7 @@ bool KyufuSeikyuDataLogic::listedInMode(int sakusei, int nonServiceNo) const
     // the comprehensive programme, mode 1 the other sheets to submit.
     if (KyufuMonth < Reform200904)
         return true;
-    if (SeikyuMode == 2)
+    if (SeikyuMode == SeikyuModeJigyou)
         return nonServiceNo == 2;
     return (sakusei > 0 || (KyufuMonth >= Reform201504 && nonServiceNo == 1)) && nonServiceNo != 2;
 }

@@ -8,6 +8,7 @@
 #include "ClaimFolders.h"
 #include "FolderChooser.h"
 #include "SubmissionDataLogic.h"
+#include "SubmissionFileTypes.h"
 #include "WaitWindow.h"
 
 #include <QSet>
@@ -57,7 +58,7 @@ public:
                          ClaimReports &reports);
 
     // The screen's state beside SubmissionDataLogic's, read and written by the widget.
-    int SeikyuMode = 1;  // 1 介護給付費, 2 総合事業費
+    int SeikyuMode = SeikyuModeKaigo; // SeikyuModeKaigo or SeikyuModeJigyou (SubmissionFileTypes.h)
     int SakuseiCount = 0;
     int NonServiceCount = 0;
     QVector<ListRow> Rows;

@@ -3,6 +3,7 @@
 #include "DataModule1.h"
 #include "JigyousyoTanka.h"
 #include "ReformMonths.h"
+#include "SubmissionFileTypes.h"
 #include "UnitCodeTable.h"
 
 using namespace Qt::StringLiterals;
@@ -31,11 +32,11 @@ TSeikyuCalcClaim TKyufuSeikyuCalc::Compute(const TSeikyuCalcRow &Row, int Tanka)
         const int syokai = Row.Syokai ? 1 : 0;
         const int rensyou = Row.Rensyou ? 1 : 0;
         TSienService200904 base, initial, cooperation;
-        if (m_kyufuMonth >= Reform201504 && m_mode == 2) {
+        if (m_kyufuMonth >= Reform201504 && m_mode == SeikyuModeJigyou) {
             // The comprehensive programme's fee, whatever class the establishment item has.
-            base = GetJigyouSienService(175);
-            initial = GetJigyouSyokaiKasan(175, syokai);
-            cooperation = GetJigyouRensyouKasan(175, rensyou);
+            base = GetJigyouSienService(ServiceClassYobouCareManagement);
+            initial = GetJigyouSyokaiKasan(ServiceClassYobouCareManagement, syokai);
+            cooperation = GetJigyouRensyouKasan(ServiceClassYobouCareManagement, rensyou);
         } else if (m_kyufuMonth >= Reform201504) {
             base = GetSienService201504(m_serviceClass);
             initial = GetSienSyokaiKasan201504(m_serviceClass, syokai);
@@ -69,12 +70,13 @@ bool TKyufuSeikyuCalc::ClaimsFor(int Kaigodo) const
     // 経過的要介護 (April 2006 to March 2009), claimed with the 要介護 levels.
     if (Kaigodo == 12 || Kaigodo == 13)
         return true;
-    return Kaigodo == 6 && m_kyufuMonth >= Reform201504 && m_mode == 2;
+    return Kaigodo == 6 && m_kyufuMonth >= Reform201504 && m_mode == SeikyuModeJigyou;
 }
 
 QString TKyufuSeikyuCalc::ClaimedLevels() const
 {
-    return m_kyufuMonth >= Reform201504 && m_mode == 2 ? u"要支援１・要支援２・事業対象者"_s : u"要支援１・要支援２"_s;
+    return m_kyufuMonth >= Reform201504 && m_mode == SeikyuModeJigyou ? u"要支援１・要支援２・事業対象者"_s
+                                                                    : u"要支援１・要支援２"_s;
 }
 
 bool TKyufuSeikyuCalc::HasClaimCode() const

@@ -64,8 +64,9 @@ enum class TSeikyuCalcDifference {
 class TKyufuSeikyuCalc
 {
 public:
-    // SeikyuMode 1 care benefit, 2 comprehensive programme; ServiceClass is the establishment
-    // item's class (43 or 46). The price is read and the claims are stored on Dm's connection.
+    // SeikyuMode: SeikyuModeKaigo or SeikyuModeJigyou (SubmissionFileTypes.h); ServiceClass is the
+    // establishment item's class (ServiceClassKyotakuSien or ServiceClassYobouSien). The price is
+    // read and the claims are stored on Dm's connection.
     TKyufuSeikyuCalc(TDM1 &Dm, int KyufuMonth, int SeikyuMode, int JigyousyoId, int ServiceClass);
 
     // The establishment's unit price for the month (the claim writers' routine). Reads the

@@ -1,6 +1,7 @@
 #include "JigyousyoServiceBoxes.h"
 
 #include "BgrColor.h"
+#include "UnitCodeTable.h"
 
 #include <array>
 
@@ -35,10 +36,10 @@ constexpr std::array<TServiceColumn, 4> Columns201504{{
 
 constexpr std::array<TServiceBox, 73> Boxes201504{{
     // The screen's own panel.
-    {43, u"居宅介護支援", -1, 0},
-    {46, u"介護予防支援", -1, 0},
-    {40, u"ケアマネジメント", -1, 0},
-    {175, u"介護予防ケアメネジメント", -1, 0},
+    {ServiceClassKyotakuSien, u"居宅介護支援", -1, 0},
+    {ServiceClassYobouSien, u"介護予防支援", -1, 0},
+    {ServiceClassCareManagement, u"ケアマネジメント", -1, 0},
+    {ServiceClassYobouCareManagement, u"介護予防ケアメネジメント", -1, 0},
     // The service form, row by row.
     {11, u"訪問介護", 0, 0},
     {71, u"夜間対応型", 0, 0},
@@ -136,8 +137,8 @@ constexpr std::array<TServiceColumn, 4> ColumnsOlder{{
 }};
 
 constexpr std::array<TServiceBox, 36> BoxesOlder{{
-    {43, u"居宅介護支援", -1, 0},
-    {46, u"介護予防支援", -1, 0},
+    {ServiceClassKyotakuSien, u"居宅介護支援", -1, 0},
+    {ServiceClassYobouSien, u"介護予防支援", -1, 0},
     {11, u"", 0, 0},
     {61, u"", 0, 1},
     {71, u"夜間対応型", 0, 2},

@@ -299,7 +299,7 @@ bool MentenanceLogic::isDatabaseFolder(const QString &folder) const
 
 void MentenanceLogic::load()
 {
-    Remote = ParseConnectValue(ReadIniString(kSection, u"Connect"_s, QString())) == 2;
+    Remote = ParseConnectValue(ReadIniString(kSection, u"Connect"_s, QString())) == ConnectionSettings::ConnectRemote;
     IP = ReadIniString(kSection, u"IP"_s, QString());
     DatabasePath = m_dm.settings().Path;
     FileName.clear();
@@ -912,7 +912,7 @@ bool MentenanceLogic::applyConnection()
     }
     const ConnectionSettings previous = m_dm.settings();
     ConnectionSettings next = previous;
-    next.Connect = Remote ? 2 : 1;
+    next.Connect = Remote ? ConnectionSettings::ConnectRemote : ConnectionSettings::ConnectLocal;
     next.Host = Remote ? host : QString();
 
     auto backToPrevious = [&](const QString &why) {
@@ -952,7 +952,7 @@ bool MentenanceLogic::applyConnection()
     const QString oldConnect = ReadIniString(kSection, u"Connect"_s, QString());
     const QString oldIP = ReadIniString(kSection, u"IP"_s, QString());
     try {
-        WriteIniString(kSection, u"Connect"_s, Remote ? u"2"_s : u"1"_s);
+        WriteIniString(kSection, u"Connect"_s, QString::number(next.Connect));
         WriteIniString(kSection, u"IP"_s, host);
     } catch (const std::exception &e) {
         const QString why = errorText(e);

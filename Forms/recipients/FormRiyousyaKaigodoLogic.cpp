@@ -47,7 +47,7 @@ void RiyousyaKaigodoLogic::FormCreate()
         u"  M_JIGYOUSYO.JIGYOUSYO_NAME"_s,
         u"ORDER BY"_s,
         u"  M_JIGYOUSYO.JIGYOUSYO_CODE"_s};
-    q.bind(u"CLASS1"_s, ServiceClassTable[0].ServiceClass).bind(u"CLASS2"_s, ServiceClassTable[1].ServiceClass);
+    q.bind(u"CLASS1"_s, ServiceClassKyotakuSien).bind(u"CLASS2"_s, ServiceClassYobouSien);
     for (q.open(); !q.eof(); q.next())
         ItakuJigyousyo.Items << QString::number(q.fieldByName(u"JIGYOUSYO_ID"_s).asInteger()) + u'\t'
                                     + q.fieldByName(u"JIGYOUSYO_CODE"_s).asString() + u'\t'

@@ -94,10 +94,11 @@ void KyufuKanriLogic::FormCreate()
         u"FROM M_JIGYOUSYO"_s,
         u"  LEFT JOIN M_JIGYOUSYO_SERVICE ON M_JIGYOUSYO.JIGYOUSYO_ID = M_JIGYOUSYO_SERVICE.JIGYOUSYO_ID"_s,
         u"WHERE M_JIGYOUSYO.TAJIGYOUSYO = 1"_s,
-        u"  AND (M_JIGYOUSYO_SERVICE.SERVICE_CLASS = 43 OR M_JIGYOUSYO_SERVICE.SERVICE_CLASS = 46)"_s,
+        u"  AND (M_JIGYOUSYO_SERVICE.SERVICE_CLASS = :CLASS1 OR M_JIGYOUSYO_SERVICE.SERVICE_CLASS = :CLASS2)"_s,
         u"GROUP BY M_JIGYOUSYO.JIGYOUSYO_ID, M_JIGYOUSYO.JIGYOUSYO_CODE, M_JIGYOUSYO.JIGYOUSYO_NAME"_s,
         u"ORDER BY M_JIGYOUSYO.JIGYOUSYO_CODE"_s,
     };
+    q.bind(u"CLASS1"_s, ServiceClassKyotakuSien).bind(u"CLASS2"_s, ServiceClassYobouSien);
     for (q.open(); !q.eof(); q.next())
         ItakuJigyousyoItems << q.fieldByName(u"JIGYOUSYO_ID"_s).asString() + u"\t"_s
                                    + q.fieldByName(u"JIGYOUSYO_CODE"_s).asString() + u"\t"_s
@@ -337,10 +338,13 @@ QStringList KyufuKanriLogic::serviceClassItems(int jigyousyoId)
     TQuery q(&m_dm.DB_MORVINT, &m_dm.IBTransaction1);
     // The support and care-management classes are the office's own fee, never a service line.
     q.SQL = QStringList{u"SELECT SERVICE_CLASS FROM M_JIGYOUSYO_SERVICE"_s,
-                        u"WHERE JIGYOUSYO_ID = :JIGYOUSYO_ID AND SERVICE_CLASS <> 43 AND SERVICE_CLASS <> 46"_s,
-                        u"  AND SERVICE_CLASS <> 40 AND SERVICE_CLASS <> 175"_s,
+                        u"WHERE JIGYOUSYO_ID = :JIGYOUSYO_ID"_s,
+                        u"  AND SERVICE_CLASS <> :CLASS1 AND SERVICE_CLASS <> :CLASS2"_s,
+                        u"  AND SERVICE_CLASS <> :CLASS3 AND SERVICE_CLASS <> :CLASS4"_s,
                         u"ORDER BY SERVICE_CLASS"_s};
     q.bind(u"JIGYOUSYO_ID"_s, jigyousyoId);
+    q.bind(u"CLASS1"_s, ServiceClassKyotakuSien).bind(u"CLASS2"_s, ServiceClassYobouSien);
+    q.bind(u"CLASS3"_s, ServiceClassCareManagement).bind(u"CLASS4"_s, ServiceClassYobouCareManagement);
     for (q.open(); !q.eof(); q.next()) {
         const int cls = q.fieldByName(u"SERVICE_CLASS"_s).asInteger();
         const QString code = cls > 99 ? QString::number(cls, 16).toUpper().rightJustified(2, u'0')

@@ -7,6 +7,7 @@
 #include "MenuScreens.h"
 #include "plButton.h"
 #include "Prompter.h"
+#include "SubmissionFileTypes.h"
 #include "UnitGlobal.h"
 #include "UnitVersion.h"
 
@@ -238,8 +239,8 @@ void TfrmMain::btnHokensyaClick() { hostMenuScreen(int(MenuScreen::HokensyaList)
 void TfrmMain::btnKyuufuKanriClick() { hostMenuScreen(int(MenuScreen::KyufuKanriList)); }
 void TfrmMain::btnKyufuKanriDateClick() { hostMenuScreen(int(MenuScreen::KyufuKanriData)); }
 void TfrmMain::btnMentenansuClick() { hostMenuScreen(int(MenuScreen::Mentenansu)); }
-void TfrmMain::btnKyufuSeikyuDateClick() { openSeikyuData(1); }
-void TfrmMain::btnJigyouSeikyuDataClick() { openSeikyuData(2); }
+void TfrmMain::btnKyufuSeikyuDateClick() { openSeikyuData(SeikyuModeKaigo); }
+void TfrmMain::btnJigyouSeikyuDataClick() { openSeikyuData(SeikyuModeJigyou); }
 
 void TfrmMain::openSeikyuData(int mode)
 {

@@ -30,8 +30,8 @@ public:
     // back).
     TfrmBase *Screen(MenuScreen which);
 
-    // The claim-data screen, made once and loaded for the month and mode (1 給付請求データ,
-    // 2 事業費請求データ) with the month's counts.
+    // The claim-data screen, made once and loaded for the month and mode (SeikyuModeKaigo
+    // 給付請求データ, SeikyuModeJigyou 事業費請求データ) with the month's counts.
     TfrmBase *SeikyuData(int month, int mode, int sakuseiCount, int nonServiceCount);
 
     // The older establishment screen owned by owner, loaded for a new establishment: the start

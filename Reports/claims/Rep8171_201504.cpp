@@ -304,7 +304,7 @@ void Trpt8171_201504::ShowReportFile(const QString &fileName)
         FillPrintJigyousyo(m_dm, CsvFile1, JigyouSeikyuFile.code());
         FillPrintKyufuSeikyu(m_dm, CsvFile1, columns, [this](int row) {
             return CsvText(CsvFile1, CsvColumn(KihonField::RecordKind), row) == JigyouSeikyuFile.statementKind()
-                   && CsvText(CsvFile1, LineKindColumn, row) == u"01"_s;
+                   && CsvText(CsvFile1, LineKindColumn, row) == QStringView(JigyouLineKinds::Kihon);
         });
         if (m_dm.IBTransaction1.inTransaction())
             m_dm.IBTransaction1.commit();
@@ -326,7 +326,7 @@ bool Trpt8171_201504::onKihon()
 {
     return !m_master.eof()
            && CsvText(CsvFile1, CsvColumn(KihonField::RecordKind), CsvRow) == JigyouSeikyuFile.statementKind()
-           && CsvText(CsvFile1, LineKindColumn, CsvRow) == u"01"_s;
+           && CsvText(CsvFile1, LineKindColumn, CsvRow) == QStringView(JigyouLineKinds::Kihon);
 }
 
 void Trpt8171_201504::fillHeader()
@@ -372,7 +372,8 @@ void Trpt8171_201504::fillKihon()
 void Trpt8171_201504::fillService(int)
 {
     const int rows = CsvFile1.GetRowCount();
-    const bool line = !m_master.eof() && CsvRow < rows - 1 && CsvText(CsvFile1, LineKindColumn, CsvRow) == u"02"_s;
+    const bool line = !m_master.eof() && CsvRow < rows - 1
+                      && CsvText(CsvFile1, LineKindColumn, CsvRow) == QStringView(JigyouLineKinds::Meisai);
     if (!line) {
         item("itmSeviceNaiyou")->Text.clear();
         item("itmTekiyou")->Text.clear();
@@ -435,7 +436,7 @@ void Trpt8171_201504::fillSyukei()
     const bool totals = !m_master.eof() && CsvRow < rows - 1
                         && CsvText(CsvFile1, CsvColumn(KihonSyukeiField::RecordKind), CsvRow)
                                == JigyouSeikyuFile.statementKind()
-                        && CsvText(CsvFile1, LineKindColumn, CsvRow) == u"10"_s;
+                        && CsvText(CsvFile1, LineKindColumn, CsvRow) == QStringView(JigyouLineKinds::Syukei);
     auto set = [&](const char *prefix, int n, int col, int row) {
         SetBoxTextLeft(boxes(prefix, n), totals ? paddedOrSpaces(CsvInt(CsvFile1, col, row), n) : QString(n, u' '));
     };

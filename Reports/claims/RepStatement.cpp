@@ -340,7 +340,12 @@ void TrptStatement::ShowReportFile(const QString &fileName)
         if (!c.linedOnly || !isOneLine(m_kind))
             columns.append({c.name, csvColumn(m_kind, c.field), c.kind});
     columns.append({u"LOAD_NO"_s, -1, C::LoadNo});
-    const QStringList kinds = isOneLine(m_kind) ? QStringList{u"8123"_s, u"8122"_s} : QStringList{u"8125"_s, u"8124"_s};
+    // 様式第七の二 and 様式第七 of the form's period.
+    using namespace RecordKinds;
+    const QStringList kinds =
+        isOneLine(m_kind)
+            ? QStringList{QString::fromUtf16(YobouStatement), QString::fromUtf16(KyotakuStatement)}
+            : QStringList{QString::fromUtf16(YobouStatement200904), QString::fromUtf16(KyotakuStatement200904)};
     try {
         CsvFile1.LoadFromFile(fileName);
         FillPrintJigyousyo(m_dm, CsvFile1, KyufuSeikyuFile.code());

@@ -9,6 +9,8 @@
 #include "TestDatabase.h"
 #include "UnitKaigoseikyuJigyouClass.h"
 
+#include <QByteArray>
+#include <QFile>
 #include <QString>
 
 namespace ClaimFormsFixture {
@@ -108,6 +110,29 @@ inline bool writeClaim(TestDatabase &t, const QString &path, int officeId, const
                               : CreateKyufuSeikyuData200904(t.dm(), path, officeId, kyufuMonth, seikyuMonth,
                                                             MediaWorkCopy, kind, p);
     return run.written();
+}
+
+// Gives the work copy's data records of kind From the kind To (column 2), as a file of the other
+// statement form, or one another program wrote, carries them. Returns how many it changed.
+inline int retypeRecords(const QString &path, const QByteArray &From, const QByteArray &To)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    QList<QByteArray> lines = f.readAll().split('\n');
+    f.close();
+    int changed = 0;
+    for (QByteArray &line : lines) {
+        QList<QByteArray> fields = line.split(',');
+        if (fields.size() > 2 && fields[0] == "2" && fields[2] == '"' + From + '"') {
+            fields[2] = '"' + To + '"';
+            line = fields.join(',');
+            ++changed;
+        }
+    }
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(lines.join('\n')) < 0)
+        return 0;
+    return changed;
 }
 
 } // namespace ClaimFormsFixture

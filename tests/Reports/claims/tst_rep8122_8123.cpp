@@ -39,6 +39,8 @@ private slots:
     void payerChangeStartsANumberedSheet();
     void claimBoxesAndRecipientData();
     void fileFrom200904HasNoData();
+    void statementKindsOfTheForm_data();
+    void statementKindsOfTheForm();
 };
 
 void TestRep8122_8123::fiveBlocksASheet()
@@ -140,6 +142,42 @@ void TestRep8122_8123::fileFrom200904HasNoData()
     auto *r = new Trpt8122_8123(t.dm(), p, Today);
     r->ShowReportFile(path);
     QCOMPARE(p.texts(), QStringList{u"印刷対象データがありません．"_s});
+    closeAndFree(r);
+}
+
+// The form prints both statements of its period, 様式第七 ("8122") and 様式第七の二 ("8123"), and
+// neither of those from 200904.
+void TestRep8122_8123::statementKindsOfTheForm_data()
+{
+    QTest::addColumn<QByteArray>("kind");
+    QTest::addColumn<bool>("printed");
+    QTest::newRow("様式第七の二") << QByteArray("8123") << true;
+    QTest::newRow("様式第七") << QByteArray("8122") << true;
+    QTest::newRow("様式第七の二 from 200904") << QByteArray("8125") << false;
+    QTest::newRow("様式第七 from 200904") << QByteArray("8124") << false;
+}
+
+void TestRep8122_8123::statementKindsOfTheForm()
+{
+    QFETCH(QByteArray, kind);
+    QFETCH(bool, printed);
+    TestDatabase t;
+    const int office = addOffice(t);
+    const QString path = t.dir() + u"/tmpKyufuSeikyu.csv"_s;
+    QVERIFY(writeClaim(t, path, office, {addRecipient(t, person(1), 200903)}, 200903));
+    QCOMPARE(retypeRecords(path, "8123", kind), 1);
+    ScriptedPrompter p;
+    auto *r = new Trpt8122_8123(t.dm(), p, Today);
+    r->ShowReportFile(path);
+    if (printed) {
+        const auto pages = allPages(r);
+        QCOMPARE(pages.size(), 1);
+        QCOMPARE(pages[0].text(u"itmSikibetu"_s), QString::fromLatin1(kind));
+        QCOMPARE(pages[0].texts(u"itmName"_s)[0], u"山田　1"_s);
+        QVERIFY(p.log.isEmpty());
+    } else {
+        QCOMPARE(p.texts(), QStringList{u"印刷対象データがありません．"_s});
+    }
     closeAndFree(r);
 }
 

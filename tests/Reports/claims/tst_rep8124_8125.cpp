@@ -53,6 +53,8 @@ private slots:
     void openPreviewKeepsItsRows();
     void emptyOfficeKindIsStoredAsNull();
     void fileWithoutStatementsHasNoData();
+    void statementKindsOfTheForm_data();
+    void statementKindsOfTheForm();
     void missingFileSaysSoAndFreesTheWindow();
 };
 
@@ -309,6 +311,43 @@ void TestRep8124_8125::missingFileSaysSoAndFreesTheWindow()
     QCOMPARE(p.log.size(), 1);
     QCOMPARE(p.log[0].kind, u"error"_s);
     QTRY_VERIFY(r.isNull());
+}
+
+// The form prints both statements of its period, 様式第七 ("8124") and 様式第七の二 ("8125"), and
+// neither those of the earlier period nor the programme's.
+void TestRep8124_8125::statementKindsOfTheForm_data()
+{
+    QTest::addColumn<QByteArray>("kind");
+    QTest::addColumn<bool>("printed");
+    QTest::newRow("様式第七の二") << QByteArray("8125") << true;
+    QTest::newRow("様式第七") << QByteArray("8124") << true;
+    QTest::newRow("様式第七の二 before 200904") << QByteArray("8123") << false;
+    QTest::newRow("様式第七 before 200904") << QByteArray("8122") << false;
+    QTest::newRow("programme's statement") << QByteArray("8171") << false;
+}
+
+void TestRep8124_8125::statementKindsOfTheForm()
+{
+    QFETCH(QByteArray, kind);
+    QFETCH(bool, printed);
+    TestDatabase t;
+    const int office = addOffice(t);
+    const QString path = t.dir() + u"/tmpKyufuSeikyu.csv"_s;
+    QVERIFY(writeClaim(t, path, office, {addRecipient(t, person(u"0000000001"_s, u"一"_s), 201504)}, 201504));
+    QCOMPARE(retypeRecords(path, "8125", kind), 1);
+    ScriptedPrompter p;
+    auto *r = new Trpt8124_8125(t.dm(), p, Today);
+    r->ShowReportFile(path);
+    if (printed) {
+        const auto pages = allPages(r);
+        QCOMPARE(pages.size(), 1);
+        QCOMPARE(pages[0].text(u"itmSikibetu"_s), QString::fromLatin1(kind));
+        QCOMPARE(pages[0].texts(u"itmName"_s)[0], u"山田　一"_s);
+        QVERIFY(p.log.isEmpty());
+    } else {
+        QCOMPARE(p.texts(), QStringList{u"印刷対象データがありません．"_s});
+    }
+    closeAndFree(r);
 }
 
 QTEST_MAIN(TestRep8124_8125)

@@ -12,6 +12,12 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+// Every screen stands on this library; the program's frame (Forms/shell, morvint_shell) stands on
+// it in turn, so its headers must stay off this library's include path.
+#if __has_include("FormMain.h")
+#error "The screens' library can reach the main window: keep Forms/shell off its include path"
+#endif
+
 using namespace Qt::StringLiterals;
 
 namespace {

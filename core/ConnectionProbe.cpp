@@ -67,28 +67,33 @@ ProbeResult probeConnection(const TDatabase &like, const QString &databaseName, 
     return result;
 }
 
-QString ServerNotReachedMessage(const QString &host, const QString &path, int timeoutSeconds, const QString &reason)
+namespace {
+// A message about the server at Host: what happened (with %1 the host and %2 the seconds), what to
+// check, where the database is, and the reason the client library gave.
+QString serverMessage(const QString &what, const QString &check, const QString &host, const QString &path,
+                      int timeoutSeconds, const QString &reason)
 {
-    QString text = u"データベースサーバー %1 に接続できませんでした（%2 秒待っても応答がないか、接続を断られました）。\n"
-                   "サーバーのコンピュータが起動しているか、Firebird が動いているか、ネットワークにつながっているかを確認してください。\n"
-                   "接続先：%1 の %3"_s.arg(host)
-                       .arg(timeoutSeconds)
-                       .arg(path);
+    QString text = what.arg(host).arg(timeoutSeconds) + u'\n' + check + u"\n接続先："_s + host + u" の "_s + path;
     if (!reason.trimmed().isEmpty())
         text += u'\n' + reason.trimmed();
     return text;
 }
+} // namespace
+
+QString ServerNotReachedMessage(const QString &host, const QString &path, int timeoutSeconds, const QString &reason)
+{
+    return serverMessage(
+        u"データベースサーバー %1 に接続できませんでした（%2 秒待っても応答がないか、接続を断られました）。"_s,
+        u"サーバーのコンピュータが起動しているか、Firebird が動いているか、ネットワークにつながっているかを確認してください。"_s,
+        host, path, timeoutSeconds, reason);
+}
 
 QString ServerStoppedAnsweringMessage(const QString &host, const QString &path, int timeoutSeconds, const QString &reason)
 {
-    QString text = u"データベースサーバー %1 が応答しなくなりました（%2 秒待っても応答がありません）。行っていた処理は終わっていません。\n"
-                   "サーバーのコンピュータや Firebird が止まっていないか、ネットワークにつながっているかを確認してください。\n"
-                   "接続先：%1 の %3"_s.arg(host)
-                       .arg(timeoutSeconds)
-                       .arg(path);
-    if (!reason.trimmed().isEmpty())
-        text += u'\n' + reason.trimmed();
-    return text;
+    return serverMessage(
+        u"データベースサーバー %1 が応答しなくなりました（%2 秒待っても応答がありません）。行っていた処理は終わっていません。"_s,
+        u"サーバーのコンピュータや Firebird が止まっていないか、ネットワークにつながっているかを確認してください。"_s,
+        host, path, timeoutSeconds, reason);
 }
 
 ServerFolder CheckServerFolder(const TDatabase &like, const QString &host, const QString &folder, const QString &user,

@@ -56,6 +56,24 @@ owns_port() {
   ((found))
 }
 
+# Who holds the sockets listening on Port, for the message that says the port was taken:
+# "pid N (command)" for each, or "holder not found".
+port_holders() {
+  local inode fd found=""
+  for inode in $(listeners "$1"); do
+    for fd in /proc/[0-9]*/fd/*; do
+      if [ "$(readlink "$fd" 2>/dev/null)" = "socket:[$inode]" ]; then
+        local pid=${fd#/proc/}
+        pid=${pid%%/*}
+        found+="${found:+, }pid $pid ($(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | cut -c1-80)"
+        found+="$(tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -m1 '^FIREBIRD=' | sed 's/^/, /'))"
+        break
+      fi
+    done
+  done
+  echo "${found:-holder not found}"
+}
+
 private_env() {
   export FIREBIRD="$root" FIREBIRD_LOCK="$root/lock" FIREBIRD_TMP="$root/tmp"
   unset ISC_USER ISC_PASSWORD
@@ -114,6 +132,10 @@ EOF
     "$server_bin" </dev/null >"$root/server.log" 2>&1 &
     pid=$!
     echo "$pid" > "$root/pid"
+    # A socket still listening there for a moment is not yet another server's: the server killed
+    # before this start may still be on its way out (and a server that just bound the port is
+    # seen a moment later). Only a listener that stays someone else's for two seconds is.
+    local others=0
     for _ in $(seq 1 50); do
       if ! kill -0 "$pid" 2>/dev/null; then break; fi
       if owns_port "$pid" "$port"; then
@@ -123,9 +145,11 @@ EOF
           cat "$root/server"
           return
         fi
-      elif [ -n "$(listeners "$port")" ]; then
-        echo "firebird-server.sh: another server took port $port first; trying the next port" >&2
+      elif [ -n "$(listeners "$port")" ] && ((++others >= 10)); then
+        echo "firebird-server.sh: another server took port $port first ($(port_holders "$port"); this run started pid $pid); trying the next port" >&2
         break
+      elif [ -z "$(listeners "$port")" ]; then
+        others=0
       fi
       sleep 0.2
     done

@@ -16,6 +16,10 @@
 #include <csignal>
 #include <cerrno>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 class PrivateServer
 {
 public:
@@ -44,7 +48,7 @@ public:
         if (!m_server.isEmpty())
             env.insert(QStringLiteral("MORVINT_TEST_PORT"), m_server.section(QLatin1Char('/'), 1));
         else
-            env.insert(QStringLiteral("MORVINT_TEST_PORT"), QString::number(10000 + QCoreApplication::applicationPid() % 2000 * 10));
+            env.insert(QStringLiteral("MORVINT_TEST_PORT"), QString::number(firstPort()));
         p.setProcessEnvironment(env);
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p.start(command.takeFirst(), command);
@@ -100,6 +104,31 @@ public:
     }
 
 private:
+    // The first of ten ports that only this test program starts its servers on. A server that is
+    // killed and started again must find its port free; a range shared with another test program
+    // running at the same time would let that program's server take it while this one is down. A
+    // range is this process's while it holds the range's lock file (freed when the process ends,
+    // however it ends); a process that finds a range taken tries the next.
+    static int firstPort()
+    {
+        static const int port = [] {
+            const qint64 pid = QCoreApplication::applicationPid();
+            for (int i = 0; i < 2000; ++i) {
+                const int range = int((pid + i) % 2000);
+                const QByteArray lock =
+                    QDir::temp().filePath(QStringLiteral("morvint-test-ports-%1.lock").arg(range)).toLocal8Bit();
+                const int fd = ::open(lock.constData(), O_CREAT | O_RDWR | O_CLOEXEC, 0666);
+                if (fd < 0)
+                    continue;
+                if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+                    return 10000 + range * 10; // the descriptor stays open: the lock lasts the process
+                ::close(fd);
+            }
+            return int(10000 + pid % 2000 * 10);
+        }();
+        return port;
+    }
+
     QString m_folder;
     QStringList m_wrapper;
     QString m_server;

@@ -10,7 +10,8 @@
 //
 // Every period refuses a price below 1000: no establishment, no grade stored (a NULL grade would
 // otherwise read as grade 0, the highest price), a grade outside the period's table, or a grade
-// the period no longer has (5-2級地 and 6-2級地 from 201504).
+// the period no longer has (5-2級地 and 6-2級地 from 201504) or does not have yet (７級地 before
+// 201504).
 
 #include "JigyousyoLookup.h"
 
@@ -19,8 +20,9 @@
 class TDM1;
 
 inline const char16_t *const JigyousyoNotFoundText = u"請求する事業所が見つかりません。\n\r支援事業所番号を選択しなおしてください。";
-// The grade of the April-2012 scheme (the establishment screen's row "平成24～29年").
-inline const char16_t *const TiikiKubun2012NotSetText = u"事業所の登録で地域区分（平成24～26年）を設定してください。";
+// The grade of the April-2012 scheme, named as the establishment screen heads its row ("平成24～29年"):
+// that screen is where an establishment's grade is changed, whatever the service month.
+inline const char16_t *const TiikiKubun2012NotSetText = u"事業所の登録で地域区分（平成24～29年）を設定してください。";
 // The older regional class (特別区 … その他), which prices the months before April 2012.
 inline const char16_t *const TiikiKubunBefore2012NotSetText =
     u"事業所の登録で地域区分（平成24年3月以前）を設定してください。";

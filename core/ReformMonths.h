@@ -20,5 +20,5 @@ inline constexpr int Reform201404 = 201404;
 // apart (claim mode 2, file "71R", forms "7113"/"8171"), the care-benefit claim form becomes
 // 様式第一 of that month, the care levels read by KaigodoTable201404's names, the service classes
 // get new names, the sheet gets its care-support part, a new base fee and new regional prices
-// (GetTiikiTanka201504, without 5-2級地 and 6-2級地).
+// (GetTiikiTanka201504, without 5-2級地 and 6-2級地, with ７級地).
 inline constexpr int Reform201504 = 201504;

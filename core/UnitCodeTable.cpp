@@ -68,25 +68,22 @@ int GetTiikiTanka200904(int tiikiKubun)
 
 int GetTiikiTanka201204(int tiikiKubun2012)
 {
-    // １級地, ２級地, ３級地, ４級地, 5-2級地, ５級地, 6-2級地, ６級地, その他
+    // １級地, ２級地, ３級地, ４級地, 5-2級地, ５級地, 6-2級地, ６級地, その他; ７級地 (9) came only
+    // with April 2015 and has no price here.
     static constexpr std::array<int, 9> prices{1126, 1105, 1084, 1070, 1063, 1042, 1035, 1021, 1000};
     return priceOf(prices, tiikiKubun2012);
 }
 
 int GetTiikiTanka201504(int tiikiKubun2012)
 {
-    // From April 2015 the grades 5-2 (4) and 6-2 (6) are gone and grade 9 is new.
+    // From April 2015 the grades 5-2 (4) and 6-2 (6) are gone and grade 9, ７級地, is new.
     static constexpr std::array<int, 10> prices{1140, 1112, 1105, 1084, 0, 1070, 0, 1042, 1000, 1021};
     return priceOf(prices, tiikiKubun2012);
 }
 
 QString GetTiikiKubunName201204(int tiikiKubun2012)
 {
-    static constexpr std::array<QStringView, 9> names{
-        u"１級地", u"２級地", u"３級地", u"４級地", u"5-2級地", u"５級地", u"6-2級地", u"６級地", u"その他"};
-    if (tiikiKubun2012 < 0 || tiikiKubun2012 >= int(names.size()))
-        return {};
-    return names[std::size_t(tiikiKubun2012)].toString();
+    return nameOf(TiikiKubun2012Table, tiikiKubun2012);
 }
 
 // ---- Public expense -----------------------------------------------------------------------------

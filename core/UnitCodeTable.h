@@ -105,6 +105,22 @@ int GetTiikiTanka(int tiikiKubun);
 int GetTiikiTanka200904(int tiikiKubun);
 int GetTiikiTanka201204(int tiikiKubun2012);
 int GetTiikiTanka201504(int tiikiKubun2012);
+
+// The grades from April 2012 (TIIKI_KUBUN_2012) in the order the establishment screens offer them.
+// ７級地 came with April 2015 as grade 9, after その他 (8); it is offered before その他 all the same.
+inline constexpr std::array<TGeneral, 10> TiikiKubun2012Table{{
+    {0, u"１級地"},
+    {1, u"２級地"},
+    {2, u"３級地"},
+    {3, u"４級地"},
+    {4, u"5-2級地"},
+    {5, u"５級地"},
+    {6, u"6-2級地"},
+    {7, u"６級地"},
+    {9, u"７級地"},
+    {8, u"その他"},
+}};
+// The grade's name, "" for a value no grade has.
 QString GetTiikiKubunName201204(int tiikiKubun2012);
 
 // ---- Public-expense laws ------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "ScreenContext.h"
 #include "StringGridEx.h"
 #include "TextInputs.h"
+#include "UnitCodeTable.h"
 #include "UnitGlobalGui.h"
 #include "plButton.h"
 
@@ -96,6 +97,15 @@ int checkedOf(const QList<QRadioButton *> &radios)
     for (int i = 0; i < radios.size(); ++i)
         if (radios.at(i)->isChecked())
             return i;
+    return -1;
+}
+
+// The place of a grade in the grade row (TiikiKubun2012Table's order); -1 for none.
+int gradeRowOf(int tiikiKubun2012)
+{
+    for (size_t i = 0; i < TiikiKubun2012Table.size(); ++i)
+        if (TiikiKubun2012Table[i].Code == tiikiKubun2012)
+            return int(i);
     return -1;
 }
 } // namespace
@@ -218,6 +228,7 @@ void TfrmJigyousyoBase::buildCommon(const TServiceLayout &boxes)
     rbTiiki_5 = radio(f4, r4, u"rbTiiki_5"_s, u"５級地"_s);
     rbTiiki_6_2 = radio(f4, r4, u"rbTiiki_6_2"_s, u"6-2級地"_s);
     rbTiiki_6 = radio(f4, r4, u"rbTiiki_6"_s, u"６級地"_s);
+    rbTiiki_7kyu = radio(f4, r4, u"rbTiiki_7kyu"_s, u"７級地"_s);
     rbTiiki_7 = radio(f4, r4, u"rbTiiki_7"_s, u"その他"_s);
     r4->addStretch();
     kubun->setColumnStretch(1, 1);
@@ -397,7 +408,8 @@ QList<QRadioButton *> TfrmJigyousyoBase::tiikiRadios() const
 
 QList<QRadioButton *> TfrmJigyousyoBase::gradeRadios() const
 {
-    return {rbTiiki_1, rbTiiki_2, rbTiiki_3, rbTiiki_4, rbTiiki_5_2, rbTiiki_5, rbTiiki_6_2, rbTiiki_6, rbTiiki_7};
+    return {rbTiiki_1, rbTiiki_2, rbTiiki_3, rbTiiki_4, rbTiiki_5_2, rbTiiki_5, rbTiiki_6_2, rbTiiki_6, rbTiiki_7kyu,
+            rbTiiki_7};
 }
 
 void TfrmJigyousyoBase::controlsToLogic()
@@ -420,7 +432,8 @@ void TfrmJigyousyoBase::controlsToLogic()
     if (kubun >= 0 || l.JigyousyoKubun < int(kubunRadios().size()))
         l.JigyousyoKubun = kubun;
     l.TiikiKubun = checkedOf(tiikiRadios());
-    l.TiikiKubun2012 = checkedOf(gradeRadios());
+    const int gradeRow = checkedOf(gradeRadios());
+    l.TiikiKubun2012 = gradeRow < 0 ? -1 : TiikiKubun2012Table[size_t(gradeRow)].Code;
     if (chkList)
         l.ListUp = chkList->Checked();
     l.Services.clear();
@@ -446,7 +459,7 @@ void TfrmJigyousyoBase::logicToControls()
     checkOne({rbJiJigyousyo, rbTaJigyousyo}, l.TaJigyousyo);
     checkOne(kubunRadios(), l.JigyousyoKubun);
     checkOne(tiikiRadios(), l.TiikiKubun);
-    checkOne(gradeRadios(), l.TiikiKubun2012);
+    checkOne(gradeRadios(), gradeRowOf(l.TiikiKubun2012));
     if (chkList)
         chkList->SetChecked(l.ListUp);
     for (TBitCheckBox *chk : std::as_const(ServiceChecks)) {

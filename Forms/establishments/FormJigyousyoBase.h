@@ -41,8 +41,9 @@ public:
     QRadioButton *rbJiJigyousyo, *rbTaJigyousyo;
     QRadioButton *rbSitei, *rbKijun, *rbTiikiMicchaku, *rbSougouJigyou = nullptr;
     QRadioButton *rbTokubetuku, *rbTokuKouTi, *rbKouti, *rbOtuTi, *rbSonota;
+    // The grade row, in the order of TiikiKubun2012Table: rbTiiki_7kyu is ７級地, rbTiiki_7 その他.
     QRadioButton *rbTiiki_1, *rbTiiki_2, *rbTiiki_3, *rbTiiki_4, *rbTiiki_5_2, *rbTiiki_5, *rbTiiki_6_2, *rbTiiki_6,
-        *rbTiiki_7;
+        *rbTiiki_7kyu, *rbTiiki_7;
     TBitCheckBox *chkList = nullptr; // 一覧に表示する (the establishment screen only)
     TStringGridEx *GridTantou;
     TplButton *btnTantouAdd, *btnTantouEdit, *btnTantouDel;

@@ -9,6 +9,7 @@
 #include "NumberFields.h"
 #include "Prompter.h"
 #include "ReformMonths.h"
+#include "UnitCodeTable.h"
 
 #include <algorithm>
 
@@ -97,9 +98,10 @@ void JigyousyoLogic::LoadJigyousyo(int id)
             const TField tiiki = q.fieldByName(u"TIIKI_KUBUN"_s);
             if (!tiiki.isNull())
                 TiikiKubun = (tiiki.asInteger() >= 0 && tiiki.asInteger() <= 3) ? tiiki.asInteger() : 4;
+            // Likewise a stored value no grade has is その他.
             const TField grade = q.fieldByName(u"TIIKI_KUBUN_2012"_s);
             if (q.fieldByName(u"KAITEI_2012"_s).asInteger() != 0 && !grade.isNull())
-                TiikiKubun2012 = (grade.asInteger() >= 0 && grade.asInteger() <= 7) ? grade.asInteger() : 8;
+                TiikiKubun2012 = GetTiikiKubunName201204(grade.asInteger()).isEmpty() ? 8 : grade.asInteger();
             ListUp = q.fieldByName(u"NO_LIST_UP"_s).asInteger() == 0;
         }
         q.close();
@@ -180,7 +182,7 @@ bool JigyousyoLogic::CheckInput()
         }
         if (months.First < Reform201204 && (TiikiKubun < 0 || TiikiKubun > 4))
             return fail(Field::TiikiKubun, u"平成24年3月までの地域区分を選択してください。"_s);
-        if (months.Last >= Reform201204 && (TiikiKubun2012 < 0 || TiikiKubun2012 > 8))
+        if (months.Last >= Reform201204 && GetTiikiKubunName201204(TiikiKubun2012).isEmpty())
             return fail(Field::TiikiKubun2012, GradeRowCaption(m_layout) + u"の地域区分を選択してください。"_s);
     }
     return true;

@@ -51,7 +51,7 @@ public:
     int TaJigyousyo = -1;    // 0 自事業所, 1 他事業所, -1 none chosen
     int JigyousyoKubun = -1; // 0 指定, 1 基準該当, 2 地域密着, 3 総合事業, -1 none chosen
     int TiikiKubun = -1;     // before April 2012: 0 特別区 … 4 その他, -1 none chosen
-    int TiikiKubun2012 = -1; // from April 2012: 0 １級地 … 8 その他, -1 none chosen
+    int TiikiKubun2012 = -1; // from April 2012: 0 １級地 … 8 その他, 9 ７級地, -1 none chosen
     bool ListUp = true;      // 一覧に表示する (the establishment screen only)
     QSet<int> Services;      // the checked service boxes (their classes)
     QList<TTantouRow> Tantou;

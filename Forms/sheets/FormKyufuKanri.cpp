@@ -567,6 +567,8 @@ void TfrmKyufuKanri::ComboBoxKaigodoChange(int)
 
 void TfrmKyufuKanri::GridJigyousyoDblClick()
 {
+    // Units typed before the establishment was chosen stay.
+    m_logic->LineTani = EditTaniSu->Text();
     try {
         const KyufuKanriLogic::Focus focus = m_logic->chooseJigyousyo(GridJigyousyo->Row() - 2);
         showLineInputs();

@@ -411,24 +411,28 @@ void KyufuKanriLogic::lineFromInputs(KyufuServiceLine &line) const
 
 bool KyufuKanriLogic::addLine(Focus &focus)
 {
-    const bool ok = CheckServiceInput(focus);
-    if (ok) {
-        KyufuServiceLine line;
-        lineFromInputs(line);
-        Lines.push_back(line);
-        AddEnabled = true;
-        EditEnabled = false;
-        DelEnabled = true;
-        Modified = true;
-    }
+    // A refused line keeps its inputs, for the clerk to mend what the message names.
+    if (!CheckServiceInput(focus))
+        return false;
+    KyufuServiceLine line;
+    lineFromInputs(line);
+    Lines.push_back(line);
+    AddEnabled = true;
+    EditEnabled = false;
+    DelEnabled = true;
+    Modified = true;
     ClearServiceInputs();
-    return ok;
+    return true;
 }
 
 bool KyufuKanriLogic::editLine(Focus &focus)
 {
-    const bool ok = CheckServiceInput(focus, EditLine) && EditLine >= 0 && EditLine < int(Lines.size());
-    if (ok) {
+    focus = Focus::None;
+    const bool lineLoaded = EditLine >= 0 && EditLine < int(Lines.size());
+    // A refused edit keeps its inputs and the line it edits, for another 編集 once mended.
+    if (lineLoaded && !CheckServiceInput(focus, EditLine))
+        return false;
+    if (lineLoaded) {
         KyufuServiceLine &line = Lines[size_t(EditLine)];
         lineFromInputs(line);
         line.ServiceClassId = QString::number(serviceClassOf(line.ServiceClassId));
@@ -439,7 +443,7 @@ bool KyufuKanriLogic::editLine(Focus &focus)
     DelEnabled = true;
     EditLine = -1;
     ClearServiceInputs();
-    return ok;
+    return lineLoaded;
 }
 
 bool KyufuKanriLogic::deleteLine(int index)

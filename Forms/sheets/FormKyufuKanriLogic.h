@@ -115,14 +115,16 @@ public:
     QString limitWarning() const; // "限度額超過" or ""
 
     // ---- service lines ----
-    // The establishment of row `index` of Jigyousyo goes into the inputs with its classes. Throws
-    // when the classes cannot be read, leaving the inputs as they were.
+    // The establishment of row `index` of Jigyousyo goes into the inputs with its classes; the
+    // units typed stay. Throws when the classes cannot be read, leaving the inputs as they were.
     Focus chooseJigyousyo(int index);
     void FillServiceClassCombo(int jigyousyoId);
     // The inputs' check; on failure the message is shown and Focus says where to go. A line of
     // the same establishment and class as another is refused (ReplacedLine: the line an edit
     // overwrites, which is not compared).
     bool CheckServiceInput(Focus &focus, int replacedLine = -1);
+    // 追加 and 編集 (of the line loaded by loadLineForEdit): the line is taken and the inputs are
+    // cleared; a refused one keeps the inputs (and 編集 the line it edits) as they were typed.
     bool addLine(Focus &focus);
     bool editLine(Focus &focus);
     // Asks, then removes line `index`.

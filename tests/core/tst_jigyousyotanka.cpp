@@ -25,7 +25,7 @@ private slots:
 };
 
 namespace {
-const QString k2012 = u"事業所の登録で地域区分（平成24～26年）を設定してください。"_s;
+const QString k2012 = u"事業所の登録で地域区分（平成24～29年）を設定してください。"_s;
 const QString kBefore = u"事業所の登録で地域区分（平成24年3月以前）を設定してください。"_s;
 const QString kMissing = u"請求する事業所が見つかりません。\n\r支援事業所番号を選択しなおしてください。"_s;
 
@@ -66,10 +66,12 @@ void TestJigyousyoTanka::priceByPeriod_data()
     QTest::newRow("201204 KAITEI_2012 0") << 201204 << QVariant(0) << QVariant(0) << QVariant(3) << 0 << k2012;
     QTest::newRow("201204 KAITEI_2012 NULL") << 201204 << QVariant(0) << null << QVariant(3) << 0 << k2012;
     QTest::newRow("201204 grade NULL") << 201204 << QVariant(0) << QVariant(1) << null << 0 << k2012;
-    QTest::newRow("201204 grade 9") << 201204 << QVariant(0) << QVariant(1) << QVariant(9) << 0 << k2012;
+    // ７級地 (grade 9) came with April 2015: refused before, as 5-2級地 and 6-2級地 are from then
+    QTest::newRow("201204 ７級地") << 201204 << QVariant(0) << QVariant(1) << QVariant(9) << 0 << k2012;
+    QTest::newRow("201503 ７級地") << 201503 << QVariant(0) << QVariant(1) << QVariant(9) << 0 << k2012;
     // from April 2015
     QTest::newRow("201504 １級地") << 201504 << QVariant(0) << QVariant(1) << QVariant(0) << 1140 << QString();
-    QTest::newRow("201504 grade 9") << 201504 << QVariant(0) << QVariant(1) << QVariant(9) << 1021 << QString();
+    QTest::newRow("201504 ７級地") << 201504 << QVariant(0) << QVariant(1) << QVariant(9) << 1021 << QString();
     QTest::newRow("201504 5-2級地") << 201504 << QVariant(0) << QVariant(1) << QVariant(4) << 0 << k2012;
     QTest::newRow("201504 6-2級地") << 201504 << QVariant(0) << QVariant(1) << QVariant(6) << 0 << k2012;
     QTest::newRow("201504 KAITEI_2012 0") << 201504 << QVariant(0) << QVariant(0) << QVariant(0) << 0 << k2012;
@@ -128,6 +130,7 @@ void TestJigyousyoTanka::writersRefuseWhatTheCalculationRefuses_data()
     QTest::newRow("8125 grade NULL") << 201304 << 1 << QVariant(0) << null << false << k2012;
     QTest::newRow("8125 6-2級地 2015") << 201504 << 1 << QVariant(0) << QVariant(6) << false << k2012;
     QTest::newRow("71R 5-2級地") << 201504 << 2 << QVariant(0) << QVariant(4) << false << k2012;
+    QTest::newRow("8125 ７級地 201503") << 201503 << 1 << QVariant(0) << QVariant(9) << false << k2012;
     QTest::newRow("8123 no establishment") << 200903 << 0 << QVariant(0) << QVariant(0) << true << kMissing;
     QTest::newRow("71R no establishment") << 201504 << 2 << QVariant(0) << QVariant(0) << true << kMissing;
 }

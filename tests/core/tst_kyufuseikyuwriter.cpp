@@ -363,7 +363,7 @@ void TestSeikyuWriter::regionalGradeMustBeSetFrom201204()
     TClaimRun run = CreateKyufuSeikyuData200904(t.dm(), work, ids.j1, 201504, 201505, MediaWorkCopy, 1, p);
     QCOMPARE(run.Outcome, ClaimRunOutcome::Refused);
     QCOMPARE(run.Count, 0);
-    QCOMPARE(p.texts(), QStringList{u"事業所の登録で地域区分（平成24～26年）を設定してください。"_s});
+    QCOMPARE(p.texts(), QStringList{u"事業所の登録で地域区分（平成24～29年）を設定してください。"_s});
     QVERIFY(!QFile::exists(work));
     // before April 2012 the older regional class is enough: 甲地 gives 10.42 yen
     ScriptedPrompter q;

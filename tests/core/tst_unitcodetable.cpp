@@ -74,12 +74,23 @@ void TestCodeTable::tiikiTanka()
 
 void TestCodeTable::tiikiKubunName201204()
 {
+    // By the stored value: ７級地 is grade 9, the one April 2015 added.
     const QStringList expected{u"１級地"_s, u"２級地"_s, u"３級地"_s, u"４級地"_s, u"5-2級地"_s,
-                               u"５級地"_s, u"6-2級地"_s, u"６級地"_s, u"その他"_s};
+                               u"５級地"_s, u"6-2級地"_s, u"６級地"_s, u"その他"_s, u"７級地"_s};
     for (int i = 0; i < expected.size(); ++i)
         QCOMPARE(GetTiikiKubunName201204(i), expected[i]);
-    QCOMPARE(GetTiikiKubunName201204(9), QString());
+    QCOMPARE(GetTiikiKubunName201204(10), QString());
     QCOMPARE(GetTiikiKubunName201204(-1), QString());
+    // The order the screens offer them: ７級地 before その他.
+    QStringList offered;
+    for (const TGeneral &row : TiikiKubun2012Table)
+        offered << row.Name.toString();
+    QCOMPARE(offered, (QStringList{u"１級地"_s, u"２級地"_s, u"３級地"_s, u"４級地"_s, u"5-2級地"_s, u"５級地"_s,
+                                   u"6-2級地"_s, u"６級地"_s, u"７級地"_s, u"その他"_s}));
+    // Each grade the April-2015 prices know is offered.
+    for (int grade = 0; grade < 10; ++grade)
+        if (GetTiikiTanka201504(grade) > 0)
+            QVERIFY2(!GetTiikiKubunName201204(grade).isEmpty(), qPrintable(QString::number(grade)));
 }
 
 void TestCodeTable::jigyouTypeComboItems()

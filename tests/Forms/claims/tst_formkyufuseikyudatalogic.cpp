@@ -389,11 +389,12 @@ void TestKyufuSeikyuDataLogic::calculationRefusesAnUnpricedEstablishment_data()
     QTest::addColumn<int>("month");
     QTest::addColumn<QString>("setting"); // SQL run on the office
     QTest::addColumn<QString>("message");
-    const QString g2012 = u"事業所の登録で地域区分（平成24～26年）を設定してください。"_s;
+    const QString g2012 = u"事業所の登録で地域区分（平成24～29年）を設定してください。"_s;
     const QString gOld = u"事業所の登録で地域区分（平成24年3月以前）を設定してください。"_s;
     QTest::newRow("KAITEI_2012 0 from 201204") << 201204 << u"KAITEI_2012 = 0"_s << g2012;
     QTest::newRow("5-2級地 from 201504") << 201504 << u"TIIKI_KUBUN_2012 = 4"_s << g2012;
     QTest::newRow("6-2級地 from 201504") << 201504 << u"TIIKI_KUBUN_2012 = 6"_s << g2012;
+    QTest::newRow("７級地 before 201504") << 201503 << u"TIIKI_KUBUN_2012 = 9"_s << g2012;
     QTest::newRow("no 2012 grade") << 201504 << u"TIIKI_KUBUN_2012 = NULL"_s << g2012;
     QTest::newRow("no older class 201103") << 201103 << u"TIIKI_KUBUN = NULL"_s << gOld;
     QTest::newRow("class outside 200903") << 200903 << u"TIIKI_KUBUN = 7"_s << gOld;

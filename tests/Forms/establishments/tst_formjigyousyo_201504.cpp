@@ -30,6 +30,7 @@ private slots:
     void cleanup();
     void boxesOnTheScreenAndTheServiceForm();
     void enterSaveAndPicture();
+    void gradeSevenChosenSavedAndShown();
     void changedServiceBoxAsksOnClose();
     void loadShowsAndPostalLookup();
 
@@ -211,6 +212,43 @@ void TestFormJigyousyo201504::loadShowsAndPostalLookup()
     m_screen->close();
     QVERIFY(!m_screen.isNull());
     QCOMPARE(m_ctx->prompter.texts().last(), u"事業所番号は１０桁で入力して下さい。"_s);
+}
+
+// ７級地 in the grade row, between ６級地 and その他: stored as grade 9 and checked again when the
+// establishment is loaded (picture: <build>/tests/Forms/establishments/establishment-screen-7kyu.png).
+void TestFormJigyousyo201504::gradeSevenChosenSavedAndShown()
+{
+    m_screen->LoadJigyousyo(-1);
+    m_screen->resize(1280, 900);
+    m_screen->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_screen));
+    QCOMPARE(m_screen->rbTiiki_7kyu->text(), u"７級地"_s);
+    QCOMPARE(m_screen->rbTiiki_7->text(), u"その他"_s);
+    QVERIFY(m_screen->rbTiiki_6->x() < m_screen->rbTiiki_7kyu->x());
+    QVERIFY(m_screen->rbTiiki_7kyu->x() < m_screen->rbTiiki_7->x());
+    m_screen->EditJigyousyoNo->setText(u"2720000007"_s);
+    m_screen->EditJigyousyoName->setText(u"ケアプランセンターななくさ"_s);
+    m_screen->EditAddress_1->setText(u"大阪府堺市"_s);
+    m_screen->rbJiJigyousyo->click();
+    m_screen->rbSitei->click();
+    box(u"46"_s)->click();
+    m_screen->rbTiiki_7kyu->click();
+    click(m_screen->btnSave);
+    QCOMPARE(m_ctx->prompter.texts(), QStringList{u"登録しました。"_s});
+    QCOMPARE(m_db->scalar(u"SELECT TIIKI_KUBUN_2012 FROM M_JIGYOUSYO WHERE KAITEI_2012 = 1"_s), 9);
+    QTest::qWait(50);
+    const QString png = QDir(QCoreApplication::applicationDirPath()).filePath(u"establishment-screen-7kyu.png"_s);
+    QVERIFY(m_screen->grab().save(png));
+    qInfo("screen with ７級地 saved to %s", qPrintable(png));
+
+    const int id = m_screen->JigyousyoId();
+    m_screen->rbTiiki_1->click();
+    m_ctx->prompter.answers = {Prompter::IDYES};
+    click(m_screen->btnNew);
+    QVERIFY(!m_screen->rbTiiki_7kyu->isChecked());
+    m_screen->LoadJigyousyo(id);
+    QVERIFY(m_screen->rbTiiki_7kyu->isChecked());
+    QVERIFY(!m_screen->rbTiiki_7->isChecked() && !m_screen->rbTiiki_1->isChecked());
 }
 
 int main(int argc, char *argv[])

@@ -18,6 +18,8 @@ private slots:
     void cleanup();
     void emptyList();
     void rowsOwnFirstEachOnce();
+    void gradeColumn_data();
+    void gradeColumn();
     void filters_data();
     void filters();
     void categoryOfComboItems();
@@ -95,6 +97,31 @@ void TestFormJigyousyoListLogic::rowsOwnFirstEachOnce()
     QCOMPARE(rows.first().Tiiki, u"5-2級地"_s);
     QCOMPARE(rows.at(1).Tiiki, QString()); // no grade stored
     QCOMPARE(rows.first().FaxNo, u"04"_s);
+}
+
+// The 地域区分 column names the stored grade, ７級地 (9) included; no grade, no name.
+void TestFormJigyousyoListLogic::gradeColumn_data()
+{
+    QTest::addColumn<QVariant>("grade");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("６級地") << QVariant(7) << u"６級地"_s;
+    QTest::newRow("その他") << QVariant(8) << u"その他"_s;
+    QTest::newRow("７級地") << QVariant(9) << u"７級地"_s;
+    QTest::newRow("none") << QVariant() << QString();
+}
+
+void TestFormJigyousyoListLogic::gradeColumn()
+{
+    QFETCH(QVariant, grade);
+    QFETCH(QString, name);
+    const int id = add(u"2720000007"_s, u"ななくさ"_s, 0);
+    m_db->exec(u"UPDATE M_JIGYOUSYO SET TIIKI_KUBUN_2012 = %1 WHERE JIGYOUSYO_ID = %2"_s
+                   .arg(grade.isNull() ? u"NULL"_s : grade.toString())
+                   .arg(id));
+    JigyousyoListLogic l(m_db->dm(), m_prompter);
+    const auto rows = l.FillGrid();
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.first().Tiiki, name);
 }
 
 void TestFormJigyousyoListLogic::filters_data()

@@ -1,8 +1,12 @@
 #include "Clock.h"
 #include "DataModule2.h"
 #include "FormJigyousyoLogic.h"
+#include "JigyousyoTanka.h"
+#include "KyufuSeikyuCalc.h"
 #include "ScriptedPrompter.h"
+#include "SubmissionFileTypes.h"
 #include "TestDatabase.h"
+#include "UnitCodeTable.h"
 
 #include <QTest>
 
@@ -32,6 +36,8 @@ private slots:
     void numberThatExistsIsAskedAbout();
     void gradeAndClassStoredOnlyWhenChosen_data();
     void gradeAndClassStoredOnlyWhenChosen();
+    void gradeSevenStoredShownAndPriced_data();
+    void gradeSevenStoredShownAndPriced();
     void loadShowsWhatIsStored();
     void olderScreenKeepsProgrammeDesignation();
     void updateReplacesServicesAndCareManagers();
@@ -368,6 +374,69 @@ void TestFormJigyousyoLogic::gradeAndClassStoredOnlyWhenChosen()
     QCOMPARE(back.TiikiKubun, tiiki);
     QCOMPARE(back.TiikiKubun2012, grade);
     QCOMPARE(back.TaJigyousyo, taJigyousyo);
+}
+
+// ７級地 (grade 9, from April 2015) on either screen: stored as the grade, shown again when loaded,
+// named in the lists, and priced by the claim calculation at 10.21 yen from April 2015, refused
+// with the grade row's message before (as 5-2級地 and 6-2級地 are from April 2015).
+void TestFormJigyousyoLogic::gradeSevenStoredShownAndPriced_data()
+{
+    QTest::addColumn<Layout>("layout");
+    QTest::addColumn<int>("month");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("price");
+    QTest::addColumn<qint64>("amount"); // of the base fee, 430 units from April 2015
+    QTest::addColumn<QString>("refusal");
+    const QString refused = u"事業所の登録で地域区分（平成24～29年）を設定してください。"_s;
+    for (Layout layout : {Layout::From201504, Layout::Older}) {
+        const QString tag = layout == Layout::Older ? u"older: "_s : QString();
+        auto row = [&](const char *name, int month, int mode, int price, qint64 amount, const QString &refusal) {
+            QTest::newRow(qPrintable(tag + QString::fromUtf8(name)))
+                << layout << month << mode << price << amount << refusal;
+        };
+        row("April 2012", 201204, SeikyuModeKaigo, 0, 0, refused);
+        row("March 2015", 201503, SeikyuModeKaigo, 0, 0, refused);
+        row("April 2015", 201504, SeikyuModeKaigo, 1021, 4390, QString());
+        row("April 2015, programme", 201504, SeikyuModeJigyou, 1021, 4390, QString());
+        row("March 2018", 201803, SeikyuModeKaigo, 1021, 4390, QString());
+    }
+}
+
+void TestFormJigyousyoLogic::gradeSevenStoredShownAndPriced()
+{
+    QFETCH(Layout, layout);
+    QFETCH(int, month);
+    QFETCH(int, mode);
+    QFETCH(int, price);
+    QFETCH(qint64, amount);
+    QFETCH(QString, refusal);
+    const int gradeSeven = 9;
+    QCOMPARE(GetTiikiKubunName201204(gradeSeven), u"７級地"_s);
+    JigyousyoLogic l(layout, m_db->dm(), *m_dm2, m_prompter, m_clock);
+    l.LoadJigyousyo(-1);
+    fillOwn(l);
+    l.TiikiKubun2012 = gradeSeven;
+    l.Services = {ServiceClassYobouSien};
+    QVERIFY(l.Save());
+    QCOMPARE(m_prompter.texts(), QStringList{u"登録しました。"_s});
+    QCOMPARE(m_db->scalar(u"SELECT TIIKI_KUBUN_2012 FROM M_JIGYOUSYO WHERE KAITEI_2012 = 1"_s), gradeSeven);
+    JigyousyoLogic back(layout, m_db->dm(), *m_dm2, m_prompter, m_clock);
+    back.LoadJigyousyo(l.JigyousyoId);
+    QCOMPARE(back.TiikiKubun2012, gradeSeven);
+    QVERIFY(!back.Changed());
+
+    const TKyufuSeikyuCalc calc(m_db->dm(), month, mode, l.JigyousyoId, ServiceClassYobouSien);
+    const TJigyousyoTanka tanka = calc.JigyousyoTanka();
+    QCOMPARE(tanka.Tanka, price);
+    QCOMPARE(tanka.Refusal, refusal);
+    if (tanka.ok()) {
+        TSeikyuCalcRow row;
+        row.Ticked = true;
+        row.RiyousyaId = 1;
+        row.HihokensyaNo = u"0000012345"_s;
+        row.Kaigodo = 12;
+        QCOMPARE(calc.Compute(row, tanka.Tanka).SeikyuGaku, amount);
+    }
 }
 
 void TestFormJigyousyoLogic::loadShowsWhatIsStored()

@@ -54,6 +54,9 @@ private slots:
     void recipientInformationAndBack();
     void emptyEstablishmentListSaysWhereToAddOne();
     void establishmentThatCannotBeReadLeavesTheInputs();
+    void refusedLineKeepsWhatWasTyped_data();
+    void refusedLineKeepsWhatWasTyped();
+    void unitsTypedBeforeTheEstablishmentStay();
 
 private:
     // The seeded database of the case, the answers and texts, and today (2 July 2015).
@@ -134,6 +137,24 @@ void addHomeCareLine(TfrmKyufuKanri *s, const QString &units)
     chooseCombo(s->ComboBoxServiceClass, u"61|"_s + GetServiceClassName201504(61));
     s->EditTaniSu->SetText(units);
     QTest::mouseClick(s->btnAdd, Qt::LeftButton);
+}
+
+// A line of the second establishment (訪問介護ひまわり) of class Cls with Units, through 追加.
+void addOfficeLine(TfrmKyufuKanri *s, int cls, const QString &units)
+{
+    chooseOffice(s, 2);
+    chooseCombo(s->ComboBoxServiceClass, QString::number(cls) + u"|"_s + GetServiceClassName201504(cls));
+    s->EditTaniSu->SetText(units);
+    QTest::mouseClick(s->btnAdd, Qt::LeftButton);
+}
+
+// The service lines on the screen, "class/units".
+QStringList shownLines(TfrmKyufuKanri *s)
+{
+    QStringList out;
+    for (int r = 2; r < s->GridService->RowCount(); ++r)
+        out << s->GridService->Cells(5, r) + u"/"_s + s->GridService->Cells(7, r);
+    return out;
 }
 
 // The "8222" records of a work file, each as its fields (field n at index n).
@@ -524,6 +545,118 @@ void TestFormKyufuKanri::establishmentThatCannotBeReadLeavesTheInputs()
     QCOMPARE(s->GridService->Cells(2, 2), u"1370000003"_s);
     QCOMPARE(s->GridService->Cells(5, 2), u"63"_s);
     QCOMPARE(s->GridService->Cells(7, 2), u"1500"_s);
+}
+
+// A refusal of 追加 or 編集 leaves the establishment, the class and the units as they were (and
+// 編集 on its line), so that the clerk mends only what the message names; once taken, the inputs
+// are cleared.
+void TestFormKyufuKanri::refusedLineKeepsWhatWasTyped_data()
+{
+    QTest::addColumn<QList<int>>("before"); // classes of lines added first (400 units each)
+    QTest::addColumn<int>("edited");        // the line double-clicked for 編集; -1: 追加
+    QTest::addColumn<int>("cls");           // the class chosen; 0: none
+    QTest::addColumn<QString>("units");     // as typed
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("mendCls");
+    QTest::addColumn<QString>("mendUnits");
+    QTest::addColumn<QStringList>("after"); // the lines once mended, "class/units"
+    const QString noClass = u"サービス種類を選択してください。"_s, noUnits = u"単位数を入力して下さい。"_s;
+    auto twice = [](int cls) -> QString {
+        return u"事業所「訪問介護ひまわり」のサービス種類「"_s + GetServiceClassName201504(cls)
+               + u"」の行はすでにあります。\n\r同じ事業所とサービス種類の単位数は１行にまとめて下さい。"_s;
+    };
+    QTest::newRow("追加 without a class") << QList<int>{} << -1 << 0 << u"500"_s << noClass << 61 << u"500"_s
+                                          << QStringList{u"61/500"_s};
+    QTest::newRow("追加 without units") << QList<int>{} << -1 << 61 << QString() << noUnits << 61 << u"500"_s
+                                        << QStringList{u"61/500"_s};
+    QTest::newRow("追加 of a line there is") << QList<int>{61} << -1 << 61 << u"500"_s << twice(61) << 63 << u"500"_s
+                                             << QStringList{u"61/400"_s, u"63/500"_s};
+    QTest::newRow("編集 without units") << QList<int>{61} << 0 << 61 << QString() << noUnits << 61 << u"900"_s
+                                        << QStringList{u"61/900"_s};
+    QTest::newRow("編集 into another line") << QList<int>{61, 63} << 1 << 61 << u"700"_s << twice(61) << 63
+                                            << u"800"_s << QStringList{u"61/400"_s, u"63/800"_s};
+}
+
+void TestFormKyufuKanri::refusedLineKeepsWhatWasTyped()
+{
+    QFETCH(QList<int>, before);
+    QFETCH(int, edited);
+    QFETCH(int, cls);
+    QFETCH(QString, units);
+    QFETCH(QString, message);
+    QFETCH(int, mendCls);
+    QFETCH(QString, mendUnits);
+    QFETCH(QStringList, after);
+    TfrmKyufuKanri *s = openSheet(*m_context);
+    QVERIFY(s);
+    QStringList lines;
+    for (int c : std::as_const(before)) {
+        addOfficeLine(s, c, u"400"_s);
+        lines << QString::number(c) + u"/400"_s;
+    }
+    QCOMPARE(shownLines(s), lines);
+    QVERIFY(m_prompter.log.isEmpty());
+    auto className = [](int c) -> QString { return QString::number(c) + u"|"_s + GetServiceClassName201504(c); };
+
+    if (edited >= 0) {
+        const QPoint at = s->GridService->CellRect(3, edited + 2).center();
+        QTest::mouseClick(s->GridService->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(s->GridService->viewport(), Qt::LeftButton, {}, at);
+        QVERIFY(s->btnEdit->isEnabled());
+    } else {
+        chooseOffice(s, 2);
+    }
+    if (cls != 0)
+        chooseCombo(s->ComboBoxServiceClass, className(cls));
+    if (units.isEmpty())
+        s->EditTaniSu->Clear();
+    else
+        s->EditTaniSu->SetText(units);
+    TplButton *button = edited >= 0 ? s->btnEdit : s->btnAdd;
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(m_prompter.texts(), QStringList{message});
+
+    // Refused: nothing taken, the inputs as typed.
+    QCOMPARE(shownLines(s), lines);
+    QCOMPARE(s->PanelJigyousyoCode->text(), u"1370000003"_s);
+    QCOMPARE(s->PanelJigyousyoName->text(), u"訪問介護ひまわり"_s);
+    QCOMPARE(s->ComboBoxServiceClass->count(), 2);
+    QCOMPARE(s->ComboBoxServiceClass->currentText(), cls != 0 ? className(cls) : QString());
+    QCOMPARE(s->EditTaniSu->Text(), units);
+    QCOMPARE(s->btnEdit->isEnabled(), edited >= 0);
+    QCOMPARE(s->btnAdd->isEnabled(), edited < 0);
+
+    // Mended: taken, and the inputs cleared for the next line.
+    chooseCombo(s->ComboBoxServiceClass, className(mendCls));
+    s->EditTaniSu->SetText(mendUnits);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(m_prompter.log.size(), 1);
+    QCOMPARE(shownLines(s), after);
+    QVERIFY(s->PanelJigyousyoCode->text().isEmpty());
+    QCOMPARE(s->ComboBoxServiceClass->count(), 0);
+    QVERIFY(s->EditTaniSu->Text().isEmpty());
+    QVERIFY(s->btnAdd->isEnabled() && !s->btnEdit->isEnabled());
+}
+
+// Units typed before the establishment is chosen by a double-click stay, also when another
+// establishment is chosen after it.
+void TestFormKyufuKanri::unitsTypedBeforeTheEstablishmentStay()
+{
+    TfrmKyufuKanri *s = openSheet(*m_context);
+    QVERIFY(s);
+    s->EditTaniSu->SetText(u"1500"_s);
+    chooseOffice(s, 2);
+    QCOMPARE(s->PanelJigyousyoCode->text(), u"1370000003"_s);
+    QCOMPARE(s->ComboBoxServiceClass->count(), 2);
+    QCOMPARE(s->EditTaniSu->Text(), u"1500"_s);
+    // The programme office has one class: chosen at once, the units kept.
+    chooseOffice(s, 3);
+    QCOMPARE(s->PanelJigyousyoCode->text(), u"1370000004"_s);
+    QCOMPARE(s->ComboBoxServiceClass->currentText(), u"A1|"_s + GetServiceClassName201504(161));
+    QCOMPARE(s->EditTaniSu->Text(), u"1500"_s);
+    QTest::mouseClick(s->btnAdd, Qt::LeftButton);
+    QVERIFY(m_prompter.log.isEmpty());
+    QCOMPARE(shownLines(s), QStringList{u"A1/1500"_s});
 }
 
 int main(int argc, char **argv)

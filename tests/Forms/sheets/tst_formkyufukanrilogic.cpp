@@ -580,14 +580,20 @@ void TestKyufuKanriLogic::serviceInputChecks()
     QVERIFY(!l.addLine(f));
     QCOMPARE(f, KyufuKanriLogic::Focus::None);
     l.chooseJigyousyo(0);
+    l.LineTani = u"500"_s;
     QVERIFY(!l.addLine(f));
     QCOMPARE(f, KyufuKanriLogic::Focus::ServiceClass);
-    // The inputs are cleared even when the check failed.
-    QVERIFY(l.LineJigyousyoCode.isEmpty());
+    // A refused line keeps what was chosen and typed.
+    QCOMPARE(l.LineJigyousyoCode, u"1370000003"_s);
+    QCOMPARE(l.ServiceClassItems.size(), 2);
+    QCOMPARE(l.LineTani, u"500"_s);
     l.chooseJigyousyo(1);
     l.LineTani = u"x"_s;
     QVERIFY(!l.addLine(f));
     QCOMPARE(f, KyufuKanriLogic::Focus::Tani);
+    QCOMPARE(l.LineJigyousyoCode, u"1370000004"_s);
+    QCOMPARE(l.ServiceClassIndex, 0);
+    QCOMPARE(l.LineTani, u"x"_s);
     QCOMPARE(p.texts(), (QStringList{u"事業所を選択してください。"_s, u"サービス種類を選択してください。"_s,
                                      u"単位数を入力して下さい。"_s}));
     QCOMPARE(l.Lines.size(), size_t(2));
@@ -629,6 +635,10 @@ void TestKyufuKanriLogic::sameOfficeAndClassTwiceIsRefused()
     l.ServiceClassIndex = 1; // 61 made 63
     QVERIFY(!l.editLine(f));
     QCOMPARE(l.Lines[2].ServiceClassId, u"61"_s);
+    // Still editing that line, with the class as chosen.
+    QVERIFY(l.EditEnabled && !l.AddEnabled && !l.DelEnabled);
+    QCOMPARE(l.EditLine, 2);
+    QCOMPARE(l.ServiceClassIndex, 1);
     QCOMPARE(p.texts().size(), 2);
     QCOMPARE(p.texts().last(), twice);
 

@@ -20,6 +20,8 @@ private slots:
     void pagination_data();
     void pagination();
     void hiddenEstablishmentAndColumns();
+    void gradeColumn_data();
+    void gradeColumn();
     void thirtyEstablishmentsTwoPages();
     void printingAfterPreviewStartsAtOne();
     void samplePdf();
@@ -209,6 +211,30 @@ void TestRepJigyousyoList::hiddenEstablishmentAndColumns()
     closeAndFree(r);
 }
 
+// 地域区分 names the stored grade, ７級地 (9) included; no grade, no name.
+void TestRepJigyousyoList::gradeColumn_data()
+{
+    QTest::addColumn<QVariant>("grade");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("６級地") << QVariant(7) << u"６級地"_s;
+    QTest::newRow("その他") << QVariant(8) << u"その他"_s;
+    QTest::newRow("７級地") << QVariant(9) << u"７級地"_s;
+    QTest::newRow("none") << QVariant() << QString();
+}
+
+void TestRepJigyousyoList::gradeColumn()
+{
+    QFETCH(QVariant, grade);
+    QFETCH(QString, name);
+    const int id = add(u"2720000007"_s, {11});
+    m_db->exec(u"UPDATE M_JIGYOUSYO SET TIIKI_KUBUN_2012 = %1 WHERE JIGYOUSYO_ID = %2"_s
+                   .arg(grade.isNull() ? u"NULL"_s : grade.toString())
+                   .arg(id));
+    TrptJigyousyoList *r = open();
+    QCOMPARE(r->PreviewPage(1).texts(u"itmTiikiKubun"_s).first(), name);
+    closeAndFree(r);
+}
+
 void TestRepJigyousyoList::thirtyEstablishmentsTwoPages()
 {
     for (int i = 1; i <= 30; ++i)
@@ -269,8 +295,12 @@ void TestRepJigyousyoList::samplePdf()
                        .arg(id));
     }
     m_db->exec(u"UPDATE M_JIGYOUSYO SET TAJIGYOUSYO = 0, JIGYOUSYO_KUBUN = 0 WHERE JIGYOUSYO_CODE = '1370000001'"_s);
+    // An office of each grade that has a price from April 2015, ７級地 (9) among them.
+    m_db->exec(u"UPDATE M_JIGYOUSYO SET TIIKI_KUBUN_2012 = MOD(JIGYOUSYO_ID, 6) + 4"_s);
+    m_db->exec(u"UPDATE M_JIGYOUSYO SET TIIKI_KUBUN_2012 = 0 WHERE TIIKI_KUBUN_2012 IN (4, 6)"_s);
     const QString pdf = ReportSampleDir() + u"/establishment-list.pdf"_s;
     TrptJigyousyoList *r = open();
+    QVERIFY(r->PreviewPage(1).texts(u"itmTiikiKubun"_s).contains(u"７級地"_s));
     QVERIFY(r->PrintToPdf(pdf, TBaseLRep::PrintRange::All) >= 2);
     closeAndFree(r);
     if (!HavePdfToPng())

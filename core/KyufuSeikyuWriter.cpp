@@ -109,9 +109,11 @@ int summaryClass(int law, int claimClass)
     return law == 0 || law == SeihoHoubetu ? claimClass : SeikyuJyouhouKubun::OtherLaw;
 }
 
-// Fields 1-15 and 23-24 of "8123" / "8125".
+// Fields 1-15 and 23-24 of "8123" / "8125". The public-expense numbers only where the public
+// expense alone is claimed (law): an insured recipient with a payer number beside is claimed from
+// the insurer, and the statement names no public payer.
 void fillSeikyuHead(TKaigoKyufuSeikyu &r, FieldReader &q, const JigyousyoLookup::Row &j, const QString &kind,
-                    int unitPrice)
+                    int unitPrice, int law)
 {
     r.clear();
     r.text(SeikyuField::RecordKind) = kind;
@@ -121,8 +123,10 @@ void fillSeikyuHead(TKaigoKyufuSeikyu &r, FieldReader &q, const JigyousyoLookup:
     r.text(SeikyuField::HokensyaNo) = text(q, u"HOKENSYA_NO");
     r.num(SeikyuField::Tanka) = unitPrice;
     r.text(SeikyuField::HihokensyaNo) = text(q, u"HIHOKENSYA_NO");
-    r.text(SeikyuField::KouhiFutanNo) = text(q, u"KOUHI_FUTAN_NO");
-    r.text(SeikyuField::KouhiJyukyuNo) = text(q, u"KOUHI_JYUKYU_NO");
+    if (law != 0) {
+        r.text(SeikyuField::KouhiFutanNo) = text(q, u"KOUHI_FUTAN_NO");
+        r.text(SeikyuField::KouhiJyukyuNo) = text(q, u"KOUHI_JYUKYU_NO");
+    }
     r.num(SeikyuField::Birthday) = field(q, u"RIYOUSYA_BIRTHDAY");
     r.num(SeikyuField::Sex) = field(q, u"RIYOUSYA_SEX");
     r.num(SeikyuField::Kaigodo) = field(q, u"KAIGODO");
@@ -137,8 +141,7 @@ void build8123(FieldReader &q, const JigyousyoLookup::Row &j, int unitPrice, TKy
 {
     const QString label = who(q);
     TKaigoKyufuSeikyu r;
-    claimLaw(q, label);
-    fillSeikyuHead(r, q, j, QString::fromUtf16(RecordKinds::YobouStatement), unitPrice);
+    fillSeikyuHead(r, q, j, QString::fromUtf16(RecordKinds::YobouStatement), unitPrice, claimLaw(q, label));
     r.num(SeikyuField::ServiceCode) = field(q, u"SERVICE_CODE");
     r.num(SeikyuField::Tanisu) = field(q, u"TANISU");
     r.num(SeikyuField::SeikyuGaku) = field(q, u"SEIKYU_GAKU");
@@ -161,8 +164,7 @@ void build8125(FieldReader &q, const JigyousyoLookup::Row &j, int unitPrice, TKy
                                    field(q, u"RENSYOU_KASAN_TANI"));
     const QString label = who(q);
     TKaigoKyufuSeikyu r;
-    claimLaw(q, label);
-    fillSeikyuHead(r, q, j, KyufuSeikyuFile.statementKind(), unitPrice);
+    fillSeikyuHead(r, q, j, KyufuSeikyuFile.statementKind(), unitPrice, claimLaw(q, label));
     CheckRecordTexts(r, label);
     for (size_t i = 0; i < lines.size(); ++i) {
         const bool last = i + 1 == lines.size();

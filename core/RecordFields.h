@@ -67,8 +67,8 @@ enum class SeikyuField {
     HokensyaNo = 5,     // 保険者番号
     Tanka = 6,          // unit price in hundredths of a yen
     HihokensyaNo = 7,   // 被保険者番号
-    KouhiFutanNo = 8,   // 公費負担者番号
-    KouhiJyukyuNo = 9,  // 公費受給者番号
+    KouhiFutanNo = 8,   // 公費負担者番号, where the public expense alone is claimed (else empty)
+    KouhiJyukyuNo = 9,  // 公費受給者番号, likewise
     Birthday = 10,
     Sex = 11,
     Kaigodo = 12,

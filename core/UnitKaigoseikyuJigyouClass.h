@@ -69,9 +69,10 @@ TClaimRun CreateKyufuKanriData(TDM1 &Dm, const QString &FileName, int RiyousyaId
 
 // Care-benefit claim ("711") of service months before 200904 ("7111" + "8123") for the recipients
 // in P_RIYOUSYA. Whom each recipient is claimed from follows SeikyuHoubetu (UnitCodeTable.h): the
-// insurer, or for a recipient without care insurance the public expense of law 12 or 25 alone;
-// a recipient without care insurance whose sheet names no such payer refuses the run
-// (NoKouhiPayerText), as a text the file cannot carry does. Commits pending work first, logs each recipient written in TEMP_KYUFU_SEIKYU and
+// insurer, or for a recipient without care insurance the public expense of law 12 or 25 alone,
+// whose payer and recipient numbers only then are on the statement; a recipient without care
+// insurance whose sheet names no such payer refuses the run (NoKouhiPayerText), as a text the
+// file cannot carry does. Commits pending work first, logs each recipient written in TEMP_KYUFU_SEIKYU and
 // commits the log only when the file was written; on every other outcome the log rows are rolled
 // back. An establishment that GetJigyousyoTanka (JigyousyoTanka.h) cannot price for the month is
 // refused with its message before anything is written. No data record (recipients not yet calculated): an information box, no file.

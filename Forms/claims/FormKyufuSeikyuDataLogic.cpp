@@ -189,7 +189,9 @@ void KyufuSeikyuDataLogic::LoadList()
         r.Syokai = q.fieldByName(u"SYOKAI_KASAN"_s).asInteger() != 0;
         r.KouhiFutanNo = q.fieldByName(u"KOUHI_FUTAN_NO"_s).asString();
         r.Calculated = !q.fieldByName(u"SEIKYU_RIYOUSYA_ID"_s).isNull();
-        const bool kouhi = !r.KouhiFutanNo.isEmpty();
+        // The public-expense figures only of a claim made from the public expense alone: an
+        // insured recipient with a payer number beside is claimed from the insurer.
+        const bool kouhi = SeikyuHoubetu(r.HihokensyaNo, r.KouhiFutanNo) > 0;
         if (from200904) {
             r.Rensyou = q.fieldByName(u"RENSYOU_KASAN"_s).asInteger() != 0;
             r.Tanisu = kouhi ? q.fieldByName(u"KOUHI_TANISU"_s).asInt64()
@@ -222,9 +224,7 @@ void KyufuSeikyuDataLogic::sumTotals(const std::function<bool(const ListRow &)> 
         ++SeikyuTotals.HokenKensu;
         SeikyuTotals.HokenTaniSu += r.Tanisu;
         SeikyuTotals.HokenHiyou += r.SeikyuGaku;
-        bool isNumber = false;
-        const qint64 payer = r.KouhiFutanNo.trimmed().toLongLong(&isNumber);
-        if (isNumber && payer != 0) {
+        if (SeikyuHoubetu(r.HihokensyaNo, r.KouhiFutanNo) > 0) {
             ++SeikyuTotals.KouhiKensu;
             SeikyuTotals.KouhiTaniSu += r.Tanisu;
             SeikyuTotals.KouhiHiyou += r.SeikyuGaku;

@@ -51,6 +51,8 @@ private slots:
     void publicExpenseAloneByLaw();
     void noCareInsuranceAndNoPayerIsRefused_data();
     void noCareInsuranceAndNoPayerIsRefused();
+    void insuredWithAPayerIsClaimedFromTheInsurer_data();
+    void insuredWithAPayerIsClaimedFromTheInsurer();
 
 private:
     struct Ids
@@ -827,6 +829,50 @@ void TestSeikyuWriter::noCareInsuranceAndNoPayerIsRefused()
         QCOMPARE(p.log[0].text, expected);
         QVERIFY(!QFile::exists(path));
         QCOMPARE(committedLog(t), 0);
+    }
+}
+
+// An insured recipient who also has a livelihood-protection payer number (生保併用) is claimed
+// from the insurer, and its statement names no public payer: "8123"/"8125" fields 8-9 and the
+// "8171" "01" public-expense fields stay empty, and the insurance line counts it.
+void TestSeikyuWriter::insuredWithAPayerIsClaimedFromTheInsurer_data()
+{
+    QTest::addColumn<int>("kyufuMonth");
+    QTest::addColumn<int>("kind");
+    QTest::newRow("8123") << 200903 << 0;
+    QTest::newRow("8125 201204") << 201204 << 1;
+    QTest::newRow("8125 201504") << 201504 << 1;
+    QTest::newRow("8171") << 201504 << 2;
+}
+
+void TestSeikyuWriter::insuredWithAPayerIsClaimedFromTheInsurer()
+{
+    QFETCH(int, kyufuMonth);
+    QFETCH(int, kind);
+    TestDatabase t;
+    const Ids ids = fixture(t, kyufuMonth);
+    t.exec(u"UPDATE R_KYUFU_MONTH SET KOUHI_FUTAN_NO = '12131015', KOUHI_JYUKYU_NO = '7654321' WHERE RIYOUSYA_ID = "_s
+           + QString::number(ids.r1));
+    seikyu(t, ids.r1, kyufuMonth, kind == 2 ? 11477265 : 462111, 430, 4902);
+    printList(t, {ids.r1});
+    t.tr().commit();
+    const QString work = t.dir() + u"/tmp.csv"_s;
+    ScriptedPrompter p;
+    QVERIFY(writeWorkCopy(t, work, ids.j1, kyufuMonth, kind, p).written());
+    const QList<QStringList> summaries = recordsOf(work, kind == 2 ? u"7113"_s : u"7111"_s);
+    QCOMPARE(summaries.size(), 1);
+    QCOMPARE(summaryOf(summaries[0]), (kind == 2 ? u"7113,1,0,06"_s : u"7111,1,0,02"_s) + u",1,430,4902,4902,0"_s);
+    if (kind == 2) {
+        using K = KihonField;
+        const QStringList kihon = recordsOf(work, u"8171"_s, u"01"_s).value(0);
+        QCOMPARE(fieldsOf(kihon, {K::HihokensyaNo, K::KouhiFutanNo, K::KouhiJyukyuNo, K::Kouhi1KyufuRitu,
+                                  K::Kouhi1Tani, K::Kouhi1SeikyuGaku, K::SeikyuGaku}),
+                 u"0000012345,,,,,,4902"_s);
+    } else {
+        const QList<QStringList> lines = recordsOf(work, kind == 0 ? u"8123"_s : u"8125"_s);
+        QCOMPARE(lines.size(), 1);
+        QCOMPARE(fieldsOf(lines[0], {SeikyuField::HihokensyaNo, SeikyuField::KouhiFutanNo, SeikyuField::KouhiJyukyuNo}),
+                 u"0000012345,,"_s);
     }
 }
 

@@ -55,6 +55,7 @@ private slots:
     void feeLeavesOutOtherCareLevels();
     void recipientWithoutAPayerIsNotCalculated();
     void claimWithoutAPayerIsNeitherFiledNorPrinted();
+    void insuredWithAPayerIsListedAsInsurance();
     void sheetSwitchedToTheCareBenefitForm();
     void printsRouteByMonthAndMode_data();
     void printsRouteByMonthAndMode();
@@ -758,6 +759,31 @@ void TestKyufuSeikyuDataLogic::claimWithoutAPayerIsNeitherFiledNorPrinted()
     QVERIFY(QDir(WorkDataFolder).entryList(QDir::Files).isEmpty());
     QVERIFY(m_reports.shown.isEmpty());
     QCOMPARE(scalar(*m_db, u"SELECT COUNT(*) FROM TEMP_KYUFU_SEIKYU"_s), 0);
+}
+
+// An insured recipient who also has a livelihood-protection payer number is claimed from the
+// insurer: the list shows its claim, and the totals count it as insurance, not as public expense.
+void TestKyufuSeikyuDataLogic::insuredWithAPayerIsListedAsInsurance()
+{
+    const Month m = fixture(*m_db, 201504);
+    m_db->exec(u"UPDATE R_KYUFU_MONTH SET KOUHI_FUTAN_NO = '12131015' WHERE RIYOUSYA_ID = "_s + QString::number(m.a));
+    m_db->tr().commit();
+    logic().FillJigyousyoCombo();
+    logic().LoadSeikyuData(201504, 1, 1, 0);
+    logic().SelectAll(true);
+    m_prompter.answers << Prompter::IDYES;
+    logic().Calculate();
+    QCOMPARE(scalar(*m_db, u"SELECT KOUHI_TANISU FROM R_KYUFU_SEIKYU WHERE RIYOUSYA_ID = "_s + QString::number(m.a)), 0);
+    QCOMPARE(logic().Rows[0].RiyousyaId, m.a);
+    QCOMPARE(logic().Rows[0].Tanisu, 430);
+    QCOMPARE(logic().Rows[0].SeikyuGaku, 4661);
+    logic().SelectAll(true);
+    const auto &t = logic().SeikyuTotals;
+    QCOMPARE(t.HokenKensu, 2);
+    QCOMPARE(t.HokenHiyou, 2 * 4661);
+    QCOMPARE(t.KouhiKensu, 1); // b alone
+    QCOMPARE(t.KouhiTaniSu, 430);
+    QCOMPARE(t.KouhiHiyou, 4661);
 }
 
 // A livelihood-protection recipient (要支援2) whose sheet was switched from 七の三 to 七の二 and

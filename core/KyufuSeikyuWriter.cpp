@@ -73,9 +73,47 @@ QString text(FieldReader &q, const char16_t *name)
     return q.text(name);
 }
 
-// Fields 1-15 and 23-24 of "8123" / "8125".
+// Whom the row's claim is made from (SeikyuHoubetu): 0 the insurer, else the law of the public
+// expense that alone is claimed. A recipient without care insurance is claimed from the payer
+// number on the sheet: its numbers are checked first (a mistyped number would read as no payer),
+// and a payer of no law such a claim is made under refuses the recipient.
+int claimLaw(FieldReader &q, const QString &label)
+{
+    const QString hihokensyaNo = text(q, u"HIHOKENSYA_NO");
+    if (!IsKouhiTandoku(hihokensyaNo))
+        return 0;
+    const QString futanNo = text(q, u"KOUHI_FUTAN_NO");
+    CheckSubmissionNumber(NumberField::KouhiFutanNo, futanNo, label, NumberFieldName(NumberField::KouhiFutanNo));
+    CheckSubmissionNumber(NumberField::KouhiJyukyuNo, text(q, u"KOUHI_JYUKYU_NO"), label,
+                          NumberFieldName(NumberField::KouhiJyukyuNo));
+    const int law = SeikyuHoubetu(hihokensyaNo, futanNo);
+    if (law == NoSeikyuHoubetu)
+        throw SubmissionTextError(NoKouhiPayerText(label, futanNo));
+    return law;
+}
+
+// The law of a claim line built from the rows; a line no one can be claimed from fails the run
+// (the rows are refused before, so only a model built elsewhere can hold one).
+int lineLaw(const QString &hihokensyaNo, const QString &futanNo)
+{
+    const int law = SeikyuHoubetu(hihokensyaNo, futanNo);
+    if (law == NoSeikyuHoubetu)
+        throw SubmissionError(NoKouhiPayerText(u"被保険者番号「"_s + hihokensyaNo + u"」の利用者"_s, futanNo));
+    return law;
+}
+
+// 請求情報区分 of a summary line: the claim's class on the insurance and the livelihood-protection
+// line, 00 on the line of any other law.
+int summaryClass(int law, int claimClass)
+{
+    return law == 0 || law == SeihoHoubetu ? claimClass : SeikyuJyouhouKubun::OtherLaw;
+}
+
+// Fields 1-15 and 23-24 of "8123" / "8125". The public-expense numbers only where the public
+// expense alone is claimed (law): an insured recipient with a payer number beside is claimed from
+// the insurer, and the statement names no public payer.
 void fillSeikyuHead(TKaigoKyufuSeikyu &r, FieldReader &q, const JigyousyoLookup::Row &j, const QString &kind,
-                    int unitPrice)
+                    int unitPrice, int law)
 {
     r.clear();
     r.text(SeikyuField::RecordKind) = kind;
@@ -85,8 +123,10 @@ void fillSeikyuHead(TKaigoKyufuSeikyu &r, FieldReader &q, const JigyousyoLookup:
     r.text(SeikyuField::HokensyaNo) = text(q, u"HOKENSYA_NO");
     r.num(SeikyuField::Tanka) = unitPrice;
     r.text(SeikyuField::HihokensyaNo) = text(q, u"HIHOKENSYA_NO");
-    r.text(SeikyuField::KouhiFutanNo) = text(q, u"KOUHI_FUTAN_NO");
-    r.text(SeikyuField::KouhiJyukyuNo) = text(q, u"KOUHI_JYUKYU_NO");
+    if (law != 0) {
+        r.text(SeikyuField::KouhiFutanNo) = text(q, u"KOUHI_FUTAN_NO");
+        r.text(SeikyuField::KouhiJyukyuNo) = text(q, u"KOUHI_JYUKYU_NO");
+    }
     r.num(SeikyuField::Birthday) = field(q, u"RIYOUSYA_BIRTHDAY");
     r.num(SeikyuField::Sex) = field(q, u"RIYOUSYA_SEX");
     r.num(SeikyuField::Kaigodo) = field(q, u"KAIGODO");
@@ -99,12 +139,13 @@ void fillSeikyuHead(TKaigoKyufuSeikyu &r, FieldReader &q, const JigyousyoLookup:
 
 void build8123(FieldReader &q, const JigyousyoLookup::Row &j, int unitPrice, TKyufuSeikyu &model)
 {
+    const QString label = who(q);
     TKaigoKyufuSeikyu r;
-    fillSeikyuHead(r, q, j, QString::fromUtf16(RecordKinds::YobouStatement), unitPrice);
+    fillSeikyuHead(r, q, j, QString::fromUtf16(RecordKinds::YobouStatement), unitPrice, claimLaw(q, label));
     r.num(SeikyuField::ServiceCode) = field(q, u"SERVICE_CODE");
     r.num(SeikyuField::Tanisu) = field(q, u"TANISU");
     r.num(SeikyuField::SeikyuGaku) = field(q, u"SEIKYU_GAKU");
-    CheckRecordTexts(r, who(q));
+    CheckRecordTexts(r, label);
     model.Items.item(model.Items.add())->Data = r;
 }
 
@@ -121,9 +162,10 @@ void build8125(FieldReader &q, const JigyousyoLookup::Row &j, int unitPrice, TKy
         lines.push_back({field(q, u"RENSYOU_KASAN_CODE"), field(q, u"RENSYOU_KASAN_TANI")});
     const qint32 totalUnits = plus(plus(field(q, u"TANISU"), field(q, u"SYOKI_KASAN_TANI")),
                                    field(q, u"RENSYOU_KASAN_TANI"));
+    const QString label = who(q);
     TKaigoKyufuSeikyu r;
-    fillSeikyuHead(r, q, j, KyufuSeikyuFile.statementKind(), unitPrice);
-    CheckRecordTexts(r, who(q));
+    fillSeikyuHead(r, q, j, KyufuSeikyuFile.statementKind(), unitPrice, claimLaw(q, label));
+    CheckRecordTexts(r, label);
     for (size_t i = 0; i < lines.size(); ++i) {
         const bool last = i + 1 == lines.size();
         r.num(SeikyuField::LineNo) = last ? 99 : int(i + 1);
@@ -179,17 +221,18 @@ void buildKihonGroup(FieldReader &Main, const QString &code, int unitPrice, TSei
     const int units[3] = {field(Main, u"TANISU"), field(Main, u"SYOKI_KASAN_TANI"), field(Main, u"RENSYOU_KASAN_TANI")};
     const qint32 totalUnits = plus(plus(units[0], units[1]), units[2]);
     const int seikyuGaku = field(Main, u"SEIKYU_GAKU");
-    // A livelihood-protection recipient is claimed from the public expense (公費1), not from the
-    // insurer: the claim's units and amount go into the public-expense columns, as the care-benefit
-    // claim puts such a recipient on its public-expense line. The insurance columns keep the units
-    // (the intake adds them up against the summary) with an amount of 0.
+    // A recipient without care insurance is claimed from the public expense (公費1) of law 12 or
+    // 25, not from the insurer: the claim's units and amount go into the public-expense columns, as
+    // the care-benefit claim puts such a recipient on its public-expense line. The insurance
+    // columns keep the units (the intake adds them up against the summary) with an amount of 0.
     const QString futanNo = text(Main, u"KOUHI_FUTAN_NO");
     // The public-expense numbers decide whether the recipient is claimed from the public expense:
     // a number mistyped there would put the claim on the insurer without a word.
     CheckSubmissionNumber(NumberField::KouhiFutanNo, futanNo, label, NumberFieldName(NumberField::KouhiFutanNo));
     CheckSubmissionNumber(NumberField::KouhiJyukyuNo, text(Main, u"KOUHI_JYUKYU_NO"), label,
                           NumberFieldName(NumberField::KouhiJyukyuNo));
-    const bool seiho = IsSeihoKouhi(text(Main, u"HIHOKENSYA_NO"), futanNo);
+    const int law = claimLaw(Main, label);
+    const bool seiho = law != 0;
 
     TKaigoKihon kihon;
     fillKihonHead(kihon, Main, JigyouLineKinds::Kihon, code);
@@ -201,7 +244,7 @@ void buildKihonGroup(FieldReader &Main, const QString &code, int unitPrice, TSei
     if (seiho) {
         kihon.text(KihonField::KouhiFutanNo) = futanNo;
         kihon.text(KihonField::KouhiJyukyuNo) = text(Main, u"KOUHI_JYUKYU_NO");
-        kihon.num(KihonField::Kouhi1KyufuRitu) = GetKouhiKyufuritu(SeihoHoubetu);
+        kihon.num(KihonField::Kouhi1KyufuRitu) = GetKouhiKyufuritu(law);
         kihon.num(KihonField::Kouhi1Tani) = totalUnits;
         kihon.num(KihonField::Kouhi1SeikyuGaku) = seikyuGaku;
     }
@@ -256,10 +299,11 @@ void SummarizeJigyouSeikyu(const TSeikyuItem &Item, const QString &KyufuMonth, c
         // A recipient without a service line is not in the file, so it is no case of the claim.
         if (k->MeisaiCount() == 0)
             continue;
-        // The insurance line (kind 1, law 0) or the livelihood-protection line (kind 2, law 12),
-        // each in the order its first recipient was met.
-        const bool seiho = IsSeihoKouhi(k->Kihon.text(KihonField::HihokensyaNo), k->Kihon.text(KihonField::KouhiFutanNo));
-        int index = Syukei.FindByLaw(seiho ? SeihoHoubetu : 0);
+        // The insurance line (kind 1, law 0) or the public-expense line of the recipient's law
+        // (kind 2, law 12 or 25), each in the order its first recipient was met.
+        const int law = lineLaw(k->Kihon.text(KihonField::HihokensyaNo), k->Kihon.text(KihonField::KouhiFutanNo));
+        const bool seiho = law != 0;
+        int index = Syukei.FindByLaw(law);
         TKaigoSyukei w;
         if (index < 0) {
             index = Syukei.Items.add();
@@ -274,8 +318,8 @@ void SummarizeJigyouSeikyu(const TSeikyuItem &Item, const QString &KyufuMonth, c
         w.text(SyukeiField::KyufuMonth) = KyufuMonth;
         w.text(SyukeiField::JigyousyoNo) = JigyousyoCode;
         w.num(SyukeiField::HokenKouhi) = seiho ? 2 : 1;
-        w.num(SyukeiField::LawNo) = seiho ? SeihoHoubetu : 0;
-        w.num(SyukeiField::SeikyuJyouhou) = SeikyuJyouhouKubun::CareManagement;
+        w.num(SyukeiField::LawNo) = law;
+        w.num(SyukeiField::SeikyuJyouhou) = summaryClass(law, SeikyuJyouhouKubun::CareManagement);
         w.num(SyukeiField::Kensu) = plus(w.num(SyukeiField::Kensu), 1);
         w.num(SyukeiField::Tanisu) = plus(w.num(SyukeiField::Tanisu), units);
         w.num(SyukeiField::HiyouGoukei) = plus(w.num(SyukeiField::HiyouGoukei), amount);
@@ -292,10 +336,9 @@ void SummarizeKyufuSeikyu(const TKyufuSeikyu &Seikyu, const QString &KyufuMonth,
 {
     for (int i = 0; i < Seikyu.Items.count(); ++i) {
         const TKaigoKyufuSeikyu &line = Seikyu.Items.item(i)->Data;
-        bool isNumber = false;
-        const int law = line.text(SeikyuField::KouhiFutanNo).left(2).toInt(&isNumber);
-        const bool seiho = isNumber && law == 12 && line.text(SeikyuField::HihokensyaNo).startsWith(u'H');
-        int index = Syukei.FindByLaw(seiho ? 12 : 0);
+        const int law = lineLaw(line.text(SeikyuField::HihokensyaNo), line.text(SeikyuField::KouhiFutanNo));
+        const bool seiho = law != 0;
+        int index = Syukei.FindByLaw(law);
         TKaigoSyukei w;
         if (index < 0) {
             index = Syukei.Items.add();
@@ -307,8 +350,8 @@ void SummarizeKyufuSeikyu(const TKyufuSeikyu &Seikyu, const QString &KyufuMonth,
         w.text(SyukeiField::KyufuMonth) = KyufuMonth;
         w.text(SyukeiField::JigyousyoNo) = JigyousyoCode;
         w.num(SyukeiField::HokenKouhi) = seiho ? 2 : 1;
-        w.num(SyukeiField::LawNo) = seiho ? 12 : 0;
-        w.num(SyukeiField::SeikyuJyouhou) = SeikyuJyouhouKubun::KyotakuSien;
+        w.num(SyukeiField::LawNo) = law;
+        w.num(SyukeiField::SeikyuJyouhou) = summaryClass(law, SeikyuJyouhouKubun::KyotakuSien);
         const bool counts = !From200904 || line.num(SeikyuField::LineNo) == 99;
         if (counts) {
             const qint32 units = From200904 ? line.num(SeikyuField::GoukeiTani) : line.num(SeikyuField::Tanisu);
@@ -492,6 +535,16 @@ TClaimRun runSeikyu(TDM1 &Dm, const QString &FileName, int JigyousyoId, int Kyuf
 }
 
 } // namespace
+
+QString NoKouhiPayerText(const QString &Label, const QString &KouhiFutanNo)
+{
+    return Label
+           + u"は被保険者番号が H で始まる（介護保険の被保険者でない）ため、生活保護法（12）または"
+             u"中国残留邦人等支援給付（25）の公費だけに請求しますが、給付管理票に"_s
+           + (KouhiFutanNo.isEmpty() ? u"公費負担者番号がありません。"_s
+                                     : u"あるのはそのどちらでもない公費負担者番号「"_s + KouhiFutanNo + u"」です。"_s)
+           + u"\n\r"_s + QString::fromUtf16(NoKouhiPayerAction);
+}
 
 TClaimRun CreateKyufuSeikyuData(TDM1 &Dm, const QString &FileName, int JigyousyoId, int KyufuMonth, int SeikyuMonth,
                                 int Media, Prompter &prompter)

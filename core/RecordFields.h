@@ -67,8 +67,8 @@ enum class SeikyuField {
     HokensyaNo = 5,     // 保険者番号
     Tanka = 6,          // unit price in hundredths of a yen
     HihokensyaNo = 7,   // 被保険者番号
-    KouhiFutanNo = 8,   // 公費負担者番号
-    KouhiJyukyuNo = 9,  // 公費受給者番号
+    KouhiFutanNo = 8,   // 公費負担者番号, where the public expense alone is claimed (else empty)
+    KouhiJyukyuNo = 9,  // 公費受給者番号, likewise
     Birthday = 10,
     Sex = 11,
     Kaigodo = 12,
@@ -93,7 +93,7 @@ enum class SyukeiField {
     KyufuMonth = 2,    // service month yyyymm
     JigyousyoNo = 3,   // 事業所番号 of the claiming office
     HokenKouhi = 4,    // 1 insurance, 2 public expense
-    LawNo = 5,         // 法別番号: 0 insurance, 12 livelihood protection
+    LawNo = 5,         // 法別番号: 0 insurance, 12 livelihood protection, 25 中国残留邦人等
     SeikyuJyouhou = 6, // 請求情報区分コード, two digits (SeikyuJyouhouKubun)
     Kensu = 7,         // cases
     Tanisu = 8,        // units
@@ -113,7 +113,10 @@ enum class SyukeiField {
 
 // 請求情報区分コード of the "7111" and "7113" lines (the federation's code list): the class under
 // which the federation files the claim.
+// The insurance line and the livelihood-protection line carry the claim's class; the line of any
+// other law carries 00.
 namespace SeikyuJyouhouKubun {
+constexpr int OtherLaw = 0;       // 00 public expense of a law other than livelihood protection
 constexpr int KyotakuSien = 2;    // 02 居宅介護支援・介護予防支援 ("7111": services 43 and 46)
 constexpr int CareManagement = 6; // 06 介護予防ケアマネジメント費 ("7113")
 } // namespace SeikyuJyouhouKubun
@@ -128,7 +131,7 @@ enum class KihonField {
     JigyousyoNo = 4,
     HokensyaNo = 5,     // 証記載保険者番号, written with eight digits
     HihokensyaNo = 6,
-    KouhiFutanNo = 7,   // 公費1 負担者番号 (livelihood protection)
+    KouhiFutanNo = 7,   // 公費1 負担者番号, where the public expense alone is claimed
     KouhiJyukyuNo = 8,  // 公費1 受給者番号
     Birthday = 13,
     Sex = 14,

@@ -109,6 +109,28 @@ bool IsSeihoKouhi(const QString &hihokensyaNo, const QString &kouhiFutanNo)
     return hihokensyaNo.startsWith(u'H') && kouhiFutanNo.startsWith(u"12"_s);
 }
 
+int KouhiHoubetu(const QString &kouhiFutanNo)
+{
+    const QStringView law = QStringView(kouhiFutanNo).left(2);
+    const auto digit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    if (law.size() != 2 || !digit(law[0]) || !digit(law[1]))
+        return -1;
+    return law.toInt();
+}
+
+bool IsKouhiTandoku(const QString &hihokensyaNo)
+{
+    return hihokensyaNo.startsWith(u'H');
+}
+
+int SeikyuHoubetu(const QString &hihokensyaNo, const QString &kouhiFutanNo)
+{
+    if (!IsKouhiTandoku(hihokensyaNo))
+        return 0;
+    const int law = KouhiHoubetu(kouhiFutanNo);
+    return law == SeihoHoubetu || law == ChugokuZanryuHoubetu ? law : NoSeikyuHoubetu;
+}
+
 // ---- Support-service fees -----------------------------------------------------------------------
 
 void GetSienService(int serviceClass, bool syokai, int &code, int &tanisu)

@@ -125,12 +125,13 @@ QString GetTiikiKubunName201204(int tiikiKubun2012);
 
 // ---- Public-expense laws ------------------------------------------------------------------------
 
-inline constexpr std::array<TKouhi, 11> KouhiTable{{
+inline constexpr std::array<TKouhi, 12> KouhiTable{{
     {10, u"結核予防法・適正医療（３４条）", 95},
     {11, u"結核予防法・従業禁止（３５条）", 100},
     {12, u"生活保護法", 100},
     {15, u"身体障害者福祉法・更生医療", 100},
     {19, u"原爆・一般疾病医療", 100},
+    {25, u"中国残留邦人等支援給付", 100},
     {51, u"特定疾患等治療研究", 100},
     {57, u"障害者・支援措置", 100},
     {81, u"被爆者助成", 100},
@@ -139,14 +140,31 @@ inline constexpr std::array<TKouhi, 11> KouhiTable{{
     {88, u"水俣病総合対策・メチル水銀", 100},
 }};
 
-// The law number of livelihood protection (生活保護法).
+// The law numbers of livelihood protection (生活保護法) and of the support of Japanese left behind
+// in China (中国残留邦人等支援給付): the public assistance that pays the whole fee of a person
+// without care insurance.
 constexpr int SeihoHoubetu = 12;
+constexpr int ChugokuZanryuHoubetu = 25;
 
 QString GetKouhiName(int kouhiNo);
 // The law's benefit rate in percent; 0 for a law not in the table.
 int GetKouhiKyufuritu(int kouhiNo);
 // True when the insured number starts with "H" and the payer number with "12" (case-sensitive).
 bool IsSeihoKouhi(const QString &hihokensyaNo, const QString &kouhiFutanNo);
+
+// The law number (法別番号) of a public-expense payer number: its first two characters as a
+// number; -1 when they are no number.
+int KouhiHoubetu(const QString &kouhiFutanNo);
+// True when the insured number begins with "H" (case-sensitive): the person has no care
+// insurance, and the whole fee is claimed from the public assistance that covers them.
+bool IsKouhiTandoku(const QString &hihokensyaNo);
+// Whom a claim is made from, by the insured number and the payer number of the sheet: 0 the
+// insurer (also for an insured person who has a payer number beside: the insurer pays); for a
+// person without care insurance SeihoHoubetu or ChugokuZanryuHoubetu, the law of the payer
+// number, whose public expense alone is claimed; NoSeikyuHoubetu for a person without care
+// insurance whose payer number is of neither law, or who has none: there is no one to claim from.
+constexpr int NoSeikyuHoubetu = -1;
+int SeikyuHoubetu(const QString &hihokensyaNo, const QString &kouhiFutanNo);
 
 // ---- Service classes ----------------------------------------------------------------------------
 // The care-management classes: the fees this program claims are theirs, and they head both tables

@@ -45,6 +45,17 @@ inline const char16_t *const KokuhoSeikyuDoneText = u"国保請求データの�
 inline const char16_t *const KokuhoSeikyuFailedText = u"国保請求データの作成に失敗しました。";
 inline const char16_t *const NothingToCreateText = u"作成可能なデータは存在しなかったため作成されませんでした。";
 
+// The refusal of a recipient without care insurance (被保険者番号 beginning with H) whose sheet
+// names no payer of law 12 or 25 (KouhiFutanNo: the payer number the sheet names, if any): there
+// is no one to claim the fee from. Label names the recipient (RecipientLabel).
+QString NoKouhiPayerText(const QString &Label, const QString &KouhiFutanNo);
+// How the claim-data screen says the same of several recipients: this line, the recipients, then
+// NoKouhiPayerAction.
+inline const char16_t *const NoKouhiPayerList =
+    u"被保険者番号が H で始まる利用者（介護保険の被保険者でない方）は、生活保護法（12）または中国残留邦人等支援給付（25）の公費だけに請求します。\n\r次の利用者は給付管理票にその公費負担者番号がないため、請求できません。";
+inline const char16_t *const NoKouhiPayerAction =
+    u"利用者の公費情報を登録し、給付管理票を開いて登録しなおしてください。";
+
 // Each run reads Dm's connection and (the claim runs) logs and commits in its shared transaction.
 
 // Benefit-management file ("821"). RiyousyaId > 0: that recipient's queued service month
@@ -57,7 +68,11 @@ TClaimRun CreateKyufuKanriData(TDM1 &Dm, const QString &FileName, int RiyousyaId
                                int SeikyuMonth, int Media, Prompter &prompter, const Clock &clock);
 
 // Care-benefit claim ("711") of service months before 200904 ("7111" + "8123") for the recipients
-// in P_RIYOUSYA. Commits pending work first, logs each recipient written in TEMP_KYUFU_SEIKYU and
+// in P_RIYOUSYA. Whom each recipient is claimed from follows SeikyuHoubetu (UnitCodeTable.h): the
+// insurer, or for a recipient without care insurance the public expense of law 12 or 25 alone,
+// whose payer and recipient numbers only then are on the statement; a recipient without care
+// insurance whose sheet names no such payer refuses the run (NoKouhiPayerText), as a text the
+// file cannot carry does. Commits pending work first, logs each recipient written in TEMP_KYUFU_SEIKYU and
 // commits the log only when the file was written; on every other outcome the log rows are rolled
 // back. An establishment that GetJigyousyoTanka (JigyousyoTanka.h) cannot price for the month is
 // refused with its message before anything is written. No data record (recipients not yet calculated): an information box, no file.
@@ -80,20 +95,23 @@ TClaimRun RunJigyouSeikyuData(TDM1 &dm, const SubmissionRun &run, Prompter &prom
 
 // The comprehensive-programme group ("01", "02" lines, "10") of the main query's current row;
 // Jigyousyo stands on the claiming establishment's row. KyufuMonth chooses the unit-price period.
-// A livelihood-protection recipient (IsSeihoKouhi) is claimed in the public-expense columns: the
-// payer and recipient numbers and 公費1 rate, units and amount; its insurance columns carry the
-// units with an amount of 0.
+// A recipient without care insurance (SeikyuHoubetu 12 or 25) is claimed in the public-expense
+// columns: the payer and recipient numbers and 公費1 rate, units and amount; its insurance columns
+// carry the units with an amount of 0. One whose sheet names no payer of those laws is refused.
 // A text the file cannot carry throws SubmissionTextError naming the recipient.
 void BuildKihonGroup(TQuery &Main, TQuery &Jigyousyo, int KyufuMonth, TSeikyuItem &Item);
 
 // The "7113" summary over the recipients that the file carries (those with a "02" line): the
-// insurance line (kind 1, law 0) and the livelihood-protection line (kind 2, law 12), whose
-// recipients BuildKihonGroup claimed from the public expense.
+// insurance line (kind 1, law 0, class 06) and one public-expense line for each law whose
+// recipients BuildKihonGroup claimed from the public expense (kind 2: law 12 with class 06, law 25
+// with class 00).
 void SummarizeJigyouSeikyu(const TSeikyuItem &Item, const QString &KyufuMonth, const QString &JigyousyoCode,
                            TSeikyuSyukei &Syukei);
 
-// The "7111" summary over the claim lines: the insurance line (kind 1, law 0) and the
-// livelihood-protection line (kind 2, law 12). From200904: only "8125" lines numbered 99 count.
+// The "7111" summary over the claim lines: the insurance line (kind 1, law 0, class 02) and one
+// public-expense line for each law whose recipients are claimed from the public expense alone
+// (kind 2: law 12 with class 02, law 25 with class 00). From200904: only "8125" lines numbered 99
+// count. A line of a recipient without care insurance and without such a payer fails the run.
 // An amount beyond the 32-bit range fails the run (SubmissionError).
 void SummarizeKyufuSeikyu(const TKyufuSeikyu &Seikyu, const QString &KyufuMonth, const QString &JigyousyoCode,
                           bool From200904, TSeikyuSyukei &Syukei);

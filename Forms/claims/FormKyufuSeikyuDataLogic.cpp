@@ -189,7 +189,9 @@ void KyufuSeikyuDataLogic::LoadList()
         r.Syokai = q.fieldByName(u"SYOKAI_KASAN"_s).asInteger() != 0;
         r.KouhiFutanNo = q.fieldByName(u"KOUHI_FUTAN_NO"_s).asString();
         r.Calculated = !q.fieldByName(u"SEIKYU_RIYOUSYA_ID"_s).isNull();
-        const bool kouhi = !r.KouhiFutanNo.isEmpty();
+        // The public-expense figures only of a claim made from the public expense alone: an
+        // insured recipient with a payer number beside is claimed from the insurer.
+        const bool kouhi = SeikyuHoubetu(r.HihokensyaNo, r.KouhiFutanNo) > 0;
         if (from200904) {
             r.Rensyou = q.fieldByName(u"RENSYOU_KASAN"_s).asInteger() != 0;
             r.Tanisu = kouhi ? q.fieldByName(u"KOUHI_TANISU"_s).asInt64()
@@ -222,9 +224,7 @@ void KyufuSeikyuDataLogic::sumTotals(const std::function<bool(const ListRow &)> 
         ++SeikyuTotals.HokenKensu;
         SeikyuTotals.HokenTaniSu += r.Tanisu;
         SeikyuTotals.HokenHiyou += r.SeikyuGaku;
-        bool isNumber = false;
-        const qint64 payer = r.KouhiFutanNo.trimmed().toLongLong(&isNumber);
-        if (isNumber && payer != 0) {
+        if (SeikyuHoubetu(r.HihokensyaNo, r.KouhiFutanNo) > 0) {
             ++SeikyuTotals.KouhiKensu;
             SeikyuTotals.KouhiTaniSu += r.Tanisu;
             SeikyuTotals.KouhiHiyou += r.SeikyuGaku;
@@ -410,6 +410,8 @@ void KyufuSeikyuDataLogic::Calculate()
             m_prompter.ShowErrorMessage(text(SelectToCalc));
             return;
         }
+        if (!payersKnown())
+            return;
         if (m_prompter.ShowYesNoMessage(text(AskCalc), Prompter::MB_DEFBUTTON2) != Prompter::IDYES)
             return;
         m_wait.showWait(text(Calculating));
@@ -483,6 +485,31 @@ QString KyufuSeikyuDataLogic::namedRecipients(const QString &first, const QStrin
     return lines.join(u"\n\r"_s);
 }
 
+QString KyufuSeikyuDataLogic::WithoutPayerName(const QString &name, const QString &kouhiFutanNo)
+{
+    return name + (kouhiFutanNo.isEmpty() ? u"（公費負担者番号なし）"_s : u"（公費負担者番号「"_s + kouhiFutanNo + u"」）"_s);
+}
+
+void KyufuSeikyuDataLogic::refuseWithoutPayer(const QStringList &names)
+{
+    m_prompter.ShowErrorMessage(namedRecipients(QString::fromUtf16(NoKouhiPayerList), names) + u"\n\r"_s
+                                + QString::fromUtf16(NoKouhiPayerAction));
+}
+
+bool KyufuSeikyuDataLogic::payersKnown()
+{
+    const TKyufuSeikyuCalc calc(m_dm, KyufuMonth, SeikyuMode, 0, ServiceClass());
+    const QVector<int> unclaimable = calc.Unclaimable(calcRows());
+    if (unclaimable.isEmpty())
+        return true;
+    QStringList names;
+    for (const ListRow &r : std::as_const(Rows))
+        if (unclaimable.contains(r.RiyousyaId))
+            names << WithoutPayerName(r.Name, r.KouhiFutanNo);
+    refuseWithoutPayer(names);
+    return false;
+}
+
 bool KyufuSeikyuDataLogic::calculationsUpToDate()
 {
     // A ticked recipient without a claim of the month would be missing from the file and the
@@ -524,7 +551,7 @@ bool KyufuSeikyuDataLogic::calculationsUpToDate()
           << u"    AND (R_KYUFU_SEIKYU.SEIKYU_MONTH = R_KYUFU_MONTH.KYUFU_MONTH)"_s << u"WHERE"_s
           << u"  R_KYUFU_SEIKYU.SEIKYU_MONTH = :KYUFU_MONTH"_s << u"ORDER BY"_s << u"  P_RIYOUSYA.PRINT_NO"_s;
     q.bind(u"KYUFU_MONTH"_s, KyufuMonth);
-    QStringList stale;
+    QStringList stale, withoutPayer;
     bool onlyAmounts = true;
     for (q.open(); !q.eof(); q.next()) {
         TSeikyuCalcRow row;
@@ -533,6 +560,14 @@ bool KyufuSeikyuDataLogic::calculationsUpToDate()
         row.HihokensyaNo = q.fieldByName(u"HIHOKENSYA_NO"_s).asString();
         row.KouhiFutanNo = q.fieldByName(u"KOUHI_FUTAN_NO"_s).asString();
         row.Kaigodo = q.fieldByName(u"KAIGODO"_s).asInteger();
+        // A claim stored before its sheet lost the payer (or before such a recipient was refused)
+        // has no one to be filed with.
+        if (!calc.Unclaimable({row}).isEmpty()) {
+            withoutPayer << WithoutPayerName(q.fieldByName(u"RIYOUSYA_NAME1"_s).asString() + u"　"_s
+                                                 + q.fieldByName(u"RIYOUSYA_NAME2"_s).asString(),
+                                             row.KouhiFutanNo);
+            continue;
+        }
         // The additions as ticked on screen; the public expense from the sheet as it is now.
         const auto onScreen = std::find_if(Rows.cbegin(), Rows.cend(),
                                            [&](const ListRow &r) { return r.RiyousyaId == row.RiyousyaId; });
@@ -549,6 +584,10 @@ bool KyufuSeikyuDataLogic::calculationsUpToDate()
         stale << q.fieldByName(u"RIYOUSYA_NAME1"_s).asString() + u"　"_s + q.fieldByName(u"RIYOUSYA_NAME2"_s).asString();
     }
     q.close();
+    if (!withoutPayer.isEmpty()) {
+        refuseWithoutPayer(withoutPayer);
+        return false;
+    }
     if (stale.isEmpty())
         return true;
     m_prompter.ShowErrorMessage(namedRecipients(text(onlyAmounts ? CalcAgain : CalcStale), stale));

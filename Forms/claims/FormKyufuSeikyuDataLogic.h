@@ -140,10 +140,17 @@ private:
     // The stored claims of the ticked recipients (P_RIYOUSYA) against what 請求計算 would store
     // now from their sheets, the mode, the establishment and the ticks on screen. When a ticked
     // recipient has no claim, or a claim differs, it names those recipients and returns false:
-    // the file and the forms would otherwise leave them out without a word.
+    // the file and the forms would otherwise leave them out without a word. A claim of a
+    // recipient who has no one to be claimed from (payersKnown) is refused the same way.
     bool calculationsUpToDate();
     // The first line, then the names given (at most StaleNamesShown, the rest counted).
     QString namedRecipients(const QString &first, const QStringList &names) const;
+    // A ticked recipient without care insurance whose sheet names no payer of law 12 or 25 has no
+    // one to be claimed from: 請求計算 refuses the whole run, naming every such recipient with
+    // the payer number the sheet holds. False when it refused.
+    bool payersKnown();
+    void refuseWithoutPayer(const QStringList &names);
+    static QString WithoutPayerName(const QString &name, const QString &kouhiFutanNo);
     // Whether a sheet of the month is one of the list's in the screen's mode.
     bool listedInMode(int sakusei, int nonServiceNo) const;
     void printForm(const QString &nothingTicked, bool withWait, int form);

@@ -2,6 +2,7 @@
 
 #include "DataModule1.h"
 #include "JigyousyoTanka.h"
+#include "MorvintError.h"
 #include "ReformMonths.h"
 #include "SubmissionFileTypes.h"
 #include "UnitCodeTable.h"
@@ -57,7 +58,7 @@ TSeikyuCalcClaim TKyufuSeikyuCalc::Compute(const TSeikyuCalcRow &Row, int Tanka)
         c.RensyouKasanTani = cooperation.Tanisu;
     }
     c.SeikyuGaku = SeikyuGakuOf(c.totalUnits(), Tanka);
-    if (IsSeihoKouhi(Row.HihokensyaNo, Row.KouhiFutanNo)) {
+    if (SeikyuHoubetu(Row.HihokensyaNo, Row.KouhiFutanNo) > 0) {
         c.KouhiTanisu = c.totalUnits();
         c.KouhiSeikyuGaku = c.SeikyuGaku;
     }
@@ -84,8 +85,23 @@ bool TKyufuSeikyuCalc::HasClaimCode() const
     return Compute(TSeikyuCalcRow(), 0).ServiceCode != 0;
 }
 
+QVector<int> TKyufuSeikyuCalc::Unclaimable(const QVector<TSeikyuCalcRow> &Rows) const
+{
+    QVector<int> out;
+    for (const TSeikyuCalcRow &row : Rows)
+        if (row.Ticked && ClaimsFor(row.Kaigodo)
+            && SeikyuHoubetu(row.HihokensyaNo, row.KouhiFutanNo) == NoSeikyuHoubetu)
+            out << row.RiyousyaId;
+    return out;
+}
+
 int TKyufuSeikyuCalc::Store(const QVector<TSeikyuCalcRow> &Rows, int Tanka, QVector<int> *LeftOut) const
 {
+    // Stored as an insurance claim, such a recipient would be filed with the insurer, who owes
+    // nothing: the whole run is refused before anything is written.
+    if (const QVector<int> unclaimable = Unclaimable(Rows); !unclaimable.isEmpty())
+        throw MorvintError(u"公費負担者番号のない被保険者番号 H の利用者（ID "_s
+                           + QString::number(unclaimable.first()) + u"）は請求計算できません。"_s);
     TTransaction &tr = m_dm.IBTransaction1;
     // Work left open before the run (the ticked list) is committed first, as every save does, so
     // that a failed run undoes its own rows and nothing else.

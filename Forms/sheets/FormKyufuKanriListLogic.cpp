@@ -322,14 +322,15 @@ bool KyufuKanriListLogic::buildKyufuKanri(int riyousyaId, bool fromMaster, TKyuf
     q.close();
     record.Gendogaku = KyufuMonth < Reform201404 ? GetGendogaku(record.Kaigodo) : GetGendogaku201404(record.Kaigodo);
 
-    // Public expense only for livelihood protection, from the entitlement starting last.
+    // Public expense only where it alone is claimed (a recipient without care insurance, law 12 or
+    // 25), from the entitlement starting last.
     m_kouhi.close();
     m_kouhi.bind(u"RIYOUSYA_ID"_s, riyousyaId);
     bindPeriod(m_kouhi, KyufuMonth);
     m_kouhi.open();
     if (!m_kouhi.eof()) {
         const QString futan = m_kouhi.fieldByName(u"KOUHI_FUTAN_NO"_s).asString();
-        if (IsSeihoKouhi(record.HihokensyaNo, futan)) {
+        if (SeikyuHoubetu(record.HihokensyaNo, futan) > 0) {
             record.KouhiFutanNo = futan;
             record.KouhiJyukyuNo = m_kouhi.fieldByName(u"KOUHI_JYUKYU_NO"_s).asString();
         }

@@ -25,6 +25,6 @@ struct TKyufuKanriRecord
     int GendogakuStartDate = 0;
     int GendogakuEndDate = 0;
     int Sakusei = 0;            // 作成区分 of the month's sheet: 1 新規, 2 修正, 3 取消, 0 none
-    QString KouhiFutanNo;       // only for livelihood protection
+    QString KouhiFutanNo;       // only where the public expense alone is claimed (law 12 or 25)
     QString KouhiJyukyuNo;
 };

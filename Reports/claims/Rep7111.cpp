@@ -4,6 +4,7 @@
 #include "RecordFields.h"
 #include "ReportStyles.h"
 #include "UnitApplication.h"
+#include "UnitCodeTable.h"
 #include "UnitKaigoSeikyuClass.h"
 #include "UnitReport.h"
 
@@ -27,7 +28,8 @@ LR::TextStyle amountStyle()
     return s;
 }
 
-// The public-expense rows of the form, by period.
+// The public-expense rows of the form, by period. Law 25 (中国残留邦人等) has a row in both: a
+// recipient without care insurance is claimed from it as from livelihood protection.
 QVector<Trpt7111::KouhiRow> kouhiRowsFor(bool from201504)
 {
     using R = Trpt7111::KouhiRow;
@@ -40,8 +42,9 @@ QVector<Trpt7111::KouhiRow> kouhiRowsFor(bool from201504)
              << R{19, u"19"_s, u"原爆・一般"_s, 8} << R{51, u"51"_s, u"特定疾患等\n\r研究治療"_s, 8}
              << R{57, u"57"_s, u"障害者・支援措置\n\r（経過措置）"_s, 7} << R{81, u"81"_s, u"被爆者助成"_s, 8}
              << R{86, u"86"_s, u"被爆体験者"_s, 8};
-        for (int i = 11; i < 15; ++i)
+        for (int i = 11; i < 14; ++i)
             rows << R{-1, QString(), QString(), 8};
+        rows << R{ChugokuZanryuHoubetu, u"25"_s, u"中国残留邦人等"_s, 8};
     } else {
         rows << R{10, u"10"_s, u"感染症　37条の2"_s, 8} << R{21, u"21"_s, u"障自・通院医療"_s, 8}
              << R{15, u"15"_s, u"障自・更生医療"_s, 8} << R{19, u"19"_s, u"原爆・一般"_s, 8}
@@ -49,7 +52,7 @@ QVector<Trpt7111::KouhiRow> kouhiRowsFor(bool from201504)
              << R{81, u"81"_s, u"被爆者助成"_s, 8} << R{86, u"86"_s, u"被爆体験者"_s, 8}
              << R{-1, u"87"_s, u"有機ヒ素・\n\r緊急措置"_s, 8} << R{-1, u"88"_s, u"水俣病総合対策\n\rメチル水銀"_s, 8}
              << R{-1, u"66"_s, u"石綿・救済措置"_s, 8} << R{-1, u"58"_s, u"障害者・支援措置\n\r（全額免除）"_s, 7}
-             << R{-1, u"25"_s, u"中国人残留邦人等"_s, 7.5};
+             << R{ChugokuZanryuHoubetu, u"25"_s, u"中国人残留邦人等"_s, 7.5};
     }
     return rows;
 }
@@ -256,7 +259,7 @@ void Trpt7111::takeSummary(int r, int law, int kind)
 {
     if (law == 12 && kind == 2) {
         KouhiSyukei[1] = SyukeiFromRow(CsvFile1, r);
-    } else if (kind == 2 && QList<int>{10, 15, 19, 21, 51, 57, 81, 86}.contains(law)) {
+    } else if (kind == 2 && QList<int>{10, 15, 19, 21, 25, 51, 57, 81, 86}.contains(law)) {
         for (int k = 2; k < m_kouhiRows.size(); ++k)
             if (m_kouhiRows[k].law == law) {
                 KouhiSyukei[size_t(k)] = SyukeiFromRow(CsvFile1, r);

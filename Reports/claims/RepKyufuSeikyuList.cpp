@@ -154,13 +154,11 @@ void TrptKyufuSeikyuList::ShowReport(int JigyousyoId, int KyufuMonth, int Seikyu
         }
         // The claims count their addition units from April 2009, in the total as on the lines.
         const bool kasan = KyufuMonth >= Reform200904;
-        auto sums = [&](const QString &tanisu, const QString &gaku, bool kouhi) {
+        auto sums = [&](const QString &tanisu, const QString &gaku) {
             TQuery q(m_dm.DB_MORVINT);
             q.SQL = QStringList{u"SELECT"_s, u"  COUNT(R_KYUFU_SEIKYU.RIYOUSYA_ID) AS C,"_s, u"  SUM("_s + tanisu + u") AS T,"_s,
                                 u"  SUM("_s + gaku + u") AS G"_s, u"FROM"_s}
                     + Source;
-            if (kouhi)
-                q.SQL << u"  AND R_KYUFU_MONTH.KOUHI_FUTAN_NO <> ''"_s;
             q.paramByName(u"KYUFU_MONTH"_s).setAsInteger(KyufuMonth);
             q.open();
             Totals t;
@@ -176,9 +174,7 @@ void TrptKyufuSeikyuList::ShowReport(int JigyousyoId, int KyufuMonth, int Seikyu
         m_hoken = sums(kasan ? u"COALESCE(R_KYUFU_SEIKYU.TANISU, 0) + COALESCE(R_KYUFU_SEIKYU.SYOKI_KASAN_TANI, 0)"
                                u" + COALESCE(R_KYUFU_SEIKYU.RENSYOU_KASAN_TANI, 0)"_s
                              : u"R_KYUFU_SEIKYU.TANISU"_s,
-                       u"R_KYUFU_SEIKYU.SEIKYU_GAKU"_s, false);
-        m_kouhi = sums(u"R_KYUFU_SEIKYU.KOUHI_TANISU"_s, u"R_KYUFU_SEIKYU.KOUHI_SEIKYU_GAKU"_s,
-                       true);
+                       u"R_KYUFU_SEIKYU.SEIKYU_GAKU"_s);
 
         QHash<QString, QString> insurers;
         TQuery h(m_dm.DB_MORVINT);
@@ -199,13 +195,20 @@ void TrptKyufuSeikyuList::ShowReport(int JigyousyoId, int KyufuMonth, int Seikyu
                             u"  R_KYUFU_SEIKYU.SYOKI_KASAN_TANI,"_s,
                             u"  R_KYUFU_SEIKYU.RENSYOU_KASAN_TANI,"_s,
                             u"  R_KYUFU_SEIKYU.TANISU,"_s,
-                            u"  R_KYUFU_SEIKYU.SEIKYU_GAKU"_s,
+                            u"  R_KYUFU_SEIKYU.SEIKYU_GAKU,"_s,
+                            u"  R_KYUFU_SEIKYU.RIYOUSYA_ID AS SEIKYU_RIYOUSYA_ID,"_s,
+                            u"  R_KYUFU_SEIKYU.KOUHI_TANISU,"_s,
+                            u"  R_KYUFU_SEIKYU.KOUHI_SEIKYU_GAKU"_s,
                             u"FROM"_s}
                 + Source + QStringList{u"ORDER BY"_s, u"  M_RIYOUSYA.RIYOUSYA_KANA1,"_s, u"  R_KYUFU_MONTH.KYUFU_MONTH"_s};
         q.paramByName(u"KYUFU_MONTH"_s).setAsInteger(KyufuMonth);
         // Every line is read now, with its insurer's name, so that another report refilling
         // P_RIYOUSYA cannot change this preview.
         QVector<Line> lines;
+        // うち公費: the claims made from the public expense alone, as the file counts them (an
+        // insured recipient with a payer number beside is claimed from the insurer).
+        Totals kouhi;
+        kouhi.valid = true;
         for (q.open(); !q.eof(); q.next()) {
             Line l;
             l.riyousyaId = q.fieldByName(u"RIYOUSYA_ID"_s).asInteger();
@@ -216,7 +219,15 @@ void TrptKyufuSeikyuList::ShowReport(int JigyousyoId, int KyufuMonth, int Seikyu
             l.hokensyaNo = q.fieldByName(u"HOKENSYA_NO"_s).asString();
             l.hihokensyaNo = q.fieldByName(u"HIHOKENSYA_NO"_s).asString();
             l.kaigodo = q.fieldByName(u"KAIGODO"_s).asInteger();
-            l.kouhiFutanNo = q.fieldByName(u"KOUHI_FUTAN_NO"_s).asString();
+            // The payer number as the claim file carries it: only where the public expense is claimed.
+            if (SeikyuHoubetu(l.hihokensyaNo, q.fieldByName(u"KOUHI_FUTAN_NO"_s).asString()) > 0) {
+                l.kouhiFutanNo = q.fieldByName(u"KOUHI_FUTAN_NO"_s).asString();
+                if (!q.fieldByName(u"SEIKYU_RIYOUSYA_ID"_s).isNull()) {
+                    ++kouhi.count;
+                    kouhi.tanisu += q.fieldByName(u"KOUHI_TANISU"_s).asInt64();
+                    kouhi.seikyuGaku += q.fieldByName(u"KOUHI_SEIKYU_GAKU"_s).asInt64();
+                }
+            }
             l.syokiKasanTani = q.fieldByName(u"SYOKI_KASAN_TANI"_s).asInt64();
             l.rensyouKasanTani = q.fieldByName(u"RENSYOU_KASAN_TANI"_s).asInt64();
             l.tanisu = q.fieldByName(u"TANISU"_s).asInt64();
@@ -232,6 +243,7 @@ void TrptKyufuSeikyuList::ShowReport(int JigyousyoId, int KyufuMonth, int Seikyu
         }
         q.close();
         m_lines = lines;
+        m_kouhi = kouhi;
         QStringList keys;
         for (const Line &l : std::as_const(m_lines))
             keys << QString::number(l.riyousyaId);

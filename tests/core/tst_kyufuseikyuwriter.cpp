@@ -47,6 +47,12 @@ private slots:
     void summaryUnitsAreTheStatementsSum();
     void numberThatIsNoNumberIsRefused_data();
     void numberThatIsNoNumberIsRefused();
+    void publicExpenseAloneByLaw_data();
+    void publicExpenseAloneByLaw();
+    void noCareInsuranceAndNoPayerIsRefused_data();
+    void noCareInsuranceAndNoPayerIsRefused();
+    void insuredWithAPayerIsClaimedFromTheInsurer_data();
+    void insuredWithAPayerIsClaimedFromTheInsurer();
 
 private:
     struct Ids
@@ -665,6 +671,209 @@ void TestSeikyuWriter::numberThatIsNoNumberIsRefused()
                                       + u"「"_s + value + u"」に半角数字"_s),
              qPrintable(p.log[0].text));
     QCOMPARE(committedLog(t), 0);
+}
+
+// The records of a written file whose column 2 is kind (and, for "8171", column 3 line), each as
+// its cells from column 2 on.
+static QList<QStringList> recordsOf(const QString &path, const QString &kind, const QString &line = QString())
+{
+    TCsvFile csv(Today);
+    csv.LoadFromFile(path);
+    QList<QStringList> out;
+    for (int r = 1; r < csv.GetRowCount() - 1; ++r) {
+        if (csv.GetCellText(2, r) != kind || (!line.isEmpty() && csv.GetCellText(3, r) != line))
+            continue;
+        QStringList cells;
+        for (int c = 2; c < csv.GetColumnCount(); ++c)
+            cells << csv.GetCellText(c, r);
+        out << cells;
+    }
+    return out;
+}
+
+// The cells of a record (from recordsOf) at the given fields, joined with commas.
+template <class Field> static QString fieldsOf(const QStringList &record, std::initializer_list<Field> fields)
+{
+    QStringList out;
+    for (Field f : fields)
+        out << record.value(CsvColumn(f) - 2);
+    return out.join(u',');
+}
+
+static QString summaryOf(const QStringList &record)
+{
+    using F = SyukeiField;
+    return fieldsOf(record, {F::RecordKind, F::HokenKouhi, F::LawNo, F::SeikyuJyouhou, F::Kensu, F::Tanisu,
+                             F::HiyouGoukei, F::HokenSeikyu, F::KouhiSeikyu});
+}
+
+// A recipient without care insurance (H) is claimed from the public expense of law 12 or of law 25
+// (中国残留邦人等) alone, the same way, in every period and in both files: a summary line of its
+// own (kind 2, the law; class 00 for law 25), the amount as public-expense claim, and the payer and
+// recipient numbers (for "8171" also the 公費1 rate, units and amount) on its statement.
+void TestSeikyuWriter::publicExpenseAloneByLaw_data()
+{
+    QTest::addColumn<int>("kyufuMonth");
+    QTest::addColumn<int>("kind"); // 0 "8123", 1 "8125", 2 "8171"
+    QTest::addColumn<QString>("payer");
+    QTest::addColumn<QStringList>("summaries");
+    QTest::addColumn<QString>("statement"); // the public-expense fields of r2's statement
+    for (const QString &payer : {u"12131011"_s, u"25131011"_s}) {
+        const QByteArray law = payer.left(2).toLatin1();
+        const QString care = law == "12" ? u"02"_s : u"00"_s, programme = law == "12" ? u"06"_s : u"00"_s;
+        const QString line = u"2,"_s + payer.left(2) + u","_s;
+        const QStringList claim{u"7111,1,0,02,1,430,4902,4902,0"_s, u"7111,"_s + line + care + u",1,430,4902,0,4902"_s};
+        for (int month : {200903, 201204, 201504}) {
+            QTest::addRow("711 %d law %s", month, law.constData())
+                << month << (month < 200904 ? 0 : 1) << payer << claim << payer + u",1234567"_s;
+        }
+        QTest::addRow("71R 201504 law %s", law.constData())
+            << 201504 << 2 << payer
+            << QStringList{u"7113,1,0,06,1,430,4902,4902,0"_s, u"7113,"_s + line + programme + u",1,430,4902,0,4902"_s}
+            << payer + u",1234567,100,430,4902,0|430,4902,0"_s;
+    }
+}
+
+void TestSeikyuWriter::publicExpenseAloneByLaw()
+{
+    QFETCH(int, kyufuMonth);
+    QFETCH(int, kind);
+    QFETCH(QString, payer);
+    QFETCH(QStringList, summaries);
+    QFETCH(QString, statement);
+    TestDatabase t;
+    const Ids ids = fixture(t, kyufuMonth);
+    t.exec(u"UPDATE R_KYUFU_MONTH SET KOUHI_FUTAN_NO = '"_s + payer + u"' WHERE RIYOUSYA_ID = "_s
+           + QString::number(ids.r2));
+    const int code = kind == 2 ? 11477265 : 462111;
+    seikyu(t, ids.r1, kyufuMonth, code, 430, 4902);
+    seikyu(t, ids.r2, kyufuMonth, code, 430, 4902);
+    printList(t, {ids.r1, ids.r2});
+    t.tr().commit();
+    const QString work = t.dir() + u"/tmp.csv"_s;
+    ScriptedPrompter p;
+    const TClaimRun run = writeWorkCopy(t, work, ids.j1, kyufuMonth, kind, p);
+    QVERIFY2(run.written(), qPrintable(run.Message));
+    QStringList written;
+    for (const QStringList &r : recordsOf(work, kind == 2 ? u"7113"_s : u"7111"_s))
+        written << summaryOf(r);
+    QCOMPARE(written, summaries);
+    if (kind == 2) {
+        const QStringList kihon = recordsOf(work, u"8171"_s, u"01"_s).value(1);
+        const QStringList totals = recordsOf(work, u"8171"_s, u"10"_s).value(1);
+        using K = KihonField;
+        using S = KihonSyukeiField;
+        QCOMPARE(fieldsOf(kihon, {K::KouhiFutanNo, K::KouhiJyukyuNo, K::Kouhi1KyufuRitu, K::Kouhi1Tani,
+                                  K::Kouhi1SeikyuGaku, K::SeikyuGaku})
+                     + u"|"_s + fieldsOf(totals, {S::Kouhi1Tani, S::Kouhi1SeikyuGaku, S::SeikyuGaku}),
+                 statement);
+    } else {
+        const QList<QStringList> lines = recordsOf(work, kind == 0 ? u"8123"_s : u"8125"_s);
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(fieldsOf(lines[0], {SeikyuField::KouhiFutanNo, SeikyuField::KouhiJyukyuNo}), u","_s);
+        QCOMPARE(fieldsOf(lines[1], {SeikyuField::KouhiFutanNo, SeikyuField::KouhiJyukyuNo}), statement);
+    }
+}
+
+// A recipient without care insurance whose sheet names no payer of law 12 or 25 has no one to be
+// claimed from: the file (and the work copy the forms read) is refused, naming the recipient and
+// what the sheet lacks; nothing is written or logged, and an older work copy goes.
+void TestSeikyuWriter::noCareInsuranceAndNoPayerIsRefused_data()
+{
+    QTest::addColumn<int>("kyufuMonth");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("payer");
+    QTest::addColumn<QString>("lacks");
+    const QString none = u"公費負担者番号がありません。"_s;
+    const QString other = u"あるのはそのどちらでもない公費負担者番号「15131011」です。"_s;
+    for (const auto &[month, kind] : {std::pair{200903, 0}, std::pair{201504, 1}, std::pair{201504, 2}}) {
+        QTest::addRow("kind %d, no payer", kind) << month << kind << QString() << none;
+        QTest::addRow("kind %d, law 15", kind) << month << kind << u"15131011"_s << other;
+    }
+}
+
+void TestSeikyuWriter::noCareInsuranceAndNoPayerIsRefused()
+{
+    QFETCH(int, kyufuMonth);
+    QFETCH(int, kind);
+    QFETCH(QString, payer);
+    QFETCH(QString, lacks);
+    TestDatabase t;
+    const Ids ids = fixture(t, kyufuMonth);
+    TQuery u(t.db());
+    u.SQL << u"UPDATE R_KYUFU_MONTH SET KOUHI_FUTAN_NO = :P WHERE RIYOUSYA_ID = :R"_s;
+    u.bind(u"P"_s, payer).bind(u"R"_s, ids.r2);
+    u.execSQL();
+    const int code = kind == 2 ? 11477265 : 462111;
+    seikyu(t, ids.r1, kyufuMonth, code, 430, 4902);
+    seikyu(t, ids.r2, kyufuMonth, code, 430, 4902);
+    printList(t, {ids.r1, ids.r2});
+    t.tr().commit();
+    const QString expected = u"利用者「佐藤 一郎」（ID "_s + QString::number(ids.r2)
+                             + u"）は被保険者番号が H で始まる（介護保険の被保険者でない）ため、生活保護法（12）"
+                               u"または中国残留邦人等支援給付（25）の公費だけに請求しますが、給付管理票に"_s
+                             + lacks + u"\n\r利用者の公費情報を登録し、給付管理票を開いて登録しなおしてください。"_s;
+    for (int media : {MediaTransmission, MediaWorkCopy}) {
+        const QString path = t.dir() + (media == MediaWorkCopy ? u"/tmp.csv"_s : u"/SEIKYU.CSV"_s);
+        if (media == MediaWorkCopy)
+            QVERIFY(writeFile(path, "last month\r\n"));
+        ScriptedPrompter p;
+        const TClaimRun run = kind == 0
+                                  ? CreateKyufuSeikyuData(t.dm(), path, ids.j1, kyufuMonth, kyufuMonth + 1, media, p)
+                                  : CreateKyufuSeikyuData200904(t.dm(), path, ids.j1, kyufuMonth, kyufuMonth + 1,
+                                                                media, kind, p);
+        QCOMPARE(run.Outcome, ClaimRunOutcome::Refused);
+        QCOMPARE(run.Message, expected);
+        QCOMPARE(p.log.size(), 1);
+        QCOMPARE(p.log[0].kind, u"error"_s);
+        QCOMPARE(p.log[0].text, expected);
+        QVERIFY(!QFile::exists(path));
+        QCOMPARE(committedLog(t), 0);
+    }
+}
+
+// An insured recipient who also has a livelihood-protection payer number (生保併用) is claimed
+// from the insurer, and its statement names no public payer: "8123"/"8125" fields 8-9 and the
+// "8171" "01" public-expense fields stay empty, and the insurance line counts it.
+void TestSeikyuWriter::insuredWithAPayerIsClaimedFromTheInsurer_data()
+{
+    QTest::addColumn<int>("kyufuMonth");
+    QTest::addColumn<int>("kind");
+    QTest::newRow("8123") << 200903 << 0;
+    QTest::newRow("8125 201204") << 201204 << 1;
+    QTest::newRow("8125 201504") << 201504 << 1;
+    QTest::newRow("8171") << 201504 << 2;
+}
+
+void TestSeikyuWriter::insuredWithAPayerIsClaimedFromTheInsurer()
+{
+    QFETCH(int, kyufuMonth);
+    QFETCH(int, kind);
+    TestDatabase t;
+    const Ids ids = fixture(t, kyufuMonth);
+    t.exec(u"UPDATE R_KYUFU_MONTH SET KOUHI_FUTAN_NO = '12131015', KOUHI_JYUKYU_NO = '7654321' WHERE RIYOUSYA_ID = "_s
+           + QString::number(ids.r1));
+    seikyu(t, ids.r1, kyufuMonth, kind == 2 ? 11477265 : 462111, 430, 4902);
+    printList(t, {ids.r1});
+    t.tr().commit();
+    const QString work = t.dir() + u"/tmp.csv"_s;
+    ScriptedPrompter p;
+    QVERIFY(writeWorkCopy(t, work, ids.j1, kyufuMonth, kind, p).written());
+    const QList<QStringList> summaries = recordsOf(work, kind == 2 ? u"7113"_s : u"7111"_s);
+    QCOMPARE(summaries.size(), 1);
+    QCOMPARE(summaryOf(summaries[0]), (kind == 2 ? u"7113,1,0,06"_s : u"7111,1,0,02"_s) + u",1,430,4902,4902,0"_s);
+    if (kind == 2) {
+        using K = KihonField;
+        const QStringList kihon = recordsOf(work, u"8171"_s, u"01"_s).value(0);
+        QCOMPARE(fieldsOf(kihon, {K::HihokensyaNo, K::KouhiFutanNo, K::KouhiJyukyuNo, K::Kouhi1KyufuRitu,
+                                  K::Kouhi1Tani, K::Kouhi1SeikyuGaku, K::SeikyuGaku}),
+                 u"0000012345,,,,,,4902"_s);
+    } else {
+        const QList<QStringList> lines = recordsOf(work, kind == 0 ? u"8123"_s : u"8125"_s);
+        QCOMPARE(lines.size(), 1);
+        QCOMPARE(fieldsOf(lines[0], {SeikyuField::HihokensyaNo, SeikyuField::KouhiFutanNo, SeikyuField::KouhiJyukyuNo}),
+                 u"0000012345,,"_s);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSeikyuWriter)

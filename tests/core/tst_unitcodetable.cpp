@@ -17,6 +17,8 @@ private slots:
     void kouhi();
     void isSeihoKouhi_data();
     void isSeihoKouhi();
+    void seikyuHoubetu_data();
+    void seikyuHoubetu();
     void serviceClassTables();
     void serviceClassName_data();
     void serviceClassName();
@@ -125,11 +127,14 @@ void TestCodeTable::jigyousyoKubunName()
 
 void TestCodeTable::kouhi()
 {
-    QCOMPARE(KouhiTable.size(), 11u);
+    QCOMPARE(KouhiTable.size(), 12u);
     QCOMPARE(GetKouhiName(10), u"結核予防法・適正医療（３４条）"_s);
     QCOMPARE(KouhiTable[0].Kyufuritu, 95);
     QCOMPARE(GetKouhiName(12), u"生活保護法"_s);
     QCOMPARE(GetKouhiName(88), u"水俣病総合対策・メチル水銀"_s);
+    // offered on the recipient screen, and the rate of its claims' 公費1
+    QCOMPARE(GetKouhiName(25), u"中国残留邦人等支援給付"_s);
+    QCOMPARE(GetKouhiKyufuritu(25), 100);
     QCOMPARE(GetKouhiName(13), QString());
     QCOMPARE(GetKouhiName(0), QString());
     for (std::size_t i = 1; i < KouhiTable.size(); ++i)
@@ -155,6 +160,35 @@ void TestCodeTable::isSeihoKouhi()
     QFETCH(QString, futanNo);
     QFETCH(bool, seiho);
     QCOMPARE(IsSeihoKouhi(hihokensyaNo, futanNo), seiho);
+}
+
+// Whom a claim is made from: an insured person's from the insurer, whatever payer number stands
+// beside; a person without care insurance's from the public expense of law 12 or 25 alone, or from
+// no one.
+void TestCodeTable::seikyuHoubetu_data()
+{
+    QTest::addColumn<QString>("hihokensyaNo");
+    QTest::addColumn<QString>("futanNo");
+    QTest::addColumn<int>("law");
+    QTest::newRow("insured") << u"0123456789"_s << QString() << 0;
+    QTest::newRow("insured with a law-12 payer") << u"0123456789"_s << u"12345678"_s << 0;
+    QTest::newRow("insured with a law-25 payer") << u"0123456789"_s << u"25345678"_s << 0;
+    QTest::newRow("lower-case h") << u"h123456789"_s << u"12345678"_s << 0;
+    QTest::newRow("H, law 12") << u"H123456789"_s << u"12345678"_s << 12;
+    QTest::newRow("H, law 25") << u"H123456789"_s << u"25345678"_s << 25;
+    QTest::newRow("H, law 15") << u"H123456789"_s << u"15345678"_s << NoSeikyuHoubetu;
+    QTest::newRow("H, no payer") << u"H123456789"_s << QString() << NoSeikyuHoubetu;
+    QTest::newRow("H, payer 1") << u"H123456789"_s << u"1"_s << NoSeikyuHoubetu;
+    QTest::newRow("H, full-width 12") << u"H123456789"_s << u"１２345678"_s << NoSeikyuHoubetu;
+    QTest::newRow("H, signed") << u"H123456789"_s << u"+2345678"_s << NoSeikyuHoubetu;
+}
+
+void TestCodeTable::seikyuHoubetu()
+{
+    QFETCH(QString, hihokensyaNo);
+    QFETCH(QString, futanNo);
+    QFETCH(int, law);
+    QCOMPARE(SeikyuHoubetu(hihokensyaNo, futanNo), law);
 }
 
 void TestCodeTable::serviceClassTables()

@@ -151,6 +151,7 @@ private slots:
     void careBenefitClaimEndToEnd();
     void comprehensiveProgrammeClaimEndToEnd();
     void livelihoodProtectionInTheProgrammeClaim();
+    void law25AndAnInsuredPayerAsFiled();
     void claimBeforeApril2009EndToEnd();
     void fullDiskKeepsTheOldFile();
     void protectedFolderIsSaid();
@@ -656,6 +657,97 @@ void TestKyufuSeikyuDataScreen::livelihoodProtectionInTheProgrammeClaim()
     QCOMPARE(form7[0].boxes(u"itmKouhiFutanNo"_s, 8), QString());
     QCOMPARE(form7[0].boxes(u"itmSyukeiKouhiClaim"_s, 6), wide(QString(6, u' ')));
     writeSample(shown(s, Form::Rpt8171_201504), u"8171-201504-seiho"_s);
+}
+
+// Three recipients of the care-benefit claim: a insured with a livelihood-protection payer number
+// beside (claimed from the insurer), b without care insurance under law 12, c without care
+// insurance under law 25 (中国残留邦人等). The file claims c from the public expense on a line of
+// its own ("2","25","00") and names no payer on a's statement; the claim form, the statements and
+// the claim list print what the file says.
+void TestKyufuSeikyuDataScreen::law25AndAnInsuredPayerAsFiled()
+{
+    fixture();
+    m_db->exec(u"UPDATE R_KYUFU_MONTH SET KOUHI_FUTAN_NO = '12131099', KOUHI_JYUKYU_NO = '1111111'"
+               " WHERE HIHOKENSYA_NO = '0000011111'"_s);
+    m_db->exec(u"UPDATE R_KYUFU_MONTH SET HIHOKENSYA_NO = 'H000033333', KOUHI_FUTAN_NO = '25131015',"
+               " KOUHI_JYUKYU_NO = '2222222', KEIKAKU_DATE = 20150330 WHERE HIHOKENSYA_NO = '0000033333'"_s);
+    m_db->exec(u"UPDATE M_RIYOUSYA_KAIGODO SET HIHOKENSYA_NO = 'H000033333' WHERE HIHOKENSYA_NO = '0000033333'"_s);
+    m_db->tr().commit();
+    TfrmKyufuSeikyuData *s = openScreen(1);
+    QVERIFY(s);
+    QCOMPARE(s->GridList->RowCount(), 2 + 3);
+    calculateAndCreate(s, {{0, 1}, {1, 1}, {2, 1}});
+    const QString path = QDir(m_out->path()).filePath(u"SE2015041.CSV"_s);
+    QCOMPARE(m_prompter.texts(), QStringList{u"国保請求データの作成が終了しました。\n\n作成先："_s + path});
+    const QByteArray file = readFile(path);
+
+    // "7111": a on the insurance line; b and c each on the public-expense line of its law.
+    const QList<QStringList> summaries = records(file, u"7111"_s);
+    auto line = [&](const QStringList &r) {
+        QStringList out;
+        for (SyukeiField f : {SyukeiField::HokenKouhi, SyukeiField::LawNo, SyukeiField::SeikyuJyouhou, SyukeiField::Kensu,
+                              SyukeiField::Tanisu, SyukeiField::HiyouGoukei, SyukeiField::HokenSeikyu,
+                              SyukeiField::KouhiSeikyu})
+            out << cell(r, f);
+        return out.join(u',');
+    };
+    QCOMPARE(summaries.size(), 3);
+    QCOMPARE(line(summaries[0]), u"1,0,02,1,430,4661,4661,0"_s);
+    QCOMPARE(line(summaries[1]), u"2,12,02,1,430,4661,0,4661"_s);
+    QCOMPARE(line(summaries[2]), u"2,25,00,1,430,4661,0,4661"_s);
+    // "8125": the payer and recipient numbers of b and c only
+    const QList<QStringList> lines = records(file, u"8125"_s);
+    QCOMPARE(lines.size(), 3);
+    QStringList payers;
+    for (const QStringList &l : lines)
+        payers << cell(l, SeikyuField::HihokensyaNo) + u":"_s + cell(l, SeikyuField::KouhiFutanNo) + u"/"_s
+                      + cell(l, SeikyuField::KouhiJyukyuNo);
+    QCOMPARE(payers, (QStringList{u"0000011111:/"_s, u"H000022222:12131015/7654321"_s, u"H000033333:25131015/2222222"_s}));
+    // the screen's totals: all three, two of them from the public expense
+    QCOMPARE(s->EditHokenKensu->DisplayText(), u"3"_s);
+    QCOMPARE(s->EditKouhiKensu->DisplayText(), u"2"_s);
+    QCOMPARE(s->EditKouhiHiyou->DisplayText(), u"9,322"_s);
+
+    m_prompter.log.clear();
+    click(s->btnYousiki1Print);
+    click(s->btnYousiki7Print);
+    click(s->btnSeikyuListPrint);
+    QCOMPARE(m_prompter.texts(), QStringList());
+
+    // 様式第一: law 25 on its row "25", beside 生保's, both in the block's total.
+    const auto form1 = allPages(shown(s, Form::Rpt7111_201504));
+    QCOMPARE(form1.size(), 1);
+    const LR::PageModel &f1 = form1[0];
+    QCOMPARE(f1.texts(u"itm_HS_Kensu"_s), (QStringList{QString(), u"1"_s, u"1"_s}));
+    QCOMPARE(f1.texts(u"itm_HS_Hoken"_s)[2], cell(summaries[0], SyukeiField::HokenSeikyu));
+    QCOMPARE(f1.findAll(u"itmKouhiNo"_s)[13]->text, u"25"_s);
+    for (const auto &[row, summary] : {std::pair{1, 1}, std::pair{14, 2}}) {
+        QCOMPARE(f1.texts(u"itm_KS_Kensu"_s)[row], cell(summaries[summary], SyukeiField::Kensu));
+        QCOMPARE(f1.texts(u"itm_KS_Tanisu"_s)[row], cell(summaries[summary], SyukeiField::Tanisu));
+        QCOMPARE(f1.texts(u"itm_KS_Kouhi"_s)[row], cell(summaries[summary], SyukeiField::KouhiSeikyu));
+    }
+    QCOMPARE(f1.texts(u"itm_KS_Kensu"_s)[15], u"2"_s);
+    QCOMPARE(f1.texts(u"itm_KS_Kouhi"_s)[15], u"9322"_s);
+    writeSample(shown(s, Form::Rpt7111_201504), u"7111-201504-law25"_s);
+
+    // 様式第七の二: a sheet per payer; a's names none.
+    const auto form7 = allPages(shown(s, Form::Rpt8124_8125));
+    QCOMPARE(form7.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(form7[i].boxes(u"itmHiHokenNo"_s, 10, 0), wide(cell(lines[i], SeikyuField::HihokensyaNo)));
+        QCOMPARE(form7[i].boxes(u"itmKouhiFutanNo"_s, 8), wide(cell(lines[i], SeikyuField::KouhiFutanNo)));
+        QCOMPARE(form7[i].boxes(u"itmKouhiJyukyuNo"_s, 7, 0), wide(cell(lines[i], SeikyuField::KouhiJyukyuNo)));
+    }
+    writeSample(shown(s, Form::Rpt8124_8125), u"8124_8125-201504-law25"_s);
+
+    // 給付請求一覧表: the payer numbers and うち公費 as filed.
+    const auto list = allPages(shownList(s));
+    QCOMPARE(list.size(), 1);
+    QCOMPARE(list[0].texts(u"itmHiHokensyaNo"_s).mid(0, 3),
+             (QStringList{u"0000011111"_s, u"H000022222"_s, u"H000033333"_s}));
+    QCOMPARE(list[0].texts(u"itmKouhiFutanNo"_s).mid(0, 3), (QStringList{QString(), u"12131015"_s, u"25131015"_s}));
+    QCOMPARE(list[0].text(u"itmKouhiKensu"_s), s->EditKouhiKensu->DisplayText());
+    QCOMPARE(list[0].text(u"itmKouhiSeikyuGaku"_s), s->EditKouhiHiyou->DisplayText());
 }
 
 // A service month before April 2009 files the older statement (様式第七, "8123") and the older

@@ -53,6 +53,9 @@ private slots:
     void dataCreateAsksToCalculateAgain();
     void dataCreateRefusesAnUncalculatedRecipient();
     void feeLeavesOutOtherCareLevels();
+    void recipientWithoutAPayerIsNotCalculated();
+    void claimWithoutAPayerIsNeitherFiledNorPrinted();
+    void insuredWithAPayerIsListedAsInsurance();
     void sheetSwitchedToTheCareBenefitForm();
     void printsRouteByMonthAndMode_data();
     void printsRouteByMonthAndMode();
@@ -682,6 +685,106 @@ void TestKyufuSeikyuDataLogic::feeLeavesOutOtherCareLevels()
     QCOMPARE(insured.size(), 2);
     QVERIFY(!insured.contains(u"0000055555"_s));
     Q_UNUSED(m);
+}
+
+namespace {
+// The refusal of the recipients without care insurance whose sheet names no payer of law 12 or 25.
+QString withoutPayer(const QStringList &names)
+{
+    return u"被保険者番号が H で始まる利用者（介護保険の被保険者でない方）は、生活保護法（12）または中国残留邦人等支援給付（25）"
+           u"の公費だけに請求します。\n\r次の利用者は給付管理票にその公費負担者番号がないため、請求できません。\n\r・"_s
+           + names.join(u"\n\r・"_s) + u"\n\r利用者の公費情報を登録し、給付管理票を開いて登録しなおしてください。"_s;
+}
+} // namespace
+
+// Recipients without care insurance (H) whose sheet names no payer of law 12 or 25: 請求計算
+// names every one with what its sheet holds, asks nothing and stores nothing, also for the others
+// ticked. With payers of law 25 and 12 they are calculated, both claimed from the public expense.
+void TestKyufuSeikyuDataLogic::recipientWithoutAPayerIsNotCalculated()
+{
+    const Month m = fixture(*m_db, 201504);
+    const int e = person(*m_db, u"大野"_s, u"五郎"_s, u"ｵｵﾉ"_s, 19301010, 1);
+    sheet(*m_db, e, 201504, {{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HIHOKENSYA_NO"_s, u"H000055555"_s},
+                             {u"KOUHI_FUTAN_NO"_s, u"15131011"_s}, {u"KAIGODO"_s, 12}, {u"SAKUSEI"_s, 1},
+                             {u"NON_SERVICE_NO"_s, 1}});
+    m_db->exec(u"UPDATE R_KYUFU_MONTH SET KOUHI_FUTAN_NO = NULL WHERE RIYOUSYA_ID = "_s + QString::number(m.b));
+    m_db->tr().commit();
+    logic().FillJigyousyoCombo();
+    logic().LoadSeikyuData(201504, 1, 1, 0);
+    QCOMPARE(logic().Rows.size(), 3);
+    logic().SelectAll(true);
+    logic().Calculate();
+    QCOMPARE(m_prompter.texts(),
+             QStringList{withoutPayer({u"井上　二郎（公費負担者番号なし）"_s, u"大野　五郎（公費負担者番号「15131011」）"_s})});
+    QCOMPARE(scalar(*m_db, u"SELECT COUNT(*) FROM R_KYUFU_SEIKYU"_s), 0);
+    QVERIFY(m_wait.events.isEmpty());
+
+    m_db->exec(u"UPDATE R_KYUFU_MONTH SET KOUHI_FUTAN_NO = '25131015' WHERE RIYOUSYA_ID = "_s + QString::number(m.b));
+    m_db->exec(u"UPDATE R_KYUFU_MONTH SET KOUHI_FUTAN_NO = '12131015' WHERE RIYOUSYA_ID = "_s + QString::number(e));
+    m_db->tr().commit();
+    logic().LoadList();
+    logic().SelectAll(true);
+    m_prompter.log.clear();
+    m_prompter.answers << Prompter::IDYES;
+    logic().Calculate();
+    QCOMPARE(m_prompter.texts(), QStringList{kAskCalc});
+    for (int id : {m.b, e})
+        QCOMPARE(scalar(*m_db, u"SELECT KOUHI_SEIKYU_GAKU FROM R_KYUFU_SEIKYU WHERE RIYOUSYA_ID = "_s + QString::number(id)),
+                 4661);
+    QCOMPARE(logic().SeikyuTotals.KouhiKensu, 2);
+    QCOMPARE(logic().SeikyuTotals.KouhiHiyou, 2 * 4661);
+}
+
+// A claim stored while the sheet named a payer, whose sheet names none now (or one calculated
+// before such a recipient was refused): データ作成, the forms and the claim list name it and
+// write nothing, rather than file it with the insurer.
+void TestKyufuSeikyuDataLogic::claimWithoutAPayerIsNeitherFiledNorPrinted()
+{
+    const Month m = fixture(*m_db, 201504);
+    logic().FillJigyousyoCombo();
+    logic().LoadSeikyuData(201504, 1, 1, 0);
+    logic().SelectAll(true);
+    m_prompter.answers << Prompter::IDYES;
+    logic().Calculate();
+    m_db->exec(u"UPDATE R_KYUFU_MONTH SET KOUHI_FUTAN_NO = '' WHERE RIYOUSYA_ID = "_s + QString::number(m.b));
+    m_db->tr().commit();
+    logic().SelectAll(true);
+    logic().Directory = m_db->dir();
+    m_prompter.log.clear();
+    logic().WriteSubmissionFile();
+    logic().PrintStatements();
+    logic().PrintClaimForm();
+    logic().PrintClaimList();
+    QCOMPARE(m_prompter.texts(), QStringList(4, withoutPayer({u"井上　二郎（公費負担者番号なし）"_s})));
+    QVERIFY(QDir(m_db->dir()).entryList({u"*.CSV"_s}).isEmpty());
+    QVERIFY(QDir(WorkDataFolder).entryList(QDir::Files).isEmpty());
+    QVERIFY(m_reports.shown.isEmpty());
+    QCOMPARE(scalar(*m_db, u"SELECT COUNT(*) FROM TEMP_KYUFU_SEIKYU"_s), 0);
+}
+
+// An insured recipient who also has a livelihood-protection payer number is claimed from the
+// insurer: the list shows its claim, and the totals count it as insurance, not as public expense.
+void TestKyufuSeikyuDataLogic::insuredWithAPayerIsListedAsInsurance()
+{
+    const Month m = fixture(*m_db, 201504);
+    m_db->exec(u"UPDATE R_KYUFU_MONTH SET KOUHI_FUTAN_NO = '12131015' WHERE RIYOUSYA_ID = "_s + QString::number(m.a));
+    m_db->tr().commit();
+    logic().FillJigyousyoCombo();
+    logic().LoadSeikyuData(201504, 1, 1, 0);
+    logic().SelectAll(true);
+    m_prompter.answers << Prompter::IDYES;
+    logic().Calculate();
+    QCOMPARE(scalar(*m_db, u"SELECT KOUHI_TANISU FROM R_KYUFU_SEIKYU WHERE RIYOUSYA_ID = "_s + QString::number(m.a)), 0);
+    QCOMPARE(logic().Rows[0].RiyousyaId, m.a);
+    QCOMPARE(logic().Rows[0].Tanisu, 430);
+    QCOMPARE(logic().Rows[0].SeikyuGaku, 4661);
+    logic().SelectAll(true);
+    const auto &t = logic().SeikyuTotals;
+    QCOMPARE(t.HokenKensu, 2);
+    QCOMPARE(t.HokenHiyou, 2 * 4661);
+    QCOMPARE(t.KouhiKensu, 1); // b alone
+    QCOMPARE(t.KouhiTaniSu, 430);
+    QCOMPARE(t.KouhiHiyou, 4661);
 }
 
 // A livelihood-protection recipient (要支援2) whose sheet was switched from 七の三 to 七の二 and

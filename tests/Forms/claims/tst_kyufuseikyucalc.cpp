@@ -1,11 +1,13 @@
 // 請求計算 against a real database: the fee and amount of every period and mode, the stored rows,
-// the livelihood-protection copy, a second calculation, a failure in the middle of a run, and how
+// the public-expense copy of a recipient without care insurance (and the refusal of one without a
+// payer), a second calculation, a failure in the middle of a run, and how
 // a stored claim differs from what the calculation would store now, the care levels each fee is
 // for, and that a calculation stays done: committed for other terminals, through a later rollback
 // and a kill of the program.
 #include "ClaimScreenFixture.h"
 #include "JigyousyoTanka.h"
 #include "KyufuSeikyuCalc.h"
+#include "MorvintError.h"
 #include "TestDatabase.h"
 
 #include <QCoreApplication>
@@ -127,25 +129,47 @@ void TestKyufuSeikyuCalc::periods()
     QCOMPARE(scalar(t, u"SELECT KOUHI_TANISU + KOUHI_SEIKYU_GAKU FROM R_KYUFU_SEIKYU"_s), 0);
 }
 
+// A recipient without care insurance (H) is claimed from the public expense of law 12 or 25 alone:
+// its units and amount are also its public-expense ones, in every period and mode. One with a
+// payer of neither law has no one to be claimed from, and a run that holds it stores nothing. An
+// insured recipient is claimed from the insurer, whatever payer number stands beside.
 void TestKyufuSeikyuCalc::livelihoodProtectionCopy_data()
 {
+    QTest::addColumn<int>("month");
+    QTest::addColumn<int>("mode");
     QTest::addColumn<QString>("hihokensya");
     QTest::addColumn<QString>("payer");
-    QTest::addColumn<bool>("copied");
-    QTest::newRow("H and 12") << u"H000022222"_s << u"12131015"_s << true;
-    QTest::newRow("lower-case h") << u"h000022222"_s << u"12131015"_s << false;
-    QTest::newRow("other law") << u"H000022222"_s << u"51131015"_s << false;
-    QTest::newRow("no payer") << u"H000022222"_s << QString() << false;
+    QTest::addColumn<QString>("claimed"); // "public", "insurance" or "refused"
+    // the base fee with the initial addition: 650 units before April 2009, 712 before April 2014, 730
+    for (const auto &[month, mode] : {std::pair{200903, 1}, std::pair{201204, 1}, std::pair{201504, 1},
+                                      std::pair{201504, 2}}) {
+        const QByteArray when = QByteArray::number(month) + " mode " + QByteArray::number(mode);
+        QTest::addRow("%s H and 12", when.constData()) << month << mode << u"H000022222"_s << u"12131015"_s << u"public"_s;
+        QTest::addRow("%s H and 25", when.constData()) << month << mode << u"H000022222"_s << u"25131015"_s << u"public"_s;
+        QTest::addRow("%s other law", when.constData()) << month << mode << u"H000022222"_s << u"51131015"_s
+                                                        << u"refused"_s;
+        QTest::addRow("%s no payer", when.constData()) << month << mode << u"H000022222"_s << QString() << u"refused"_s;
+        QTest::addRow("%s insured with 12", when.constData()) << month << mode << u"0000022222"_s << u"12131015"_s
+                                                              << u"insurance"_s;
+    }
+    QTest::newRow("lower-case h") << 201504 << 1 << u"h000022222"_s << u"12131015"_s << u"insurance"_s;
 }
 
 void TestKyufuSeikyuCalc::livelihoodProtectionCopy()
 {
+    QFETCH(int, month);
+    QFETCH(int, mode);
     QFETCH(QString, hihokensya);
     QFETCH(QString, payer);
-    QFETCH(bool, copied);
+    QFETCH(QString, claimed);
     TestDatabase t;
     const int j = office(t, u"1310100011"_s, u"本町"_s, 46, 2, 1, 3);
+    const int a = person(t, u"青木"_s, u"一子"_s, u"ｱｵｷ"_s, 19350203, 2);
     const int r = person(t, u"井上"_s, u"二郎"_s, u"ｲﾉｳｴ"_s, 19300710, 1);
+    TSeikyuCalcRow other;
+    other.Ticked = true;
+    other.Kaigodo = 13;
+    other.RiyousyaId = a;
     TSeikyuCalcRow row;
     row.Ticked = true;
     row.Kaigodo = 12;
@@ -153,11 +177,21 @@ void TestKyufuSeikyuCalc::livelihoodProtectionCopy()
     row.HihokensyaNo = hihokensya;
     row.KouhiFutanNo = payer;
     row.Syokai = true;
-    const TKyufuSeikyuCalc calc(t.dm(), 201504, 1, j, 46);
-    calc.Store({row}, calc.JigyousyoTanka().Tanka);
-    QCOMPARE(scalar(t, u"SELECT SEIKYU_GAKU FROM R_KYUFU_SEIKYU"_s), 7913); // 730 × 10.84
-    QCOMPARE(scalar(t, u"SELECT KOUHI_TANISU FROM R_KYUFU_SEIKYU"_s), copied ? 730 : 0);
-    QCOMPARE(scalar(t, u"SELECT KOUHI_SEIKYU_GAKU FROM R_KYUFU_SEIKYU"_s), copied ? 7913 : 0);
+    const TKyufuSeikyuCalc calc(t.dm(), month, mode, j, 46);
+    const int tanka = 1000;
+    const int units = month < 200904 ? 650 : month < 201404 ? 412 + 300 : 430 + 300;
+    if (claimed == u"refused"_s) {
+        QCOMPARE(calc.Unclaimable({other, row}), QVector<int>{r});
+        QVERIFY_THROWS_EXCEPTION(MorvintError, calc.Store({other, row}, tanka));
+        QCOMPARE(scalar(t, u"SELECT COUNT(*) FROM R_KYUFU_SEIKYU"_s), 0);
+        return;
+    }
+    QVERIFY(calc.Unclaimable({other, row}).isEmpty());
+    QCOMPARE(calc.Store({other, row}, tanka), 2);
+    const QString where = u" FROM R_KYUFU_SEIKYU WHERE RIYOUSYA_ID = "_s + QString::number(r);
+    QCOMPARE(scalar(t, u"SELECT SEIKYU_GAKU"_s + where), units * 10);
+    QCOMPARE(scalar(t, u"SELECT KOUHI_TANISU"_s + where), claimed == u"public"_s ? units : 0);
+    QCOMPARE(scalar(t, u"SELECT KOUHI_SEIKYU_GAKU"_s + where), claimed == u"public"_s ? units * 10 : 0);
 }
 
 void TestKyufuSeikyuCalc::secondCalculationUpdates()

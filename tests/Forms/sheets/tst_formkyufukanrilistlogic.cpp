@@ -297,12 +297,17 @@ void TestKyufuKanriListLogic::buildLimitAndPublicExpense_data()
     QTest::addColumn<int>("month");
     QTest::addColumn<QString>("hihokensyaNo");
     QTest::addColumn<int>("gendogaku");
+    QTest::addColumn<QString>("payer"); // the entitlement until May 2014
     QTest::addColumn<QString>("futanNo");
-    QTest::newRow("201403 old limit, insured") << 201403 << u"0000000001"_s << GetGendogaku(13) << QString();
-    QTest::newRow("201404 new limit, insured") << 201404 << u"0000000001"_s << GetGendogaku201404(13) << QString();
-    QTest::newRow("201404 livelihood protection") << 201404 << u"H000000001"_s << GetGendogaku201404(13)
-                                                  << u"12130002"_s;
-    QTest::newRow("201406 latest entitlement not 12") << 201406 << u"H000000001"_s << GetGendogaku201404(13)
+    const QString seiho = u"12130002"_s;
+    QTest::newRow("201403 old limit, insured") << 201403 << u"0000000001"_s << GetGendogaku(13) << seiho << QString();
+    QTest::newRow("201404 new limit, insured") << 201404 << u"0000000001"_s << GetGendogaku201404(13) << seiho
+                                               << QString();
+    QTest::newRow("201404 livelihood protection") << 201404 << u"H000000001"_s << GetGendogaku201404(13) << seiho
+                                                  << seiho;
+    QTest::newRow("201404 中国残留邦人等") << 201404 << u"H000000001"_s << GetGendogaku201404(13) << u"25130002"_s
+                                           << u"25130002"_s;
+    QTest::newRow("201406 latest entitlement not 12") << 201406 << u"H000000001"_s << GetGendogaku201404(13) << seiho
                                                       << QString();
 }
 
@@ -311,11 +316,12 @@ void TestKyufuKanriListLogic::buildLimitAndPublicExpense()
     QFETCH(int, month);
     QFETCH(QString, hihokensyaNo);
     QFETCH(int, gendogaku);
+    QFETCH(QString, payer);
     QFETCH(QString, futanNo);
     TestDatabase db;
     addRecipient(db, 1, u"青木"_s, u"一郎"_s, u"ｱｵｷ"_s);
     addPeriod(db, 1, Period{.start = 20140101, .kaigodo = 13, .hihokensyaNo = hihokensyaNo});
-    addKouhi(db, 1, u"12130002"_s, u"7654321"_s, 20140101, 99999999);
+    addKouhi(db, 1, payer, u"7654321"_s, 20140101, 99999999);
     // From June 2014 a later entitlement of another law starts: only the latest is looked at.
     addKouhi(db, 1, u"54130002"_s, u"1111111"_s, 20140601, 99999999);
     commit(db);

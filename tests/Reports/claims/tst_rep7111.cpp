@@ -176,6 +176,9 @@ void TestRep7111::lawRows_data()
     QTest::newRow("old 21") << false << 21 << 2 << 4;
     QTest::newRow("old 57") << false << 57 << 2 << 8;
     QTest::newRow("old 86") << false << 86 << 2 << 10;
+    // 中国残留邦人等: claimed like livelihood protection, on the last row before the total
+    QTest::newRow("old 25") << false << 25 << 2 << 14;
+    QTest::newRow("new 25") << true << 25 << 2 << 14;
     QTest::newRow("new 21") << true << 21 << 2 << 3;
     QTest::newRow("new 57") << true << 57 << 2 << -1;
     QTest::newRow("new 81") << true << 81 << 2 << 8;
@@ -315,7 +318,8 @@ void TestRep7111::rowTitlesKeepClearOfTheirRules()
             QVERIFY2(e->style.sizePx >= LR::MinLegiblePx, qPrintable(where));
         }
     }
-    QCOMPARE(checked, from201504 ? 3 + 16 : 3 + 12);
+    // The older form: 12 (two rows), 10, 11, 21, 15, 19, 51, 57, 81, 86, 25 and the total.
+    QCOMPARE(checked, from201504 ? 3 + 16 : 3 + 13);
     // The first 生保 row keeps its four lines.
     QCOMPARE(page.texts(u"itmKouhiKubunTitle"_s)[0].count(u'\n'), 3);
 }

@@ -21,6 +21,7 @@ private slots:
     void summariesFillTheirRowsAndTotals();
     void secondPrintStartsFromEmptyTotals();
     void careBenefitFileHasNoData();
+    void law25OnItsRow();
 };
 
 namespace {
@@ -132,6 +133,38 @@ void TestRep7113_201504::careBenefitFileHasNoData()
     auto *r = new Trpt7113_201504(t.dm(), p, Today);
     r->ShowReportFile(path);
     QCOMPARE(p.texts(), QStringList{u"印刷対象データがありません．"_s});
+    closeAndFree(r);
+}
+
+// A recipient without care insurance under law 25 (中国残留邦人等) is claimed on a "7113" line of
+// its own, which the form prints in the row "25" and in the block's total.
+void TestRep7113_201504::law25OnItsRow()
+{
+    TestDatabase t;
+    const int office = addOffice(t);
+    QList<int> ids = twoRecipients(t);
+    Recipient c;
+    c.name1 = u"陳"_s;
+    c.hihokensyaNo = u"H000011111"_s;
+    c.kouhiFutanNo = u"25131011"_s;
+    c.serviceCode = 0xAF2111;
+    c.seikyuGaku = 4000;
+    ids << addRecipient(t, c, 201504);
+    const QString path = t.dir() + u"/tmpYobocareSeikyu.csv"_s;
+    QVERIFY(writeClaim(t, path, office, ids, 201504, 2));
+    ScriptedPrompter p;
+    auto *r = new Trpt7113_201504(t.dm(), p, Today);
+    r->ShowReportFile(path);
+    const auto pages = allPages(r);
+    QCOMPARE(pages.size(), 1);
+    const QStringList kouhiSuffixes{u"Count"_s, u"Tani"_s, u"Hiyou"_s, u"Seikyu"_s};
+    const QStringList law25{u"1"_s, u"430"_s, u"4000"_s, u"4000"_s};
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(pages[0].text(u"itmKouhi25"_s + kouhiSuffixes[i]), law25[i]);
+        QCOMPARE(pages[0].text(u"itmKouhi12Care"_s + kouhiSuffixes[i]), (QStringList{u"1"_s, u"430"_s, u"4902"_s, u"4902"_s}[i]));
+    }
+    QCOMPARE(pages[0].text(u"itmKouhiGoukeiSeikyu"_s), u"8902"_s);
+    QCOMPARE(pages[0].text(u"itmJigyouGoukeiCount"_s), u"1"_s);
     closeAndFree(r);
 }
 

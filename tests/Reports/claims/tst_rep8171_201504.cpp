@@ -22,7 +22,56 @@ private slots:
     void pagePerRecipientInInsurerOrder();
     void workTableRowsAreCommittedWithoutOfficeKind();
     void comprehensiveFileWithoutRecipientsHasNoData();
+    void publicExpenseAloneByLaw_data();
+    void publicExpenseAloneByLaw();
 };
+
+// A recipient without care insurance under law 12 or law 25 is claimed from the public expense
+// alone: the statement shows the payer and recipient numbers, the rate 100, the line's public-
+// expense count and units and the 公費分 totals, and leaves the 事業分 empty. An insured recipient
+// with a payer number beside shows none of it.
+void TestRep8171_201504::publicExpenseAloneByLaw_data()
+{
+    QTest::addColumn<QString>("hihokensyaNo");
+    QTest::addColumn<QString>("payer");
+    QTest::addColumn<bool>("kouhi");
+    QTest::newRow("law 12") << u"H000067890"_s << u"12131011"_s << true;
+    QTest::newRow("law 25") << u"H000067890"_s << u"25131011"_s << true;
+    QTest::newRow("insured with law 12") << u"0000067890"_s << u"12131011"_s << false;
+}
+
+void TestRep8171_201504::publicExpenseAloneByLaw()
+{
+    QFETCH(QString, hihokensyaNo);
+    QFETCH(QString, payer);
+    QFETCH(bool, kouhi);
+    TestDatabase t;
+    const int office = addOffice(t);
+    Recipient a;
+    a.hihokensyaNo = hihokensyaNo;
+    a.kouhiFutanNo = payer;
+    a.kouhiJukyuNo = u"1234567"_s;
+    a.serviceCode = 0xAF2111;
+    const QString path = t.dir() + u"/tmpYobocareSeikyu.csv"_s;
+    QVERIFY(writeClaim(t, path, office, {addRecipient(t, a, 201504)}, 201504, 2));
+    ScriptedPrompter p;
+    auto *r = new Trpt8171_201504(t.dm(), p, Today);
+    r->ShowReportFile(path);
+    const auto pages = allPages(r);
+    QCOMPARE(pages.size(), 1);
+    const LR::PageModel &pg = pages[0];
+    QCOMPARE(pg.boxes(u"itmKouhiFutanNo"_s, 8), kouhi ? wide(payer) : QString());
+    QCOMPARE(pg.boxes(u"itmKouhiJukyuNo"_s, 7), kouhi ? wide(u"1234567"_s) : QString());
+    QCOMPARE(pg.boxes(u"itmKouhikyufuRitu"_s, 3), kouhi ? wide(u"100"_s) : spaces(3));
+    QCOMPARE(pg.boxes(u"itmKouhiKaisu"_s, 2, 0), kouhi ? wide(u" 1"_s) : spaces(2));
+    QCOMPARE(pg.boxes(u"itmKouhiTani"_s, 6, 0), kouhi ? wide(u"   430"_s) : spaces(6));
+    QCOMPARE(pg.boxes(u"itmSyukeiKouhiTani"_s, 6), kouhi ? wide(u"   430"_s) : spaces(6));
+    QCOMPARE(pg.boxes(u"itmSyukeiKouhiClaim"_s, 6), kouhi ? wide(u"  4902"_s) : spaces(6));
+    QCOMPARE(pg.boxes(u"itmSyukeiJigyouTani"_s, 6), kouhi ? spaces(6) : wide(u"   430"_s));
+    QCOMPARE(pg.boxes(u"itmSyukeiJigyouClaim"_s, 6), kouhi ? spaces(6) : wide(u"  4902"_s));
+    QVERIFY(p.log.isEmpty());
+    closeAndFree(r);
+}
 
 void TestRep8171_201504::pagePerRecipientInInsurerOrder()
 {

@@ -19,6 +19,7 @@ private slots:
     void linesTotalsAndPages();
     void additionsCountInLinesAndTotal_data();
     void additionsCountInLinesAndTotal();
+    void payerAndPublicTotalsAsTheFileHasThem();
     void headerTexts_data();
     void headerTexts();
     void openPreviewKeepsItsLines();
@@ -135,6 +136,40 @@ void TestRepKyufuSeikyuList::additionsCountInLinesAndTotal()
     QTEST(pages[0].texts(u"itmTanisu"_s)[1], "line");
     QTEST(pages[0].text(u"itmHokenTanisu"_s), "total");
     QCOMPARE(pages[0].text(u"itmKouhiKensu"_s), u"0"_s);
+    closeAndFree(r);
+}
+
+// The list names a payer, and counts under うち公費, only where the claim file does: recipients
+// without care insurance claimed from law 12 or 25; an insured recipient with a payer number beside
+// is claimed from the insurer.
+void TestRepKyufuSeikyuList::payerAndPublicTotalsAsTheFileHasThem()
+{
+    TestDatabase t;
+    const int office = addOffice(t);
+    const QList<std::pair<QString, QString>> people{
+        {u"0000000001"_s, u"12131011"_s}, {u"H000000002"_s, u"25131011"_s}, {u"H000000003"_s, u"12131012"_s}};
+    QList<int> ids;
+    for (int n = 0; n < people.size(); ++n) {
+        Recipient r = numbered(n + 1);
+        r.kana = u"ﾔﾏﾀﾞ"_s + QString::number(n + 1);
+        r.hihokensyaNo = people[n].first;
+        r.kouhiFutanNo = people[n].second;
+        ids << addRecipient(t, r, 201504);
+        if (r.hihokensyaNo.startsWith(u'H'))
+            t.exec(u"UPDATE R_KYUFU_SEIKYU SET KOUHI_TANISU = 430, KOUHI_SEIKYU_GAKU = 12345 WHERE RIYOUSYA_ID = "_s
+                   + QString::number(ids.last()));
+    }
+    fillPrintList(t, ids);
+    ScriptedPrompter p;
+    auto *r = new TrptKyufuSeikyuList(t.dm(), p, Today);
+    r->ShowReport(office, 201504, 201505);
+    const auto pages = allPages(r);
+    QCOMPARE(pages.size(), 1);
+    QCOMPARE(pages[0].texts(u"itmKouhiFutanNo"_s).mid(0, 3), (QStringList{QString(), u"25131011"_s, u"12131012"_s}));
+    QCOMPARE(pages[0].text(u"itmHokenKensu"_s), u"3"_s);
+    QCOMPARE(pages[0].text(u"itmKouhiKensu"_s), u"2"_s);
+    QCOMPARE(pages[0].text(u"itmKouhiTanisu"_s), u"860"_s);
+    QCOMPARE(pages[0].text(u"itmKouhiSeikyuGaku"_s), u"24,690"_s);
     closeAndFree(r);
 }
 

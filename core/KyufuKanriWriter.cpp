@@ -145,6 +145,7 @@ TClaimRun CreateKyufuKanriData(TDM1 &Dm, const QString &FileName, int RiyousyaId
                 rec.num(K::TantouNo) = keikakuTantou;
             }
             CheckRecordTexts(rec, who);
+            CheckRecordDates(rec, who);
             model.Items.item(model.Items.add())->Data = rec;
             ++run.Count;
         };
@@ -194,6 +195,7 @@ TClaimRun CreateKyufuKanriData(TDM1 &Dm, const QString &FileName, int RiyousyaId
             rec.num(K::KyufuTani) = r.integer(u"KYUFU_TANI");
             unitTotal += rec.num(K::KyufuTani);
             CheckRecordTexts(rec, who);
+            CheckRecordDates(rec, who);
             model.Items.item(model.Items.add())->Data = rec;
             ++run.Count;
             ++lineNo;

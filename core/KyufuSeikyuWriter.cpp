@@ -105,6 +105,7 @@ void build8123(FieldReader &q, const JigyousyoLookup::Row &j, int unitPrice, TKy
     r.num(SeikyuField::Tanisu) = field(q, u"TANISU");
     r.num(SeikyuField::SeikyuGaku) = field(q, u"SEIKYU_GAKU");
     CheckRecordTexts(r, who(q));
+    CheckRecordDates(r, who(q));
     model.Items.item(model.Items.add())->Data = r;
 }
 
@@ -124,6 +125,7 @@ void build8125(FieldReader &q, const JigyousyoLookup::Row &j, int unitPrice, TKy
     TKaigoKyufuSeikyu r;
     fillSeikyuHead(r, q, j, KyufuSeikyuFile.statementKind(), unitPrice);
     CheckRecordTexts(r, who(q));
+    CheckRecordDates(r, who(q));
     for (size_t i = 0; i < lines.size(); ++i) {
         const bool last = i + 1 == lines.size();
         r.num(SeikyuField::LineNo) = last ? 99 : int(i + 1);
@@ -208,6 +210,7 @@ void buildKihonGroup(FieldReader &Main, const QString &code, int unitPrice, TSei
     kihon.num(KihonField::GoukeiTani) = totalUnits;
     kihon.num(KihonField::SeikyuGaku) = seiho ? 0 : seikyuGaku;
     CheckRecordTexts(kihon, label);
+    CheckRecordDates(kihon, label);
 
     TSeikyuKihonItem *item = Item.Items.item(Item.Items.add());
     item->Kihon = kihon;

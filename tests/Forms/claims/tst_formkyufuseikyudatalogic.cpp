@@ -110,21 +110,26 @@ TestKyufuSeikyuDataLogic::Month TestKyufuSeikyuDataLogic::fixture(TestDatabase &
                                                                   const QVariant &kaitei2012)
 {
     Month m;
+    // The certification period every sheet of these recipients carries.
+    const Row period{{u"NINTEI_START_DATE"_s, 20080401}, {u"NINTEI_END_DATE"_s, 20300331}};
     m.office = office(t, u"1310100011"_s, u"本町介護予防支援センター"_s, 46, 2, kaitei2012, 3);
     m.a = person(t, u"青木"_s, u"一子"_s, u"ｱｵｷ"_s, 19350203, 2);
     m.b = person(t, u"井上"_s, u"二郎"_s, u"ｲﾉｳｴ"_s, 19300710, 1);
     m.c = person(t, u"上田"_s, u"三郎"_s, u"ｳｴﾀﾞ"_s, 19321111, 1);
     m.d = person(t, u"江藤"_s, u"四子"_s, u"ｴﾄｳ"_s, 19400101, 2);
-    sheet(t, m.a, month, {{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HIHOKENSYA_NO"_s, u"0000011111"_s}, {u"KAIGODO"_s, 12},
-                          {u"SAKUSEI"_s, 1}, {u"NON_SERVICE_NO"_s, 0}, {u"KEIKAKU_TANTOUSYA_NO"_s, 13100001}});
-    sheet(t, m.b, month, {{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HIHOKENSYA_NO"_s, u"H000022222"_s}, {u"KAIGODO"_s, 13},
-                          {u"KOUHI_FUTAN_NO"_s, u"12131015"_s}, {u"SAKUSEI"_s, 2}, {u"KEIKAKU_TANTOUSYA_NO"_s, 0}});
-    sheet(t, m.c, month, {{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HIHOKENSYA_NO"_s, u"0000033333"_s}, {u"KAIGODO"_s, 12},
-                          {u"SAKUSEI"_s, 0}, {u"NON_SERVICE_NO"_s, 0}});
+    sheet(t, m.a, month, Row{{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HIHOKENSYA_NO"_s, u"0000011111"_s}, {u"KAIGODO"_s, 12},
+                             {u"SAKUSEI"_s, 1}, {u"NON_SERVICE_NO"_s, 0}, {u"KEIKAKU_TANTOUSYA_NO"_s, 13100001}}
+                             + period);
+    sheet(t, m.b, month, Row{{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HIHOKENSYA_NO"_s, u"H000022222"_s}, {u"KAIGODO"_s, 13},
+                             {u"KOUHI_FUTAN_NO"_s, u"12131015"_s}, {u"SAKUSEI"_s, 2}, {u"KEIKAKU_TANTOUSYA_NO"_s, 0}}
+                             + period);
+    sheet(t, m.c, month, Row{{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HIHOKENSYA_NO"_s, u"0000033333"_s}, {u"KAIGODO"_s, 12},
+                             {u"SAKUSEI"_s, 0}, {u"NON_SERVICE_NO"_s, 0}}
+                             + period);
     // 事業対象者 from April 2015, when the level began
-    sheet(t, m.d, month, {{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HIHOKENSYA_NO"_s, u"0000044444"_s},
-                          {u"KAIGODO"_s, month >= 201504 ? 6 : 13},
-                          {u"SAKUSEI"_s, 1}, {u"NON_SERVICE_NO"_s, 2}});
+    sheet(t, m.d, month, Row{{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HIHOKENSYA_NO"_s, u"0000044444"_s},
+                             {u"KAIGODO"_s, month >= 201504 ? 6 : 13}, {u"SAKUSEI"_s, 1}, {u"NON_SERVICE_NO"_s, 2}}
+                             + period);
     t.tr().commit();
     return m;
 }
@@ -692,7 +697,8 @@ void TestKyufuSeikyuDataLogic::sheetSwitchedToTheCareBenefitForm()
     const int f = person(*m_db, u"加藤"_s, u"六子"_s, u"ｶﾄｳ"_s, 19380808, 2);
     sheet(*m_db, f, 201504, {{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HIHOKENSYA_NO"_s, u"H000066666"_s},
                              {u"KAIGODO"_s, 13}, {u"KOUHI_FUTAN_NO"_s, u"12131015"_s}, {u"SAKUSEI"_s, 0},
-                             {u"NON_SERVICE_NO"_s, 2}});
+                             {u"NON_SERVICE_NO"_s, 2}, {u"NINTEI_START_DATE"_s, 20150401},
+                             {u"NINTEI_END_DATE"_s, 20160331}});
     m_db->tr().commit();
     logic().FillJigyousyoCombo();
     logic().LoadSeikyuData(201504, 2, 1, 1);

@@ -53,6 +53,8 @@ QStringList seikyuMainQuery()
                        u"  R_KYUFU_MONTH.*,"_s,
                        u"  M_RIYOUSYA.RIYOUSYA_NAME1,"_s,
                        u"  M_RIYOUSYA.RIYOUSYA_NAME2,"_s,
+                       u"  M_RIYOUSYA.RIYOUSYA_KANA1,"_s,
+                       u"  M_RIYOUSYA.RIYOUSYA_KANA2,"_s,
                        u"  M_RIYOUSYA.RIYOUSYA_BIRTHDAY,"_s,
                        u"  M_RIYOUSYA.RIYOUSYA_SEX"_s}
            + seikyuFromWhere() + QStringList{u"ORDER BY"_s, u"  P_RIYOUSYA.PRINT_NO"_s};
@@ -60,7 +62,8 @@ QStringList seikyuMainQuery()
 
 QString who(FieldReader &q)
 {
-    return RecipientLabel(q.integer(u"RIYOUSYA_ID"), q.text(u"RIYOUSYA_NAME1"), q.text(u"RIYOUSYA_NAME2"));
+    return RecipientLabel(q.integer(u"RIYOUSYA_ID"), q.text(u"RIYOUSYA_NAME1"), q.text(u"RIYOUSYA_NAME2"),
+                          q.text(u"RIYOUSYA_KANA1"), q.text(u"RIYOUSYA_KANA2"));
 }
 
 int field(FieldReader &q, const char16_t *name)

@@ -35,6 +35,7 @@ private slots:
     void careLevelAndLimitPeriod();
     void limitPeriodTheIntakeRequires_data();
     void limitPeriodTheIntakeRequires();
+    void recipientKnownByTheKanaAlone();
     void designationCodeFollowsTheServiceClass();
     void numberThatIsNoNumberIsRefused_data();
     void numberThatIsNoNumberIsRefused();
@@ -456,6 +457,30 @@ void TestKanriWriter::limitPeriodTheIntakeRequires()
                                     + u"）の平成27年04月分の限度額適用期間（"_s + missing
                                     + u"）がないため、提出ファイルを作成できません。\n\r"
                                       u"給付管理票で限度額適用期間を入力してください。"_s});
+}
+
+// A recipient entered by the kana alone is named by it in what the run says.
+void TestKanriWriter::recipientKnownByTheKanaAlone()
+{
+    TestDatabase t;
+    const Ids ids = fixture(t);
+    t.exec(u"UPDATE M_RIYOUSYA SET RIYOUSYA_NAME1 = '', RIYOUSYA_NAME2 = NULL, RIYOUSYA_KANA1 = 'ｽｽﾞｷ',"
+           u" RIYOUSYA_KANA2 = 'ｼﾞﾛｳ' WHERE RIYOUSYA_ID = "_s
+           + QString::number(ids.r3));
+    t.exec(u"UPDATE M_RIYOUSYA SET RIYOUSYA_NAME1 = NULL, RIYOUSYA_NAME2 = NULL, RIYOUSYA_KANA1 = 'ﾀﾅｶ ｻﾌﾞﾛｳ',"
+           u" RIYOUSYA_KANA2 = NULL WHERE RIYOUSYA_ID = "_s
+           + QString::number(ids.r4));
+    t.tr().commit();
+    const QString path = t.dir() + u"/KYUFU.CSV"_s;
+    ScriptedPrompter p;
+    const TClaimRun run = CreateKyufuKanriData(t.dm(), path, 0, ids.j1, 0, 201505, MediaFloppy, p, m_clock);
+    QCOMPARE(run.Outcome, ClaimRunOutcome::Written);
+    QCOMPARE(run.Message, u"次の利用者の給付管理票は作成していません。\n"
+                          u"平成27年04月分　利用者「ｽｽﾞｷ ｼﾞﾛｳ」（ID "_s
+                              + QString::number(ids.r3)
+                              + u"）：サービス事業所の行がありません。\n"
+                                u"平成27年04月分　利用者「ﾀﾅｶ ｻﾌﾞﾛｳ」（ID "_s
+                              + QString::number(ids.r4) + u"）：給付管理票がありません。"_s);
 }
 
 // One office running 通所介護 (15) and the community-based 地域密着型通所介護 (78) and the

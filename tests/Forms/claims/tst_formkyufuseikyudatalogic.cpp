@@ -53,6 +53,7 @@ private slots:
     void dataCreateAsksToCalculateAgain();
     void dataCreateRefusesAnUncalculatedRecipient();
     void feeLeavesOutOtherCareLevels();
+    void recipientKnownByTheKanaAlone();
     void sheetSwitchedToTheCareBenefitForm();
     void printsRouteByMonthAndMode_data();
     void printsRouteByMonthAndMode();
@@ -631,7 +632,8 @@ void TestKyufuSeikyuDataLogic::dataCreateRefusesAnUncalculatedRecipient()
 }
 
 // A 要介護2 recipient ticked on the care-benefit screen, and one whose claim was stored before the
-// care level was asked: 請求計算 names them and stores no claim, and データ作成 does not file it.
+// care level was asked: 請求計算 names them and stores no claim, and データ作成 and the forms do
+// not file it. Calculating again cannot help such a recipient: they say to untick it.
 void TestKyufuSeikyuDataLogic::feeLeavesOutOtherCareLevels()
 {
     const Month m = fixture(*m_db, 201504);
@@ -653,8 +655,10 @@ void TestKyufuSeikyuDataLogic::feeLeavesOutOtherCareLevels()
     logic().Directory = m_db->dir();
     m_prompter.log.clear();
     logic().WriteSubmissionFile();
-    QCOMPARE(m_prompter.texts(), QStringList{u"計算済みの請求が給付管理票または画面の選択（事業所・加算）と合わない利用者が含まれています。\n\r"
-                                              "請求計算をやり直してください。\n\r・大野　五郎"_s});
+    const QString untick = u"介護予防支援費は要支援１・要支援２の利用者にだけ請求できます。\n\r"
+                           "次の利用者は要介護度により請求計算の対象外のため、選択を外してください。\n\r"
+                           "・大野　五郎（要介護２）"_s;
+    QCOMPARE(m_prompter.texts(), QStringList{untick});
     QVERIFY(QDir(m_db->dir()).entryList({u"*.CSV"_s}).isEmpty());
 
     m_prompter.log.clear();
@@ -666,11 +670,23 @@ void TestKyufuSeikyuDataLogic::feeLeavesOutOtherCareLevels()
     QCOMPARE(scalar(*m_db, u"SELECT COUNT(*) FROM R_KYUFU_SEIKYU"_s), 2);
     QVERIFY(!logic().Rows[2].Calculated);
 
-    // ticked again, it is named; the others are filed without it
+    // ticked again, it is named, by データ作成 and by the forms, which print nothing; beside one
+    // that was never calculated, both are said
     m_prompter.log.clear();
     logic().SelectAll(true);
     logic().WriteSubmissionFile();
-    QCOMPARE(m_prompter.texts(), QStringList{kNotCalculated + u"\n\r・大野　五郎"_s});
+    logic().PrintStatements();
+    logic().PrintClaimForm();
+    logic().PrintClaimList();
+    QCOMPARE(m_prompter.texts(), QStringList(4, untick));
+    QVERIFY(m_reports.shown.isEmpty());
+    m_db->exec(u"DELETE FROM R_KYUFU_SEIKYU WHERE RIYOUSYA_ID = "_s + QString::number(m.b));
+    m_prompter.log.clear();
+    logic().WriteSubmissionFile();
+    QCOMPARE(m_prompter.texts(), QStringList{untick + u"\n\r\n\r"_s + kNotCalculated + u"\n\r・井上　二郎"_s});
+    m_prompter.answers << Prompter::IDYES;
+    logic().Calculate();
+    logic().SelectAll(true);
     logic().ToggleTick(2);
     m_prompter.log.clear();
     logic().WriteSubmissionFile();
@@ -685,7 +701,35 @@ void TestKyufuSeikyuDataLogic::feeLeavesOutOtherCareLevels()
     insured.removeDuplicates();
     QCOMPARE(insured.size(), 2);
     QVERIFY(!insured.contains(u"0000055555"_s));
-    Q_UNUSED(m);
+}
+
+// A recipient entered by the kana alone is named by the kana where 請求計算 and データ作成 name
+// recipients, not as an empty name.
+void TestKyufuSeikyuDataLogic::recipientKnownByTheKanaAlone()
+{
+    const Month m = fixture(*m_db, 201504);
+    m_db->exec(u"UPDATE M_RIYOUSYA SET RIYOUSYA_NAME1 = NULL, RIYOUSYA_NAME2 = '', RIYOUSYA_KANA1 = 'ｲﾉｳｴ',"
+               " RIYOUSYA_KANA2 = 'ｼﾞﾛｳ' WHERE RIYOUSYA_ID = "_s
+               + QString::number(m.b));
+    const int e = person(*m_db, QString(), QString(), u"ｵｵﾉ ｺﾞﾛｳ"_s, 19301010, 1);
+    sheet(*m_db, e, 201504, {{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HIHOKENSYA_NO"_s, u"0000055555"_s},
+                             {u"KAIGODO"_s, 22}, {u"SAKUSEI"_s, 1}, {u"NON_SERVICE_NO"_s, 1}});
+    m_db->tr().commit();
+    logic().FillJigyousyoCombo();
+    logic().LoadSeikyuData(201504, 1, 1, 0);
+    QCOMPARE(logic().Rows.size(), 3);
+    logic().ToggleTick(0);
+    logic().ToggleTick(2);
+    m_prompter.answers << Prompter::IDYES;
+    logic().Calculate();
+    QCOMPARE(m_prompter.texts(), QStringList({kAskCalc, u"介護予防支援費は要支援１・要支援２の利用者にだけ請求できます。\n\r"
+                                                        "次の利用者は計算しませんでした。\n\r・ｵｵﾉ ｺﾞﾛｳ（要介護２）"_s}));
+    logic().ToggleTick(0);
+    logic().ToggleTick(1);
+    logic().Directory = m_db->dir();
+    m_prompter.log.clear();
+    logic().WriteSubmissionFile();
+    QCOMPARE(m_prompter.texts(), QStringList{kNotCalculated + u"\n\r・ｲﾉｳｴ　ｼﾞﾛｳ"_s});
 }
 
 // A livelihood-protection recipient (要支援2) whose sheet was switched from 七の三 to 七の二 and

@@ -420,6 +420,8 @@ void KyufuSeikyuDataLogic::Calculate()
             m_prompter.ShowErrorMessage(text(SelectToCalc));
             return;
         }
+        if (!confirmLaterReformMonths({KyufuMonth}))
+            return;
         if (m_prompter.ShowYesNoMessage(text(AskCalc), Prompter::MB_DEFBUTTON2) != Prompter::IDYES)
             return;
         m_wait.showWait(text(Calculating));
@@ -611,6 +613,8 @@ void KyufuSeikyuDataLogic::WriteSubmissionFile()
             return;
         }
         if (!calculationsUpToDate())
+            return;
+        if (!confirmLaterReformMonths({KyufuMonth}))
             return;
         createFile(path, Densou ? MediaTransmission : MediaFloppy);
     } catch (const std::exception &e) {

@@ -54,6 +54,8 @@ private slots:
     void dataCreateRefusesAnUncalculatedRecipient();
     void feeLeavesOutOtherCareLevels();
     void recipientKnownByTheKanaAlone();
+    void monthsAfterTheLastReformAsk_data();
+    void monthsAfterTheLastReformAsk();
     void sheetSwitchedToTheCareBenefitForm();
     void printsRouteByMonthAndMode_data();
     void printsRouteByMonthAndMode();
@@ -730,6 +732,75 @@ void TestKyufuSeikyuDataLogic::recipientKnownByTheKanaAlone()
     m_prompter.log.clear();
     logic().WriteSubmissionFile();
     QCOMPARE(m_prompter.texts(), QStringList{kNotCalculated + u"\n\r・ｲﾉｳｴ　ｼﾞﾛｳ"_s});
+}
+
+// The program has no fee, limit or unit price after the April-2015 reform: for a service month
+// from April 2018 on, 請求計算 and データ作成 of either claim ask first, No by default, and No
+// stores and writes nothing.
+void TestKyufuSeikyuDataLogic::monthsAfterTheLastReformAsk_data()
+{
+    QTest::addColumn<int>("month");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("fileType");
+    QTest::addColumn<QString>("named"); // empty: no question
+    QTest::newRow("March 2018, care benefit") << 201803 << 1 << u"711"_s << QString();
+    QTest::newRow("April 2018, care benefit") << 201804 << 1 << u"711"_s << u"平成30年04月分"_s;
+    QTest::newRow("March 2018, programme") << 201803 << 2 << u"71R"_s << QString();
+    QTest::newRow("October 2026, programme") << 202610 << 2 << u"71R"_s << u"令和08年10月分"_s;
+}
+
+void TestKyufuSeikyuDataLogic::monthsAfterTheLastReformAsk()
+{
+    QFETCH(int, month);
+    QFETCH(int, mode);
+    QFETCH(QString, fileType);
+    QFETCH(QString, named);
+    fixture(*m_db, month);
+    logic().FillJigyousyoCombo();
+    logic().LoadSeikyuData(month, mode, 1, 1);
+    logic().Directory = m_db->dir();
+    const QString path = m_db->dir() + u"/"_s + logic().FileName + u".CSV"_s;
+    const QString question =
+        named + u"は、平成27年4月より後の介護報酬改定を含まない額で計算・作成します。\n\r"
+                "・単位数：平成27年4月の単位数（基本 430単位、加算 各300単位）\n\r"
+                "・支給限度額：平成26年4月の額（要支援１ 5,003単位、要支援２ 10,473単位）\n\r"
+                "・単位数単価：平成27年4月の地域区分の単価\n\r"
+                "このまま続けますか？"_s;
+    const QStringList asked = named.isEmpty() ? QStringList() : QStringList{question};
+
+    if (!named.isEmpty()) {
+        logic().SelectAll(true);
+        m_prompter.answers << Prompter::IDNO;
+        logic().Calculate();
+        QCOMPARE(m_prompter.texts(), asked);
+        QCOMPARE(m_prompter.log[0].flags, int(Prompter::MB_DEFBUTTON2));
+        QCOMPARE(scalar(*m_db, u"SELECT COUNT(*) FROM R_KYUFU_SEIKYU"_s), 0);
+        m_prompter.log.clear();
+        m_prompter.answers << Prompter::IDYES;
+    }
+    logic().SelectAll(true);
+    m_prompter.answers << Prompter::IDYES;
+    logic().Calculate();
+    QCOMPARE(m_prompter.texts(), asked + QStringList{kAskCalc});
+    QVERIFY(scalar(*m_db, u"SELECT COUNT(*) FROM R_KYUFU_SEIKYU"_s) > 0);
+
+    logic().SelectAll(true);
+    if (!named.isEmpty()) {
+        m_prompter.log.clear();
+        m_prompter.answers << Prompter::IDNO;
+        logic().WriteSubmissionFile();
+        QCOMPARE(m_prompter.texts(), asked);
+        QCOMPARE(m_prompter.log[0].flags, int(Prompter::MB_DEFBUTTON2));
+        QVERIFY(!QFile::exists(path));
+        m_prompter.answers << Prompter::IDYES;
+    }
+    m_prompter.log.clear();
+    logic().WriteSubmissionFile();
+    QCOMPARE(m_prompter.texts(), asked + QStringList{u"国保請求データの作成が終了しました。\n\n作成先："_s
+                                                     + QDir::toNativeSeparators(path)});
+    TCsvFile csv(*m_clock);
+    csv.LoadFromFile(path);
+    QCOMPARE(csv.GetCellText(4, 0), fileType);
 }
 
 // A livelihood-protection recipient (要支援2) whose sheet was switched from 七の三 to 七の二 and

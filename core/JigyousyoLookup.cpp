@@ -54,12 +54,24 @@ JigyousyoLookup::Row JigyousyoLookup::find(int id)
     return row;
 }
 
-QString RecipientLabel(int riyousyaId, const QString &name1, const QString &name2)
+QString RecipientName(const QString &name1, const QString &name2, const QString &kana1, const QString &kana2,
+                      const QString &separator)
 {
-    QString name = name1;
-    if (!name2.isEmpty())
-        name += (name.isEmpty() ? QString() : u" "_s) + name2;
-    return u"利用者「"_s + name + u"」（ID "_s + QString::number(riyousyaId) + u"）"_s;
+    const auto joined = [&separator](const QString &first, const QString &second) -> QString {
+        const QString a = first.trimmed(), b = second.trimmed();
+        if (a.isEmpty() || b.isEmpty())
+            return a + b;
+        return a + separator + b;
+    };
+    const QString name = joined(name1, name2);
+    return name.isEmpty() ? joined(kana1, kana2) : name;
+}
+
+QString RecipientLabel(int riyousyaId, const QString &name1, const QString &name2, const QString &kana1,
+                       const QString &kana2)
+{
+    return u"利用者「"_s + RecipientName(name1, name2, kana1, kana2, u" "_s) + u"」（ID "_s
+           + QString::number(riyousyaId) + u"）"_s;
 }
 
 QString TryRemoveWorkCopy(const QString &FileName)

@@ -56,7 +56,11 @@ private:
     QHash<const void *, int> m_index;
 };
 
-// "利用者「山田 太郎」（ID 12）"
-QString RecipientLabel(int riyousyaId, const QString &name1, const QString &name2);
+// A recipient's name in a message: the name, or for one entered by the kana alone, the kana.
+QString RecipientName(const QString &name1, const QString &name2, const QString &kana1, const QString &kana2,
+                      const QString &separator);
+// "利用者「山田 太郎」（ID 12）"; "利用者「ﾔﾏﾀﾞ ﾀﾛｳ」（ID 12）" for a recipient known by the kana alone.
+QString RecipientLabel(int riyousyaId, const QString &name1, const QString &name2, const QString &kana1,
+                       const QString &kana2);
 // Removes a work copy; returns the error text, empty when it is gone.
 QString TryRemoveWorkCopy(const QString &FileName);

@@ -25,6 +25,7 @@ QStringList kanriQuery(bool oneRecipient)
                     u"  R_KYUFU_MONTH.RIYOUSYA_ID AS SHEET_RIYOUSYA_ID,"_s,
                     u"  R_KYUFU_MEISAI.RIYOUSYA_ID AS LINE_RIYOUSYA_ID,"_s,
                     u"  M_RIYOUSYA.RIYOUSYA_KANA1,"_s,
+                    u"  M_RIYOUSYA.RIYOUSYA_KANA2,"_s,
                     u"  M_RIYOUSYA.RIYOUSYA_NAME1,"_s,
                     u"  M_RIYOUSYA.RIYOUSYA_NAME2,"_s,
                     u"  M_RIYOUSYA.RIYOUSYA_BIRTHDAY,"_s,
@@ -145,6 +146,7 @@ TClaimRun CreateKyufuKanriData(TDM1 &Dm, const QString &FileName, int RiyousyaId
                 rec.num(K::TantouNo) = keikakuTantou;
             }
             CheckRecordTexts(rec, who);
+            CheckRecordDates(rec, who);
             model.Items.item(model.Items.add())->Data = rec;
             ++run.Count;
         };
@@ -162,8 +164,8 @@ TClaimRun CreateKyufuKanriData(TDM1 &Dm, const QString &FileName, int RiyousyaId
                 unitTotal = 0;
                 groupHasLine = false;
             }
-            who = RecipientLabel(riyousyaId, r.text(u"RIYOUSYA_NAME1"),
-                                 r.text(u"RIYOUSYA_NAME2"));
+            who = RecipientLabel(riyousyaId, r.text(u"RIYOUSYA_NAME1"), r.text(u"RIYOUSYA_NAME2"),
+                                 r.text(u"RIYOUSYA_KANA1"), r.text(u"RIYOUSYA_KANA2"));
             groupHasSheet = r.integer(u"SHEET_RIYOUSYA_ID") != 0;
             const bool hasLine = r.integer(u"LINE_RIYOUSYA_ID") != 0;
             groupHasLine = groupHasLine || hasLine;
@@ -194,6 +196,7 @@ TClaimRun CreateKyufuKanriData(TDM1 &Dm, const QString &FileName, int RiyousyaId
             rec.num(K::KyufuTani) = r.integer(u"KYUFU_TANI");
             unitTotal += rec.num(K::KyufuTani);
             CheckRecordTexts(rec, who);
+            CheckRecordDates(rec, who);
             model.Items.item(model.Items.add())->Data = rec;
             ++run.Count;
             ++lineNo;

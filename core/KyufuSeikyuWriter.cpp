@@ -53,6 +53,8 @@ QStringList seikyuMainQuery()
                        u"  R_KYUFU_MONTH.*,"_s,
                        u"  M_RIYOUSYA.RIYOUSYA_NAME1,"_s,
                        u"  M_RIYOUSYA.RIYOUSYA_NAME2,"_s,
+                       u"  M_RIYOUSYA.RIYOUSYA_KANA1,"_s,
+                       u"  M_RIYOUSYA.RIYOUSYA_KANA2,"_s,
                        u"  M_RIYOUSYA.RIYOUSYA_BIRTHDAY,"_s,
                        u"  M_RIYOUSYA.RIYOUSYA_SEX"_s}
            + seikyuFromWhere() + QStringList{u"ORDER BY"_s, u"  P_RIYOUSYA.PRINT_NO"_s};
@@ -60,7 +62,8 @@ QStringList seikyuMainQuery()
 
 QString who(FieldReader &q)
 {
-    return RecipientLabel(q.integer(u"RIYOUSYA_ID"), q.text(u"RIYOUSYA_NAME1"), q.text(u"RIYOUSYA_NAME2"));
+    return RecipientLabel(q.integer(u"RIYOUSYA_ID"), q.text(u"RIYOUSYA_NAME1"), q.text(u"RIYOUSYA_NAME2"),
+                          q.text(u"RIYOUSYA_KANA1"), q.text(u"RIYOUSYA_KANA2"));
 }
 
 int field(FieldReader &q, const char16_t *name)
@@ -146,6 +149,7 @@ void build8123(FieldReader &q, const JigyousyoLookup::Row &j, int unitPrice, TKy
     r.num(SeikyuField::Tanisu) = field(q, u"TANISU");
     r.num(SeikyuField::SeikyuGaku) = field(q, u"SEIKYU_GAKU");
     CheckRecordTexts(r, label);
+    CheckRecordDates(r, label);
     model.Items.item(model.Items.add())->Data = r;
 }
 
@@ -166,6 +170,7 @@ void build8125(FieldReader &q, const JigyousyoLookup::Row &j, int unitPrice, TKy
     TKaigoKyufuSeikyu r;
     fillSeikyuHead(r, q, j, KyufuSeikyuFile.statementKind(), unitPrice, claimLaw(q, label));
     CheckRecordTexts(r, label);
+    CheckRecordDates(r, label);
     for (size_t i = 0; i < lines.size(); ++i) {
         const bool last = i + 1 == lines.size();
         r.num(SeikyuField::LineNo) = last ? 99 : int(i + 1);
@@ -251,6 +256,7 @@ void buildKihonGroup(FieldReader &Main, const QString &code, int unitPrice, TSei
     kihon.num(KihonField::GoukeiTani) = totalUnits;
     kihon.num(KihonField::SeikyuGaku) = seiho ? 0 : seikyuGaku;
     CheckRecordTexts(kihon, label);
+    CheckRecordDates(kihon, label);
 
     TSeikyuKihonItem *item = Item.Items.item(Item.Items.add());
     item->Kihon = kihon;

@@ -22,3 +22,9 @@ inline constexpr int Reform201404 = 201404;
 // get new names, the sheet gets its care-support part, a new base fee and new regional prices
 // (GetTiikiTanka201504, without 5-2級地 and 6-2級地, with ７級地).
 inline constexpr int Reform201504 = 201504;
+
+// The April-2018 fee reform, the first of those this program does not have: it knows no fee, limit
+// or unit price after the ones above (the fees and unit prices of Reform201504, the limits of
+// Reform201404). A service month from here on is calculated and written with those only after
+// the user agreed to it.
+inline constexpr int Reform201804 = 201804;

@@ -5,6 +5,7 @@
 #include "FbDatabase.h"
 #include "Prompter.h"
 #include "SubmissionFileTypes.h"
+#include "UnitCodeTable.h"
 #include "UnitEra.h"
 
 #include <QDir>
@@ -148,11 +149,16 @@ Tok serviceClassField(qint64 cls) { return cls > 0 ? Tok{Tok::QuotedHex, nullptr
 // The care-level code in its two digits ("01" 非該当, "06" 事業対象者, "12" 要支援１); empty when none is
 // stored.
 Tok KaigodoField(qint64 code) { return code > 0 ? D2(code) : Blank(); }
-// A date (yyyymmdd) or month (yyyymm): empty when it is not known (0) or open (99999999, the
-// open end the program stores, or its month 999999), never a 0 the intake would read as a date.
+// Whether a date (yyyymmdd) or month (yyyymm) field carries one: not when it is not known (0) or
+// open (99999999, the open end the program stores, or its month 999999).
+bool CarriesDate(qint64 value)
+{
+    return value > 0 && value != OpenEndDate && value != OpenEndDate / 100;
+}
+// A date or month: empty where it carries none, never a 0 the intake would read as a date.
 Tok DateField(qint64 value)
 {
-    return value > 0 && value != OpenEndDate && value != OpenEndDate / 100 ? Q(value) : Blank();
+    return CarriesDate(value) ? Q(value) : Blank();
 }
 
 // Joins fields with commas.
@@ -523,6 +529,62 @@ void CheckRecordTexts(const TKaigoKihonSyukei &r, const QString &who)
     checkSlots(r, who, kihonName, kihonHeadNumber);
 }
 void CheckRecordTexts(const TKaigoSyukei &r, const QString &who) { checkSlots(r, who, syukeiName, syukeiNumber); }
+
+// ---- dates the records require ------------------------------------------------------------------
+
+namespace {
+// The federation's intake takes no record without the period's start, nor, but for a 事業対象者,
+// without its end; 非該当 has no period.
+void checkPeriod(int kaigodo, const QString &month, qint64 start, qint64 end, const QString &who,
+                 const QString &period, const QString &remedy)
+{
+    if (kaigodo == KaigodoHigaitou)
+        return;
+    QString missing;
+    if (!CarriesDate(start))
+        missing = u"（開始）"_s;
+    else if (kaigodo != KaigodoJigyouTaisyou && !CarriesDate(end))
+        missing = u"（終了）"_s;
+    if (missing.isEmpty())
+        return;
+    bool isMonth = false;
+    const int ym = month.toInt(&isMonth);
+    const QString of = isMonth && ym > 0 ? DateToEraParts(ym * 100 + 1).monthText() + u"分の"_s : QString();
+    throw SubmissionTextError(who + u"の"_s + of + period + missing + u"がないため、提出ファイルを作成できません。\n\r"_s
+                              + remedy);
+}
+
+QString limitRemedy()
+{
+    return u"給付管理票で限度額適用期間を入力してください。"_s;
+}
+
+QString certificationRemedy()
+{
+    return u"利用者の介護保険情報に有効期間を入力し、給付管理票を登録しなおしてください。"_s;
+}
+} // namespace
+
+void CheckRecordDates(const TKaigoKyufuKanri &r, const QString &who)
+{
+    using F = KanriField;
+    checkPeriod(r.num(F::Kaigodo), r.text(F::KyufuMonth), r.num(F::GendoStartMonth), r.num(F::GendoEndMonth), who,
+                u"限度額適用期間"_s, limitRemedy());
+}
+
+void CheckRecordDates(const TKaigoKyufuSeikyu &r, const QString &who)
+{
+    using F = SeikyuField;
+    checkPeriod(r.num(F::Kaigodo), r.text(F::KyufuMonth), r.num(F::NinteiStartDate), r.num(F::NinteiEndDate), who,
+                u"認定有効期間"_s, certificationRemedy());
+}
+
+void CheckRecordDates(const TKaigoKihon &r, const QString &who)
+{
+    using F = KihonField;
+    checkPeriod(r.num(F::Kaigodo), r.text(F::KyufuMonth), r.num(F::NinteiStartDate), r.num(F::NinteiEndDate), who,
+                u"認定有効期間"_s, certificationRemedy());
+}
 
 // ---- control record and the writers --------------------------------------------------------
 

@@ -48,8 +48,9 @@ public:
 };
 
 // A file refused before writing: a text that would break it (a quote, comma, CR or LF, or a
-// character without a CP932 form; the message names the recipient and the field), or a
-// submission whose control record would name no establishment (NoControlJigyousyoText).
+// character without a CP932 form), a date the record requires left empty (CheckRecordDates) (the
+// message names the recipient and the field), or a submission whose control record would name no
+// establishment (NoControlJigyousyoText).
 class SubmissionTextError : public SubmissionError
 {
 public:
@@ -99,6 +100,14 @@ void CheckRecordTexts(const TKaigoKihon &r, const QString &who);
 void CheckRecordTexts(const TKaigoMeisai &r, const QString &who);
 void CheckRecordTexts(const TKaigoKihonSyukei &r, const QString &who);
 void CheckRecordTexts(const TKaigoSyukei &r, const QString &who);
+// Refuses (SubmissionTextError) a record whose period lacks a date the intake requires of the
+// recipient: the start ("8222" the limit period's first month, "8123"/"8125"/"8171" "01" the
+// certification's first day) of every care level but 非該当, and the end as well unless the
+// recipient is a 事業対象者 (whose period may stay open) or 非該当. A date not known (0) or open
+// counts as left empty, as the file would write it. Who names the recipient.
+void CheckRecordDates(const TKaigoKyufuKanri &r, const QString &who);
+void CheckRecordDates(const TKaigoKyufuSeikyu &r, const QString &who);
+void CheckRecordDates(const TKaigoKihon &r, const QString &who);
 // One text: throws SubmissionTextError naming who and field.
 void CheckSubmissionText(const QString &value, const QString &who, const QString &field);
 // One number field: throws SubmissionTextError naming who and field unless IsValidNumber.

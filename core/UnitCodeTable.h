@@ -264,6 +264,11 @@ inline constexpr std::array<TGeneral, 3> KeikakuSakuseiTable{{
 // R_KYUFU_MONTH.SAKUSEI; read directly, no lookup.
 inline constexpr std::array<TGeneral, 3> SakuseiTable{{{1, u"新規"}, {2, u"修正"}, {3, u"取消"}}};
 
+// The care levels whose certification period the federation's records treat apart: 非該当 has
+// none, and a 事業対象者's may stay open (no end).
+constexpr int KaigodoHigaitou = 1;
+constexpr int KaigodoJigyouTaisyou = 6;
+
 // Care levels before April 2014.
 inline constexpr std::array<TKaigodo, 9> KaigodoTable{{
     {1, u"非該当"},

@@ -57,6 +57,9 @@ inline const char16_t *const NoKouhiPayerAction =
     u"利用者の公費情報を登録し、給付管理票を開いて登録しなおしてください。";
 
 // Each run reads Dm's connection and (the claim runs) logs and commits in its shared transaction.
+// A record the file cannot carry (a text, a number field that is no number) or that lacks a date
+// the intake requires (CheckRecordDates, SubmissionFile.h) refuses the whole run before any file is
+// written, naming the recipient and the field, whatever the medium.
 
 // Benefit-management file ("821"). RiyousyaId > 0: that recipient's queued service month
 // KyufuMonth (one group even when the month is queued for several claim months); otherwise every
@@ -98,7 +101,8 @@ TClaimRun RunJigyouSeikyuData(TDM1 &dm, const SubmissionRun &run, Prompter &prom
 // A recipient without care insurance (SeikyuHoubetu 12 or 25) is claimed in the public-expense
 // columns: the payer and recipient numbers and 公費1 rate, units and amount; its insurance columns
 // carry the units with an amount of 0. One whose sheet names no payer of those laws is refused.
-// A text the file cannot carry throws SubmissionTextError naming the recipient.
+// A text the file cannot carry, or a certification date the intake requires left empty
+// (CheckRecordDates), throws SubmissionTextError naming the recipient.
 void BuildKihonGroup(TQuery &Main, TQuery &Jigyousyo, int KyufuMonth, TSeikyuItem &Item);
 
 // The "7113" summary over the recipients that the file carries (those with a "02" line): the

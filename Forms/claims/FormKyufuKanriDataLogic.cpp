@@ -308,6 +308,8 @@ void KyufuKanriDataLogic::PrintSheets()
         m_prompter.ShowErrorMessage(text(BadSakusei));
         return;
     }
+    if (!confirmLaterReformMonths(queuedMonths()))
+        return;
     m_wait.showWait(text(Creating));
     bool written = false;
     try {
@@ -327,8 +329,22 @@ void KyufuKanriDataLogic::PrintSummary()
         showNoData();
         return;
     }
+    if (!confirmLaterReformMonths(queuedMonths()))
+        return;
     if (writeWorkCopy())
         m_reports.ShowForm(KanriFile.summaryForm(KyufuMonth), SeikyuMonth, KyufuMonth);
+}
+
+QList<int> KyufuKanriDataLogic::queuedMonths()
+{
+    QList<int> months;
+    TQuery q(m_dm.DB_MORVINT);
+    q.SQL << u"SELECT DISTINCT KYUFU_MONTH FROM TEMP_KYUFU_CREATE WHERE SEIKYU_MONTH = :SEIKYU_MONTH"_s;
+    q.bind(u"SEIKYU_MONTH"_s, SeikyuMonth);
+    for (q.open(); !q.eof(); q.next())
+        months << q.fieldByName(u"KYUFU_MONTH"_s).asInteger();
+    q.close();
+    return months;
 }
 
 bool KyufuKanriDataLogic::claimMonthAfterServiceMonths()
@@ -369,6 +385,8 @@ void KyufuKanriDataLogic::WriteSubmissionFile()
         showNoData();
         return;
     }
+    if (!confirmLaterReformMonths(queuedMonths()))
+        return;
     KanriFile.Write(m_dm, {path, -1, JigyousyoId(), KyufuMonth, SeikyuMonth, Densou ? MediaTransmission : MediaFloppy},
                     m_prompter, m_clock);
 }

@@ -86,6 +86,8 @@ private:
     bool claimMonthAfterServiceMonths();
     void showNoData();
     bool writeWorkCopy();
+    // The service months queued for the claim month.
+    QList<int> queuedMonths();
 
     KanriReports &m_reports;
 };

@@ -32,6 +32,14 @@ QString text(const char16_t *t)
     return QString::fromUtf16(t);
 }
 
+// The recipient of a query that reads M_RIYOUSYA's names and kana, as the messages name it.
+QString noticeName(const TQuery &q)
+{
+    return RecipientName(q.fieldByName(u"RIYOUSYA_NAME1"_s).asString(), q.fieldByName(u"RIYOUSYA_NAME2"_s).asString(),
+                         q.fieldByName(u"RIYOUSYA_KANA1"_s).asString(), q.fieldByName(u"RIYOUSYA_KANA2"_s).asString(),
+                         u"　"_s);
+}
+
 } // namespace
 
 KyufuSeikyuDataLogic::KyufuSeikyuDataLogic(TDM1 &dm, Prompter &prompter, const Clock &clock, FolderChooser &folders,
@@ -154,7 +162,8 @@ void KyufuSeikyuDataLogic::LoadList()
     if (from200904)
         q.SQL << u"  R_KYUFU_SEIKYU.RENSYOU_KASAN,"_s << u"  R_KYUFU_SEIKYU.RENSYOU_KASAN_TANI,"_s;
     q.SQL << u"  M_RIYOUSYA.RIYOUSYA_CODE,"_s << u"  M_RIYOUSYA.RIYOUSYA_NAME1,"_s << u"  M_RIYOUSYA.RIYOUSYA_NAME2,"_s
-          << u"  M_RIYOUSYA.RIYOUSYA_KANA1,"_s << u"  M_RIYOUSYA.RIYOUSYA_SEX"_s << u"FROM"_s << u"  R_KYUFU_MONTH"_s
+          << u"  M_RIYOUSYA.RIYOUSYA_KANA1,"_s << u"  M_RIYOUSYA.RIYOUSYA_KANA2,"_s << u"  M_RIYOUSYA.RIYOUSYA_SEX"_s
+          << u"FROM"_s << u"  R_KYUFU_MONTH"_s
           << u"    LEFT JOIN M_RIYOUSYA ON R_KYUFU_MONTH.RIYOUSYA_ID = M_RIYOUSYA.RIYOUSYA_ID"_s
           << u"    LEFT JOIN R_KYUFU_SEIKYU ON"_s << u"      (R_KYUFU_MONTH.RIYOUSYA_ID = R_KYUFU_SEIKYU.RIYOUSYA_ID)"_s
           << u"      AND (R_KYUFU_MONTH.KYUFU_MONTH = R_KYUFU_SEIKYU.SEIKYU_MONTH)"_s << u"WHERE"_s
@@ -180,6 +189,7 @@ void KyufuSeikyuDataLogic::LoadList()
         r.HokensyaNo = q.fieldByName(u"HOKENSYA_NO"_s).asString();
         r.HihokensyaNo = q.fieldByName(u"HIHOKENSYA_NO"_s).asString();
         r.Name = q.fieldByName(u"RIYOUSYA_NAME1"_s).asString() + u"　"_s + q.fieldByName(u"RIYOUSYA_NAME2"_s).asString();
+        r.NoticeName = noticeName(q);
         r.Sex = q.fieldByName(u"RIYOUSYA_SEX"_s).asInteger();
         r.KaigodoCode = q.fieldByName(u"KAIGODO"_s).asInteger();
         r.Kaigodo = KyufuMonth < Reform201504 ? GetKaigodoName(r.KaigodoCode) : GetKaigodoName201404(r.KaigodoCode);
@@ -410,7 +420,7 @@ void KyufuSeikyuDataLogic::Calculate()
             m_prompter.ShowErrorMessage(text(SelectToCalc));
             return;
         }
-        if (!payersKnown())
+        if (!payersKnown() || !confirmLaterReformMonths({KyufuMonth}))
             return;
         if (m_prompter.ShowYesNoMessage(text(AskCalc), Prompter::MB_DEFBUTTON2) != Prompter::IDYES)
             return;
@@ -435,17 +445,13 @@ void KyufuSeikyuDataLogic::Calculate()
         QStringList names;
         for (const ListRow &r : Rows)
             if (leftOut.contains(r.RiyousyaId))
-                names << r.Name + u"（"_s + (r.Kaigodo.isEmpty() ? text(NoLevel) : r.Kaigodo) + u"）"_s;
+                names << r.NoticeName + u"（"_s + kaigodoName(r.KaigodoCode) + u"）"_s;
         LoadList();
         // The reload clears the ticks: the totals are those of the recipients just calculated.
         sumTotals([&calculated](const ListRow &r) { return calculated.contains(r.RiyousyaId); });
         TotalsOfCalculation = true;
-        if (!names.isEmpty()) {
-            const QString fee = KyufuMonth >= Reform201504 && SeikyuMode == SeikyuModeJigyou
-                                    ? u"介護予防ケアマネジメント費は"_s
-                                    : u"介護予防支援費は"_s;
-            m_prompter.ShowErrorMessage(namedRecipients(fee + calc.ClaimedLevels() + text(NotForLevel), names));
-        }
+        if (!names.isEmpty())
+            m_prompter.ShowErrorMessage(namedRecipients(feeForLevels(calc) + text(NotForLevel), names));
     } catch (const std::exception &e) {
         m_wait.closeWait();
         showError(e);
@@ -505,46 +511,75 @@ bool KyufuSeikyuDataLogic::payersKnown()
     QStringList names;
     for (const ListRow &r : std::as_const(Rows))
         if (unclaimable.contains(r.RiyousyaId))
-            names << WithoutPayerName(r.Name, r.KouhiFutanNo);
+            names << WithoutPayerName(r.NoticeName, r.KouhiFutanNo);
     refuseWithoutPayer(names);
     return false;
 }
 
+QString KyufuSeikyuDataLogic::feeForLevels(const TKyufuSeikyuCalc &calc) const
+{
+    const QString fee = KyufuMonth >= Reform201504 && SeikyuMode == SeikyuModeJigyou ? u"介護予防ケアマネジメント費は"_s
+                                                                                    : u"介護予防支援費は"_s;
+    return fee + calc.ClaimedLevels();
+}
+
+QString KyufuSeikyuDataLogic::kaigodoName(int code) const
+{
+    const QString name = KyufuMonth < Reform201504 ? GetKaigodoName(code) : GetKaigodoName201404(code);
+    return name.isEmpty() ? text(NoLevel) : name;
+}
+
 bool KyufuSeikyuDataLogic::calculationsUpToDate()
 {
+    const TKyufuSeikyuCalc calc(m_dm, KyufuMonth, SeikyuMode, *JigyousyoId(), ServiceClass());
+
     // A ticked recipient without a claim of the month would be missing from the file and the
-    // forms, beside the others.
-    QStringList uncalculated;
+    // forms, beside the others. When the sheet's care level is one the fee is not for, 請求計算
+    // left the recipient out and will again: only the tick can go.
+    QStringList uncalculated, notForLevel;
     {
         TQuery q(m_dm.DB_MORVINT);
-        q.SQL << u"SELECT"_s << u"  M_RIYOUSYA.RIYOUSYA_NAME1,"_s << u"  M_RIYOUSYA.RIYOUSYA_NAME2"_s << u"FROM"_s
-              << u"  P_RIYOUSYA"_s << u"  LEFT JOIN M_RIYOUSYA ON P_RIYOUSYA.RIYOUSYA_ID = M_RIYOUSYA.RIYOUSYA_ID"_s
-              << u"WHERE"_s << u"  NOT EXISTS (SELECT 1 FROM R_KYUFU_SEIKYU"_s
-              << u"    WHERE R_KYUFU_SEIKYU.RIYOUSYA_ID = P_RIYOUSYA.RIYOUSYA_ID"_s
-              << u"      AND R_KYUFU_SEIKYU.SEIKYU_MONTH = :KYUFU_MONTH)"_s << u"ORDER BY"_s
+        q.SQL << u"SELECT"_s << u"  M_RIYOUSYA.RIYOUSYA_NAME1,"_s << u"  M_RIYOUSYA.RIYOUSYA_NAME2,"_s
+              << u"  M_RIYOUSYA.RIYOUSYA_KANA1,"_s << u"  M_RIYOUSYA.RIYOUSYA_KANA2,"_s
+              << u"  R_KYUFU_MONTH.RIYOUSYA_ID AS SHEET_RIYOUSYA_ID,"_s << u"  R_KYUFU_MONTH.KAIGODO,"_s
+              << u"  R_KYUFU_SEIKYU.RIYOUSYA_ID AS SEIKYU_RIYOUSYA_ID"_s << u"FROM"_s << u"  P_RIYOUSYA"_s
+              << u"  LEFT JOIN M_RIYOUSYA ON P_RIYOUSYA.RIYOUSYA_ID = M_RIYOUSYA.RIYOUSYA_ID"_s
+              << u"  LEFT JOIN R_KYUFU_MONTH ON (P_RIYOUSYA.RIYOUSYA_ID = R_KYUFU_MONTH.RIYOUSYA_ID)"_s
+              << u"    AND (R_KYUFU_MONTH.KYUFU_MONTH = :KYUFU_MONTH)"_s
+              << u"  LEFT JOIN R_KYUFU_SEIKYU ON (P_RIYOUSYA.RIYOUSYA_ID = R_KYUFU_SEIKYU.RIYOUSYA_ID)"_s
+              << u"    AND (R_KYUFU_SEIKYU.SEIKYU_MONTH = :KYUFU_MONTH2)"_s << u"ORDER BY"_s
               << u"  P_RIYOUSYA.PRINT_NO"_s;
-        q.bind(u"KYUFU_MONTH"_s, KyufuMonth);
-        for (q.open(); !q.eof(); q.next())
-            uncalculated << q.fieldByName(u"RIYOUSYA_NAME1"_s).asString() + u"　"_s
-                                + q.fieldByName(u"RIYOUSYA_NAME2"_s).asString();
+        q.bind(u"KYUFU_MONTH"_s, KyufuMonth).bind(u"KYUFU_MONTH2"_s, KyufuMonth);
+        for (q.open(); !q.eof(); q.next()) {
+            const int kaigodo = q.fieldByName(u"KAIGODO"_s).asInteger();
+            if (!q.fieldByName(u"SHEET_RIYOUSYA_ID"_s).isNull() && !calc.ClaimsFor(kaigodo))
+                notForLevel << noticeName(q) + u"（"_s + kaigodoName(kaigodo) + u"）"_s;
+            else if (q.fieldByName(u"SEIKYU_RIYOUSYA_ID"_s).isNull())
+                uncalculated << noticeName(q);
+        }
         q.close();
     }
-    if (!uncalculated.isEmpty()) {
-        m_prompter.ShowErrorMessage(namedRecipients(text(NotCalculated), uncalculated));
+    QStringList refusals;
+    if (!notForLevel.isEmpty())
+        refusals << namedRecipients(feeForLevels(calc) + text(UntickForLevel), notForLevel);
+    if (!uncalculated.isEmpty())
+        refusals << namedRecipients(text(NotCalculated), uncalculated);
+    if (!refusals.isEmpty()) {
+        m_prompter.ShowErrorMessage(refusals.join(u"\n\r\n\r"_s));
         return false;
     }
 
     // Without a price the amounts are not compared: the writer refuses the establishment itself.
     const TJigyousyoTanka price = ReadJigyousyoTanka(m_dm, *JigyousyoId(), KyufuMonth);
     const std::optional<int> tanka = price.ok() ? std::optional<int>(price.Tanka) : std::nullopt;
-    const TKyufuSeikyuCalc calc(m_dm, KyufuMonth, SeikyuMode, *JigyousyoId(), ServiceClass());
 
     // The rows the claim writers read: the ticked recipients with their claim and their sheet.
     TQuery q(m_dm.DB_MORVINT);
     q.SQL << u"SELECT"_s << u"  R_KYUFU_SEIKYU.*,"_s << u"  R_KYUFU_MONTH.HIHOKENSYA_NO,"_s
           << u"  R_KYUFU_MONTH.KOUHI_FUTAN_NO,"_s << u"  R_KYUFU_MONTH.KAIGODO,"_s << u"  R_KYUFU_MONTH.SAKUSEI,"_s
           << u"  R_KYUFU_MONTH.NON_SERVICE_NO,"_s
-          << u"  M_RIYOUSYA.RIYOUSYA_NAME1,"_s << u"  M_RIYOUSYA.RIYOUSYA_NAME2"_s << u"FROM"_s << u"  P_RIYOUSYA"_s
+          << u"  M_RIYOUSYA.RIYOUSYA_NAME1,"_s << u"  M_RIYOUSYA.RIYOUSYA_NAME2,"_s << u"  M_RIYOUSYA.RIYOUSYA_KANA1,"_s
+          << u"  M_RIYOUSYA.RIYOUSYA_KANA2"_s << u"FROM"_s << u"  P_RIYOUSYA"_s
           << u"  INNER JOIN R_KYUFU_SEIKYU ON P_RIYOUSYA.RIYOUSYA_ID = R_KYUFU_SEIKYU.RIYOUSYA_ID"_s
           << u"  INNER JOIN M_RIYOUSYA ON P_RIYOUSYA.RIYOUSYA_ID = M_RIYOUSYA.RIYOUSYA_ID"_s
           << u"  INNER JOIN R_KYUFU_MONTH ON (P_RIYOUSYA.RIYOUSYA_ID = R_KYUFU_MONTH.RIYOUSYA_ID)"_s
@@ -563,9 +598,7 @@ bool KyufuSeikyuDataLogic::calculationsUpToDate()
         // A claim stored before its sheet lost the payer (or before such a recipient was refused)
         // has no one to be filed with.
         if (!calc.Unclaimable({row}).isEmpty()) {
-            withoutPayer << WithoutPayerName(q.fieldByName(u"RIYOUSYA_NAME1"_s).asString() + u"　"_s
-                                                 + q.fieldByName(u"RIYOUSYA_NAME2"_s).asString(),
-                                             row.KouhiFutanNo);
+            withoutPayer << WithoutPayerName(noticeName(q), row.KouhiFutanNo);
             continue;
         }
         // The additions as ticked on screen; the public expense from the sheet as it is now.
@@ -581,7 +614,7 @@ bool KyufuSeikyuDataLogic::calculationsUpToDate()
         if (difference == TSeikyuCalcDifference::None)
             continue;
         onlyAmounts = onlyAmounts && difference == TSeikyuCalcDifference::Amount;
-        stale << q.fieldByName(u"RIYOUSYA_NAME1"_s).asString() + u"　"_s + q.fieldByName(u"RIYOUSYA_NAME2"_s).asString();
+        stale << noticeName(q);
     }
     q.close();
     if (!withoutPayer.isEmpty()) {
@@ -615,6 +648,8 @@ void KyufuSeikyuDataLogic::WriteSubmissionFile()
             return;
         }
         if (!calculationsUpToDate())
+            return;
+        if (!confirmLaterReformMonths({KyufuMonth}))
             return;
         createFile(path, Densou ? MediaTransmission : MediaFloppy);
     } catch (const std::exception &e) {

@@ -23,6 +23,7 @@ class ClaimReports;
 class Clock;
 class Prompter;
 class TDM1;
+class TKyufuSeikyuCalc;
 struct TSeikyuCalcRow;
 
 class KyufuSeikyuDataLogic : public SubmissionDataLogic
@@ -36,6 +37,7 @@ public:
         QString HokensyaNo;       // 保険番号
         QString HihokensyaNo;     // 被保険番号
         QString Name;             // 利用者氏名
+        QString NoticeName;       // the name the messages use: the kana for one entered by it alone
         int Sex = 0;              // 性別 (1 男, 2 女)
         QString Kaigodo;          // 要介護度, as its name
         int KaigodoCode = 0;      // 要介護度, the sheet's code
@@ -151,6 +153,10 @@ private:
     bool payersKnown();
     void refuseWithoutPayer(const QStringList &names);
     static QString WithoutPayerName(const QString &name, const QString &kouhiFutanNo);
+    // "介護予防支援費は" + the care levels the fee of the month and mode is for.
+    QString feeForLevels(const TKyufuSeikyuCalc &calc) const;
+    // A care level's name in the month's table; NoLevel for none.
+    QString kaigodoName(int code) const;
     // Whether a sheet of the month is one of the list's in the screen's mode.
     bool listedInMode(int sakusei, int nonServiceNo) const;
     void printForm(const QString &nothingTicked, bool withWait, int form);
@@ -188,5 +194,8 @@ inline const char16_t *const NotCalculated =
     u"計算済みの請求がない利用者が含まれています。\n\r請求計算を行うか、選択を外してください。";
 // "介護予防支援費は" + the levels + NotForLevel, then the recipients with their care level
 inline const char16_t *const NotForLevel = u"の利用者にだけ請求できます。\n\r次の利用者は計算しませんでした。";
+// The same at データ作成 and the forms, for ticked recipients 請求計算 left out for their level
+inline const char16_t *const UntickForLevel =
+    u"の利用者にだけ請求できます。\n\r次の利用者は要介護度により請求計算の対象外のため、選択を外してください。";
 inline const char16_t *const NoLevel = u"要介護度なし";
 } // namespace KyufuSeikyuDataText

@@ -33,6 +33,9 @@ private slots:
     void emptySheetsAreLeftOut();
     void careLevelAndLimitPeriod_data();
     void careLevelAndLimitPeriod();
+    void limitPeriodTheIntakeRequires_data();
+    void limitPeriodTheIntakeRequires();
+    void recipientKnownByTheKanaAlone();
     void designationCodeFollowsTheServiceClass();
     void numberThatIsNoNumberIsRefused_data();
     void numberThatIsNoNumberIsRefused();
@@ -71,7 +74,8 @@ TestKanriWriter::Ids TestKanriWriter::fixture(TestDatabase &t)
     ids.r3 = riyousya(t, u"鈴木"_s, u"次郎"_s, u"ｽｽﾞｷｼﾞﾛｳ"_s, 19350505, 1);
     month(t, ids.r3, 201504,
           {{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HIHOKENSYA_NO"_s, u"0000055555"_s}, {u"KEIKAKU_JIGYOUSYO_ID"_s, ids.j1},
-           {u"KAIGODO"_s, 12}, {u"GENDOGAKU"_s, 5003}});
+           {u"KAIGODO"_s, 12}, {u"GENDOGAKU"_s, 5003}, {u"GENDOGAKU_START_DATE"_s, 20150401},
+           {u"GENDOGAKU_END_DATE"_s, 20160331}});
     ids.r4 = riyousya(t, u"田中"_s, u"三郎"_s, u"ﾀﾅｶｻﾌﾞﾛｳ"_s, 19360606, 1);
     queue(t, ids.r1, 201504, 201505);
     queue(t, ids.r2, 201504, 201505);
@@ -109,7 +113,9 @@ void TestKanriWriter::sameKanaDoesNotInterleave()
     const int c = riyousya(t, u"無"_s, u"名"_s, QVariant(), 19300303, 2); // no kana at all
     const int d = riyousya(t, u"無"_s, u"名二"_s, QVariant(), 19300404, 1);
     for (int r : {a, b, c, d}) {
-        month(t, r, 201504, {{u"HIHOKENSYA_NO"_s, QString::number(r).rightJustified(10, u'0')}});
+        month(t, r, 201504,
+              {{u"HIHOKENSYA_NO"_s, QString::number(r).rightJustified(10, u'0')}, {u"KAIGODO"_s, 12},
+               {u"GENDOGAKU_START_DATE"_s, 20150401}, {u"GENDOGAKU_END_DATE"_s, 20160331}});
         queue(t, r, 201504, 201505);
     }
     // lines saved alternately, so that the database hands them back interleaved
@@ -371,10 +377,11 @@ void TestKanriWriter::careLevelAndLimitPeriod_data()
     QTest::addColumn<QString>("written");
     QTest::newRow("事業対象者, open end") << 6 << QVariant(20150401) << QVariant(OpenEndDate) << u"06,201504,"_s;
     QTest::newRow("非該当, end 0") << 1 << QVariant(20150401) << QVariant(0) << u"01,201504,"_s;
-    QTest::newRow("経過的要介護, NULL period") << 11 << QVariant() << QVariant() << u"11,,"_s;
+    QTest::newRow("非該当, NULL period") << 1 << QVariant() << QVariant() << u"01,,"_s;
+    QTest::newRow("経過的要介護") << 11 << QVariant(20080401) << QVariant(20090331) << u"11,200804,200903"_s;
     QTest::newRow("要支援１") << 12 << QVariant(20150401) << QVariant(20160331) << u"12,201504,201603"_s;
     QTest::newRow("要介護５") << 25 << QVariant(20150401) << QVariant(20160331) << u"25,201504,201603"_s;
-    QTest::newRow("no care level") << 0 << QVariant(0) << QVariant(0) << u",,"_s;
+    QTest::newRow("no care level") << 0 << QVariant(20150401) << QVariant(20160331) << u",201504,201603"_s;
 }
 
 void TestKanriWriter::careLevelAndLimitPeriod()
@@ -403,6 +410,77 @@ void TestKanriWriter::careLevelAndLimitPeriod()
                                 csv.GetCellText(CsvColumn(KanriField::GendoEndMonth), row)};
         QCOMPARE(cells.join(u','), written);
     }
+}
+
+// The intake refuses a sheet without the limit period's first month, and, but for a 事業対象者,
+// without its last: the run is refused before any file is written, naming the recipient, the
+// month and the field.
+void TestKanriWriter::limitPeriodTheIntakeRequires_data()
+{
+    QTest::addColumn<int>("kaigodo");
+    QTest::addColumn<QVariant>("start");
+    QTest::addColumn<QVariant>("end");
+    QTest::addColumn<QString>("missing"); // empty: written
+    QTest::newRow("要支援１, start and end 0") << 12 << QVariant(0) << QVariant(0) << u"開始"_s;
+    QTest::newRow("要支援２, NULL start") << 13 << QVariant() << QVariant(20160331) << u"開始"_s;
+    QTest::newRow("要支援１, end 0") << 12 << QVariant(20150401) << QVariant(0) << u"終了"_s;
+    QTest::newRow("要介護１, open end") << 21 << QVariant(20150401) << QVariant(OpenEndDate) << u"終了"_s;
+    QTest::newRow("事業対象者, start 0") << 6 << QVariant(0) << QVariant(OpenEndDate) << u"開始"_s;
+    QTest::newRow("事業対象者, open end") << 6 << QVariant(20150401) << QVariant(OpenEndDate) << QString();
+    QTest::newRow("非該当, no period") << 1 << QVariant(0) << QVariant(0) << QString();
+}
+
+void TestKanriWriter::limitPeriodTheIntakeRequires()
+{
+    QFETCH(int, kaigodo);
+    QFETCH(QVariant, start);
+    QFETCH(QVariant, end);
+    QFETCH(QString, missing);
+    TestDatabase t;
+    const Ids ids = fixture(t);
+    TQuery u(t.db());
+    u.SQL << u"UPDATE R_KYUFU_MONTH SET KAIGODO = :K, GENDOGAKU_START_DATE = :S, GENDOGAKU_END_DATE = :E"_s
+          << u"WHERE RIYOUSYA_ID = :R"_s;
+    u.bind(u"K"_s, kaigodo).bind(u"S"_s, start).bind(u"E"_s, end).bind(u"R"_s, ids.r2);
+    u.execSQL();
+    t.tr().commit();
+    const QString path = t.dir() + u"/KYUFU.CSV"_s;
+    ScriptedPrompter p;
+    const TClaimRun run = CreateKyufuKanriData(t.dm(), path, 0, ids.j1, 0, 201505, MediaFloppy, p, m_clock);
+    if (missing.isEmpty()) {
+        QCOMPARE(run.Outcome, ClaimRunOutcome::Written);
+        return;
+    }
+    QCOMPARE(run.Outcome, ClaimRunOutcome::Refused);
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(p.texts(), QStringList{u"利用者「佐藤 一郎」（ID "_s + QString::number(ids.r2)
+                                    + u"）の平成27年04月分の限度額適用期間（"_s + missing
+                                    + u"）がないため、提出ファイルを作成できません。\n\r"
+                                      u"給付管理票で限度額適用期間を入力してください。"_s});
+}
+
+// A recipient entered by the kana alone is named by it in what the run says.
+void TestKanriWriter::recipientKnownByTheKanaAlone()
+{
+    TestDatabase t;
+    const Ids ids = fixture(t);
+    t.exec(u"UPDATE M_RIYOUSYA SET RIYOUSYA_NAME1 = '', RIYOUSYA_NAME2 = NULL, RIYOUSYA_KANA1 = 'ｽｽﾞｷ',"
+           u" RIYOUSYA_KANA2 = 'ｼﾞﾛｳ' WHERE RIYOUSYA_ID = "_s
+           + QString::number(ids.r3));
+    t.exec(u"UPDATE M_RIYOUSYA SET RIYOUSYA_NAME1 = NULL, RIYOUSYA_NAME2 = NULL, RIYOUSYA_KANA1 = 'ﾀﾅｶ ｻﾌﾞﾛｳ',"
+           u" RIYOUSYA_KANA2 = NULL WHERE RIYOUSYA_ID = "_s
+           + QString::number(ids.r4));
+    t.tr().commit();
+    const QString path = t.dir() + u"/KYUFU.CSV"_s;
+    ScriptedPrompter p;
+    const TClaimRun run = CreateKyufuKanriData(t.dm(), path, 0, ids.j1, 0, 201505, MediaFloppy, p, m_clock);
+    QCOMPARE(run.Outcome, ClaimRunOutcome::Written);
+    QCOMPARE(run.Message, u"次の利用者の給付管理票は作成していません。\n"
+                          u"平成27年04月分　利用者「ｽｽﾞｷ ｼﾞﾛｳ」（ID "_s
+                              + QString::number(ids.r3)
+                              + u"）：サービス事業所の行がありません。\n"
+                                u"平成27年04月分　利用者「ﾀﾅｶ ｻﾌﾞﾛｳ」（ID "_s
+                              + QString::number(ids.r4) + u"）：給付管理票がありません。"_s);
 }
 
 // One office running 通所介護 (15) and the community-based 地域密着型通所介護 (78) and the

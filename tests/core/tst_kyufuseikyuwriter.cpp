@@ -43,6 +43,8 @@ private slots:
     void oneAdditionAndTheLivelihoodTest();
     void careLevelAndOpenDatesInTheStatements_data();
     void careLevelAndOpenDatesInTheStatements();
+    void certificationDatesTheIntakeRequires_data();
+    void certificationDatesTheIntakeRequires();
     void summaryUnitsAreTheStatementsSum_data();
     void summaryUnitsAreTheStatementsSum();
     void numberThatIsNoNumberIsRefused_data();
@@ -361,7 +363,8 @@ void TestSeikyuWriter::regionalGradeMustBeSetFrom201204()
     const Ids ids = fixture(t, 201504, 0);
     seikyu(t, ids.r1, 201504, 462111, 430, 4902);
     printList(t, {ids.r1});
-    month(t, ids.r1, 201103, {{u"HIHOKENSYA_NO"_s, u"0000012345"_s}});
+    month(t, ids.r1, 201103,
+          {{u"HIHOKENSYA_NO"_s, u"0000012345"_s}, {u"NINTEI_START_DATE"_s, 20100401}, {u"NINTEI_END_DATE"_s, 20110331}});
     seikyu(t, ids.r1, 201103, 462111, 412, 4293);
     t.tr().commit();
     const QString work = t.dir() + u"/tmpKyufuSeikyu.csv"_s;
@@ -568,6 +571,72 @@ void TestSeikyuWriter::careLevelAndOpenDatesInTheStatements()
                                                       csv.GetCellText(CsvColumn(SeikyuField::NinteiEndDate), base)};
     QCOMPARE(cells.join(u','), written);
     QCOMPARE(csv.GetCellText(2, base), kind == 0 ? u"8123"_s : kind == 1 ? u"8125"_s : u"8171"_s);
+}
+
+// The intake refuses a statement without the certification's start, and, but for a 事業対象者,
+// without its end: such a run is refused before any file is written, naming the recipient and the
+// date, whatever the statement ("8123", "8125", "8171" "01"). 非該当 has no period to require.
+void TestSeikyuWriter::certificationDatesTheIntakeRequires_data()
+{
+    QTest::addColumn<int>("kind"); // 0 "8123", 1 "8125", 2 "8171"
+    QTest::addColumn<int>("kaigodo");
+    QTest::addColumn<QVariant>("start");
+    QTest::addColumn<QVariant>("end");
+    QTest::addColumn<QString>("missing"); // empty: written
+    for (int kind : {0, 1, 2}) {
+        const QByteArray k = kind == 0 ? "8123" : kind == 1 ? "8125" : "8171";
+        QTest::addRow("%s 要支援１ start 0", k.constData()) << kind << 12 << QVariant(0) << QVariant(20160331)
+                                                         << u"開始"_s;
+        QTest::addRow("%s 要支援２ start NULL", k.constData()) << kind << 13 << QVariant() << QVariant(20160331)
+                                                            << u"開始"_s;
+        QTest::addRow("%s 要支援１ end 0", k.constData()) << kind << 12 << QVariant(20150401) << QVariant(0)
+                                                       << u"終了"_s;
+        QTest::addRow("%s 要支援２ open end", k.constData()) << kind << 13 << QVariant(20150401)
+                                                          << QVariant(OpenEndDate) << u"終了"_s;
+        QTest::addRow("%s 非該当 without a period", k.constData()) << kind << 1 << QVariant(0) << QVariant(0)
+                                                                << QString();
+    }
+    QTest::newRow("8171 事業対象者 start 0") << 2 << 6 << QVariant(0) << QVariant() << u"開始"_s;
+    QTest::newRow("8171 事業対象者 open end") << 2 << 6 << QVariant(20150401) << QVariant(OpenEndDate) << QString();
+}
+
+void TestSeikyuWriter::certificationDatesTheIntakeRequires()
+{
+    QFETCH(int, kind);
+    QFETCH(int, kaigodo);
+    QFETCH(QVariant, start);
+    QFETCH(QVariant, end);
+    QFETCH(QString, missing);
+    TestDatabase t;
+    const int m = kind == 0 ? 200903 : 201504;
+    const Ids ids = fixture(t, m);
+    TQuery u(t.db());
+    u.SQL << u"UPDATE R_KYUFU_MONTH SET KAIGODO = :KAIGODO, NINTEI_START_DATE = :S, NINTEI_END_DATE = :E"_s
+          << u"WHERE RIYOUSYA_ID = :RIYOUSYA_ID"_s;
+    u.bind(u"KAIGODO"_s, kaigodo).bind(u"S"_s, start).bind(u"E"_s, end).bind(u"RIYOUSYA_ID"_s, ids.r3);
+    u.execSQL();
+    const int code = kind == 2 ? 11477265 : 462111;
+    seikyu(t, ids.r1, m, code, 430, 4902);
+    seikyu(t, ids.r3, m, code, 430, 4902);
+    printList(t, {ids.r1, ids.r3});
+    t.tr().commit();
+    const QString path = t.dir() + u"/SEIKYU.CSV"_s;
+    ScriptedPrompter p;
+    const TClaimRun run =
+        kind == 0 ? CreateKyufuSeikyuData(t.dm(), path, ids.j1, m, m + 1, MediaFloppy, p)
+                  : CreateKyufuSeikyuData200904(t.dm(), path, ids.j1, m, m + 1, MediaFloppy, kind, p);
+    if (missing.isEmpty()) {
+        QCOMPARE(run.Outcome, ClaimRunOutcome::Written);
+        return;
+    }
+    QCOMPARE(run.Outcome, ClaimRunOutcome::Refused);
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(committedLog(t), 0);
+    const QString month = kind == 0 ? u"平成21年03月分"_s : u"平成27年04月分"_s;
+    QCOMPARE(p.texts(), QStringList{u"利用者「鈴木 次郎」（ID "_s + QString::number(ids.r3) + u"）の"_s + month
+                                    + u"の認定有効期間（"_s + missing
+                                    + u"）がないため、提出ファイルを作成できません。\n\r"
+                                      u"利用者の介護保険情報に有効期間を入力し、給付管理票を登録しなおしてください。"_s});
 }
 
 // The intake adds up the statements' units against the summary: each "7111"/"7113" line's units

@@ -64,7 +64,8 @@ void TestKyufuKanriDataScreen::queueThroughTheScreen()
         const int id = person(t, names[i], u"花子"_s, kana[i], 19350203, 2);
         sheet(t, id, 201504, {{u"HIHOKENSYA_NO"_s, QString(u"000001111"_s + QString::number(i))}, {u"KAIGODO"_s, 12 + i % 2},
                               {u"SAKUSEI"_s, i % 3 + 1}, {u"GENDOGAKU"_s, i % 2 ? 10473 : 5003},
-                              {u"KEIKAKU_JIGYOUSYO_ID"_s, j}});
+                              {u"KEIKAKU_JIGYOUSYO_ID"_s, j}, {u"GENDOGAKU_START_DATE"_s, 20150401},
+                              {u"GENDOGAKU_END_DATE"_s, 20160331}});
         insert(t, u"R_KYUFU_MEISAI"_s, {{u"KYUFU_MONTH"_s, 201504}, {u"RIYOUSYA_ID"_s, id}, {u"JIGYOUSYO_ID"_s, j},
                                         {u"SERVICE_CLASS"_s, 46}, {u"KYUFU_TANI"_s, 430}});
     }

@@ -38,6 +38,8 @@ private slots:
     void printsAndFile();
     void sheetsThatCannotBeFiled();
     void nothingToCreate();
+    void monthsAfterTheLastReformAsk_data();
+    void monthsAfterTheLastReformAsk();
 
 private:
     struct Ids
@@ -366,6 +368,80 @@ void TestKyufuKanriDataLogic::nothingToCreate()
     logic().WriteSubmissionFile();
     QCOMPARE(m_prompter.texts(), QStringList{u"平成27年04"_s + kNoData});
     QVERIFY(m_reports.shown.isEmpty());
+}
+
+// The program has no fee, limit or unit price after the April-2015 reform: where the queue holds a
+// service month from April 2018 on, データ作成 and both forms ask first (No by default), naming
+// the months and the figures used; No writes and prints nothing.
+void TestKyufuKanriDataLogic::monthsAfterTheLastReformAsk_data()
+{
+    QTest::addColumn<QList<int>>("months");
+    QTest::addColumn<QString>("named"); // empty: no question
+    QTest::newRow("March 2018") << QList<int>{201803} << QString();
+    QTest::newRow("April 2018") << QList<int>{201804} << u"平成30年04月分"_s;
+    QTest::newRow("two later months beside an earlier one")
+        << QList<int>{202610, 201504, 202609} << u"令和08年09月分・令和08年10月分"_s;
+}
+
+void TestKyufuKanriDataLogic::monthsAfterTheLastReformAsk()
+{
+    QFETCH(QList<int>, months);
+    QFETCH(QString, named);
+    const Ids ids = fixture(*m_db);
+    for (int month : months) {
+        if (month != 201504) {
+            sheet(*m_db, ids.a, month,
+                  {{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HIHOKENSYA_NO"_s, u"0000011111"_s}, {u"KAIGODO"_s, 12},
+                   {u"SAKUSEI"_s, 1}, {u"GENDOGAKU"_s, 5003}, {u"KEIKAKU_JIGYOUSYO_ID"_s, ids.office},
+                   {u"GENDOGAKU_START_DATE"_s, 20150401}, {u"GENDOGAKU_END_DATE"_s, 20300331},
+                   {u"KEIKAKU_SAKUSEI"_s, 3}});
+            insert(*m_db, u"R_KYUFU_MEISAI"_s,
+                   {{u"KYUFU_MONTH"_s, month}, {u"RIYOUSYA_ID"_s, ids.a}, {u"JIGYOUSYO_ID"_s, ids.office},
+                    {u"SERVICE_CLASS"_s, 46}, {u"KYUFU_TANI"_s, 430}});
+        }
+        insert(*m_db, u"TEMP_KYUFU_CREATE"_s,
+               {{u"RIYOUSYA_ID"_s, ids.a}, {u"KYUFU_MONTH"_s, month}, {u"SEIKYU_MONTH"_s, 202611}});
+    }
+    m_db->tr().commit();
+    logic().FormCreate();
+    logic().KyufuMonth = months.first();
+    logic().LoadTeikyouList();
+    logic().SeikyuMonth = 202611;
+    logic().LoadSakuseiList();
+    logic().Directory = m_db->dir();
+    logic().FileName = u"KY261101"_s;
+    const QString path = m_db->dir() + u"/KY261101.CSV"_s;
+    const QString question =
+        named + u"は、平成27年4月より後の介護報酬改定を含まない額で計算・作成します。\n\r"
+                "・単位数：平成27年4月の単位数（基本 430単位、加算 各300単位）\n\r"
+                "・支給限度額：平成26年4月の額（要支援１ 5,003単位、要支援２ 10,473単位）\n\r"
+                "・単位数単価：平成27年4月の地域区分の単価\n\r"
+                "このまま続けますか？"_s;
+
+    if (!named.isEmpty()) {
+        m_prompter.answers << Prompter::IDNO << Prompter::IDNO << Prompter::IDNO;
+        logic().PrintSheets();
+        logic().PrintSummary();
+        logic().WriteSubmissionFile();
+        QCOMPARE(m_prompter.texts(), QStringList(3, question));
+        for (const ScriptedPrompter::Entry &e : std::as_const(m_prompter.log))
+            QCOMPARE(e.flags, int(Prompter::MB_DEFBUTTON2));
+        QVERIFY(m_reports.shown.isEmpty());
+        QVERIFY(m_wait.events.isEmpty());
+        QVERIFY(!QFile::exists(path));
+        QVERIFY(!QFile::exists(WorkDataFolder + u"tmpKyufu.csv"_s));
+        m_prompter.log.clear();
+        m_prompter.answers << Prompter::IDYES << Prompter::IDYES << Prompter::IDYES;
+    }
+    logic().PrintSheets();
+    logic().PrintSummary();
+    logic().WriteSubmissionFile();
+    QCOMPARE(m_reports.shown.size(), 2);
+    QVERIFY(QFile::exists(path));
+    QStringList said = m_prompter.texts();
+    QCOMPARE(said.size(), named.isEmpty() ? 1 : 4);
+    QVERIFY2(said.takeLast().startsWith(u"国保請求データの作成が終了しました。"_s), qPrintable(m_prompter.texts().join(u'|')));
+    QCOMPARE(said, named.isEmpty() ? QStringList() : QStringList(3, question));
 }
 
 QTEST_GUILESS_MAIN(TestKyufuKanriDataLogic)

@@ -56,6 +56,9 @@ private slots:
     void recipientWithoutAPayerIsNotCalculated();
     void claimWithoutAPayerIsNeitherFiledNorPrinted();
     void insuredWithAPayerIsListedAsInsurance();
+    void recipientKnownByTheKanaAlone();
+    void monthsAfterTheLastReformAsk_data();
+    void monthsAfterTheLastReformAsk();
     void sheetSwitchedToTheCareBenefitForm();
     void printsRouteByMonthAndMode_data();
     void printsRouteByMonthAndMode();
@@ -113,21 +116,26 @@ TestKyufuSeikyuDataLogic::Month TestKyufuSeikyuDataLogic::fixture(TestDatabase &
                                                                   const QVariant &kaitei2012)
 {
     Month m;
+    // The certification period every sheet of these recipients carries.
+    const Row period{{u"NINTEI_START_DATE"_s, 20080401}, {u"NINTEI_END_DATE"_s, 20300331}};
     m.office = office(t, u"1310100011"_s, u"本町介護予防支援センター"_s, 46, 2, kaitei2012, 3);
     m.a = person(t, u"青木"_s, u"一子"_s, u"ｱｵｷ"_s, 19350203, 2);
     m.b = person(t, u"井上"_s, u"二郎"_s, u"ｲﾉｳｴ"_s, 19300710, 1);
     m.c = person(t, u"上田"_s, u"三郎"_s, u"ｳｴﾀﾞ"_s, 19321111, 1);
     m.d = person(t, u"江藤"_s, u"四子"_s, u"ｴﾄｳ"_s, 19400101, 2);
-    sheet(t, m.a, month, {{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HIHOKENSYA_NO"_s, u"0000011111"_s}, {u"KAIGODO"_s, 12},
-                          {u"SAKUSEI"_s, 1}, {u"NON_SERVICE_NO"_s, 0}, {u"KEIKAKU_TANTOUSYA_NO"_s, 13100001}});
-    sheet(t, m.b, month, {{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HIHOKENSYA_NO"_s, u"H000022222"_s}, {u"KAIGODO"_s, 13},
-                          {u"KOUHI_FUTAN_NO"_s, u"12131015"_s}, {u"SAKUSEI"_s, 2}, {u"KEIKAKU_TANTOUSYA_NO"_s, 0}});
-    sheet(t, m.c, month, {{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HIHOKENSYA_NO"_s, u"0000033333"_s}, {u"KAIGODO"_s, 12},
-                          {u"SAKUSEI"_s, 0}, {u"NON_SERVICE_NO"_s, 0}});
+    sheet(t, m.a, month, Row{{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HIHOKENSYA_NO"_s, u"0000011111"_s}, {u"KAIGODO"_s, 12},
+                             {u"SAKUSEI"_s, 1}, {u"NON_SERVICE_NO"_s, 0}, {u"KEIKAKU_TANTOUSYA_NO"_s, 13100001}}
+                             + period);
+    sheet(t, m.b, month, Row{{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HIHOKENSYA_NO"_s, u"H000022222"_s}, {u"KAIGODO"_s, 13},
+                             {u"KOUHI_FUTAN_NO"_s, u"12131015"_s}, {u"SAKUSEI"_s, 2}, {u"KEIKAKU_TANTOUSYA_NO"_s, 0}}
+                             + period);
+    sheet(t, m.c, month, Row{{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HIHOKENSYA_NO"_s, u"0000033333"_s}, {u"KAIGODO"_s, 12},
+                             {u"SAKUSEI"_s, 0}, {u"NON_SERVICE_NO"_s, 0}}
+                             + period);
     // 事業対象者 from April 2015, when the level began
-    sheet(t, m.d, month, {{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HIHOKENSYA_NO"_s, u"0000044444"_s},
-                          {u"KAIGODO"_s, month >= 201504 ? 6 : 13},
-                          {u"SAKUSEI"_s, 1}, {u"NON_SERVICE_NO"_s, 2}});
+    sheet(t, m.d, month, Row{{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HIHOKENSYA_NO"_s, u"0000044444"_s},
+                             {u"KAIGODO"_s, month >= 201504 ? 6 : 13}, {u"SAKUSEI"_s, 1}, {u"NON_SERVICE_NO"_s, 2}}
+                             + period);
     t.tr().commit();
     return m;
 }
@@ -630,7 +638,8 @@ void TestKyufuSeikyuDataLogic::dataCreateRefusesAnUncalculatedRecipient()
 }
 
 // A 要介護2 recipient ticked on the care-benefit screen, and one whose claim was stored before the
-// care level was asked: 請求計算 names them and stores no claim, and データ作成 does not file it.
+// care level was asked: 請求計算 names them and stores no claim, and データ作成 and the forms do
+// not file it. Calculating again cannot help such a recipient: they say to untick it.
 void TestKyufuSeikyuDataLogic::feeLeavesOutOtherCareLevels()
 {
     const Month m = fixture(*m_db, 201504);
@@ -652,8 +661,10 @@ void TestKyufuSeikyuDataLogic::feeLeavesOutOtherCareLevels()
     logic().Directory = m_db->dir();
     m_prompter.log.clear();
     logic().WriteSubmissionFile();
-    QCOMPARE(m_prompter.texts(), QStringList{u"計算済みの請求が給付管理票または画面の選択（事業所・加算）と合わない利用者が含まれています。\n\r"
-                                              "請求計算をやり直してください。\n\r・大野　五郎"_s});
+    const QString untick = u"介護予防支援費は要支援１・要支援２の利用者にだけ請求できます。\n\r"
+                           "次の利用者は要介護度により請求計算の対象外のため、選択を外してください。\n\r"
+                           "・大野　五郎（要介護２）"_s;
+    QCOMPARE(m_prompter.texts(), QStringList{untick});
     QVERIFY(QDir(m_db->dir()).entryList({u"*.CSV"_s}).isEmpty());
 
     m_prompter.log.clear();
@@ -665,11 +676,23 @@ void TestKyufuSeikyuDataLogic::feeLeavesOutOtherCareLevels()
     QCOMPARE(scalar(*m_db, u"SELECT COUNT(*) FROM R_KYUFU_SEIKYU"_s), 2);
     QVERIFY(!logic().Rows[2].Calculated);
 
-    // ticked again, it is named; the others are filed without it
+    // ticked again, it is named, by データ作成 and by the forms, which print nothing; beside one
+    // that was never calculated, both are said
     m_prompter.log.clear();
     logic().SelectAll(true);
     logic().WriteSubmissionFile();
-    QCOMPARE(m_prompter.texts(), QStringList{kNotCalculated + u"\n\r・大野　五郎"_s});
+    logic().PrintStatements();
+    logic().PrintClaimForm();
+    logic().PrintClaimList();
+    QCOMPARE(m_prompter.texts(), QStringList(4, untick));
+    QVERIFY(m_reports.shown.isEmpty());
+    m_db->exec(u"DELETE FROM R_KYUFU_SEIKYU WHERE RIYOUSYA_ID = "_s + QString::number(m.b));
+    m_prompter.log.clear();
+    logic().WriteSubmissionFile();
+    QCOMPARE(m_prompter.texts(), QStringList{untick + u"\n\r\n\r"_s + kNotCalculated + u"\n\r・井上　二郎"_s});
+    m_prompter.answers << Prompter::IDYES;
+    logic().Calculate();
+    logic().SelectAll(true);
     logic().ToggleTick(2);
     m_prompter.log.clear();
     logic().WriteSubmissionFile();
@@ -684,7 +707,104 @@ void TestKyufuSeikyuDataLogic::feeLeavesOutOtherCareLevels()
     insured.removeDuplicates();
     QCOMPARE(insured.size(), 2);
     QVERIFY(!insured.contains(u"0000055555"_s));
-    Q_UNUSED(m);
+}
+
+// A recipient entered by the kana alone is named by the kana where 請求計算 and データ作成 name
+// recipients, not as an empty name.
+void TestKyufuSeikyuDataLogic::recipientKnownByTheKanaAlone()
+{
+    const Month m = fixture(*m_db, 201504);
+    m_db->exec(u"UPDATE M_RIYOUSYA SET RIYOUSYA_NAME1 = NULL, RIYOUSYA_NAME2 = '', RIYOUSYA_KANA1 = 'ｲﾉｳｴ',"
+               " RIYOUSYA_KANA2 = 'ｼﾞﾛｳ' WHERE RIYOUSYA_ID = "_s
+               + QString::number(m.b));
+    const int e = person(*m_db, QString(), QString(), u"ｵｵﾉ ｺﾞﾛｳ"_s, 19301010, 1);
+    sheet(*m_db, e, 201504, {{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HIHOKENSYA_NO"_s, u"0000055555"_s},
+                             {u"KAIGODO"_s, 22}, {u"SAKUSEI"_s, 1}, {u"NON_SERVICE_NO"_s, 1}});
+    m_db->tr().commit();
+    logic().FillJigyousyoCombo();
+    logic().LoadSeikyuData(201504, 1, 1, 0);
+    QCOMPARE(logic().Rows.size(), 3);
+    logic().ToggleTick(0);
+    logic().ToggleTick(2);
+    m_prompter.answers << Prompter::IDYES;
+    logic().Calculate();
+    QCOMPARE(m_prompter.texts(), QStringList({kAskCalc, u"介護予防支援費は要支援１・要支援２の利用者にだけ請求できます。\n\r"
+                                                        "次の利用者は計算しませんでした。\n\r・ｵｵﾉ ｺﾞﾛｳ（要介護２）"_s}));
+    logic().ToggleTick(0);
+    logic().ToggleTick(1);
+    logic().Directory = m_db->dir();
+    m_prompter.log.clear();
+    logic().WriteSubmissionFile();
+    QCOMPARE(m_prompter.texts(), QStringList{kNotCalculated + u"\n\r・ｲﾉｳｴ　ｼﾞﾛｳ"_s});
+}
+
+// The program has no fee, limit or unit price after the April-2015 reform: for a service month
+// from April 2018 on, 請求計算 and データ作成 of either claim ask first, No by default, and No
+// stores and writes nothing.
+void TestKyufuSeikyuDataLogic::monthsAfterTheLastReformAsk_data()
+{
+    QTest::addColumn<int>("month");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("fileType");
+    QTest::addColumn<QString>("named"); // empty: no question
+    QTest::newRow("March 2018, care benefit") << 201803 << 1 << u"711"_s << QString();
+    QTest::newRow("April 2018, care benefit") << 201804 << 1 << u"711"_s << u"平成30年04月分"_s;
+    QTest::newRow("March 2018, programme") << 201803 << 2 << u"71R"_s << QString();
+    QTest::newRow("October 2026, programme") << 202610 << 2 << u"71R"_s << u"令和08年10月分"_s;
+}
+
+void TestKyufuSeikyuDataLogic::monthsAfterTheLastReformAsk()
+{
+    QFETCH(int, month);
+    QFETCH(int, mode);
+    QFETCH(QString, fileType);
+    QFETCH(QString, named);
+    fixture(*m_db, month);
+    logic().FillJigyousyoCombo();
+    logic().LoadSeikyuData(month, mode, 1, 1);
+    logic().Directory = m_db->dir();
+    const QString path = m_db->dir() + u"/"_s + logic().FileName + u".CSV"_s;
+    const QString question =
+        named + u"は、平成27年4月より後の介護報酬改定を含まない額で計算・作成します。\n\r"
+                "・単位数：平成27年4月の単位数（基本 430単位、加算 各300単位）\n\r"
+                "・支給限度額：平成26年4月の額（要支援１ 5,003単位、要支援２ 10,473単位）\n\r"
+                "・単位数単価：平成27年4月の地域区分の単価\n\r"
+                "このまま続けますか？"_s;
+    const QStringList asked = named.isEmpty() ? QStringList() : QStringList{question};
+
+    if (!named.isEmpty()) {
+        logic().SelectAll(true);
+        m_prompter.answers << Prompter::IDNO;
+        logic().Calculate();
+        QCOMPARE(m_prompter.texts(), asked);
+        QCOMPARE(m_prompter.log[0].flags, int(Prompter::MB_DEFBUTTON2));
+        QCOMPARE(scalar(*m_db, u"SELECT COUNT(*) FROM R_KYUFU_SEIKYU"_s), 0);
+        m_prompter.log.clear();
+        m_prompter.answers << Prompter::IDYES;
+    }
+    logic().SelectAll(true);
+    m_prompter.answers << Prompter::IDYES;
+    logic().Calculate();
+    QCOMPARE(m_prompter.texts(), asked + QStringList{kAskCalc});
+    QVERIFY(scalar(*m_db, u"SELECT COUNT(*) FROM R_KYUFU_SEIKYU"_s) > 0);
+
+    logic().SelectAll(true);
+    if (!named.isEmpty()) {
+        m_prompter.log.clear();
+        m_prompter.answers << Prompter::IDNO;
+        logic().WriteSubmissionFile();
+        QCOMPARE(m_prompter.texts(), asked);
+        QCOMPARE(m_prompter.log[0].flags, int(Prompter::MB_DEFBUTTON2));
+        QVERIFY(!QFile::exists(path));
+        m_prompter.answers << Prompter::IDYES;
+    }
+    m_prompter.log.clear();
+    logic().WriteSubmissionFile();
+    QCOMPARE(m_prompter.texts(), asked + QStringList{u"国保請求データの作成が終了しました。\n\n作成先："_s
+                                                     + QDir::toNativeSeparators(path)});
+    TCsvFile csv(*m_clock);
+    csv.LoadFromFile(path);
+    QCOMPARE(csv.GetCellText(4, 0), fileType);
 }
 
 namespace {
@@ -796,7 +916,8 @@ void TestKyufuSeikyuDataLogic::sheetSwitchedToTheCareBenefitForm()
     const int f = person(*m_db, u"加藤"_s, u"六子"_s, u"ｶﾄｳ"_s, 19380808, 2);
     sheet(*m_db, f, 201504, {{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HIHOKENSYA_NO"_s, u"H000066666"_s},
                              {u"KAIGODO"_s, 13}, {u"KOUHI_FUTAN_NO"_s, u"12131015"_s}, {u"SAKUSEI"_s, 0},
-                             {u"NON_SERVICE_NO"_s, 2}});
+                             {u"NON_SERVICE_NO"_s, 2}, {u"NINTEI_START_DATE"_s, 20150401},
+                             {u"NINTEI_END_DATE"_s, 20160331}});
     m_db->tr().commit();
     logic().FillJigyousyoCombo();
     logic().LoadSeikyuData(201504, 2, 1, 1);

@@ -76,6 +76,13 @@ void seed(TestDatabase &db, int month = Month)
     commit(db);
 }
 
+// The seeded sheet's limit period with an end, which the "821" file of a 要支援 recipient needs.
+void closeLimitPeriod(TestDatabase &db)
+{
+    exec(db, u"UPDATE R_KYUFU_MONTH SET GENDOGAKU_END_DATE = 20160331 WHERE RIYOUSYA_ID = 1"_s);
+    commit(db);
+}
+
 KyufuKanriLogic &loaded(KyufuKanriLogic &l, TDM1 &dm, Prompter &p, int month = Month)
 {
     KyufuKanriListLogic list(dm, p);
@@ -345,13 +352,27 @@ void TestKyufuKanriLogic::savePeriodKeptUnlessEdited()
     QCOMPARE(sheetRow(db)[u"GENDOGAKU_START_DATE"_s].toInt(), 0);
 }
 
-// The limit period's open end never reaches the "821" file as "999999" (no month): a sheet that
-// still holds 99999999 (as the list's copy and transfer store it) and the same sheet saved without
-// touching the field both write the open end empty in field 14 (column 15) of every "8222" line.
+// The limit period's open end never reaches the "821" file as "999999" (no month): a 事業対象者's
+// sheet that still holds 99999999 (as the list's copy and transfer store it) and the same sheet
+// saved without touching the field both write the open end empty in field 14 (column 15) of every
+// "8222" line. A 要支援 recipient's period has an end: the print is refused, naming the field.
 void TestKyufuKanriLogic::openLimitEndInTheKanriFile()
 {
     TestDatabase db;
     seed(db);
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(u"tmpKyufu.csv"_s);
+        ScriptedPrompter p;
+        KyufuKanriLogic l(db.dm(), p);
+        loaded(l, db.dm(), p);
+        QVERIFY(!l.preparePrint(file, FixedClock(QDateTime(QDate(2015, 7, 3), QTime(10, 0)))));
+        QVERIFY(!QFile::exists(file));
+        QCOMPARE(p.texts(), QStringList{u"利用者「青木 一郎」（ID 1）の平成27年06月分の限度額適用期間（終了）がないため、"
+                                        u"提出ファイルを作成できません。\n\r給付管理票で限度額適用期間を入力してください。"_s});
+    }
+    exec(db, u"UPDATE R_KYUFU_MONTH SET KAIGODO = 6, GENDOGAKU_END_DATE = 99999999 WHERE RIYOUSYA_ID = 1"_s);
+    commit(db);
     QTemporaryDir dir;
     const QString file = dir.filePath(u"tmpKyufu.csv"_s);
     FixedClock clock(QDateTime(QDate(2015, 7, 3), QTime(10, 0)));
@@ -373,6 +394,7 @@ void TestKyufuKanriLogic::openLimitEndInTheKanriFile()
     QVERIFY(l.preparePrint(file, clock));
     QCOMPARE(limitPeriods(), expected);
 
+    p.answers << Prompter::IDYES; // the care-benefit line kept for a 事業対象者
     QVERIFY(l.SaveKyufuKanri(true)); // nothing touched
     QCOMPARE(sheetRow(db)[u"GENDOGAKU_END_DATE"_s].toInt(), 0);
     QVERIFY(l.preparePrint(file, clock));
@@ -380,7 +402,8 @@ void TestKyufuKanriLogic::openLimitEndInTheKanriFile()
     QFile raw(file);
     QVERIFY(raw.open(QIODevice::ReadOnly));
     QVERIFY(!raw.readAll().contains("\"999999\""));
-    QVERIFY(p.log.isEmpty());
+    QCOMPARE(p.log.size(), 1);
+    QCOMPARE(p.log[0].kind, u"yesno"_s);
 }
 
 void TestKyufuKanriLogic::saveEntrustedOffice()
@@ -764,6 +787,7 @@ void TestKyufuKanriLogic::printQueueHandling()
 {
     TestDatabase db;
     seed(db);
+    closeLimitPeriod(db);
     QTemporaryDir dir;
     const QString file = dir.filePath(u"tmpKyufu.csv"_s);
     FixedClock clock(QDateTime(QDate(2015, 7, 3), QTime(10, 0)));
@@ -803,6 +827,7 @@ void TestKyufuKanriLogic::printStopsWhenSaveFails()
 {
     TestDatabase db;
     seed(db);
+    closeLimitPeriod(db);
     QTemporaryDir dir;
     const QString file = dir.filePath(u"tmpKyufu.csv"_s);
     FixedClock clock(QDateTime(QDate(2015, 7, 3), QTime(10, 0)));

@@ -356,7 +356,7 @@ void TestStartDatabaseCheck::foreignJournalTouchesNoDatabase()
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(QString(u"stage\t"_s + stage + u"\ndatabase\t"_s + s.databaseName() + u"\ntemp\t"_s
                         + (temp == u"live"_s ? s.databaseName() : temp == u"other"_s ? host + otherPath : own.temp)
-                        + u"\nkept\t"_s + (kept == u"live"_s ? s.Path : own.kept) + u"\ncreated\t2026-01-01\n"_s)
+                        + u"\nkept\t"_s + (kept == u"live"_s ? s.Path : own.kept) + u"\ncreated\t2026-01-01T00:00:00.000\n"_s)
                     .toUtf8());
     }
     QCOMPARE(RemoteRestoreJournal::read().stage, RemoteRestoreJournal::None);

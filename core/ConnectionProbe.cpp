@@ -172,6 +172,54 @@ bool DropDatabase(const TDatabase &like, const QString &databaseName, const QStr
     return true;
 }
 
+LeftoverDatabase DropHalfRestoredDatabase(const TDatabase &like, const QString &databaseName, const QString &user,
+                                          const QString &password)
+{
+    TDatabase db;
+    copyLogin(like, db, databaseName, user, password);
+    TTransaction tr(&db);
+    db.setDefaultTransaction(&tr);
+    try {
+        db.open();
+    } catch (const FbError &e) {
+        if (e.isServerUnreachable())
+            return {LeftoverDatabase::Unchecked, e.message()};
+        if (e.gdsCode() == isc_io_error)
+            return {LeftoverDatabase::Absent, e.message()};
+        if (e.gdsCode() == isc_bad_db_format)
+            return {LeftoverDatabase::NotDatabase, e.message()};
+        return {LeftoverDatabase::Unchecked, e.message()};
+    } catch (const std::exception &e) {
+        return {LeftoverDatabase::Unchecked, errorText(e)};
+    }
+    int mode = 0;
+    try {
+        mode = DatabaseShutdownMode(db, tr);
+        tr.rollback();
+    } catch (const std::exception &e) {
+        tr.rollbackQuietly();
+        closeQuietly(db);
+        return {LeftoverDatabase::Unchecked, errorText(e)};
+    }
+    if (mode == 0) {
+        closeQuietly(db);
+        return {LeftoverDatabase::Online, QString()};
+    }
+    ISC_STATUS_ARRAY status;
+    isc_drop_database(status, db.handlePtr());
+    if (status[0] == 1 && status[1] != 0) {
+        const ISC_STATUS *p = status;
+        char buf[512];
+        QStringList parts;
+        while (fb_interpret(buf, sizeof buf, &p) > 0)
+            parts << QString::fromLocal8Bit(buf);
+        closeQuietly(db);
+        return {LeftoverDatabase::Unchecked, parts.join(u'\n')};
+    }
+    *db.handlePtr() = 0;
+    return {LeftoverDatabase::Dropped, QString()};
+}
+
 int DatabaseShutdownMode(TDatabase &db, TTransaction &tr)
 {
     TQuery q(&db, &tr);

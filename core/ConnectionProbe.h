@@ -55,7 +55,25 @@ ServerFolder CheckServerFolder(const TDatabase &like, const QString &host, const
 bool DropDatabase(const TDatabase &like, const QString &databaseName, const QString &user, const QString &password,
                   QString *message = nullptr);
 
-// The database's shutdown mode (MON$SHUTDOWN_MODE): 0 online; 1 multi-user, 2 full, 3 single-user
+// What a restore cut short may have left under a name that only a restore writes, and what became of
+// it. A restore keeps the database it makes shut down until its last step, so only a database that
+// is shut down is taken for its leftover and removed; a whole database that is online is never
+// removed, whatever the name.
+struct LeftoverDatabase
+{
+    enum State {
+        Absent,      // the server opens no file under that name (none, or one too short to be a database)
+        Dropped,     // a shut-down database: removed
+        Online,      // a whole database, online: left as it is
+        NotDatabase, // a file the server says is not a database (a restore cut at its first pages): left
+        Unchecked,   // the server could not say (not reached, in use, fully shut down): left; Message says why
+    } state = Absent;
+    QString message;
+};
+LeftoverDatabase DropHalfRestoredDatabase(const TDatabase &like, const QString &databaseName, const QString &user,
+                                          const QString &password);
+
+// The database's shutdown mode (MON$SHUTDOWN_MODE): 0 online; 1 multi-user, 2 single-user, 3 full
 // shutdown. A restore keeps the database it makes shut down until its last step, so a database
 // that is not online is half restored, or an administrator has shut it down. Reads on the given
 // connection and transaction; errors reach the caller.

@@ -4,6 +4,7 @@
 #include "MorvintError.h"
 #include "UnitApplication.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,6 +18,16 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const char *const kStages[] = {"none", "trial", "keeping", "placing"};
+
+// Far more than the longest journal: five lines, four of them names of files.
+constexpr qsizetype kLongestJournal = 64 * 1024;
+
+RemoteRestoreJournal damagedJournal()
+{
+    RemoteRestoreJournal j;
+    j.damaged = true;
+    return j;
+}
 
 // "host:path" split after the host; a server's path may use either separator.
 struct ServerName
@@ -81,28 +92,38 @@ QString RemoteRestoreJournal::fileName()
 RemoteRestoreJournal RemoteRestoreJournal::read()
 {
     const QString name = fileName();
-    if (name.isEmpty())
+    if (name.isEmpty() || !QFileInfo::exists(name))
         return RemoteRestoreJournal();
     QFile f(name);
-    if (!f.open(QIODevice::ReadOnly))
-        return RemoteRestoreJournal();
-    return parse(f.read(64 * 1024));
+    // A journal is a few lines of names: a larger file is not one, and is not read into memory.
+    if (!f.open(QIODevice::ReadOnly) || f.size() > kLongestJournal)
+        return damagedJournal();
+    return parse(f.read(kLongestJournal + 1));
 }
 
 RemoteRestoreJournal RemoteRestoreJournal::parse(const QByteArray &text)
 {
-    RemoteRestoreJournal j;
+    if (text.size() > kLongestJournal)
+        return damagedJournal();
     RemoteRestoreJournal r;
+    bool stageKnown = false;
+    bool valuesPlain = true;
     for (const QString &line : QString::fromUtf8(text).split(u'\n', Qt::SkipEmptyParts)) {
         const qsizetype tab = line.indexOf(u'\t');
         if (tab < 0)
             continue;
         const QString key = line.left(tab);
         const QString value = line.mid(tab + 1);
+        // A name with a control character in it is no name this program wrote.
+        for (const QChar c : value)
+            if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+                valuesPlain = false;
         if (key == u"stage"_s) {
-            for (int k = 0; k < 4; ++k)
-                if (value == QLatin1StringView(kStages[k]))
+            for (int k = Trial; k <= Placing; ++k)
+                if (value == QLatin1StringView(kStages[k])) {
                     r.stage = Stage(k);
+                    stageKnown = true;
+                }
         } else if (key == u"database"_s) {
             r.database = value;
         } else if (key == u"temp"_s) {
@@ -113,9 +134,14 @@ RemoteRestoreJournal RemoteRestoreJournal::parse(const QByteArray &text)
             r.liveCreated = value;
         }
     }
-    // A journal without the database it is about (cut short while written) says nothing.
-    if (r.database.isEmpty() || r.temp.isEmpty() || r.kept.isEmpty())
-        return j;
+    // Only the whole text as write() wrote it is a journal: a line missing, added, doubled, cut or
+    // out of order, bytes before or after the lines, another encoding all change the text. The
+    // live database's creation time is what tells a restored database from the old one: without
+    // it, a whole database could be taken for the restore's and its journal's names acted on.
+    const QDateTime created = QDateTime::fromString(r.liveCreated, Qt::ISODateWithMs);
+    if (!stageKnown || !valuesPlain || r.database.isEmpty() || r.temp.isEmpty() || r.kept.isEmpty()
+        || !created.isValid() || created.toString(Qt::ISODateWithMs) != r.liveCreated || r.text() != text)
+        return damagedJournal();
     if (!r.namesOnlyItsOwn()) {
         r.stage = None;
         r.foreign = true;
@@ -123,20 +149,25 @@ RemoteRestoreJournal RemoteRestoreJournal::parse(const QByteArray &text)
     return r;
 }
 
+QByteArray RemoteRestoreJournal::text() const
+{
+    return QString(u"stage\t"_s + QLatin1StringView(kStages[stage]) + u"\ndatabase\t"_s + database + u"\ntemp\t"_s + temp
+                   + u"\nkept\t"_s + kept + u"\ncreated\t"_s + liveCreated + u'\n')
+        .toUtf8();
+}
+
 void RemoteRestoreJournal::write() const
 {
     const QString name = fileName();
     if (name.isEmpty())
-        throw MorvintError(u"there is no folder for the restore's journal"_s);
+        throw MorvintError(u"データの復元の記録を置くフォルダ（設定ファイルのあるフォルダ）が決まっていないため、記録を書き込めません。"_s);
     QDir().mkpath(QFileInfo(name).absolutePath());
-    const QByteArray text = QString(u"stage\t"_s + QLatin1StringView(kStages[stage]) + u"\ndatabase\t"_s + database
-                             + u"\ntemp\t"_s + temp + u"\nkept\t"_s + kept + u"\ncreated\t"_s + liveCreated + u'\n')
-                                .toUtf8();
+    const QByteArray bytes = text();
     QSaveFile f(name);
-    const bool written = f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
+    const bool written = f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
     const QString reason = written ? CommitSaveFile(f) : f.errorString();
     if (!written || !reason.isEmpty())
-        throw MorvintError(QDir::toNativeSeparators(name) + u"\n"_s + FileWriteErrorText(name, reason, text.size()));
+        throw MorvintError(QDir::toNativeSeparators(name) + u"\n"_s + FileWriteErrorText(name, reason, bytes.size()));
 }
 
 void RemoteRestoreJournal::clear()

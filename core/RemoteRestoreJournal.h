@@ -24,6 +24,10 @@ struct RemoteRestoreJournal
     // The journal named files other than those a restore of its database makes: it is not acted
     // on (stage None), only removed and said.
     bool foreign = false;
+    // The file is not a journal as write() writes one (cut short, overwritten, with anything before,
+    // between or after its lines, or without the live database's creation time): nothing it says is
+    // used (stage None, every name empty).
+    bool damaged = false;
 
     // The journal of a restore of Database ("host:path"): the temporary database (the database's
     // folder + "TEMP_" + its name) and the kept copy (its folder + "BEFORE_RESTORE_" + its name with
@@ -39,12 +43,18 @@ struct RemoteRestoreJournal
 
     // Beside the ini file; empty when there is no folder for it.
     static QString fileName();
-    // The journal of this machine; stage None when there is none or it cannot be read, or when it
-    // names other files than its own (foreign).
+    // The journal of this machine; stage None when there is none, when it names other files than
+    // its own (foreign), or when it cannot be read or is not whole (damaged).
     static RemoteRestoreJournal read();
-    // Reads a journal's text as read() does.
+    // Reads a journal's text as read() does: only the very text that write() writes of a journal is
+    // accepted; anything else is damaged.
     static RemoteRestoreJournal parse(const QByteArray &text);
-    // Replaces the journal in one step. Throws std::runtime_error with the reason.
+    // The text write() writes: one line for each field, "stage", "database", "temp", "kept" and
+    // "created" in that order, each a key, a tab and its value.
+    QByteArray text() const;
+    // Replaces the journal in one step. Throws a MorvintError that says why: there is no folder for
+    // it (the program's folders are not settled), or the file could not be written (its name and the
+    // cause in the office's words, the system's reason on the next line).
     void write() const;
     static void clear();
 };

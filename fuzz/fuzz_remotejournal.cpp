@@ -1,10 +1,14 @@
-// Any bytes as this machine's journal of a restore on a server: a journal the reader accepts names,
-// besides its database, only the files a restore of that database makes in its folder (the
-// temporary database, the trial databases and the copy kept before the restore), none of them the
-// database itself; one that names anything else is marked foreign and never accepted.
+// Any bytes as this machine's journal of a restore on a server: the reader accepts only the very
+// text the restore writes (a journal that is anything else is damaged and carries nothing, so that
+// no damage can make the start believe a restore finished), with the live database's creation time
+// in it; a journal it accepts names, besides its database, only the files a restore of that
+// database makes in its folder (the temporary database, the trial databases and the copy kept
+// before the restore), none of them the database itself; one that names anything else is marked
+// foreign and never acted on.
 #include "RemoteRestoreJournal.h"
 
 #include <QByteArray>
+#include <QDateTime>
 
 #include <cstdint>
 #include <cstdio>
@@ -40,7 +44,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     const RemoteRestoreJournal j = RemoteRestoreJournal::parse(bytes);
     CHECK(!(j.foreign && j.stage != RemoteRestoreJournal::None));
-    if (j.foreign || j.database.isEmpty())
+    CHECK(!(j.damaged && j.foreign));
+    if (j.damaged) {
+        CHECK(j.stage == RemoteRestoreJournal::None && j.database.isEmpty() && j.temp.isEmpty() && j.kept.isEmpty()
+              && j.liveCreated.isEmpty());
+        return 0;
+    }
+    // Accepted, foreign or not: the bytes are what the restore writes of it (a foreign journal with
+    // the stage it had before it was set aside), and it knows when the live database was made.
+    bool written = j.text() == bytes;
+    for (int stage = RemoteRestoreJournal::Trial; j.foreign && stage <= RemoteRestoreJournal::Placing; ++stage) {
+        RemoteRestoreJournal asWritten = j;
+        asWritten.stage = RemoteRestoreJournal::Stage(stage);
+        written = written || asWritten.text() == bytes;
+    }
+    CHECK(written);
+    const QDateTime created = QDateTime::fromString(j.liveCreated, Qt::ISODateWithMs);
+    CHECK(created.isValid() && created.toString(Qt::ISODateWithMs) == j.liveCreated);
+    CHECK(j.foreign || j.stage != RemoteRestoreJournal::None);
+    if (j.foreign)
         return 0;
     CHECK(j.namesOnlyItsOwn());
     const qsizetype colon = j.database.indexOf(u':');

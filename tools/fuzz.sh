@@ -13,8 +13,12 @@
 #       (default 20 s per target), from the seeds and what earlier searches learned, kept in
 #       build-asan/fuzz/corpus/<name> for the next one.
 #
-# Either fails when a target crashes or finds a broken invariant; the input that did it is left in
-# build-asan/fuzz/artifacts and the target's output in build-asan/fuzz/<target>.log.
+# Either fails when a target crashes, hangs or finds a broken invariant; the input that did it is
+# left in build-asan/fuzz/artifacts and the target's output in build-asan/fuzz/<target>.log. A hang
+# is an input that uses unit_timeout seconds of CPU: libFuzzer's own bound is on the wall clock,
+# which runs on while a busy machine gives the target no time, so an input it stops for time is
+# run again alone under a bound on the CPU time it uses; one that stays under it was stopped only
+# because the machine was busy, and that is said instead of a failure.
 # MORVINT_FUZZ_JOBS sets how many targets run at the same time (default 4).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -28,6 +32,7 @@ else
 fi
 build=build-asan
 jobs="${MORVINT_FUZZ_JOBS:-4}"
+unit_timeout=10
 
 bash tools/sanitize.sh --build morvint_fuzzers
 
@@ -82,7 +87,7 @@ run() {
   local seeds=() corpus rc=0
   rm -f "$build/fuzz/$name.rc"
   [[ -d "fuzz/seeds/$name" ]] && seeds=("fuzz/seeds/$name")
-  local common=(-max_len="$(max_len "$name")" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
+  local common=(-max_len="$(max_len "$name")" -timeout="$unit_timeout" -rss_limit_mb=2048 -print_final_stats=1
     -artifact_prefix="$artifacts/$name-")
   if [[ $mode == round ]]; then
     # What the round finds goes into a folder of its own, emptied first: the seeds' folder stays as
@@ -122,6 +127,26 @@ fingerprint() {
   } | sha256sum | cut -c1-16
 }
 
+# When libFuzzer stopped Name's run for time: runs the input it stopped at once more, alone, with
+# its CPU time bounded by unit_timeout (ulimit -t), and prints the CPU seconds it used. True when
+# it ran to its end within that bound (the wall clock ran out while the machine was busy); false
+# when it was no timeout, the input is gone, or it used the whole bound, failed again or waited
+# ten times the bound on the wall clock without using the CPU (a hang that sleeps).
+timed_out_input() {
+  sed -nE 's/.*Test unit written to (.*-timeout-[0-9a-f]+)$/\1/p' "$build/fuzz/$1.log" | tail -n 1
+}
+cpu_of_timed_out_input() {
+  local target=$1 name=$2 input rc=0
+  grep -q '^==[0-9]*== ERROR: libFuzzer: timeout after' "$build/fuzz/$name.log" || return 1
+  input=$(timed_out_input "$name")
+  [[ -n $input && -f $input ]] || return 1
+  local TIMEFORMAT='%3U %3S'
+  { time bash -c 'ulimit -t "$1"; shift; exec "$@"' _ "$unit_timeout" timeout -k 5 $((unit_timeout * 10)) \
+      "$target" -runs=1 -timeout=0 "$input" >"$build/fuzz/$name.replay.log" 2>&1; } 2>"$build/fuzz/$name.replay.time" || rc=$?
+  ((rc == 0)) || return 1
+  tail -n 1 "$build/fuzz/$name.replay.time" | awk '{ printf "%.3f", $1 + $2 }'
+}
+
 for target in "${targets[@]}"; do
   [[ -x "$target" ]] || { echo "fuzz.sh: no target $target" >&2; exit 1; }
   while (($(jobs -rp | wc -l) >= jobs)); do wait -n || true; done
@@ -137,7 +162,13 @@ wait
 status=0
 for target in "${targets[@]}"; do
   name="$(basename "$target")"
-  if [[ "$(cat "$build/fuzz/$name.rc" 2>/dev/null)" != 0 ]]; then
+  if [[ "$(cat "$build/fuzz/$name.rc" 2>/dev/null)" != 0 ]] && cpu=$(cpu_of_timed_out_input "$target" "$name"); then
+    # Not a hang: the run ended early, and the input is no finding.
+    echo "$name: stopped early: libFuzzer's ${unit_timeout} s bound on the wall clock ran out while the machine was busy" \
+      "(load $(cut -d' ' -f1-3 /proc/loadavg)); the input it stopped at ran again alone in $cpu s of CPU, so it is no hang" \
+      "(see $build/fuzz/$name.log)"
+    rm -f "$(timed_out_input "$name")"
+  elif [[ "$(cat "$build/fuzz/$name.rc" 2>/dev/null)" != 0 ]]; then
     tail -n 60 "$build/fuzz/$name.log" >&2
     echo "fuzz.sh: $name failed; see $build/fuzz/$name.log and $artifacts" >&2
     status=1

@@ -826,6 +826,10 @@ bool MentenanceLogic::restoreRemote(QString backupFile, const QString &besideFil
     QString why = said(trial);
     if (!trial.ok || !probeOpens(journal.temp, &why))
         return untouched(withReason(kRestoreFailed, why));
+    // The temporary database has proved the backup whole and is not needed again: it goes now, so
+    // that no whole database of the restore's is on the server while the journal is past this step
+    // (the next start removes none that is whole).
+    dropQuietly(journal.temp);
     try {
         m_dm.DB_MORVINT.close();
         journal.stage = RemoteRestoreJournal::Keeping;

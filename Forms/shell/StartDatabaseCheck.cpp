@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 
@@ -37,15 +38,26 @@ StartDatabaseCheck::StartDatabaseCheck(TDM1 &dm, Prompter &prompter, BackupServi
 bool StartDatabaseCheck::openAndCheck(const std::function<void()> &open)
 {
     const ConnectionSettings s = m_dm.settings();
-    RemoteRestoreJournal journal;
-    if (s.isRemote())
-        journal = RemoteRestoreJournal::read();
-    if (journal.foreign) {
+    // Read whatever the connection: one that names another database is said, not acted on.
+    const RemoteRestoreJournal journal = RemoteRestoreJournal::read();
+    const QString journalFile = QDir::toNativeSeparators(RemoteRestoreJournal::fileName());
+    if (journal.damaged) {
+        // Nothing in it can be trusted, not even which database it is about: it goes, and nothing else.
+        RemoteRestoreJournal::clear();
+        showWarning(u"データの復元の記録 %1 が壊れていたため、記録は使わずに削除しました。\n"
+                    "サーバーのデータベースやファイルは、どれも移動・削除していません。"_s.arg(journalFile));
+    } else if (journal.foreign) {
         // Acting on it could drop the live database or another one: it goes, and nothing else.
         RemoteRestoreJournal::clear();
         showWarning(u"データの復元の記録 %1 に、このデータベースの復元では使わないファイルの名前が書かれていました。\n"
-                    "記録は無視して削除しました。どのファイルも移動・削除していません。"_s.arg(
-                        QDir::toNativeSeparators(RemoteRestoreJournal::fileName())));
+                    "記録は無視して削除しました。どのファイルも移動・削除していません。"_s.arg(journalFile));
+    } else if (!journal.database.isEmpty() && journal.database != s.databaseName()) {
+        // A restore of another database, or of this one under another name of its server: it is
+        // kept for the start that connects to that name.
+        showWarning(u"データの復元の記録 %1 は、別の接続先のデータベース %2 の復元のものです。\n"
+                    "接続先のデータベース %3 には何もしていません。記録はそのまま残しています。\n"
+                    "%2 の復元が途中で止まっていないかは、接続先を %2 にして本システムを起動すると確かめられます。"_s.arg(
+                        journalFile, journal.database, s.databaseName()));
     }
     const bool interrupted = journal.stage != RemoteRestoreJournal::None && journal.database == s.databaseName();
 
@@ -78,13 +90,14 @@ bool StartDatabaseCheck::openAndCheck(const std::function<void()> &open)
     if (interrupted && opened && shutdown == 0) {
         // The database is whole: the restore either never wrote over it or wrote it to its end.
         const bool replaced = journal.stage == RemoteRestoreJournal::Placing && created != journal.liveCreated;
-        clearUp();
-        showWarning(replaced ? u"前回のデータの復元は、サーバーで最後まで終わっていました。復元したデータベースを使います。"_s
-                             : u"前回のデータの復元は途中で中断されたため、データベースは復元前のままです。"_s);
+        const QString left = clearUp(journal);
+        showWarning((replaced ? u"前回のデータの復元は、サーバーで最後まで終わっていました。復元したデータベースを使います。"_s
+                              : u"前回のデータの復元は途中で中断されたため、データベースは復元前のままです。"_s)
+                    + left);
         return true;
     }
     if (interrupted && journal.stage == RemoteRestoreJournal::Placing)
-        return wayBack(opened ? ShutdownDatabaseMessage(s.databaseName()) : openError);
+        return wayBack(journal, opened ? ShutdownDatabaseMessage(s.databaseName()) : openError);
     if (shutdown != 0) {
         closeQuietly(m_dm);
         m_prompter.ShowErrorMessage(ShutdownDatabaseMessage(s.databaseName()));
@@ -95,10 +108,9 @@ bool StartDatabaseCheck::openAndCheck(const std::function<void()> &open)
 
 // The restore was writing over the database when it stopped: what is there is half a database.
 // The copy made just before is offered; nothing is done without the user's yes.
-bool StartDatabaseCheck::wayBack(const QString &why)
+bool StartDatabaseCheck::wayBack(const RemoteRestoreJournal &journal, const QString &why)
 {
     const ConnectionSettings s = m_dm.settings();
-    const RemoteRestoreJournal journal = RemoteRestoreJournal::read();
     closeQuietly(m_dm);
     const QString question =
         u"前回のデータの復元が途中で中断されたため、データベース %1 は使えない状態です。\n%2\n\n"
@@ -134,33 +146,62 @@ bool StartDatabaseCheck::wayBack(const QString &why)
         m_prompter.ShowErrorMessage(u"データベースを元に戻せませんでした。\n"_s + failure.trimmed());
         return false;
     }
-    clearUp();
-    m_prompter.ShowInfoMessage(u"データベースを復元前の状態に戻しました。"_s);
+    const QString left = clearUp(journal);
+    m_prompter.ShowInfoMessage(u"データベースを復元前の状態に戻しました。"_s + left);
     return true;
 }
 
-// What the restore left on the server: its temporary and trial databases, and the copy it kept.
-// The services remove only what opens as a database; where this machine reaches the server's
-// folder, the files themselves go too (a database cut short at its first pages does not open).
-// The journal goes with them: what it would still name is no more than those leftovers.
-void StartDatabaseCheck::clearUp()
+// What the restore left on the server under its own names, once the live database is whole. The
+// journal says only which names to look at: a database there is removed only when it is what a
+// restore cut short leaves (shut down, or a file the server does not take for a database, which
+// goes where this machine reaches the server's folder); a whole database that is online stays,
+// whatever the journal says. The copy of the database made before the restore stays too: while the
+// live database is whole nothing is lost by keeping it, and the journal alone does not prove that
+// it is no other backup. The journal goes. Returns what stayed, for the message, each on a line of
+// its own beginning with a line feed; empty when nothing did.
+QString StartDatabaseCheck::clearUp(const RemoteRestoreJournal &journal)
 {
     const ConnectionSettings s = m_dm.settings();
-    const RemoteRestoreJournal journal = RemoteRestoreJournal::read();
-    if (journal.foreign || journal.database != s.databaseName()) {
-        RemoteRestoreJournal::clear();
-        return;
-    }
     const QString folder = journal.kept.left(qMax(journal.kept.lastIndexOf(u'/'), journal.kept.lastIndexOf(u'\\')) + 1);
     const bool reachable = !folder.isEmpty()
         && CheckServerFolder(m_dm.DB_MORVINT, s.Host, folder, s.User, s.Password).reach == ServerFolder::Same;
     const QString host = s.Host + u':';
+    QString left;
     for (const QString &name : journal.leftoverDatabases()) {
-        DropDatabase(m_dm.DB_MORVINT, name, s.User, s.Password);
-        if (reachable && name.startsWith(host))
-            QFile::remove(name.mid(host.size()));
+        // Every name is in the live database's folder on its server: said by its path there.
+        const QString here = name.startsWith(host) ? name.mid(host.size()) : QString();
+        const QString shown = here.isEmpty() ? name : here;
+        const LeftoverDatabase found = DropHalfRestoredDatabase(m_dm.DB_MORVINT, name, s.User, s.Password);
+        switch (found.state) {
+        case LeftoverDatabase::Dropped:
+            break;
+        case LeftoverDatabase::Online:
+            left += u"\nサーバーの %1 は使える状態のデータベースのため、削除せずに残しています。"
+                    "次にデータの復元を行うと上書きされるので、必要なデータかどうかをサーバーの管理者に確かめてください。"_s.arg(shown);
+            break;
+        case LeftoverDatabase::Absent:
+        case LeftoverDatabase::NotDatabase:
+            // Cut before its first pages were whole: no database the server opens.
+            if (reachable && !here.isEmpty() && QFileInfo::exists(here)) {
+                if (!QFile::remove(here))
+                    left += u"\nサーバーの %1 は途中まで作られたデータベースですが、削除できませんでした。"
+                            "サーバーの管理者に削除を頼んでください。"_s.arg(shown);
+            } else if (found.state == LeftoverDatabase::NotDatabase) {
+                left += u"\nサーバーの %1 は途中まで作られたデータベースですが、このコンピュータからは削除できません。"
+                        "サーバーの管理者に削除を頼んでください。"_s.arg(shown);
+            }
+            break;
+        case LeftoverDatabase::Unchecked:
+            left += u"\nサーバーの %1 は、復元の途中で作られたものか確かめられなかったため、そのまま残しています。\n"_s.arg(shown)
+                  + found.message.trimmed();
+            break;
+        }
     }
-    if (reachable)
-        QFile::remove(journal.kept);
+    if (journal.stage == RemoteRestoreJournal::Keeping && (!reachable || QFileInfo::exists(journal.kept)))
+        left += u"\nサーバーの %1 は、復元前のデータベースのコピーを作る途中で止まったため、最後まで書かれていないことがあります。"
+                "データベースは復元前のままなので、このコピーが要らなければ、サーバーの管理者に削除を頼んでください。"_s.arg(journal.kept);
+    else if (journal.stage == RemoteRestoreJournal::Placing && (!reachable || QFileInfo::exists(journal.kept)))
+        left += u"\n復元前のデータベースのコピーがサーバーの %1 に残っています。"_s.arg(journal.kept);
     RemoteRestoreJournal::clear();
+    return left;
 }

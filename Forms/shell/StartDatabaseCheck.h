@@ -5,7 +5,10 @@
 // database. When this machine's journal shows that a restore of that database on its server was
 // cut short while it wrote over the database, the start says so and offers the copy the restore
 // kept first as the way back; when the restore had not yet touched the database, or had finished,
-// it clears up what the restore left on the server.
+// it removes what the restore left half made on the server and says what it left there. The
+// journal only names what to look at: what is done follows what the server finds under those
+// names. A journal that is damaged, that names other files than a restore's, or that is about
+// another database is said and never acted on.
 
 #include <QString>
 
@@ -13,6 +16,7 @@
 
 class BackupService;
 class Prompter;
+struct RemoteRestoreJournal;
 class TDM1;
 
 class StartDatabaseCheck
@@ -33,8 +37,8 @@ public:
     bool openAndCheck(const std::function<void()> &open);
 
 private:
-    bool wayBack(const QString &why);
-    void clearUp();
+    bool wayBack(const RemoteRestoreJournal &journal, const QString &why);
+    QString clearUp(const RemoteRestoreJournal &journal);
 
     TDM1 &m_dm;
     Prompter &m_prompter;

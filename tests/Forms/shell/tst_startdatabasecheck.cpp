@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -97,6 +98,98 @@ qint64 sizeOf(const QString &path)
 
 const QString kUnchanged = u"前回のデータの復元は途中で中断されたため、データベースは復元前のままです。"_s;
 const QString kPutBack = u"データベースを復元前の状態に戻しました。"_s;
+const QString kFinished = u"前回のデータの復元は、サーバーで最後まで終わっていました。復元したデータベースを使います。"_s;
+const QString kKeptWhole = u"復元前のデータベースのコピーがサーバーの %1 に残っています。"_s;
+
+// Shuts the database at Path on the server of Settings down in Mode ("prp_sm_single", as a restore
+// cut short leaves its database, or "prp_sm_multi", as an administrator may).
+bool shutDown(const ConnectionSettings &s, const QString &path, const QString &mode)
+{
+    QProcess gfix;
+    gfix.start(u"fbsvcmgr"_s, {s.Host + u":service_mgr"_s, u"user"_s, s.User, u"password"_s, s.Password,
+                                u"action_properties"_s, u"dbname"_s, path, u"prp_shutdown_mode"_s, mode,
+                                u"prp_force_shutdown"_s, u"0"_s});
+    return gfix.waitForFinished(30000) && gfix.exitStatus() == QProcess::NormalExit && gfix.exitCode() == 0;
+}
+
+// The live database on the test's server and, beside it under the names that a restore of it
+// writes, whole online databases, each holding an insurer named after its file, and a real backup
+// of the live database under the name of the copy a restore keeps: what a journal must not be
+// trusted over. Nothing but the server has any of them open.
+struct RestoreNamesInUse
+{
+    TestDatabase live;
+    QString created; // the live database's creation time
+    QString kept;    // the backup under the kept copy's name, a path of this machine and the server's
+
+    RestoreNamesInUse(const PrivateServer &server, const QStringList &wholeNames)
+    {
+        live.exec(u"INSERT INTO M_HOKENSYA (HOKENSYA_NO, HOKENSYA_NAME) VALUES ('999999', 'MORVINT.FDB')"_s);
+        for (const QString &name : wholeNames)
+            placeWhole(live.dir() + u'/' + name);
+        live.reachThrough(server.server());
+        const ConnectionSettings s = live.dm().settings();
+        kept = RemoteRestoreJournal::forDatabase(s.databaseName()).kept;
+        TarnwellBackupService library;
+        const BackupService::Result r = library.backup(s.databaseName(), kept, {s.User, s.Password, 0});
+        if (!r.ok)
+            qFatal("no backup under the kept copy's name: %s", qPrintable(r.message));
+        created = DatabaseCreationTime(live.db(), live.tr());
+        live.tr().commit();
+        live.db().close();
+    }
+
+    // A whole database of its own at Path, holding an insurer named after its file.
+    static void placeWhole(const QString &path)
+    {
+        TestDatabase d;
+        d.exec(u"INSERT INTO M_HOKENSYA (HOKENSYA_NO, HOKENSYA_NAME) VALUES ('999999', '%1')"_s.arg(QFileInfo(path).fileName()));
+        d.db().close();
+        if (!QFile::copy(d.path(), path))
+            qFatal("cannot place a database at %s", qPrintable(path));
+    }
+
+    // Through the server: the insurer the database at Path holds, when it opens online; else why not.
+    QString holds(const QString &path)
+    {
+        const ConnectionSettings s = live.dm().settings();
+        TDatabase db;
+        TTransaction tr(&db);
+        db.setDefaultTransaction(&tr);
+        db.DatabaseName = s.Host + u':' + path;
+        db.UserName = s.User;
+        db.Password = s.Password;
+        try {
+            if (DatabaseShutdownMode(db, tr) != 0)
+                return u"shut down"_s;
+            TQuery q(&db, &tr);
+            q.SQL << u"SELECT HOKENSYA_NAME FROM M_HOKENSYA WHERE HOKENSYA_NO = '999999'"_s;
+            q.open();
+            const QString name = q.eof() ? u"no row"_s : q.field(0).asString();
+            q.close();
+            tr.rollback();
+            db.close();
+            return name;
+        } catch (const std::exception &e) {
+            return errorText(e);
+        }
+    }
+
+    // Every whole database and the backup are there as they were.
+    void verifyUntouched(const QStringList &wholeNames)
+    {
+        QCOMPARE(holds(live.path()), u"MORVINT.FDB"_s);
+        for (const QString &name : wholeNames)
+            QCOMPARE(holds(live.dir() + u'/' + name), name);
+        QVERIFY(QFileInfo(kept).size() > 0);
+    }
+};
+
+QString journalText()
+{
+    QFile f(RemoteRestoreJournal::fileName());
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
 
 } // namespace
 
@@ -112,6 +205,12 @@ private slots:
     void silentServerIsSaidInTheOfficesWords();
     void foreignJournalTouchesNoDatabase_data();
     void foreignJournalTouchesNoDatabase();
+    void onlyHalfMadeDatabasesAreRemoved_data();
+    void onlyHalfMadeDatabasesAreRemoved();
+    void damagedJournalMovesNothing_data();
+    void damagedJournalMovesNothing();
+    void journalOfAnotherDatabaseIsSaidAndKept_data();
+    void journalOfAnotherDatabaseIsSaidAndKept();
 
 private:
     QTemporaryDir m_home;
@@ -140,16 +239,18 @@ void TestStartDatabaseCheck::serverKilledDuringARemoteRestore_data()
     QTest::addColumn<QString>("busyWith"); // the file that shows the server at work on the step
     QTest::addColumn<QList<int>>("answers");   // to the start's questions
     QTest::addColumn<QString>("said");         // what the start says at the end
+    QTest::addColumn<QString>("kept");         // the copy made before the restore: "none", "cut" or "whole"
     QTest::newRow("restoring into the temporary database")
-        << u"remote-restore-trial"_s << u"TRIAL_TEMP_MORVINT.FDB"_s << QList<int>() << kUnchanged;
+        << u"remote-restore-trial"_s << u"TRIAL_TEMP_MORVINT.FDB"_s << QList<int>() << kUnchanged << u"none"_s;
     QTest::newRow("keeping a copy of the database")
-        << u"remote-restore-keeping"_s << u"BEFORE_RESTORE_MORVINT.FBK"_s << QList<int>() << kUnchanged;
+        << u"remote-restore-keeping"_s << u"BEFORE_RESTORE_MORVINT.FBK"_s << QList<int>() << kUnchanged << u"cut"_s;
     QTest::newRow("proving the backup once more before placing it")
-        << u"remote-restore-placing"_s << u"TRIAL_MORVINT.FDB"_s << QList<int>() << kUnchanged;
+        << u"remote-restore-placing"_s << u"TRIAL_MORVINT.FDB"_s << QList<int>() << kUnchanged << u"whole"_s;
     QTest::newRow("writing over the database, the way back taken")
-        << u"remote-restore-placing"_s << u"MORVINT.FDB"_s << QList<int>{Prompter::IDYES} << kPutBack;
+        << u"remote-restore-placing"_s << u"MORVINT.FDB"_s << QList<int>{Prompter::IDYES} << kPutBack << u"whole"_s;
     QTest::newRow("writing over the database, the way back declined, then taken at the next start")
-        << u"remote-restore-placing"_s << u"MORVINT.FDB"_s << QList<int>{Prompter::IDNO, Prompter::IDYES} << kPutBack;
+        << u"remote-restore-placing"_s << u"MORVINT.FDB"_s << QList<int>{Prompter::IDNO, Prompter::IDYES} << kPutBack
+        << u"whole"_s;
 }
 
 void TestStartDatabaseCheck::serverKilledDuringARemoteRestore()
@@ -158,6 +259,7 @@ void TestStartDatabaseCheck::serverKilledDuringARemoteRestore()
     QFETCH(QString, busyWith);
     QFETCH(QList<int>, answers);
     QFETCH(QString, said);
+    QFETCH(QString, kept);
     if (!m_server)
         QSKIP("MORVINT_TEST_SERVER is not set: no Firebird server to run");
 
@@ -248,7 +350,18 @@ void TestStartDatabaseCheck::serverKilledDuringARemoteRestore()
     QStringList shown = warnings;
     for (const auto &e : start.log)
         shown << e.text;
-    QVERIFY2(shown.last() == said, qPrintable(shown.join(u" | "_s)));
+    const QStringList lines = shown.last().split(u'\n');
+    QVERIFY2(lines.first() == said, qPrintable(shown.join(u" | "_s)));
+    // the copy made before the restore stays while the database is whole, and the start says where
+    const QString keptFile = t.dir() + u"/BEFORE_RESTORE_MORVINT.FBK"_s;
+    if (kept == u"none"_s)
+        QCOMPARE(lines.size(), 1);
+    else if (kept == u"cut"_s)
+        QVERIFY2(lines.size() == 2
+                     && lines.last().startsWith(u"サーバーの %1 は、復元前のデータベースのコピーを作る途中で止まったため"_s.arg(keptFile)),
+                 qPrintable(shown.last()));
+    else
+        QCOMPARE(lines.mid(1), QStringList{kKeptWhole.arg(keptFile)});
     for (const auto &e : start.log)
         if (e.kind == u"yesno"_s) {
             QVERIFY2(e.text.contains(u"元に戻しますか"_s) && e.text.contains(u"BEFORE_RESTORE_MORVINT.FBK"_s),
@@ -256,12 +369,15 @@ void TestStartDatabaseCheck::serverKilledDuringARemoteRestore()
             QCOMPARE(e.flags, int(Prompter::MB_DEFBUTTON2));
         }
 
-    // nothing the office had is lost; nothing the restore made is left
+    // nothing the office had is lost; nothing the restore made is left but the copy it kept
     QCOMPARE(name(), u"港区"_s);
     QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM M_HOKENSYA"_s), 20001);
     QCOMPARE(RemoteRestoreJournal::read().stage, RemoteRestoreJournal::None);
     QVERIFY(!QFileInfo::exists(RemoteRestoreJournal::fileName()));
-    QCOMPARE(QDir(t.dir()).entryList(QDir::Files), QStringList{u"MORVINT.FDB"_s});
+    QStringList files{u"MORVINT.FDB"_s};
+    if (kept != u"none"_s)
+        files.prepend(u"BEFORE_RESTORE_MORVINT.FBK"_s);
+    QCOMPARE(QDir(t.dir()).entryList(QDir::Files), files);
     QCOMPARE(QDir(folder).entryList(QDir::Files), (QStringList{u"MORVINT.FBK"_s, u"MORVINT.FBK.sha256"_s}));
     t.db().close();
 }
@@ -356,7 +472,7 @@ void TestStartDatabaseCheck::foreignJournalTouchesNoDatabase()
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(QString(u"stage\t"_s + stage + u"\ndatabase\t"_s + s.databaseName() + u"\ntemp\t"_s
                         + (temp == u"live"_s ? s.databaseName() : temp == u"other"_s ? host + otherPath : own.temp)
-                        + u"\nkept\t"_s + (kept == u"live"_s ? s.Path : own.kept) + u"\ncreated\t2026-01-01\n"_s)
+                        + u"\nkept\t"_s + (kept == u"live"_s ? s.Path : own.kept) + u"\ncreated\t2026-01-01T00:00:00.000\n"_s)
                     .toUtf8());
     }
     QCOMPARE(RemoteRestoreJournal::read().stage, RemoteRestoreJournal::None);
@@ -380,6 +496,191 @@ void TestStartDatabaseCheck::foreignJournalTouchesNoDatabase()
     t.db().close();
     other.db().open();
     QCOMPARE(other.scalar(u"SELECT COUNT(*) FROM M_HOKENSYA WHERE HOKENSYA_NAME = 'OTHER'"_s), 1);
+}
+
+void TestStartDatabaseCheck::onlyHalfMadeDatabasesAreRemoved_data()
+{
+    QTest::addColumn<QString>("stage");
+    QTest::addColumn<bool>("restored"); // the live database's creation time is not the journal's
+    QTest::addColumn<QString>("halfMade"); // what lies under the trial name of the temporary database
+    QTest::addColumn<QString>("said");
+    QTest::newRow("trial, beside a database shut down as a cut restore leaves it")
+        << u"trial"_s << false << u"shut down"_s << kUnchanged;
+    QTest::newRow("keeping, beside a file cut before its first page") << u"keeping"_s << false << u"empty"_s << kUnchanged;
+    QTest::newRow("placing, finished, beside a database shut down")
+        << u"placing"_s << true << u"shut down"_s << kFinished;
+}
+
+// A journal that is whole and names only the restore's own names, while under those names lie
+// whole online databases of somebody's and a real backup: the start removes only the half-made
+// database, never a whole one, and keeps the copy made before the restore; it says what it left.
+void TestStartDatabaseCheck::onlyHalfMadeDatabasesAreRemoved()
+{
+    if (!m_server)
+        QSKIP("MORVINT_TEST_SERVER is not set: no Firebird server to run");
+    QFETCH(QString, stage);
+    QFETCH(bool, restored);
+    QFETCH(QString, halfMade);
+    QFETCH(QString, said);
+    const QStringList whole{u"TEMP_MORVINT.FDB"_s, u"TRIAL_MORVINT.FDB"_s};
+    RestoreNamesInUse f(*m_server, whole);
+    const ConnectionSettings s = f.live.dm().settings();
+    const QString half = f.live.dir() + u"/TRIAL_TEMP_MORVINT.FDB"_s;
+    if (halfMade == u"shut down"_s) {
+        RestoreNamesInUse::placeWhole(half);
+        QVERIFY(shutDown(s, half, u"prp_sm_single"_s));
+        QCOMPARE(f.holds(half), u"shut down"_s);
+    } else {
+        QFile empty(half);
+        QVERIFY(empty.open(QIODevice::WriteOnly));
+    }
+    RemoteRestoreJournal journal = RemoteRestoreJournal::forDatabase(s.databaseName());
+    journal.stage = stage == u"trial"_s ? RemoteRestoreJournal::Trial
+                  : stage == u"keeping"_s ? RemoteRestoreJournal::Keeping : RemoteRestoreJournal::Placing;
+    journal.liveCreated = restored ? u"2020-01-01T00:00:00.000"_s : f.created;
+    journal.write();
+
+    ScriptedPrompter prompter;
+    TarnwellBackupService library;
+    QStringList warnings;
+    StartDatabaseCheck check(f.live.dm(), prompter, library);
+    check.showWarning = [&](const QString &text) { warnings << text; };
+    QVERIFY(check.openAndCheck([&] { f.live.db().open(); }));
+    f.live.db().close();
+    QVERIFY(prompter.log.isEmpty());
+    QCOMPARE(warnings.size(), 1);
+    const QStringList lines = warnings[0].split(u'\n');
+    QCOMPARE(lines.first(), said);
+    // each whole database is named as left, with what the clerk can do
+    for (const QString &name : whole)
+        QVERIFY2(warnings[0].contains(u"サーバーの %1 は使える状態のデータベースのため、削除せずに残しています。"_s.arg(
+                     f.live.dir() + u'/' + name)),
+                 qPrintable(warnings[0]));
+    QVERIFY2(!warnings[0].contains(u"TRIAL_TEMP_MORVINT.FDB"_s), qPrintable(warnings[0]));
+    // the copy before the restore is said only once the restore had begun to write it
+    if (stage == u"trial"_s)
+        QVERIFY2(!warnings[0].contains(u"BEFORE_RESTORE_MORVINT.FBK"_s), qPrintable(warnings[0]));
+    else if (stage == u"keeping"_s)
+        QVERIFY2(lines.last().startsWith(u"サーバーの %1 は、復元前のデータベースのコピーを作る途中で止まったため"_s.arg(f.kept)),
+                 qPrintable(warnings[0]));
+    else
+        QCOMPARE(lines.last(), kKeptWhole.arg(f.kept));
+
+    f.verifyUntouched(whole);
+    QVERIFY(!QFileInfo::exists(half));
+    QVERIFY(!QFileInfo::exists(RemoteRestoreJournal::fileName()));
+}
+
+void TestStartDatabaseCheck::damagedJournalMovesNothing_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("its lines without the creation time, then 200 MB of zeros") << u"zeros"_s;
+    QTest::newRow("random bytes") << u"random"_s;
+    QTest::newRow("cut in the middle of its last line") << u"cut"_s;
+}
+
+// A journal that is not what the restore wrote: the start says it is damaged and moves nothing;
+// above all it never says that a restore finished. The database it would name is whole and used.
+void TestStartDatabaseCheck::damagedJournalMovesNothing()
+{
+    if (!m_server)
+        QSKIP("MORVINT_TEST_SERVER is not set: no Firebird server to run");
+    QFETCH(QString, damage);
+    const QStringList whole{u"TEMP_MORVINT.FDB"_s, u"TRIAL_MORVINT.FDB"_s};
+    RestoreNamesInUse f(*m_server, whole);
+    const ConnectionSettings s = f.live.dm().settings();
+    RemoteRestoreJournal journal = RemoteRestoreJournal::forDatabase(s.databaseName());
+    journal.stage = RemoteRestoreJournal::Placing;
+    journal.liveCreated = f.created;
+    const QByteArray lines = journal.text();
+    const QString file = RemoteRestoreJournal::fileName();
+    {
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        if (damage == u"zeros"_s) {
+            const QByteArray withoutCreated = lines.left(lines.indexOf("created\t"));
+            QCOMPARE(out.write(withoutCreated), withoutCreated.size());
+            // the zeros as a disk that lost the file's blocks gives them back (a sparse file)
+            QVERIFY(out.resize(withoutCreated.size() + 200LL * 1024 * 1024));
+        } else if (damage == u"random"_s) {
+            QByteArray random(4096, '\0');
+            QRandomGenerator bytes(41);
+            for (char &c : random)
+                c = char(bytes.bounded(256));
+            QCOMPARE(out.write(random), random.size());
+        } else {
+            const QByteArray cut = lines.left(lines.indexOf("created\t") + 14);
+            QCOMPARE(out.write(cut), cut.size());
+        }
+    }
+
+    ScriptedPrompter prompter;
+    TarnwellBackupService library;
+    QStringList warnings;
+    StartDatabaseCheck check(f.live.dm(), prompter, library);
+    check.showWarning = [&](const QString &text) { warnings << text; };
+    QVERIFY(check.openAndCheck([&] { f.live.db().open(); }));
+    f.live.db().close();
+    QVERIFY(prompter.log.isEmpty());
+    QCOMPARE(warnings, QStringList{u"データの復元の記録 %1 が壊れていたため、記録は使わずに削除しました。\n"
+                                   "サーバーのデータベースやファイルは、どれも移動・削除していません。"_s.arg(
+                                       QDir::toNativeSeparators(file))});
+    f.verifyUntouched(whole);
+    QVERIFY(!QFileInfo::exists(file));
+}
+
+void TestStartDatabaseCheck::journalOfAnotherDatabaseIsSaidAndKept_data()
+{
+    QTest::addColumn<QString>("names"); // "other": another database; "localhost": the live one spelled so
+    QTest::newRow("another database, its restore cut while placing") << u"other"_s;
+    QTest::newRow("the live database spelled localhost/port") << u"localhost"_s;
+}
+
+// A whole journal of a restore of another database, or of the live one under another name of its
+// server: the start acts on none of it, keeps it for the start that connects there, and says so.
+void TestStartDatabaseCheck::journalOfAnotherDatabaseIsSaidAndKept()
+{
+    if (!m_server)
+        QSKIP("MORVINT_TEST_SERVER is not set: no Firebird server to run");
+    QFETCH(QString, names);
+    const QStringList whole{u"TEMP_MORVINT.FDB"_s, u"TRIAL_MORVINT.FDB"_s};
+    RestoreNamesInUse f(*m_server, whole);
+    const ConnectionSettings s = f.live.dm().settings();
+    QTemporaryDir otherDir;
+    const QString otherPath = otherDir.filePath(u"ACCOUNTS.FDB"_s);
+    if (names == u"other"_s) {
+        RestoreNamesInUse::placeWhole(otherPath);
+        RestoreNamesInUse::placeWhole(otherDir.filePath(u"TEMP_ACCOUNTS.FDB"_s));
+    }
+    const QString named = names == u"other"_s ? QString(s.Host + u':' + otherPath)
+                                              : QString(u"localhost/"_s + s.Host.section(u'/', 1) + u':' + s.Path);
+    RemoteRestoreJournal journal = RemoteRestoreJournal::forDatabase(named);
+    journal.stage = names == u"other"_s ? RemoteRestoreJournal::Placing : RemoteRestoreJournal::Trial;
+    journal.liveCreated = u"2020-01-01T00:00:00.000"_s;
+    journal.write();
+    const QString before = journalText();
+
+    ScriptedPrompter prompter;
+    TarnwellBackupService library;
+    QStringList warnings;
+    StartDatabaseCheck check(f.live.dm(), prompter, library);
+    check.showWarning = [&](const QString &text) { warnings << text; };
+    QVERIFY(check.openAndCheck([&] { f.live.db().open(); }));
+    f.live.db().close();
+    QVERIFY(prompter.log.isEmpty());
+    QCOMPARE(warnings.size(), 1);
+    QVERIFY2(warnings[0].startsWith(u"データの復元の記録 %1 は、別の接続先のデータベース %2 の復元のものです。\n"
+                                    "接続先のデータベース %3 には何もしていません。記録はそのまま残しています。"_s.arg(
+                                        QDir::toNativeSeparators(RemoteRestoreJournal::fileName()), named,
+                                        s.databaseName())),
+             qPrintable(warnings[0]));
+    QCOMPARE(journalText(), before);
+    f.verifyUntouched(whole);
+    if (names == u"other"_s) {
+        QCOMPARE(f.holds(otherPath), u"ACCOUNTS.FDB"_s);
+        QCOMPARE(f.holds(otherDir.filePath(u"TEMP_ACCOUNTS.FDB"_s)), u"TEMP_ACCOUNTS.FDB"_s);
+    }
+    RemoteRestoreJournal::clear();
 }
 
 QTEST_GUILESS_MAIN(TestStartDatabaseCheck)

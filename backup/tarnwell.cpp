@@ -167,8 +167,30 @@ struct OpenSocket
 };
 
 #ifndef _WIN32
-bool sameAddress(const sockaddr_storage &a, const sockaddr_storage &b)
+// An IPv4 address written as IPv6 (::ffff:a.b.c.d) as the IPv4 address it is.
+sockaddr_storage plainAddress(const sockaddr_storage &a)
 {
+    const auto &v6 = reinterpret_cast<const sockaddr_in6 &>(a);
+    if (a.ss_family != AF_INET6 || !IN6_IS_ADDR_V4MAPPED(&v6.sin6_addr))
+        return a;
+    sockaddr_storage out = {};
+    auto &v4 = reinterpret_cast<sockaddr_in &>(out);
+    v4.sin_family = AF_INET;
+    v4.sin_port = v6.sin6_port;
+    std::memcpy(&v4.sin_addr, &v6.sin6_addr.s6_addr[12], sizeof v4.sin_addr);
+    return out;
+}
+
+in_port_t portOf(const sockaddr_storage &a)
+{
+    return a.ss_family == AF_INET6 ? reinterpret_cast<const sockaddr_in6 &>(a).sin6_port
+                                   : reinterpret_cast<const sockaddr_in &>(a).sin_port;
+}
+
+bool sameAddress(const sockaddr_storage &first, const sockaddr_storage &second)
+{
+    const sockaddr_storage a = plainAddress(first);
+    const sockaddr_storage b = plainAddress(second);
     if (a.ss_family != b.ss_family)
         return false;
     if (a.ss_family == AF_INET) {
@@ -322,10 +344,12 @@ public:
     }
 
 private:
-    // The sockets to the server that were opened since Before.
+    // The sockets to the server that were opened since Before: to its address and port, or where
+    // none is (the name resolved otherwise than for the client library), to its port.
     std::vector<OpenSocket> opened(const std::vector<OpenSocket> &before) const
     {
-        std::vector<OpenSocket> out;
+        std::vector<OpenSocket> toAddress;
+        std::vector<OpenSocket> toPort;
 #ifndef _WIN32
         for (const OpenSocket &s : tcpSockets()) {
             bool old = false;
@@ -333,16 +357,21 @@ private:
                 old = old || (b.fd == s.fd && sameAddress(b.local, s.local) && sameAddress(b.peer, s.peer));
             if (old)
                 continue;
-            for (const sockaddr_storage &a : m_addresses)
-                if (sameAddress(a, s.peer)) {
-                    out.push_back(s);
-                    break;
-                }
+            bool address = false;
+            bool port = false;
+            for (const sockaddr_storage &a : m_addresses) {
+                address = address || sameAddress(a, s.peer);
+                port = port || portOf(a) == portOf(s.peer);
+            }
+            if (address)
+                toAddress.push_back(s);
+            else if (port)
+                toPort.push_back(s);
         }
 #else
         (void)before;
 #endif
-        return out;
+        return toAddress.empty() ? toPort : toAddress;
     }
 
     // Whether the socket is still the one learned: its descriptor has both ends as they were.

@@ -384,7 +384,7 @@ void TestTarnwell::longJobOnASlowServerIsNotCutAndAStoppedOneIs_data()
     QTest::addColumn<bool>("isRestore");
     QTest::addColumn<int>("permille"); // of one processor the server is given while it works
     QTest::addColumn<int>("rows");     // besides the known ones
-    QTest::newRow("backup") << false << 3 << 12000;
+    QTest::newRow("backup") << false << 10 << 30000;
     QTest::newRow("restore") << true << 25 << 0;
 }
 

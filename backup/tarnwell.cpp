@@ -305,8 +305,12 @@ public:
         }
         const bool learning = !m_learned;
         const int seconds = learning ? 2 * m_seconds : std::max(m_seconds, atLeast);
+        // Two attaches of the library to one server at once would each take the other's socket
+        // for its own: they learn one after the other.
+        std::unique_lock<std::mutex> attaching(learningMutex(), std::defer_lock);
         std::vector<OpenSocket> before;
         if (learning) {
+            attaching.lock();
             m_addresses = serverAddresses(m_server);
             before = tcpSockets();
         }
@@ -344,6 +348,12 @@ public:
     }
 
 private:
+    static std::mutex &learningMutex()
+    {
+        static std::mutex mutex;
+        return mutex;
+    }
+
     // The sockets to the server that were opened since Before: to its address and port, or where
     // none is (the name resolved otherwise than for the client library), to its port.
     std::vector<OpenSocket> opened(const std::vector<OpenSocket> &before) const

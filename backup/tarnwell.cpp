@@ -8,6 +8,7 @@
 
 #include <ibase.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -19,11 +20,13 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
-#include <set>
 #include <thread>
+#include <vector>
 
 #ifndef _WIN32
 #include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #endif
@@ -44,6 +47,7 @@ struct Target
     std::string serviceName;
     std::string path;
     bool remote = false;
+    std::string server;     // "host" or "host/port" of a server's name
     std::string attachName; // the name to attach the database itself
 };
 
@@ -56,7 +60,8 @@ Target splitName(const std::string &name)
         t.serviceName = "service_mgr";
         t.path = name;
     } else {
-        t.serviceName = name.substr(0, colon) + ":service_mgr";
+        t.server = name.substr(0, colon);
+        t.serviceName = t.server + ":service_mgr";
         t.path = name.substr(colon + 1);
         t.remote = true;
     }
@@ -125,6 +130,24 @@ void addInt(std::string &spb, char tag, unsigned int value)
         spb += static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
+// A service query's item with a number, as the query's send items carry it: the tag, the length
+// in two bytes, then the number.
+void addQueryInt(std::string &items, char tag, unsigned int value)
+{
+    items += tag;
+    items += static_cast<char>(4);
+    items += static_cast<char>(0);
+    for (int i = 0; i < 4; ++i)
+        items += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+// While a service runs, a question about it is answered after at most this many seconds, with
+// the output written meanwhile or with none.
+constexpr unsigned int kServiceAnswerSeconds = 1;
+// The least time a question to a running service is given: the server counts the wait for its
+// answer in whole seconds, so an answer asked for within one second may take two.
+constexpr int kServiceQueryAtLeast = 3;
+
 // A tagged integer with its length byte, as a database's or the service manager's attach takes it.
 void addInt4(std::string &pb, char tag, unsigned int value)
 {
@@ -134,25 +157,123 @@ void addInt4(std::string &pb, char tag, unsigned int value)
         pb += static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
-// The TCP sockets this process has open.
-std::set<int> tcpSockets()
+// One TCP connection of this process: its descriptor and both of its ends, so that a descriptor
+// that has since been closed and given to another socket is not taken for it.
+struct OpenSocket
 {
-    std::set<int> out;
+    int fd = -1;
+    sockaddr_storage local = {};
+    sockaddr_storage peer = {};
+};
+
+#ifndef _WIN32
+// An IPv4 address written as IPv6 (::ffff:a.b.c.d) as the IPv4 address it is.
+sockaddr_storage plainAddress(const sockaddr_storage &a)
+{
+    const auto &v6 = reinterpret_cast<const sockaddr_in6 &>(a);
+    if (a.ss_family != AF_INET6 || !IN6_IS_ADDR_V4MAPPED(&v6.sin6_addr))
+        return a;
+    sockaddr_storage out = {};
+    auto &v4 = reinterpret_cast<sockaddr_in &>(out);
+    v4.sin_family = AF_INET;
+    v4.sin_port = v6.sin6_port;
+    std::memcpy(&v4.sin_addr, &v6.sin6_addr.s6_addr[12], sizeof v4.sin_addr);
+    return out;
+}
+
+in_port_t portOf(const sockaddr_storage &a)
+{
+    return a.ss_family == AF_INET6 ? reinterpret_cast<const sockaddr_in6 &>(a).sin6_port
+                                   : reinterpret_cast<const sockaddr_in &>(a).sin_port;
+}
+
+bool sameAddress(const sockaddr_storage &first, const sockaddr_storage &second)
+{
+    const sockaddr_storage a = plainAddress(first);
+    const sockaddr_storage b = plainAddress(second);
+    if (a.ss_family != b.ss_family)
+        return false;
+    if (a.ss_family == AF_INET) {
+        const auto &x = reinterpret_cast<const sockaddr_in &>(a);
+        const auto &y = reinterpret_cast<const sockaddr_in &>(b);
+        return x.sin_port == y.sin_port && x.sin_addr.s_addr == y.sin_addr.s_addr;
+    }
+    if (a.ss_family == AF_INET6) {
+        const auto &x = reinterpret_cast<const sockaddr_in6 &>(a);
+        const auto &y = reinterpret_cast<const sockaddr_in6 &>(b);
+        return x.sin6_port == y.sin6_port && std::memcmp(&x.sin6_addr, &y.sin6_addr, sizeof x.sin6_addr) == 0;
+    }
+    return false;
+}
+
+// Fd's ends when it is a connected TCP socket.
+bool connectedTcp(int fd, OpenSocket &out)
+{
+    int type = 0;
+    socklen_t length = sizeof type;
+    if (::getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &length) != 0 || type != SOCK_STREAM)
+        return false;
+    out.fd = fd;
+    socklen_t size = sizeof out.local;
+    if (::getsockname(fd, reinterpret_cast<sockaddr *>(&out.local), &size) != 0
+        || (out.local.ss_family != AF_INET && out.local.ss_family != AF_INET6))
+        return false;
+    size = sizeof out.peer;
+    return ::getpeername(fd, reinterpret_cast<sockaddr *>(&out.peer), &size) == 0;
+}
+#endif
+
+// The connected TCP sockets this process has open.
+std::vector<OpenSocket> tcpSockets()
+{
+    std::vector<OpenSocket> out;
 #ifndef _WIN32
     long most = ::sysconf(_SC_OPEN_MAX);
     if (most < 0 || most > 65536)
         most = 65536;
     for (int fd = 0; fd < most; ++fd) {
-        int type = 0;
-        socklen_t length = sizeof type;
-        if (::getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &length) != 0 || type != SOCK_STREAM)
-            continue;
-        sockaddr_storage address = {};
-        socklen_t size = sizeof address;
-        if (::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &size) == 0
-            && (address.ss_family == AF_INET || address.ss_family == AF_INET6))
-            out.insert(fd);
+        OpenSocket s;
+        if (connectedTcp(fd, s))
+            out.push_back(s);
     }
+#endif
+    return out;
+}
+
+// The addresses a server's connection goes to: "host" or "host/port" as a database name gives
+// it, resolved as the client library resolves it (the port of the service "gds_db", else 3050).
+std::vector<sockaddr_storage> serverAddresses(const std::string &server)
+{
+    std::vector<sockaddr_storage> out;
+#ifndef _WIN32
+    std::string host = server;
+    std::string port;
+    const std::size_t slash = server.rfind('/');
+    if (slash != std::string::npos) {
+        host = server.substr(0, slash);
+        port = server.substr(slash + 1);
+    }
+    if (host.size() >= 2 && host.front() == '[' && host.back() == ']')
+        host = host.substr(1, host.size() - 2);
+    addrinfo hints = {};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    for (const std::string &service : port.empty() ? std::vector<std::string>{"gds_db", "3050"} : std::vector<std::string>{port}) {
+        addrinfo *found = nullptr;
+        if (::getaddrinfo(host.c_str(), service.c_str(), &hints, &found) != 0)
+            continue;
+        for (const addrinfo *a = found; a; a = a->ai_next)
+            if (a->ai_addrlen <= sizeof(sockaddr_storage)) {
+                sockaddr_storage address = {};
+                std::memcpy(&address, a->ai_addr, a->ai_addrlen);
+                out.push_back(address);
+            }
+        ::freeaddrinfo(found);
+        if (!out.empty())
+            break;
+    }
+#else
+    (void)server;
 #endif
     return out;
 }
@@ -160,28 +281,39 @@ std::set<int> tcpSockets()
 // Bounds every call on one connection to a server. The client library waits for a server's answer
 // without end once the connection is made, so a server that is stopped (not gone) would hold the
 // call, and the program, for as long as it is stopped. When a call has not come back after the
-// timeout, the sockets of this connection (those its attach opened) are shut down from a thread of
-// their own: the call then returns with the client library's network error.
+// timeout, the sockets of this connection are shut down from a thread of their own: the call then
+// returns with the client library's network error. The connection's sockets are those that its
+// attach opened to the server's address and port; a socket that another thread opened meanwhile,
+// to anywhere else, is never touched.
 class CallBound
 {
 public:
-    CallBound(bool remote, int seconds)
-        : m_seconds(remote ? (seconds > 0 ? seconds : 60) : 0)
+    CallBound(const Target &target, int seconds)
+        : m_seconds(target.remote ? (seconds > 0 ? seconds : 60) : 0)
+        , m_server(target.server)
     {
     }
 
     // The attach has the client library's connect timeout for the server's first answer and the
-    // bound after it, so it is given both; a later call, the bound alone.
+    // bound after it, so it is given both; a later call, the bound alone, but no less than AtLeast.
     template <typename Call>
-    void run(Call &&call)
+    void run(Call &&call, int atLeast = 0)
     {
         if (m_seconds <= 0 || m_hung) {
             call();
             return;
         }
-        const bool learning = m_sockets.empty();
-        const int seconds = learning ? 2 * m_seconds : m_seconds;
-        const std::set<int> before = learning ? tcpSockets() : std::set<int>();
+        const bool learning = !m_learned;
+        const int seconds = learning ? 2 * m_seconds : std::max(m_seconds, atLeast);
+        // Two attaches of the library to one server at once would each take the other's socket
+        // for its own: they learn one after the other.
+        std::unique_lock<std::mutex> attaching(learningMutex(), std::defer_lock);
+        std::vector<OpenSocket> before;
+        if (learning) {
+            attaching.lock();
+            m_addresses = serverAddresses(m_server);
+            before = tcpSockets();
+        }
         std::mutex mutex;
         std::condition_variable wake;
         bool done = false;
@@ -189,13 +321,9 @@ public:
             std::unique_lock<std::mutex> lock(mutex);
             if (wake.wait_for(lock, std::chrono::seconds(seconds), [&] { return done; }))
                 return;
-            std::set<int> cut = m_sockets;
-            if (learning)
-                for (int fd : tcpSockets())
-                    if (!before.count(fd))
-                        cut.insert(fd);
-            for (int fd : cut)
-                ::shutdown(fd, SHUT_RDWR);
+            for (const OpenSocket &s : learning ? opened(before) : m_sockets)
+                if (stillOpen(s))
+                    ::shutdown(s.fd, SHUT_RDWR);
             m_cutAfter = seconds;
             m_hung = true;
         });
@@ -206,10 +334,10 @@ public:
         }
         wake.notify_all();
         watch.join();
-        if (learning && !m_hung)
-            for (int fd : tcpSockets())
-                if (!before.count(fd))
-                    m_sockets.insert(fd);
+        if (learning && !m_hung) {
+            m_sockets = opened(before);
+            m_learned = true;
+        }
     }
 
     // A call did not come back in time: the connection is cut, and later calls on it fail at once.
@@ -220,9 +348,60 @@ public:
     }
 
 private:
+    static std::mutex &learningMutex()
+    {
+        static std::mutex mutex;
+        return mutex;
+    }
+
+    // The sockets to the server that were opened since Before: to its address and port, or where
+    // none is (the name resolved otherwise than for the client library), to its port.
+    std::vector<OpenSocket> opened(const std::vector<OpenSocket> &before) const
+    {
+        std::vector<OpenSocket> toAddress;
+        std::vector<OpenSocket> toPort;
+#ifndef _WIN32
+        for (const OpenSocket &s : tcpSockets()) {
+            bool old = false;
+            for (const OpenSocket &b : before)
+                old = old || (b.fd == s.fd && sameAddress(b.local, s.local) && sameAddress(b.peer, s.peer));
+            if (old)
+                continue;
+            bool address = false;
+            bool port = false;
+            for (const sockaddr_storage &a : m_addresses) {
+                address = address || sameAddress(a, s.peer);
+                port = port || portOf(a) == portOf(s.peer);
+            }
+            if (address)
+                toAddress.push_back(s);
+            else if (port)
+                toPort.push_back(s);
+        }
+#else
+        (void)before;
+#endif
+        return toAddress.empty() ? toPort : toAddress;
+    }
+
+    // Whether the socket is still the one learned: its descriptor has both ends as they were.
+    static bool stillOpen(const OpenSocket &s)
+    {
+#ifndef _WIN32
+        OpenSocket now;
+        return connectedTcp(s.fd, now) && sameAddress(now.local, s.local) && sameAddress(now.peer, s.peer);
+#else
+        (void)s;
+        return false;
+#endif
+    }
+
     int m_seconds;
+    std::string m_server;
+    std::vector<sockaddr_storage> m_addresses;
     int m_cutAfter = 0;
-    std::set<int> m_sockets;
+    std::vector<OpenSocket> m_sockets;
+    bool m_learned = false;
     bool m_hung = false;
 };
 
@@ -231,7 +410,7 @@ class ServiceRun
 {
 public:
     ServiceRun(const Target &t, const Login &login)
-        : m_bound(t.remote, login.connectTimeout)
+        : m_bound(t, login.connectTimeout)
     {
     }
     ~ServiceRun()
@@ -283,13 +462,16 @@ public:
         return true;
     }
 
-    // Reads the service's output until the service has ended. A service that asks for input is
-    // the restore at the end of a truncated backup file asking for the next volume: it is
-    // answered with an empty line, which makes it give up, and the run counts as failed.
+    // Reads the service's output until the service has ended. Each question is answered within
+    // a second or two while the server works, with what the service wrote meanwhile or nothing,
+    // so a long backup or restore is never cut while the server answers; only a question left
+    // without any answer for the bound is. A service that asks for input is the restore at the
+    // end of a truncated backup file asking for the next volume: it is answered with an empty
+    // line, which makes it give up, and the run counts as failed.
     void drain()
     {
         std::string send;
-        addInt(send, isc_info_svc_timeout, 1);
+        addQueryInt(send, isc_info_svc_timeout, kServiceAnswerSeconds);
         std::string reply; // input for a service that asked for it
         for (;;) {
             std::string sendNow = send;
@@ -303,7 +485,7 @@ public:
             m_bound.run([&] {
                 isc_service_query(status, &m_handle, nullptr, static_cast<unsigned short>(sendNow.size()),
                                   sendNow.data(), sizeof request, request, sizeof buffer, buffer);
-            });
+            }, kServiceQueryAtLeast);
             if (failedStatus(status) || m_bound.hung()) {
                 fail(failure(status));
                 return;
@@ -440,7 +622,7 @@ public:
         if (login.connectTimeout > 0)
             addInt4(dpb, isc_dpb_connect_timeout, static_cast<unsigned int>(login.connectTimeout));
         ISC_STATUS_ARRAY status;
-        m_bound = CallBound(target.remote, login.connectTimeout);
+        m_bound = CallBound(target, login.connectTimeout);
         m_bound.run([&] {
             isc_attach_database(status, static_cast<short>(target.attachName.size()), target.attachName.c_str(),
                                 &m_db, static_cast<short>(dpb.size()), dpb.data());
@@ -532,7 +714,7 @@ public:
     const std::string &message() const { return m_message; }
 
 private:
-    CallBound m_bound{false, 0};
+    CallBound m_bound{Target(), 0};
     isc_db_handle m_db = 0;
     std::string m_message;
     bool m_unreachable = false;
@@ -804,7 +986,10 @@ TARNWELL_API int FireForceRestore(const char *DatabaseName, const char *BackupFi
         }
         int rc = runRestore(trial, login, BackupFileName, isc_spb_res_replace, true, message);
         if (rc != TARNWELL_OK) {
-            dropDatabase(trial, login);
+            // A server that stopped answering is not asked again: that would be a second wait.
+            // What it leaves is replaced and removed by the next restore of the target.
+            if (rc != TARNWELL_STOPPED_ANSWERING && rc != TARNWELL_UNREACHABLE)
+                dropDatabase(trial, login);
             putError(ErrorText, ErrorTextSize, message);
             return rc;
         }

@@ -11,10 +11,16 @@
 // is ConnectTimeout: the seconds an attach to a server waits for its answer (0: the client
 // library's own wait, minutes long).
 // Every call on a server's connection (the attach, each question to the service, the close) waits
-// at most ConnectTimeout seconds for the server's answer (a minute when it is 0): a server that
-// took the connection and then stopped answering ends the function with
-// TARNWELL_STOPPED_ANSWERING (FireRestore: false) and "the server stopped answering" in ErrorText. The service polls the
-// server every second, so a long backup is never cut while the server answers.
+// at most ConnectTimeout seconds for the server's answer (a minute when it is 0; the attach twice
+// that, as its first part has the client library's own connect timeout; a question to a running
+// service at least 3 seconds): a server that took the connection and then stopped answering ends
+// the function with TARNWELL_STOPPED_ANSWERING (FireRestore: false) and "the server stopped
+// answering" in ErrorText, and is not asked anything more. While a backup or restore runs, the
+// server is asked about it again and again, and a server that works answers each question within
+// a second or two, with what the service wrote meanwhile or with nothing: so a backup or restore
+// of any length is never cut while the server answers. A cut shuts down the sockets of that
+// connection only (those its attach opened to the server's address and port), never a socket
+// that another thread of the caller opened meanwhile.
 // ErrorText (may be null) receives the server's message of a failure, NUL-terminated and cut to
 // ErrorTextSize bytes; it is set to "" on success.
 
@@ -58,7 +64,9 @@ TARNWELL_API bool FireRestore(const char *DatabaseName, const char *BackupFileNa
 
 // Restores BackupFileName into DatabaseName, replacing an existing database. The backup is first
 // restored beside the target ("TRIAL_" + its name) and replaces it only when that went through to
-// its end, so a damaged backup file never touches the target. Refuses
+// its end, so a damaged backup file never touches the target. A server that stopped answering
+// may leave the trial database (or, on a server, a part-restored target) behind: the next
+// FireForceRestore of the same target replaces and removes the trial database. Refuses
 // (TARNWELL_REFUSED, nothing touched) when any connection has the target open, the caller's own
 // included.
 TARNWELL_API int FireForceRestore(const char *DatabaseName, const char *BackupFileName,

@@ -60,6 +60,9 @@ const QString kNotPutBack = u"データベースを復元前の状態に戻せ�
                             "サーバーが動いていることを確認してから本システムを起動し直すと、そこから元に戻せます。"_s;
 const QString kOpenElsewhere = u"ほかの端末がデータベースを使用中のため、データベースを置き換えられませんでした。ほかの端末で本システムを終了してから、もう一度行ってください。"_s;
 const QString kKeptOnServer = u"復元前のデータベースのコピーがサーバーの %1 に残っています。"_s;
+const QString kLeftOnServer = u"復元の途中のデータベースがサーバーの %1 に残っていることがあります。次回のデータの復元で削除します。"_s;
+const QString kEarlierBackupKept = u"新しいバックアップは作れませんでした。前回のバックアップはサーバーの %1 にあります。%2 は書き込みの途中で止まったため使えません。\n"
+                                   "データの復元では %1 から復元します。"_s;
 
 // The part of Path up to and including its last separator ("" when it has none). A server's path
 // may be written either way; a local one uses the platform's own separators.
@@ -331,34 +334,33 @@ void MentenanceLogic::chooseBackupFolder()
         m_prompter.ShowErrorMessage(kSameFolder);
 }
 
-// When the backup in Folder was made: the last backup of this database's history into that folder,
-// else the file's own time where this machine sees it (a local database's backup).
+// When the backup in Folder was made, as this computer sees the file there (invalid when it does
+// not): the time the history records for that very backup, else the file's own time. Only a file
+// of a size the history records can be one of its backups, so only such a file is summed.
 QDateTime MentenanceLogic::backupTimeIn(const QString &folder)
 {
     if (folder.trimmed().isEmpty())
         return QDateTime();
-    QDateTime when;
+    const QString file = withSeparator(folder) + backupFileName();
+    const QFileInfo info(file);
+    if (!info.isFile())
+        return QDateTime();
+    QList<HistoryRow> history;
     try {
-        m_dm.DB_MORVINT.boundedCall([&] {
-            TQuery q(&m_dm.DB_MORVINT, &m_dm.IBTransaction1);
-            q.SQL << u"SELECT FILE_NAME, BACKUP_TIME FROM T_BACKUP ORDER BY BACKUP_ID DESC"_s;
-            for (q.open(); !q.eof(); q.next())
-                if (sameFolder(q.fieldByName(u"FILE_NAME"_s).asString(), folder)) {
-                    if (!q.fieldByName(u"BACKUP_TIME"_s).isNull())
-                        when = q.fieldByName(u"BACKUP_TIME"_s).asDateTime();
-                    break;
-                }
-            q.close();
-        });
+        history = readHistory();
     } catch (const std::exception &) {
-        // Not known: the screen and the question say so.
+        // Not known: the file's own time is shown.
     }
-    if (!when.isValid() && !remoteDatabase()) {
-        const QFileInfo file(withSeparator(folder) + backupFileName());
-        if (file.isFile())
-            when = file.lastModified();
-    }
-    return when;
+    BackupSum sum;
+    for (const HistoryRow &row : std::as_const(history))
+        if (row.sum.size == info.size()) {
+            try {
+                sum = ComputeBackupSum(file);
+            } catch (const std::exception &) {
+            }
+            break;
+        }
+    return madeAt(file, sum, history);
 }
 
 void MentenanceLogic::showBackupIn()
@@ -482,7 +484,11 @@ bool MentenanceLogic::backupOutOfReach(const QString &finalFile)
                 QString text = serviceFailure(r);
                 if (ReasonSaysDiskFull(r.message))
                     text = DiskFullText() + u"\n\r"_s + text;
-                if (firstWhole && !r.unreachable) {
+                if (!firstWhole && newest == beside) {
+                    // The first write went to the backup's own name: the whole backup of the run
+                    // before, beside it, is as it was.
+                    text += u"\n\r"_s + kEarlierBackupKept.arg(beside, finalFile);
+                } else if (firstWhole && !r.unreachable) {
                     // A whole new backup was made: the history shows when, as a restore will use it.
                     const QString unrecorded = rememberNewestWholeBackup(live, finalFile, first);
                     text += u"\n\r"_s + kNewBackupKept.arg(first, second);
@@ -537,77 +543,91 @@ void MentenanceLogic::recordBackup(const BackupSum &sum, const QDateTime &when)
         BackupTimeChanged();
 }
 
-// The sums recorded for this backup file: those beside it; without them, those that this
-// database's history keeps for backups into the same folder. Sums of backups elsewhere say nothing
-// about this file. A database error reaches the caller: it says nothing about whether sums exist.
-QList<BackupSum> MentenanceLogic::recordedSums(const QString &backupFile)
+// This computer's backup history, newest first, read in one bounded call on the program's
+// connection: on a server it is the first thing a restore asks, and a server that stopped
+// answering ends it there. Errors reach the caller.
+QList<MentenanceLogic::HistoryRow> MentenanceLogic::readHistory()
 {
-    QList<BackupSum> sums = ReadBackupSums(BackupSumFileName(backupFile));
-    if (!sums.isEmpty())
-        return sums;
+    QList<HistoryRow> rows;
     TTransaction &tr = m_dm.IBTransaction1;
     try {
-        // A history without the sum columns (an older database) records none.
-        if (BackupSumColumnsPresent(&m_dm.DB_MORVINT, &tr)) {
+        m_dm.DB_MORVINT.boundedCall([&] {
+            // A history without the sum columns (an older database) records none.
+            const bool withSums = BackupSumColumnsPresent(&m_dm.DB_MORVINT, &tr);
             TQuery q(&m_dm.DB_MORVINT, &tr);
-            q.SQL << u"SELECT FILE_NAME, SHA256, FILE_SIZE FROM T_BACKUP WHERE SHA256 IS NOT NULL"_s;
-            q.open();
-            for (; !q.eof(); q.next())
-                if (sameFolder(q.fieldByName(u"FILE_NAME"_s).asString(), FileName))
-                    sums.append(BackupSum{q.fieldByName(u"SHA256"_s).asString().toLower(),
-                                          q.fieldByName(u"FILE_SIZE"_s).asInt64()});
+            q.SQL << u"SELECT FILE_NAME, BACKUP_TIME"_s << (withSums ? u", SHA256, FILE_SIZE"_s : QString())
+                  << u"FROM T_BACKUP ORDER BY BACKUP_ID DESC"_s;
+            for (q.open(); !q.eof(); q.next()) {
+                HistoryRow row;
+                row.folder = q.field(0).asString();
+                if (!q.field(1).isNull())
+                    row.time = q.field(1).asDateTime();
+                if (withSums && !q.field(2).isNull() && !q.field(3).isNull())
+                    row.sum = BackupSum{q.field(2).asString().toLower(), q.field(3).asInt64()};
+                rows << row;
+            }
             q.close();
-        }
-        tr.commit();
+            tr.commit();
+        });
     } catch (const std::exception &) {
         tr.rollbackQuietly();
         throw;
     }
+    return rows;
+}
+
+// When BackupFile was made: the time this computer's history records for that very backup (the
+// same sum), else the file's own time. A backup copied in from elsewhere thus shows its own time,
+// not the time of this computer's last backup into the folder.
+QDateTime MentenanceLogic::madeAt(const QString &backupFile, const BackupSum &sum, const QList<HistoryRow> &history) const
+{
+    if (sum.isValid())
+        for (const HistoryRow &row : history)
+            if (row.sum == sum && row.time.isValid())
+                return row.time;
+    return QFileInfo(backupFile).lastModified();
+}
+
+// A failure on the program's connection in the office's words: a server that stopped answering is
+// said as such (the bounded call has put it so), one not reached as such, else the database's own.
+QString MentenanceLogic::connectionFailure(const std::exception &e) const
+{
+    const auto *fb = dynamic_cast<const FbError *>(&e);
+    if (!fb || !fb->isServerUnreachable() || fb->message().startsWith(m_dm.DB_MORVINT.stoppedAnsweringMessage()))
+        return errorText(e);
+    return serverNotReached(errorText(e));
+}
+
+// The sums recorded for this backup file: those beside it; without them, those that this
+// database's history keeps for backups into the same folder. Sums of backups elsewhere say nothing
+// about this file.
+QList<BackupSum> MentenanceLogic::recordedSums(const QString &backupFile, const QList<HistoryRow> &history) const
+{
+    QList<BackupSum> sums = ReadBackupSums(BackupSumFileName(backupFile));
+    if (!sums.isEmpty())
+        return sums;
+    for (const HistoryRow &row : history)
+        if (row.sum.isValid() && sameFolder(row.folder, FileName))
+            sums.append(row.sum);
     return sums;
 }
 
 // Before any restore: a backup file with a recorded sum must be byte for byte what was recorded;
 // one whose sum is not known (made elsewhere, or out of this machine's reach) is restored only
-// when the user says so. Known receives its sum and when it was made, for the restored history.
-bool MentenanceLogic::backupVerified(const QString &backupFile, bool readable, KnownBackup &known)
+// when the user says so. A history that could not be read (HistoryUnread says why) is not a
+// history without sums: without sums beside the file, the restore stops there.
+bool MentenanceLogic::backupVerified(const QString &backupFile, bool readable, const KnownBackup &known,
+                                     const QList<HistoryRow> &history, const QString &historyUnread)
 {
-    known = KnownBackup();
-    QList<BackupSum> sums;
-    try {
-        if (readable)
-            sums = recordedSums(backupFile);
-    } catch (const std::exception &e) {
-        // Unread sums are not "no sums": the check would become a question.
-        m_prompter.ShowErrorMessage(withReason(kRestoreFailed, errorText(e)));
+    const QList<BackupSum> sums = readable ? recordedSums(backupFile, history) : QList<BackupSum>();
+    if (sums.isEmpty() && readable && !historyUnread.isEmpty()) {
+        m_prompter.ShowErrorMessage(withReason(kRestoreFailed, historyUnread));
         return false;
-    }
-    if (readable) {
-        try {
-            known.sum = ComputeBackupSum(backupFile);
-        } catch (const std::exception &e) {
-            m_prompter.ShowErrorMessage(withReason(kRestoreFailed, errorText(e)));
-            return false;
-        }
-        known.time = QFileInfo(backupFile).lastModified();
     }
     if (sums.isEmpty())
         return m_prompter.ShowYesNoMessage(kUnverifiable, Prompter::MB_DEFBUTTON2) == Prompter::IDYES;
-    if (sums.contains(known.sum)) {
-        // When the history knows this backup, its time is when it was made.
-        try {
-            TQuery q(&m_dm.DB_MORVINT, &m_dm.IBTransaction1);
-            q.SQL << u"SELECT BACKUP_TIME FROM T_BACKUP WHERE SHA256 = :SHA256 ORDER BY BACKUP_ID DESC"_s;
-            q.paramByName(u"SHA256"_s).setAsString(known.sum.sha256);
-            q.open();
-            if (!q.eof() && !q.field(0).isNull())
-                known.time = q.field(0).asDateTime();
-            q.close();
-            m_dm.IBTransaction1.commit();
-        } catch (const std::exception &) {
-            m_dm.IBTransaction1.rollbackQuietly();
-        }
+    if (sums.contains(known.sum))
         return true;
-    }
     m_prompter.ShowErrorMessage(kSumMismatch + u"\n"_s + QDir::toNativeSeparators(backupFile) + u"\nSHA-256: "_s
                                 + known.sum.sha256 + u" ("_s + QString::number(known.sum.size) + u" bytes)"_s);
     return false;
@@ -618,35 +638,64 @@ bool MentenanceLogic::backupVerified(const QString &backupFile, bool readable, K
 
 bool MentenanceLogic::restore()
 {
+    const bool remote = remoteDatabase();
+    if (FileName.trimmed().isEmpty()) {
+        m_prompter.ShowErrorMessage(kBackupFileNotFound);
+        return false;
+    }
     const QString backupFile = withSeparator(FileName) + backupFileName();
     // In a server folder out of reach, the newest whole backup may be the one beside it.
-    const QString newest = remoteDatabase() ? newestWholeBackup(m_dm.settings().databaseName(), backupFile) : backupFile;
-    // The question names the backup and when it was made; the screen shows the same time.
-    showBackupIn();
-    const QString made = BackupTime.isValid() ? backupTimeText() : kTimeUnknown;
-    if (m_prompter.ShowYesNoMessage(kAskRestore + kRestoreFrom.arg(QDir::toNativeSeparators(newest), made),
-                                    Prompter::MB_DEFBUTTON2)
-        != Prompter::IDYES)
-        return false;
-    KnownBackup known;
-    if (remoteDatabase()) {
-        if (FileName.trimmed().isEmpty()) {
-            m_prompter.ShowErrorMessage(kBackupFileNotFound);
+    const QString newest = remote ? newestWholeBackup(m_dm.settings().databaseName(), backupFile) : backupFile;
+    // The history first: on a server that stopped answering or cannot be reached, the restore
+    // ends here, after one wait. One that only cannot be read is said if its sums are needed.
+    QList<HistoryRow> history;
+    QString historyUnread;
+    try {
+        history = readHistory();
+    } catch (const std::exception &e) {
+        const auto *fb = dynamic_cast<const FbError *>(&e);
+        if (fb && fb->isServerUnreachable()) {
+            m_prompter.ShowErrorMessage(withReason(kRestoreFailed, connectionFailure(e)));
             return false;
         }
-        // The file lies on the server: it is checked here only when this machine reaches it.
+        historyUnread = errorText(e);
+    }
+    // A file on the server is seen here only where this machine reaches the server's folder.
+    bool readable = true;
+    if (remote) {
         const ServerFolder reach = serverFolder(withSeparator(FileName));
         if (reach.reach == ServerFolder::NotReached) {
             m_prompter.ShowErrorMessage(withReason(kRestoreFailed, reach.message));
             return false;
         }
-        const bool readable = reach.reach == ServerFolder::Same;
-        if (readable && !QFileInfo(backupFile).isFile()) {
-            m_prompter.ShowErrorMessage(kBackupFileNotFound);
+        readable = reach.reach == ServerFolder::Same;
+    }
+    if (readable && !QFileInfo(backupFile).isFile()) {
+        m_prompter.ShowErrorMessage(kBackupFileNotFound);
+        return false;
+    }
+    KnownBackup known;
+    if (readable) {
+        try {
+            known.sum = ComputeBackupSum(backupFile);
+        } catch (const std::exception &e) {
+            m_prompter.ShowErrorMessage(withReason(kRestoreFailed, errorText(e)));
             return false;
         }
-        if (!backupVerified(backupFile, readable, known))
-            return false;
+        known.time = madeAt(backupFile, known.sum, history);
+    }
+    // The question names the backup and when it was made; the screen shows the same time.
+    BackupTime = known.time;
+    if (BackupTimeChanged)
+        BackupTimeChanged();
+    const QString made = BackupTime.isValid() ? backupTimeText() : kTimeUnknown;
+    if (m_prompter.ShowYesNoMessage(kAskRestore + kRestoreFrom.arg(QDir::toNativeSeparators(newest), made),
+                                    Prompter::MB_DEFBUTTON2)
+        != Prompter::IDYES)
+        return false;
+    if (!backupVerified(backupFile, readable, known, history, historyUnread))
+        return false;
+    if (remote) {
         // Out of reach, the newest whole backup first, then the other name.
         if (readable)
             return restoreRemote(backupFile, QString(), known);
@@ -654,12 +703,6 @@ bool MentenanceLogic::restore()
         return restoreRemote(newest, other, known);
     }
     QFile::remove(restoreTempPath());
-    if (FileName.trimmed().isEmpty() || !QFileInfo(backupFile).isFile()) {
-        m_prompter.ShowErrorMessage(kBackupFileNotFound);
-        return false;
-    }
-    if (!backupVerified(backupFile, true, known))
-        return false;
     return restoreLocal(backupFile, known);
 }
 
@@ -799,9 +842,7 @@ bool MentenanceLogic::restoreRemote(QString backupFile, const QString &besideFil
         });
         journal.write();
     } catch (const std::exception &e) {
-        const auto *fb = dynamic_cast<const FbError *>(&e);
-        return failed(withReason(kRestoreFailed, fb && fb->isServerUnreachable() ? serverNotReached(errorText(e))
-                                                                                  : errorText(e)));
+        return failed(withReason(kRestoreFailed, connectionFailure(e)));
     }
 
     // Before the live database is written over, a failure leaves it as it was; the temporary
@@ -811,6 +852,12 @@ bool MentenanceLogic::restoreRemote(QString backupFile, const QString &besideFil
         if (dropQuietly(journal.temp))
             RemoteRestoreJournal::clear();
         return failed(text);
+    };
+    // A server that stopped answering (or is gone) is not asked again, which would be a second
+    // wait: what the restore made there stays for the next restore, which replaces and removes
+    // it, and the journal for the next start.
+    auto unanswered = [&](const QString &text) {
+        return failed(text + u"\n\r"_s + kLeftOnServer.arg(databaseFolder()));
     };
 
     StepReached("remote-restore-trial");
@@ -824,6 +871,8 @@ bool MentenanceLogic::restoreRemote(QString backupFile, const QString &besideFil
         }
     }
     QString why = said(trial);
+    if (trial.unreachable)
+        return unanswered(withReason(kRestoreFailed, why));
     if (!trial.ok || !probeOpens(journal.temp, &why))
         return untouched(withReason(kRestoreFailed, why));
     // The temporary database has proved the backup whole and is not needed again: it goes now, so
@@ -840,6 +889,8 @@ bool MentenanceLogic::restoreRemote(QString backupFile, const QString &besideFil
 
     StepReached("remote-restore-keeping");
     const BackupService::Result kept = m_service.backup(live, journal.kept, login());
+    if (kept.unreachable)
+        return unanswered(withReason(kRestoreAborted, said(kept)));
     if (!kept.ok)
         return untouched(withReason(kRestoreAborted, said(kept)));
     try {
@@ -855,6 +906,9 @@ bool MentenanceLogic::restoreRemote(QString backupFile, const QString &besideFil
     // Open on another terminal: the library refuses before it touches anything.
     if (put.refused)
         return untouched(withReason(kRestoreAborted, kOpenElsewhere + u'\n' + why));
+    // Not answering, the server is not asked to put it back: the next start offers the way back.
+    if (put.unreachable)
+        return failed(withReason(kRestoreAborted, why) + u"\n\r"_s + kNotPutBack.arg(journal.kept));
     if (!put.ok || !probeOpens(live, &why)) {
         const BackupService::Result back = m_service.forceRestore(live, journal.kept, login());
         QString backWhy;

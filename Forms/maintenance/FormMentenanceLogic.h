@@ -24,6 +24,7 @@
 #include <QList>
 #include <QString>
 
+#include <exception>
 #include <functional>
 
 class Clock;
@@ -52,12 +53,15 @@ public:
     // The folder picker for the backup folder.
     void chooseBackupFolder();
     // BackupTime := when the backup in FileName was made (invalid when not known), the one a
-    // restore would use; the screen calls it when the folder is typed.
+    // restore would use: the time this computer's history records for that very file (the same
+    // SHA-256), else the file's own time. The screen calls it when the folder is typed.
     void showBackupIn();
     // Backs the database up into FileName; true when it was backed up and recorded.
     bool backup();
     // Restores the database from the backup in FileName; true when the restored one is in place.
-    // The restored database's history then holds that backup, as the one last made of its data.
+    // A missing backup is said before anything is asked; the question names the backup and when
+    // it was made, as showBackupIn() tells it. The restored database's history then holds that
+    // backup, as the one last made of its data.
     bool restore();
     // Tests and applies the connection setting (a database that this program cannot use, of a
     // newer data version or shut down, is refused); false keeps the screen open.
@@ -77,6 +81,13 @@ private:
         BackupSum sum;
         QDateTime time;
     };
+    // A row of this computer's backup history: the folder, when, and the sum where it was kept.
+    struct HistoryRow
+    {
+        QString folder;
+        QDateTime time;
+        BackupSum sum;
+    };
 
     bool remoteDatabase() const;
     void commitBounded();
@@ -94,8 +105,12 @@ private:
     bool backupTo(const QString &backupFile, const QString &finalFile, bool installHere);
     bool backupOutOfReach(const QString &finalFile);
     void recordBackup(const BackupSum &sum, const QDateTime &when);
-    QList<BackupSum> recordedSums(const QString &backupFile);
-    bool backupVerified(const QString &backupFile, bool readable, KnownBackup &known);
+    QList<HistoryRow> readHistory();
+    QDateTime madeAt(const QString &backupFile, const BackupSum &sum, const QList<HistoryRow> &history) const;
+    QString connectionFailure(const std::exception &e) const;
+    QList<BackupSum> recordedSums(const QString &backupFile, const QList<HistoryRow> &history) const;
+    bool backupVerified(const QString &backupFile, bool readable, const KnownBackup &known,
+                        const QList<HistoryRow> &history, const QString &historyUnread);
     bool restoreLocal(const QString &backupFile, const KnownBackup &known);
     bool restoreRemote(QString backupFile, const QString &besideFile, const KnownBackup &known);
     bool probeOpens(const QString &databaseName, QString *message) const;

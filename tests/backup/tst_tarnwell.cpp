@@ -1,21 +1,30 @@
+#include "CpuLimit.h"
 #include "DataModule1.h"
 #include "FbDatabase.h"
+#include "PrivateServer.h"
 #include "Schema.h"
 #include "SilentServer.h"
 #include "TestDatabase.h"
 #include "tarnwell.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #ifndef Q_OS_WIN
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 #endif
 
@@ -136,6 +145,9 @@ private slots:
     void missingNamesAreRefused();
     void silentServerEndsEachCallAtTheConnectTimeout();
     void remoteRoundTripThroughTheServer();
+    void longJobOnASlowServerIsNotCutAndAStoppedOneIs_data();
+    void longJobOnASlowServerIsNotCutAndAStoppedOneIs();
+    void aCutEndsOnlyTheLibrarysOwnConnection();
 
 private:
     int m_inputWriter = -1;
@@ -364,6 +376,160 @@ void TestTarnwell::remoteRoundTripThroughTheServer()
     // the server's password is checked: a wrong one fails the backup
     const Result wrong = backup(s.databaseName(), dir.filePath(u"WRONG.FBK"_s), {login.user, "wrong-password", 15});
     QCOMPARE(wrong.code, int(TARNWELL_FAILED));
+}
+
+
+void TestTarnwell::longJobOnASlowServerIsNotCutAndAStoppedOneIs_data()
+{
+    QTest::addColumn<bool>("isRestore");
+    QTest::addColumn<int>("permille"); // of one processor the server is given while it works
+    QTest::addColumn<int>("rows");     // besides the known ones
+    QTest::newRow("backup") << false << 10 << 30000;
+    QTest::newRow("restore") << true << 25 << 0;
+}
+
+// A server that works slowly (held to a small share of one processor once the job is under way)
+// takes several times the connect timeout over a backup or a restore: the job is not cut, and what
+// it made is whole. The same server stopped (SIGSTOP) in the middle of the job ends it within the
+// timeout.
+void TestTarnwell::longJobOnASlowServerIsNotCutAndAStoppedOneIs()
+{
+    QFETCH(bool, isRestore);
+    QFETCH(int, permille);
+    QFETCH(int, rows);
+    if (qEnvironmentVariable("MORVINT_TEST_SERVER").isEmpty())
+        QSKIP("MORVINT_TEST_SERVER is not set");
+    TestDatabase t;
+    fillKnownRows(t.db(), t.tr());
+    t.addBulkRows(rows);
+    PrivateServer server(t.dir() + u"/fb"_s);
+    QVERIFY(server.start());
+    CpuLimit limit(server.pid());
+    if (!limit.ok())
+        QSKIP(qPrintable(limit.why()));
+    t.reachThrough(server.server());
+    const ConnectionSettings s = t.dm().settings();
+    Login login = Login::of(s);
+    login.connectTimeout = 3;
+    const QString fbk = t.dir() + u"/MORVINT.FBK"_s;
+    const QString onServer = s.Host + u':' + t.dir() + u'/'; // and a file name
+    QCOMPARE(backup(s.databaseName(), fbk, login).code, int(TARNWELL_OK));
+    // Runs the job into Name; once the server writes there, it is slowed and Then is done.
+    bool slowed = true;
+    auto run = [&](const QString &name, const std::function<void()> &then) {
+        const QString written = t.dir() + u'/' + name + (isRestore ? u".FDB"_s : u".FBK"_s);
+        std::atomic<bool> over{false};
+        std::thread watcher([&] {
+            while (!over && QFileInfo(written).size() <= 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            slowed = !over && limit.set(permille) && slowed;
+            if (!over)
+                then();
+        });
+        Result r = isRestore ? restore(onServer + name + u".FDB"_s, fbk, login) : backup(s.databaseName(), written, login);
+        if (isRestore)
+            r.code = r.code == 1 ? TARNWELL_OK : TARNWELL_FAILED;
+        over = true;
+        watcher.join();
+        server.resume();
+        limit.set(0);
+        return r;
+    };
+
+    QElapsedTimer clock;
+    clock.start();
+    const Result whole = run(u"WHOLE"_s, [] {});
+    const qint64 took = clock.elapsed();
+    QVERIFY2(whole.code == TARNWELL_OK, qPrintable(whole.message));
+    QVERIFY(slowed);
+    QVERIFY2(took > 2 * 3000, qPrintable(u"%1 ms: not slow enough to tell"_s.arg(took)));
+    if (!isRestore) {
+        const Result r = restore(onServer + u"WHOLE.FDB"_s, t.dir() + u"/WHOLE.FBK"_s, login);
+        QVERIFY2(r.code == 1, qPrintable(r.message));
+    }
+    QCOMPARE(knownName(onServer + u"WHOLE.FDB"_s, s), u"千代田区"_s);
+
+    // stopped for good while it works, the server ends the job within the timeout
+    std::atomic<qint64> stoppedAt{-1};
+    clock.restart();
+    const Result cut = run(u"CUT"_s, [&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        server.pause();
+        stoppedAt = clock.elapsed();
+    });
+    const qint64 afterStop = clock.elapsed() - stoppedAt;
+    QVERIFY2(isRestore ? cut.code == TARNWELL_FAILED : cut.code == TARNWELL_STOPPED_ANSWERING, qPrintable(cut.message));
+    QVERIFY2(cut.message.contains(u"stopped answering"_s), qPrintable(cut.message));
+    QVERIFY2(stoppedAt >= 0 && afterStop < 3000 + 1500, qPrintable(QString::number(afterStop)));
+}
+
+// A cut ends the library's own connection and nothing else of the process: here another thread
+// opens a connection of its own while the library attaches (the server is stopped for a moment
+// then), and the server then stops for good. The library's call ends at the timeout; the other
+// thread's connection still carries bytes both ways.
+void TestTarnwell::aCutEndsOnlyTheLibrarysOwnConnection()
+{
+    if (qEnvironmentVariable("MORVINT_TEST_SERVER").isEmpty())
+        QSKIP("MORVINT_TEST_SERVER is not set");
+    TestDatabase t;
+    t.addBulkRows(12000); // enough that the server is caught at its work
+    PrivateServer server(t.dir() + u"/fb"_s);
+    QVERIFY(server.start());
+    t.reachThrough(server.server());
+    const ConnectionSettings s = t.dm().settings();
+    Login login = Login::of(s);
+    login.connectTimeout = 3;
+    const QString fbk = t.dir() + u"/MORVINT.FBK"_s;
+
+    // a listener of the test's own on the loopback interface
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    QVERIFY(listener >= 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    QVERIFY(::bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0);
+    QVERIFY(::listen(listener, 1) == 0);
+    QVERIFY(::getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length) == 0);
+    int client = -1;
+    int accepted = -1;
+    const auto closeAll = qScopeGuard([&] {
+        for (const int fd : {client, accepted, listener})
+            if (fd >= 0)
+                ::close(fd);
+    });
+
+    server.pause();
+    std::thread other([&] {
+        // the library is attaching now, held by the stopped server
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        client = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (client >= 0 && ::connect(client, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0)
+            accepted = ::accept(listener, nullptr, nullptr);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        server.resume();
+        // the server writes the backup; it stops again, now for good
+        QDeadlineTimer deadline(30000);
+        while (!deadline.hasExpired() && QFileInfo(fbk).size() <= 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        server.pause();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    const Result b = backup(s.databaseName(), fbk, login);
+    other.join();
+    server.resume();
+    QVERIFY2(b.code == TARNWELL_STOPPED_ANSWERING, qPrintable(b.message));
+    QVERIFY2(clock.elapsed() < 30000, qPrintable(QString::number(clock.elapsed())));
+
+    QVERIFY(client >= 0 && accepted >= 0);
+    char byte = 0;
+    QCOMPARE(::send(client, "a", 1, MSG_NOSIGNAL), ssize_t(1));
+    QCOMPARE(::recv(accepted, &byte, 1, 0), ssize_t(1));
+    QCOMPARE(byte, 'a');
+    QCOMPARE(::send(accepted, "b", 1, MSG_NOSIGNAL), ssize_t(1));
+    QCOMPARE(::recv(client, &byte, 1, 0), ssize_t(1));
+    QCOMPARE(byte, 'b');
 }
 
 QTEST_GUILESS_MAIN(TestTarnwell)

@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -322,10 +323,16 @@ void TestMentenanceScreen::backupThroughTheScreen()
 }
 
 // Beside the folder typed, the panel shows when the backup there was made (the one a restore
-// would use), not the last backup made into another folder.
+// would use), not the last backup made into another folder, nor one that the history records for
+// that folder but that is not the file there.
 void TestMentenanceScreen::typedFolderShowsItsBackupTime()
 {
-    m_db->exec(u"INSERT INTO T_BACKUP (FILE_NAME, BACKUP_TIME) VALUES ('/media/usb', '2026-11-30 17:45:00')"_s);
+    const QString usb = m_home->filePath(u"usb"_s);
+    TQuery q(&m_db->db(), &m_db->tr());
+    q.SQL << u"INSERT INTO T_BACKUP (FILE_NAME, BACKUP_TIME) VALUES (:FOLDER, '2026-10-01 09:00:00')"_s;
+    q.paramByName(u"FOLDER"_s).setAsString(usb);
+    q.execSQL();
+    m_db->tr().commit();
     m_db->exec(u"INSERT INTO T_BACKUP (FILE_NAME, BACKUP_TIME) VALUES ('/media/nas', '2026-12-14 08:30:00')"_s);
     TfrmMentenance *s = newScreen();
     s->resize(1000, 700);
@@ -341,7 +348,16 @@ void TestMentenanceScreen::typedFolderShowsItsBackupTime()
         QTest::keyClicks(s->EditFileName, text);
         QTest::keyClick(s->EditFileName, Qt::Key_Tab);
     };
-    typeAndLeave(u"/media/usb/"_s);
+    // a folder that holds a backup the history does not record: the file's own time
+    QVERIFY(QDir().mkpath(usb));
+    QFile backup(usb + u"/MORVINT.FBK"_s);
+    QVERIFY(backup.open(QIODevice::WriteOnly));
+    QCOMPARE(backup.write("not summed"), qint64(10));
+    backup.close();
+    QVERIFY(backup.open(QIODevice::ReadWrite));
+    QVERIFY(backup.setFileTime(QDateTime(QDate(2026, 11, 30), QTime(17, 45)), QFileDevice::FileModificationTime));
+    backup.close();
+    typeAndLeave(usb + u'/');
     QCOMPARE(s->PanelBackupTime->text(), u"2026/11/30 17:45"_s);
     const QString png = QDir(QCoreApplication::applicationDirPath()).filePath(u"mentenance-typed-folder.png"_s);
     QVERIFY(s->grab().save(png));

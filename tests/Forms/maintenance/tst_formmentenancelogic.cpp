@@ -228,6 +228,9 @@ private slots:
     void restoreNamesTheBackupAndShowsWhatItRestored();
     void stoppedServerEndsBackupAndRestoreAtTheTimeout_data();
     void stoppedServerEndsBackupAndRestoreAtTheTimeout();
+    void restoreFromAStoppedServerEndsAfterOneWait();
+    void restoreQuestionGivesTheBackupFilesOwnTime_data();
+    void restoreQuestionGivesTheBackupFilesOwnTime();
 };
 
 void TestMentenance::initTestCase()
@@ -623,9 +626,10 @@ void TestMentenance::restoreQuestionsAndRefusals_data()
     QTest::addColumn<QStringList>("expectedLog");
     const QString ask = u"yesno:データの復元を行います。よろしいですか？:256"_s;
     QTest::newRow("declined") << true << QList<int>{Prompter::IDNO} << QStringList{ask};
+    // said before anything is asked
     QTest::newRow("no backup in the folder")
         << false << QList<int>{Prompter::IDYES}
-        << QStringList{ask, u"error:バックアップファイルが見つかりませんでした。\n参照をクリックしてバックアップファイルを選択してください。"_s};
+        << QStringList{u"error:バックアップファイルが見つかりませんでした。\n参照をクリックしてバックアップファイルを選択してください。"_s};
 }
 
 void TestMentenance::restoreQuestionsAndRefusals()
@@ -1026,15 +1030,13 @@ void TestMentenance::silentServerEndsBackupAndRestoreAtTheConnectTimeout()
     QVERIFY(!f.wait.open);
 
     f.prompter.log.clear();
-    // without the folder here the backup cannot be checked, which is asked first
-    f.prompter.answers = folderHere ? QList<int>{Prompter::IDYES} : QList<int>{Prompter::IDYES, Prompter::IDYES};
+    // said before anything is asked: the server was not reached for the database's history
     QVERIFY(!f.logic.restore());
     const QStringList log = f.log();
-    QCOMPARE(log.first(), kAskRestore);
-    QVERIFY2(log.last().startsWith(kRestoreFailed + u"\n\r"_s + reached), qPrintable(log.last()));
-    QVERIFY2(log.last().contains(folderHere ? f.logic.FileName : s.Path), qPrintable(log.last()));
+    QCOMPARE(log.size(), 1);
+    QVERIFY2(log[0].startsWith(kRestoreFailed + u"\n\r"_s + reached), qPrintable(log[0]));
+    QVERIFY2(log[0].contains(s.Path), qPrintable(log[0]));
     QVERIFY(!f.wait.open);
-    QVERIFY(f.prompter.answers.isEmpty());
     QVERIFY(silent.reached());
     QVERIFY(!QFileInfo::exists(RemoteRestoreJournal::fileName()));
     // a few waits of a second; the bound only tells the timeout from the client library's minutes
@@ -1131,6 +1133,9 @@ void TestMentenance::fullDiskOutOfReachKeepsAWholeBackupThatRestoreFinds()
     QVERIFY(!f.logic.backup());
     QCOMPARE(f.log().size(), 1);
     QVERIFY2(f.log()[0].startsWith(u"error:"_s + kBackupFailed + u"\n\rディスクの空き容量がありません（disk full）。"_s),
+             qPrintable(f.log()[0]));
+    // and says, as the first failure did, where the whole backup is
+    QVERIFY2(f.log()[0].contains(u"前回のバックアップはサーバーの "_s + folder + u"/MORVINT.FBK.tmp にあります。"_s),
              qPrintable(f.log()[0]));
     QCOMPARE(readAll(theirs + u"/MORVINT.FBK.tmp"_s), whole);
 
@@ -1267,7 +1272,114 @@ void TestMentenance::stoppedServerEndsBackupAndRestoreAtTheTimeout()
     // the office's data is whole and in place
     QCOMPARE(f.knownName(), u"千代田区"_s);
     QCOMPARE(f.t.scalar(u"SELECT COUNT(*) FROM M_HOKENSYA"_s), 12001);
+    if (restore) {
+        // what the cut restore left on the server is said, and goes with the next restore (once
+        // the server, going on, has finished the restore it was cut off from)
+        QVERIFY2(shown.contains(u"\n\r復元の途中のデータベースがサーバーの "_s + f.t.dir()
+                                + u"/ に残っていることがあります。次回のデータの復元で削除します。"_s),
+                 qPrintable(shown));
+        const QString trial = server.server() + u':' + f.t.dir() + u"/TRIAL_TEMP_MORVINT.FDB"_s;
+        const ConnectionSettings s = f.t.dm().settings();
+        QDeadlineTimer deadline(30000);
+        while (!deadline.hasExpired()
+               && !probeConnection(f.t.db(), trial, s.User, s.Password, u"SELECT 1 FROM RDB$DATABASE"_s).ok)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        f.prompter.log.clear();
+        f.prompter.answers = {Prompter::IDYES};
+        QVERIFY2(f.logic.restore(), qPrintable(f.log().join(u"\n--\n"_s)));
+        QCOMPARE(QDir(f.t.dir()).entryList(QDir::Files), QStringList{u"MORVINT.FDB"_s});
+    }
     f.t.db().close();
+}
+
+// The server took the program's connection and then stopped (SIGSTOP) before the restore was
+// asked for: the restore gives up after one wait of the connect timeout, says that the server
+// stopped answering (not that it could not be reached: the connection had been made), and touches
+// nothing.
+void TestMentenance::restoreFromAStoppedServerEndsAfterOneWait()
+{
+    if (qEnvironmentVariable("MORVINT_TEST_SERVER").isEmpty())
+        QSKIP("MORVINT_TEST_SERVER is not set");
+    Fixture f;
+    const QString folder = f.makeFolder(u"bk"_s);
+    PrivateServer server(f.folder(u"fb"_s));
+    QVERIFY(server.start());
+    f.t.reachThrough(server.server());
+    f.t.db().ConnectTimeout = 3;
+    f.logic.FileName = folder;
+    QVERIFY(f.logic.backup());
+    QCOMPARE(f.knownName(), u"千代田区"_s); // the program's connection is open
+    f.prompter.log.clear();
+    f.prompter.answers = {Prompter::IDYES, Prompter::IDYES};
+
+    server.pause();
+    QElapsedTimer clock;
+    clock.start();
+    const bool done = f.logic.restore();
+    const qint64 took = clock.elapsed();
+    server.resume();
+    QVERIFY(!done);
+    const QStringList log = f.log();
+    QVERIFY2(log.size() == 1, qPrintable(log.join(u"\n--\n"_s)));
+    QVERIFY2(log[0].startsWith(kRestoreFailed + u"\n\rデータベースサーバー "_s + server.server()
+                               + u" が応答しなくなりました（3 秒"_s),
+             qPrintable(log[0]));
+    QVERIFY2(took < 3000 + 2000, qPrintable(QString::number(took)));
+    QVERIFY(!f.wait.open);
+    QCOMPARE(f.library.restores, 0);
+    QCOMPARE(f.knownName(), u"千代田区"_s);
+    f.t.db().close();
+}
+
+void TestMentenance::restoreQuestionGivesTheBackupFilesOwnTime_data()
+{
+    QTest::addColumn<bool>("copiedIn");
+    QTest::newRow("this computer's backup: the history's time") << false;
+    QTest::newRow("copied in from another computer: its own time") << true;
+}
+
+// The panel and the restore's question give when the backup file in the folder was made: the time
+// of this computer's history only where the history records that very backup (its SHA-256); a
+// backup copied in from another computer (with the sum that computer wrote beside it) shows its
+// own time, not the time of this computer's last backup into the folder.
+void TestMentenance::restoreQuestionGivesTheBackupFilesOwnTime()
+{
+    QFETCH(bool, copiedIn);
+    Fixture f;
+    const QString folder = f.makeFolder(u"bk"_s);
+    const QString fbk = folder + u"/MORVINT.FBK"_s;
+    f.logic.FileName = folder;
+    QVERIFY(f.logic.backup());
+    QDateTime made = f.clock.now();
+    QString name = u"千代田区"_s;
+    if (copiedIn) {
+        TestDatabase other;
+        other.exec(u"INSERT INTO M_HOKENSYA (HOKENSYA_NO, HOKENSYA_NAME) VALUES ('131016', '世田谷区')"_s);
+        const ConnectionSettings s = other.dm().settings();
+        TarnwellBackupService service;
+        const QString written = folder + u"/MORVINT.FBK.copy"_s;
+        const BackupService::Result r = service.backup(other.path(), written, {s.User, s.Password, 0});
+        QVERIFY2(r.ok, qPrintable(r.message));
+        InstallBackupFile(written, fbk);
+        made = QDateTime(QDate(2026, 3, 3), QTime(9, 15, 0));
+        QFile file(fbk);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(made, QFileDevice::FileModificationTime));
+        name = u"世田谷区"_s;
+    }
+    f.rename(u"港区"_s);
+    f.prompter.log.clear();
+
+    f.logic.FileName = folder;
+    f.logic.showBackupIn();
+    QCOMPARE(f.logic.BackupTime, made);
+    f.prompter.answers = {Prompter::IDYES};
+    QVERIFY(f.logic.restore());
+    QCOMPARE(f.prompter.log[0].text, u"データの復元を行います。よろしいですか？\n\n復元するバックアップ："_s
+                                         + QDir::toNativeSeparators(fbk) + u"\n作成日時："_s
+                                         + QLocale().toString(made, QLocale::ShortFormat));
+    QCOMPARE(f.log(), (QStringList{kAskRestore, u"info:リストアは正常に終了しました。"_s}));
+    QCOMPARE(f.knownName(), name);
 }
 
 QTEST_GUILESS_MAIN(TestMentenance)

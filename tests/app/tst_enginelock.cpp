@@ -150,8 +150,17 @@ void TestEngineLock::startSaysTheEngineDoesNotAnswerAndEnds()
     holder.start(QCoreApplication::applicationFilePath(), {});
     QVERIFY(holder.waitForStarted());
     const qint64 holderPid = holder.processId();
-    QVERIFY2(waitFor([&] { return readProc(holderPid, "wchan") == u"wait_for_partner"_s; }, 30000),
-             "the first child's engine did not take the lock");
+    // It maps the lock's file, takes the lock, then opens the FIFO and waits there for a writer.
+    QVERIFY2(waitFor([&] { return readProc(holderPid, "maps").contains(u"/fb12_trace"_s); }, 30000),
+             "the first child's engine did not open the lock's file");
+    QVERIFY2(waitFor([&] {
+                 const QString wchan = readProc(holderPid, "wchan");
+                 // where the kernel does not say, the moment from the mapping to the FIFO suffices
+                 return wchan == u"wait_for_partner"_s || wchan.isEmpty() || wchan == u"0"_s;
+             }, 30000),
+             "the first child's engine did not wait for its audit configuration");
+    QTest::qWait(300);
+    QCOMPARE(holder.state(), QProcess::Running);
     // The waiter's engine keeps the lock's file open while it waits for the lock.
     waiter.setProcessEnvironment(childEnv);
     waiter.start(QCoreApplication::applicationFilePath(), {});

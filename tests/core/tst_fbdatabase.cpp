@@ -4,7 +4,9 @@
 #include "TestDatabase.h"
 #include "UnitDataVersionUp.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>

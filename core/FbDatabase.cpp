@@ -3,8 +3,11 @@
 #include "ConnectionProbe.h"
 #include "Cp932.h"
 
+#include <QDir>
+
 #include <ibase.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -14,6 +17,7 @@
 #include <cmath>
 #include <cstring>
 #include <ctime>
+#include <memory>
 
 namespace {
 
@@ -33,10 +37,18 @@ bool isConflictCode(ISC_STATUS code)
         || code == isc_lock_timeout;
 }
 
+// A server sends the system's error as its text: a file that is not there, as the server's C
+// library words it (English on a server that runs without a language of its own).
+bool isMissingFileText(const char *text)
+{
+    return text && (std::strcmp(text, "No such file or directory") == 0 || std::strcmp(text, std::strerror(ENOENT)) == 0);
+}
+
 // Why a statement failed, in the office's words, from the codes of the status vector; the server's
 // own text follows on the next lines. The first code that has a reason of its own wins, except
-// that a row held by another connection and a full disk are named whatever came first.
-QString statusReason(const ISC_STATUS *status)
+// that a row held by another connection and a full disk are named whatever came first. Remote:
+// the database is on a server, where a missing file is the server's.
+QString statusReason(const ISC_STATUS *status, bool remote = false)
 {
     bool conflict = false, diskFull = false, noPermission = false, fileMissing = false;
     QList<ISC_STATUS> codes;
@@ -56,6 +68,8 @@ QString statusReason(const ISC_STATUS *status)
             noPermission = noPermission
                 || (onUnix ? (value == EACCES || value == EPERM || value == EROFS) : (value == 5 /* ERROR_ACCESS_DENIED */));
             fileMissing = fileMissing || (onUnix ? value == ENOENT : (value == 2 || value == 3 /* not found */));
+        } else if (kind == isc_arg_interpreted) {
+            fileMissing = fileMissing || isMissingFileText(reinterpret_cast<const char *>(value));
         }
     }
     if (conflict)
@@ -98,6 +112,9 @@ QString statusReason(const ISC_STATUS *status)
     }
     if (noPermission)
         return QStringLiteral("データベースのファイルにアクセスする権限がありません。");
+    if (fileMissing && remote)
+        return QStringLiteral("サーバーにデータベースのファイルが見つかりません。"
+                              "接続先のパスの入力間違いや、サーバーでのファイルの移動・名前の変更がないか確認してください。");
     if (fileMissing)
         return QStringLiteral("データベースのファイルが見つかりません。");
     for (const ISC_STATUS code : std::as_const(codes))
@@ -107,9 +124,9 @@ QString statusReason(const ISC_STATUS *status)
 }
 
 // The message: what failed (when the caller says it), why, then the server's own text.
-[[noreturn]] void raise(const ISC_STATUS *status, const QString &context = {})
+[[noreturn]] void raise(const ISC_STATUS *status, const QString &context = {}, bool remote = false)
 {
-    QString msg = statusReason(status) + QLatin1Char('\n') + statusMessage(status);
+    QString msg = statusReason(status, remote) + QLatin1Char('\n') + statusMessage(status);
     if (!context.isEmpty())
         msg = context + QLatin1Char('\n') + msg;
     throw FbError(msg, isc_sqlcode(status), long(status[1]));
@@ -144,6 +161,50 @@ XSQLDA *allocSqlda(int n)
     return da;
 }
 
+// An attach or a create of the embedded engine (Call, into Handle) on a thread of its own, waited
+// for at most Seconds. False when it has not come back by then: it is left to its thread, which
+// lets go of the connection should the engine ever answer.
+bool callEngineWithin(int seconds, const std::function<void(ISC_STATUS *, isc_db_handle *)> &call,
+                      ISC_STATUS *status, isc_db_handle *handle)
+{
+    struct Shared
+    {
+        std::mutex mutex;
+        std::condition_variable finished;
+        bool done = false;
+        bool abandoned = false;
+        ISC_STATUS_ARRAY status = {};
+        isc_db_handle handle = 0;
+    };
+    auto shared = std::make_shared<Shared>();
+    std::thread([shared, call] {
+        ISC_STATUS_ARRAY st = {};
+        isc_db_handle h = 0;
+        call(st, &h);
+        bool abandoned = false;
+        {
+            std::lock_guard<std::mutex> lock(shared->mutex);
+            abandoned = shared->abandoned;
+            std::copy(st, st + ISC_STATUS_LENGTH, shared->status);
+            shared->handle = h;
+            shared->done = true;
+        }
+        shared->finished.notify_all();
+        if (abandoned && h) {
+            ISC_STATUS_ARRAY ignored;
+            isc_detach_database(ignored, &h);
+        }
+    }).detach();
+    std::unique_lock<std::mutex> lock(shared->mutex);
+    if (!shared->finished.wait_for(lock, std::chrono::seconds(seconds), [&] { return shared->done; })) {
+        shared->abandoned = true;
+        return false;
+    }
+    std::copy(shared->status, shared->status + ISC_STATUS_LENGTH, status);
+    *handle = shared->handle;
+    return true;
+}
+
 } // namespace
 
 FbError::FbError(const QString &message, long sqlCode, long gdsCode)
@@ -151,6 +212,29 @@ FbError::FbError(const QString &message, long sqlCode, long gdsCode)
     , m_sqlCode(sqlCode)
     , m_gdsCode(gdsCode)
 {
+}
+
+EngineNotAnswering::EngineNotAnswering(int seconds)
+    : FbError(QStringLiteral("データベースエンジン（Firebird）が応答しません（%1 秒待っても応答がありません）。\n"
+                             "このコンピュータでデータベースを使う別のプログラムが、エンジンのロックを持ったまま強制終了されたか、"
+                             "止まったままになっている可能性があります（ロックのフォルダ：%2）。\n"
+                             "データベースを使っているほかのプログラムをすべて終了してから、もう一度起動してください。"
+                             "それでも直らないときは、コンピュータを再起動してください。")
+                  .arg(seconds)
+                  .arg(QDir::toNativeSeparators(EngineLockFolder())))
+{
+}
+
+QString EngineLockFolder()
+{
+    const QString set = qEnvironmentVariable("FIREBIRD_LOCK");
+    if (!set.isEmpty())
+        return set;
+#ifdef Q_OS_WIN
+    return QDir(qEnvironmentVariable("ProgramData")).filePath(QStringLiteral("firebird"));
+#else
+    return QStringLiteral("/tmp/firebird");
+#endif
 }
 
 bool FbError::isLockConflict() const
@@ -234,6 +318,108 @@ void TDatabase::checkParameterLengths() const
                               .arg(v.bytes));
 }
 
+// Cuts the connection from a thread of its own when a call to the server has not come back in
+// time. One watch serves a whole stretch of calls: each call arms it as it starts and disarms it
+// the moment it comes back.
+class TDatabase::CallWatch
+{
+public:
+    CallWatch() { m_thread = std::thread([this] { run(); }); }
+    ~CallWatch()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_all();
+        m_thread.join();
+    }
+    CallWatch(const CallWatch &) = delete;
+    CallWatch &operator=(const CallWatch &) = delete;
+
+    // A call to the server on Handle starts; it may take Seconds.
+    void begin(isc_db_handle handle, int seconds)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_handle = handle;
+            m_deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+            m_inFlight = true;
+            m_fired = false;
+            ++m_calls;
+        }
+        m_wake.notify_all();
+    }
+    // The call came back: from now on the watch leaves it alone. True when the watch had cut the
+    // connection first.
+    bool end()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_inFlight = false;
+        return m_fired;
+    }
+
+private:
+    void run()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        while (!m_stop) {
+            if (!m_inFlight) {
+                m_wake.wait(lock);
+                continue;
+            }
+            const quint64 call = m_calls;
+            const auto over = [&] { return m_stop || !m_inFlight || m_calls != call; };
+            if (m_wake.wait_until(lock, m_deadline, over))
+                continue;
+            // The socket is shut: the call comes back with a network error.
+            ISC_STATUS_ARRAY status;
+            fb_cancel_operation(status, &m_handle, fb_cancel_abort);
+            m_fired = true;
+            m_wake.wait(lock, over);
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::chrono::steady_clock::time_point m_deadline;
+    isc_db_handle m_handle = 0;
+    quint64 m_calls = 0;
+    bool m_inFlight = false;
+    bool m_fired = false;
+    bool m_stop = false;
+    std::thread m_thread;
+};
+
+struct TDatabase::Stretch
+{
+    bool cut = false;
+    std::unique_ptr<CallWatch> watch; // made at the stretch's first call to a server
+};
+
+void TDatabase::checkDatabaseName() const
+{
+    const qsizetype colon = DatabaseName.indexOf(QLatin1Char(':'));
+    if (colon < 0)
+        return;
+    if (isRemote()) {
+        if (DatabaseName.left(colon).trimmed().isEmpty())
+            throw FbError(QStringLiteral("データベース %1 に接続できません。\n"
+                                         "データベースサーバーのアドレスが設定されていません。"
+                                         "接続先の設定に、サーバーのコンピュータの名前か IP アドレスを入力してください。")
+                              .arg(DatabaseName));
+        return;
+    }
+    const bool driveLetter = colon == 1 && DatabaseName.at(0).isLetter();
+    if (driveLetter && DatabaseName.indexOf(QLatin1Char(':'), 2) < 0)
+        return;
+    throw FbError(QStringLiteral("データベース %1 を開けません。\n"
+                                 "このコンピュータのデータベースのパスに「:」が含まれています。"
+                                 "Firebird は「:」の前をサーバーの名前と読むため、このパスのデータベースは開けません。\n"
+                                 "「:」を含まないフォルダにデータベースを置き、接続先の設定のパスを変えてください。")
+                      .arg(QDir::toNativeSeparators(DatabaseName)));
+}
+
 void TDatabase::open()
 {
     if (m_handle)
@@ -241,13 +427,27 @@ void TDatabase::open()
     if (DatabaseName.isEmpty())
         throw FbError(QStringLiteral("データベース名が設定されていません。"));
     checkParameterLengths();
+    checkDatabaseName();
+    // A stretch whose server stopped answering sends nothing more, not even a new attach.
+    if (m_stretch && m_stretch->cut && isRemote())
+        stoppedAnswering();
     ISC_STATUS_ARRAY status;
     const QByteArray name = DatabaseName.toLocal8Bit();
     const QByteArray dpb = buildDpb(false, 0);
     isc_db_handle h = 0;
-    isc_attach_database(status, short(name.size()), name.constData(), &h, short(dpb.size()), dpb.constData());
+    if (EngineTimeout > 0 && !isRemote()) {
+        if (!callEngineWithin(EngineTimeout,
+                              [name, dpb](ISC_STATUS *st, isc_db_handle *handle) {
+                                  isc_attach_database(st, short(name.size()), name.constData(), handle,
+                                                      short(dpb.size()), dpb.constData());
+                              },
+                              status, &h))
+            throw EngineNotAnswering(EngineTimeout);
+    } else {
+        isc_attach_database(status, short(name.size()), name.constData(), &h, short(dpb.size()), dpb.constData());
+    }
     if (status[0] == 1 && status[1]) {
-        raise(status, QStringLiteral("データベース %1 に接続できません。").arg(DatabaseName));
+        raise(status, QStringLiteral("データベース %1 に接続できません。").arg(DatabaseName), isRemote());
     }
     m_handle = h;
     ++m_generation;
@@ -258,13 +458,24 @@ void TDatabase::createDatabase(int pageSize)
     if (m_handle)
         throw FbError(QStringLiteral("接続中のままデータベースは作成できません。"));
     checkParameterLengths();
+    checkDatabaseName();
     ISC_STATUS_ARRAY status;
     const QByteArray name = DatabaseName.toLocal8Bit();
     const QByteArray dpb = buildDpb(true, pageSize);
     isc_db_handle h = 0;
-    isc_create_database(status, short(name.size()), name.constData(), &h, short(dpb.size()), dpb.constData(), 0);
+    if (EngineTimeout > 0 && !isRemote()) {
+        if (!callEngineWithin(EngineTimeout,
+                              [name, dpb](ISC_STATUS *st, isc_db_handle *handle) {
+                                  isc_create_database(st, short(name.size()), name.constData(), handle,
+                                                      short(dpb.size()), dpb.constData(), 0);
+                              },
+                              status, &h))
+            throw EngineNotAnswering(EngineTimeout);
+    } else {
+        isc_create_database(status, short(name.size()), name.constData(), &h, short(dpb.size()), dpb.constData(), 0);
+    }
     if (status[0] == 1 && status[1])
-        raise(status, QStringLiteral("データベース %1 を作成できません。").arg(DatabaseName));
+        raise(status, QStringLiteral("データベース %1 を作成できません。").arg(DatabaseName), isRemote());
     m_handle = h;
     ++m_generation;
 }
@@ -291,7 +502,8 @@ void TDatabase::close()
         if (m_defaultTransaction && m_defaultTransaction->inTransaction())
             m_defaultTransaction->commit();
         dropStatements();
-        isc_detach_database(status, &m_handle);
+        if (m_handle) // a commit that came back as its connection was cut leaves none
+            roundTrip([&] { return long(isc_detach_database(status, &m_handle)); }, true);
     });
     m_handle = 0;
     check(status, QStringLiteral("データベース %1 を切断できません。").arg(DatabaseName));
@@ -300,8 +512,12 @@ void TDatabase::close()
 bool TDatabase::isRemote() const
 {
     const qsizetype colon = DatabaseName.indexOf(QLatin1Char(':'));
+    if (colon < 0)
+        return false;
     const bool driveLetter = colon == 1 && DatabaseName.at(0).isLetter();
-    return colon > 0 && !driveLetter;
+    // A path of this computer with a colon further on is no "host:path".
+    const bool path = DatabaseName.startsWith(QLatin1Char('/')) || DatabaseName.startsWith(QLatin1Char('\\'));
+    return !driveLetter && !path;
 }
 
 QString TDatabase::stoppedAnsweringMessage() const
@@ -310,69 +526,89 @@ QString TDatabase::stoppedAnsweringMessage() const
     return ServerStoppedAnsweringMessage(DatabaseName.left(colon), DatabaseName.mid(colon + 1), ConnectTimeout);
 }
 
-namespace {
-
-// Cuts a connection from a thread of its own when the call on it has not come back in time.
-class Watchdog
+TDatabase::BoundedCalls::BoundedCalls(TDatabase &db)
+    : m_db(db)
 {
-public:
-    Watchdog(isc_db_handle handle, int seconds)
-        : m_handle(handle)
-    {
-        m_thread = std::thread([this, seconds] {
-            std::unique_lock<std::mutex> lock(m_mutex);
-            if (!m_wake.wait_for(lock, std::chrono::seconds(seconds), [this] { return m_done; })) {
-                ISC_STATUS_ARRAY status;
-                fb_cancel_operation(status, &m_handle, fb_cancel_abort);
-                m_fired = true;
-            }
-        });
+    if (!m_db.m_stretch) {
+        m_db.m_stretch = new Stretch;
+        m_outer = true;
     }
-    ~Watchdog() { finish(); }
-    Watchdog(const Watchdog &) = delete;
-    Watchdog &operator=(const Watchdog &) = delete;
+}
 
-    // Stops the watch; true when it had cut the connection.
-    bool finish()
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_done = true;
-        }
-        m_wake.notify_all();
-        if (m_thread.joinable())
-            m_thread.join();
-        return m_fired;
-    }
+TDatabase::BoundedCalls::~BoundedCalls()
+{
+    if (!m_outer)
+        return;
+    // A cut that nobody was told of leaves nothing behind either.
+    if (m_db.m_stretch->cut && m_db.m_handle)
+        m_db.cutOff();
+    delete m_db.m_stretch;
+    m_db.m_stretch = nullptr;
+}
 
-private:
-    isc_db_handle m_handle;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    bool m_done = false;
-    bool m_fired = false;
-    std::thread m_thread;
-};
-
-} // namespace
+bool TDatabase::BoundedCalls::cut() const
+{
+    return m_db.m_stretch && m_db.m_stretch->cut;
+}
 
 void TDatabase::boundedCall(const std::function<void()> &call)
 {
-    if (!m_handle || !isRemote() || ConnectTimeout <= 0) {
+    BoundedCalls stretch(*this);
+    call();
+    if (stretch.cut())
+        stoppedAnswering();
+}
+
+long TDatabase::roundTrip(const std::function<long()> &call, bool finishes)
+{
+    Stretch *stretch = m_stretch;
+    if (!stretch || !isRemote() || ConnectTimeout <= 0)
+        return call();
+    if (stretch->cut)
+        stoppedAnswering();
+    if (!stretch->watch)
+        stretch->watch = std::make_unique<CallWatch>();
+    stretch->watch->begin(m_handle, ConnectTimeout);
+    const long rc = call();
+    if (!stretch->watch->end())
+        return rc;
+    if (finishes && rc == 0 && !(m_defaultTransaction && m_defaultTransaction->inTransaction())) {
+        // Its answer had come: what it did stands, and nothing was left open on the connection
+        // that went with the cut.
+        cutOff();
+        return rc;
+    }
+    stretch->cut = true;
+    stoppedAnswering();
+}
+
+void TDatabase::roundTripQuietly(const std::function<long()> &call) noexcept
+{
+    Stretch *stretch = m_stretch;
+    const bool watched = stretch && isRemote() && ConnectTimeout > 0;
+    if (watched && stretch->cut)
+        return; // nothing more goes to that server; its handles are let go with the connection
+    if (watched && !stretch->watch) {
+        try {
+            stretch->watch = std::make_unique<CallWatch>();
+        } catch (...) {
+            // No watch could be made: the call goes unwatched.
+        }
+    }
+    if (!watched || !stretch->watch) {
         call();
         return;
     }
-    Watchdog watchdog(m_handle, ConnectTimeout);
-    try {
-        call();
-    } catch (...) {
-        if (!watchdog.finish())
-            throw;
-    }
-    if (watchdog.finish()) {
-        cutOff();
-        throw FbError(stoppedAnsweringMessage(), 0, isc_network_error);
-    }
+    stretch->watch->begin(m_handle, ConnectTimeout);
+    call();
+    if (stretch->watch->end())
+        stretch->cut = true; // the next call of the stretch, or its end, lets the connection go
+}
+
+[[noreturn]] void TDatabase::stoppedAnswering()
+{
+    cutOff();
+    throw FbError(stoppedAnsweringMessage(), 0, isc_network_error);
 }
 
 // The connection is gone on this side: its handles are let go without a word to the server.
@@ -427,7 +663,9 @@ void TTransaction::startTransaction()
     tpb.append(char(isc_tpb_wait));
     if (m_db->LockTimeout > 0)
         dpbAddInt(tpb, isc_tpb_lock_timeout, m_db->LockTimeout);
-    isc_start_transaction(status, &m_handle, 1, m_db->handlePtr(), short(tpb.size()), tpb.constData());
+    m_db->roundTrip([&] {
+        return long(isc_start_transaction(status, &m_handle, 1, m_db->handlePtr(), short(tpb.size()), tpb.constData()));
+    });
     check(status);
 }
 
@@ -437,7 +675,7 @@ void TTransaction::commit()
         return;
     m_db->closeCursors();
     ISC_STATUS_ARRAY status;
-    isc_commit_transaction(status, &m_handle);
+    m_db->roundTrip([&] { return long(isc_commit_transaction(status, &m_handle)); }, true);
     check(status);
     m_handle = 0;
 }
@@ -448,7 +686,7 @@ void TTransaction::rollback()
         return;
     m_db->closeCursors();
     ISC_STATUS_ARRAY status;
-    isc_rollback_transaction(status, &m_handle);
+    m_db->roundTrip([&] { return long(isc_rollback_transaction(status, &m_handle)); }, true);
     check(status);
     m_handle = 0;
 }
@@ -462,7 +700,7 @@ void TTransaction::rollbackQuietly() noexcept
     } catch (...) {
     }
     ISC_STATUS_ARRAY status;
-    isc_rollback_transaction(status, &m_handle);
+    m_db->roundTripQuietly([&] { return long(isc_rollback_transaction(status, &m_handle)); });
     m_handle = 0; // a failed rollback leaves nothing we could still use
 }
 
@@ -628,7 +866,7 @@ void TQuery::freeCursor() noexcept
 {
     if (m_stmt && m_cursorOpen) {
         ISC_STATUS_ARRAY status;
-        isc_dsql_free_statement(status, &m_stmt->handle, DSQL_close);
+        m_db->roundTripQuietly([&] { return long(isc_dsql_free_statement(status, &m_stmt->handle, DSQL_close)); });
     }
     m_cursorOpen = false;
     m_active = false;
@@ -640,7 +878,7 @@ void TQuery::dropStatement() noexcept
     freeCursor();
     if (m_stmt && m_stmt->handle && m_db->connected() && m_preparedGeneration == m_db->generation()) {
         ISC_STATUS_ARRAY status;
-        isc_dsql_free_statement(status, &m_stmt->handle, DSQL_drop);
+        m_db->roundTripQuietly([&] { return long(isc_dsql_free_statement(status, &m_stmt->handle, DSQL_drop)); });
     }
     m_stmt.reset();
     m_preparedText.clear();
@@ -690,14 +928,16 @@ void TQuery::prepare()
 
     auto st = std::make_unique<Statement>();
     ISC_STATUS_ARRAY status;
-    isc_dsql_allocate_statement(status, m_db->handlePtr(), &st->handle);
+    m_db->roundTrip([&] { return long(isc_dsql_allocate_statement(status, m_db->handlePtr(), &st->handle)); });
     check(status);
     m_stmt = std::move(st);
     m_preparedGeneration = m_db->generation();
 
     m_stmt->out = allocSqlda(20);
-    isc_dsql_prepare(status, m_tr->handlePtr(), &m_stmt->handle, 0, sqlBytes.constData(),
-                     static_cast<unsigned short>(m_db->SQLDialect), m_stmt->out);
+    m_db->roundTrip([&] {
+        return long(isc_dsql_prepare(status, m_tr->handlePtr(), &m_stmt->handle, 0, sqlBytes.constData(),
+                                     static_cast<unsigned short>(m_db->SQLDialect), m_stmt->out));
+    });
     if (status[0] == 1 && status[1]) {
         dropStatement();
         raise(status);
@@ -706,19 +946,19 @@ void TQuery::prepare()
         const int n = m_stmt->out->sqld;
         std::free(m_stmt->out);
         m_stmt->out = allocSqlda(n);
-        isc_dsql_describe(status, &m_stmt->handle, 1, m_stmt->out);
+        m_db->roundTrip([&] { return long(isc_dsql_describe(status, &m_stmt->handle, 1, m_stmt->out)); });
         check(status);
     }
     setupBuffers(m_stmt->out, m_stmt->outBuffers, m_stmt->outNulls);
 
     m_stmt->in = allocSqlda(int(m_paramOrder.size()));
-    isc_dsql_describe_bind(status, &m_stmt->handle, 1, m_stmt->in);
+    m_db->roundTrip([&] { return long(isc_dsql_describe_bind(status, &m_stmt->handle, 1, m_stmt->in)); });
     check(status);
     if (m_stmt->in->sqld > m_stmt->in->sqln) {
         const int n = m_stmt->in->sqld;
         std::free(m_stmt->in);
         m_stmt->in = allocSqlda(n);
-        isc_dsql_describe_bind(status, &m_stmt->handle, 1, m_stmt->in);
+        m_db->roundTrip([&] { return long(isc_dsql_describe_bind(status, &m_stmt->handle, 1, m_stmt->in)); });
         check(status);
     }
     if (m_stmt->in->sqld != m_paramOrder.size())
@@ -726,7 +966,7 @@ void TQuery::prepare()
 
     char typeItem[] = {isc_info_sql_stmt_type};
     char res[16] = {};
-    isc_dsql_sql_info(status, &m_stmt->handle, sizeof typeItem, typeItem, sizeof res, res);
+    m_db->roundTrip([&] { return long(isc_dsql_sql_info(status, &m_stmt->handle, sizeof typeItem, typeItem, sizeof res, res)); });
     check(status);
     if (res[0] == isc_info_sql_stmt_type) {
         const short len = short(isc_vax_integer(res + 1, 2));
@@ -946,7 +1186,7 @@ void TQuery::open()
     ISC_STATUS_ARRAY status;
     const bool isSelect = m_stmt->type == isc_info_sql_stmt_select || m_stmt->type == isc_info_sql_stmt_select_for_upd;
     if (isSelect) {
-        isc_dsql_execute(status, m_tr->handlePtr(), &m_stmt->handle, 1, m_stmt->in);
+        m_db->roundTrip([&] { return long(isc_dsql_execute(status, m_tr->handlePtr(), &m_stmt->handle, 1, m_stmt->in)); });
         check(status);
         m_cursorOpen = true;
         m_active = true;
@@ -954,7 +1194,9 @@ void TQuery::open()
         next();
     } else if (m_stmt->out->sqld > 0) {
         // EXECUTE PROCEDURE or INSERT … RETURNING: one row comes back with the execution.
-        isc_dsql_execute2(status, m_tr->handlePtr(), &m_stmt->handle, 1, m_stmt->in, m_stmt->out);
+        m_db->roundTrip([&] {
+            return long(isc_dsql_execute2(status, m_tr->handlePtr(), &m_stmt->handle, 1, m_stmt->in, m_stmt->out));
+        });
         check(status);
         fetchRow();
         m_active = true;
@@ -974,7 +1216,7 @@ void TQuery::next()
         return;
     }
     ISC_STATUS_ARRAY status;
-    const ISC_STATUS rc = isc_dsql_fetch(status, &m_stmt->handle, 1, m_stmt->out);
+    const long rc = m_db->roundTrip([&] { return long(isc_dsql_fetch(status, &m_stmt->handle, 1, m_stmt->out)); });
     if (rc == 100) {
         m_eof = true;
         return;
@@ -996,13 +1238,15 @@ void TQuery::execSQL()
     bindParams();
     ISC_STATUS_ARRAY status;
     if (m_stmt->out->sqld > 0 && m_stmt->type != isc_info_sql_stmt_select) {
-        isc_dsql_execute2(status, m_tr->handlePtr(), &m_stmt->handle, 1, m_stmt->in, m_stmt->out);
+        m_db->roundTrip([&] {
+            return long(isc_dsql_execute2(status, m_tr->handlePtr(), &m_stmt->handle, 1, m_stmt->in, m_stmt->out));
+        });
         check(status);
         fetchRow();
         m_active = true;
         m_eof = false;
     } else {
-        isc_dsql_execute(status, m_tr->handlePtr(), &m_stmt->handle, 1, m_stmt->in);
+        m_db->roundTrip([&] { return long(isc_dsql_execute(status, m_tr->handlePtr(), &m_stmt->handle, 1, m_stmt->in)); });
         check(status);
         if (m_stmt->type == isc_info_sql_stmt_select) {
             m_cursorOpen = true;
@@ -1013,7 +1257,7 @@ void TQuery::execSQL()
     m_rowsAffected = 0;
     char item[] = {isc_info_sql_records};
     char res[64] = {};
-    isc_dsql_sql_info(status, &m_stmt->handle, sizeof item, item, sizeof res, res);
+    m_db->roundTrip([&] { return long(isc_dsql_sql_info(status, &m_stmt->handle, sizeof item, item, sizeof res, res)); });
     if (!(status[0] == 1 && status[1]) && res[0] == isc_info_sql_records) {
         const char *p = res + 3;
         while (*p != isc_info_end) {

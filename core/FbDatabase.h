@@ -37,6 +37,20 @@ private:
     long m_gdsCode;
 };
 
+// The embedded engine (a database on this computer) gave no answer to an attach or a create within
+// TDatabase::EngineTimeout (Seconds). The message says in the office's words what may hold the
+// engine and what frees it. The call is left waiting on a thread of its own: the process cannot
+// free it.
+class EngineNotAnswering : public FbError
+{
+public:
+    explicit EngineNotAnswering(int seconds);
+};
+
+// The folder of the embedded engine's lock files, which every program on this computer that
+// opens a database with it shares (FIREBIRD_LOCK, else the engine's own default).
+QString EngineLockFolder();
+
 class TTransaction;
 class TQuery;
 
@@ -65,6 +79,14 @@ public:
     // Seconds a write waits for a row that another connection has changed and not yet committed;
     // then it fails with a message that names the conflict instead of freezing the window.
     int LockTimeout = 5;
+    // Seconds an attach or a create of a database on this computer may wait for the embedded
+    // engine; 0 (the default): as long as the engine takes. The engine keeps a lock in a file that
+    // every program on the computer shares, and a program killed while it held it leaves every
+    // later attach waiting for good. With a bound the call runs on a thread of its own; when it
+    // has not come back in time it is left there (the engine's wait cannot be cut off) and
+    // EngineNotAnswering is thrown: whatever holds the engine then holds this process too, which
+    // should say so and end.
+    int EngineTimeout = 0;
 
     TTransaction *DefaultTransaction() const { return m_defaultTransaction; }
     void setDefaultTransaction(TTransaction *t) { m_defaultTransaction = t; }
@@ -74,13 +96,36 @@ public:
     // Commits the default transaction if it is open, then detaches; bounded as boundedCall is.
     void close();
 
-    // A database on a server ("host:path"), not a file of the embedded engine.
+    // A database on a server ("host:path"), not a file of the embedded engine. A path of this
+    // computer that holds a colon ("/srv/a:b/MORVINT.FDB") names no server.
     bool isRemote() const;
-    // Runs Call, a short round trip on this connection (a commit, a small read). A server that
-    // took the connection and then stopped answering (stopped, not gone) would hold it for ever:
-    // after ConnectTimeout seconds without an answer the connection is cut on this side, every
-    // handle of it is forgotten, and FbError (a network error, isServerUnreachable()) says in the
-    // office's words that the server stopped answering. The embedded engine is not watched.
+
+    // A stretch of calls on this connection in which each call to the server (an attach aside,
+    // which the connect timeout bounds) waits at most ConnectTimeout seconds for its answer: a
+    // server that took the connection and then stopped answering (stopped, not gone) would hold
+    // any of them for ever. A call that gets no answer in time cuts the connection on this side,
+    // every handle of it is forgotten, and FbError (a network error, isServerUnreachable()) says
+    // in the office's words that the server stopped answering; every later call of the stretch,
+    // an attach too, fails so at once. A call is marked done the moment it comes back, before
+    // the watch may cut: a stretch lasts as long as its calls are answered, and a call that came
+    // back is not reported as cut. The embedded engine is not watched. A stretch made while
+    // another one runs on the same connection is part of it.
+    class BoundedCalls
+    {
+    public:
+        explicit BoundedCalls(TDatabase &db);
+        ~BoundedCalls();
+        BoundedCalls(const BoundedCalls &) = delete;
+        BoundedCalls &operator=(const BoundedCalls &) = delete;
+        // A call of the stretch was cut off.
+        bool cut() const;
+
+    private:
+        TDatabase &m_db;
+        bool m_outer = false;
+    };
+    // Runs Call as a stretch of bounded calls. Throws that FbError when one of its calls was cut
+    // off, even where Call caught it.
     void boundedCall(const std::function<void()> &call);
     // The office's words for a server that took the connection and then stopped answering.
     QString stoppedAnsweringMessage() const;
@@ -98,6 +143,11 @@ public:
     // The connection request carries each of these with a one-byte length: a longer value would
     // corrupt the request. Throws FbError naming the setting before anything is sent.
     void checkParameterLengths() const;
+    // A name the client library would take for another one: a server's with no host before its
+    // colon (a setting without the server's address), or a path of this computer with a colon in
+    // it, which Firebird reads as a server's name and cannot open. Throws FbError saying so
+    // before anything is sent.
+    void checkDatabaseName() const;
 
 private:
     friend class TQuery;
@@ -108,11 +158,22 @@ private:
     void closeCursors();
     void dropStatements();
     void cutOff();
+    [[noreturn]] void stoppedAnswering();
+    // One call to the server (a call of the client library, returning its status). In a stretch
+    // of bounded calls on a server it waits at most ConnectTimeout. Finishes: nothing waits on the
+    // connection after it (a commit, a rollback, a detach), so that one that came back whole just
+    // as the watch cut the connection stands.
+    long roundTrip(const std::function<long()> &call, bool finishes = false);
+    // The same on a way that must not throw (freeing a cursor, a statement, a quiet rollback).
+    void roundTripQuietly(const std::function<long()> &call) noexcept;
 
+    class CallWatch;
+    struct Stretch;
     unsigned int m_handle = 0;
     quint64 m_generation = 0;
     TTransaction *m_defaultTransaction = nullptr;
     QSet<TQuery *> m_queries;
+    Stretch *m_stretch = nullptr;
 };
 
 // The one shared transaction. Started lazily by the first query, or explicitly.

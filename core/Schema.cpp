@@ -296,6 +296,8 @@ StartDatabase PrepareDatabaseAtStart(TDatabase &db, TTransaction &tr, bool remot
                                      const FirstStartProgress &progress, const ConfirmNewDatabase &confirm)
 {
     StartDatabase result;
+    // A name the engine would read as another one is said before anything is asked or made.
+    db.checkDatabaseName();
     if (!remote) {
         const DatabaseRecovery recovery = RecoverInterruptedRestore(db.DatabaseName);
         if (recovery.outcome == DatabaseRecovery::Blocked)

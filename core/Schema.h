@@ -92,6 +92,7 @@ struct StartDatabase
 // At start, for a local database, before anything opens it: finishes or undoes a restore swap
 // that a crash interrupted, removes what an interrupted restore left beside the database, then
 // EnsureLocalDatabase. Throws FbError when the database can be neither found nor created (the
-// message says what the user should do).
+// message says what the user should do), and first of all for a name the engine would take for
+// another one (TDatabase::checkDatabaseName).
 StartDatabase PrepareDatabaseAtStart(TDatabase &db, TTransaction &tr, bool remote, const QString &postalFile,
                                      const FirstStartProgress &progress = {}, const ConfirmNewDatabase &confirm = {});

@@ -75,6 +75,9 @@ MainLogic::StartOutcome MainLogic::start(const std::function<int(int)> &showLogi
             m_prompter.ShowErrorMessage(r.message());
     } catch (const std::exception &e) {
         m_prompter.ShowErrorMessage(errorText(e));
+        // A server that stopped answering (or went away) is not asked again by a screen's load.
+        if (const auto *fb = dynamic_cast<const FbError *>(&e); fb && fb->isServerUnreachable())
+            return StartOutcome::DatabaseFailed;
     }
     return outcome;
 }

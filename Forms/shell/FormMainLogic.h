@@ -26,13 +26,13 @@ public:
         RegisterJigyousyo, // 事業所登録 or the start dialog's close box
         ChangeConnection,  // 接続先変更
         Terminate,         // システム終了, or a database of a newer data version: nothing was committed or upgraded
-        DatabaseFailed,    // the count failed; the error was shown
+        DatabaseFailed,    // the count failed, or the server stopped answering or went away; the error was shown
     };
 
     // Counts the own establishments; unless there is exactly one, runs showLogin with the count
     // (it returns the start dialog's result). Except after システム終了, commits the shared
     // transaction and brings the schema to the current data version; a failed upgrade is shown
-    // in an error box and the start goes on.
+    // in an error box and the start goes on, unless the server was not reached.
     StartOutcome start(const std::function<int(int)> &showLogin);
 
     // "システムを終了します。よろしいですか？" with No as the default; true for Yes.

@@ -28,9 +28,11 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QScreen>
 
 #include <cstdio>
+#include <cstdlib>
 
 using namespace Qt::StringLiterals;
 
@@ -146,6 +148,13 @@ ProgramStart::Stage ProgramStart::start()
 
     m_dm1 = std::make_unique<TDM1>();
     TDM1 &dm = *m_dm1;
+    // Nothing of the start waits on the database without a bound, up to the shown main window: a
+    // server that stops answering is cut off at the connect timeout (every later call of the
+    // start then fails at once), and an embedded engine that does not answer an attach or a
+    // create within that time ends the program (endWithoutEngine).
+    const TDatabase::BoundedCalls startCalls(dm.DB_MORVINT);
+    dm.DB_MORVINT.EngineTimeout = dm.DB_MORVINT.ConnectTimeout;
+    const auto unbound = qScopeGuard([&dm] { dm.DB_MORVINT.EngineTimeout = 0; });
     bool databaseReady = true;
     try {
         const ConnectionSettings &settings = dm.settings();
@@ -185,6 +194,8 @@ ProgramStart::Stage ProgramStart::start()
                     dm.DB_MORVINT.open();
             });
         }
+    } catch (const EngineNotAnswering &e) {
+        endWithoutEngine(errorText(e));
     } catch (const std::exception &e) {
         m_prompter.ShowErrorMessage(errorText(e));
         databaseReady = false;
@@ -217,6 +228,22 @@ void ProgramStart::connectShowingIt()
         throw;
     }
     closeMessage();
+}
+
+// The engine's call is left waiting on a thread that cannot be freed, and whatever holds the engine
+// would hold every later call and the program's own end: the program says so and ends at once.
+// The start has written nothing of the office's data before its attach; the engine's files are
+// let go with the process.
+void ProgramStart::endWithoutEngine(const QString &why)
+{
+    closeMessage();
+    const QString text = why + u"\n\nプログラムを終了します。"_s;
+    m_prompter.ShowErrorMessage(text);
+    // Ended by a signal while it waited: nobody was left to read the box.
+    if (SignalShutdownRequested())
+        std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+    std::fflush(nullptr);
+    std::_Exit(1);
 }
 
 void ProgramStart::showMessage(const QString &text)

@@ -19,7 +19,9 @@ class TfrmMain;
 // look-up (TDM2), the main window with its start dialog, commit and schema upgrade, then the
 // message loop. What every screen is given is made here and nowhere else: the connection, the
 // postal look-up, the clock and the folder picker, with the prompter from main; the main window
-// hosts the screens and hands them the screen context made of these.
+// hosts the screens and hands them the screen context made of these. No step of the start waits on
+// the database without a bound: its calls to a server are one stretch of bounded calls, and an
+// embedded engine that does not answer its attach or create ends the program.
 class ProgramStart
 {
 public:
@@ -52,6 +54,9 @@ public:
 private:
     void showRunningCopy();
     void connectShowingIt();
+    // The embedded engine did not answer the start (Why says what may hold it): says so and ends
+    // the process.
+    [[noreturn]] void endWithoutEngine(const QString &why);
     // The plain working message of the start (TFormMessage), one at a time.
     void showMessage(const QString &text);
     void closeMessage();

@@ -1,23 +1,40 @@
+#include "FormLogin.h"
 #include "FormMain.h"
+#include "FormPnl.h"
 #include "Form_Message.h"
 #include "LargeOffscreen.h"
+#include "OpenWindow.h"
+#include "PrivateServer.h"
 #include "ProgramStart.h"
 #include "ScriptedPrompter.h"
 #include "SilentServer.h"
+#include "TestDatabase.h"
 #include "UnitApplication.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <thread>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
 // A start against a database server that takes the connection and never answers: while the
 // program waits it shows that it is connecting, the notice goes when the connect timeout ends
-// the wait, the failure is said after it, and the main window still comes.
+// the wait, the failure is said after it, and the main window still comes. A server that takes
+// the connection and then stops (SIGSTOP) anywhere in the start holds it no longer than the
+// connect timeout either.
 namespace {
 
 // Writes down when a connecting notice is shown and hidden, and how many messages had been said
@@ -45,6 +62,40 @@ private:
     const ScriptedPrompter &m_prompter;
 };
 
+// Calls Then once, the moment the connecting notice goes (the attach has come back).
+class AttachWatch : public QObject
+{
+public:
+    explicit AttachWatch(std::function<void()> then) : m_then(std::move(then)) {}
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (m_then && e->type() == QEvent::Hide && qobject_cast<TFormMessage *>(o))
+            std::exchange(m_then, nullptr)();
+        return false;
+    }
+
+private:
+    std::function<void()> m_then;
+};
+
+// The settings of a workstation whose database is Path on Server, in a home of Home's own.
+void settleRemoteSettings(const QTemporaryDir &home, const QString &server, const QString &path)
+{
+    qputenv("XDG_DATA_HOME", (home.path() + u"/.local/share"_s).toLocal8Bit());
+    qputenv("XDG_RUNTIME_DIR", (home.path() + u"/run"_s).toLocal8Bit());
+    QDir().mkpath(home.path() + u"/run"_s);
+    QFile::setPermissions(home.path() + u"/run"_s, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QFileInfo exe(QCoreApplication::applicationFilePath());
+    SettleApplicationPaths(exe.completeBaseName(), exe.absolutePath());
+    WriteIniString(u"DATABASE"_s, u"Connect"_s, u"2"_s);
+    WriteIniString(u"DATABASE"_s, u"IP"_s, server);
+    WriteIniString(u"DATABASE"_s, u"Path"_s, path);
+    WriteIniString(u"DATABASE"_s, u"User"_s, u"SYSDBA"_s);
+    WriteIniString(u"DATABASE"_s, u"Password"_s, qEnvironmentVariable("MORVINT_TEST_PASSWORD", u"ploverhut"_s));
+}
+
 } // namespace
 
 class TestRemoteStart : public QObject
@@ -52,6 +103,12 @@ class TestRemoteStart : public QObject
     Q_OBJECT
 private slots:
     void silentServerShowsTheConnectingNoticeUntilTheTimeout();
+    void serverStoppedDuringTheStartIsSaidAtTheTimeout_data();
+    void serverStoppedDuringTheStartIsSaidAtTheTimeout();
+
+private:
+    QTemporaryDir m_serverDir;
+    std::unique_ptr<PrivateServer> m_server;
 };
 
 void TestRemoteStart::silentServerShowsTheConnectingNoticeUntilTheTimeout()
@@ -98,6 +155,100 @@ void TestRemoteStart::silentServerShowsTheConnectingNoticeUntilTheTimeout()
         QVERIFY(warnings.isEmpty());
         win = program.MainWindow();
         QVERIFY(win && win->isVisible());
+    }
+    QVERIFY(!win);
+}
+
+void TestRemoteStart::serverStoppedDuringTheStartIsSaidAtTheTimeout_data()
+{
+    QTest::addColumn<bool>("atTheStartDialog");
+    // the start's own reads: whether the database is shut down, when it was made
+    QTest::newRow("after the attach") << false;
+    // the start's commit after the dialog, and the upgrade
+    QTest::newRow("at the start dialog") << true;
+}
+
+// The server takes the connection and then stops. The start says that it stopped answering,
+// once, at the connect timeout (2 s here), opens no screen, and the main window still comes.
+void TestRemoteStart::serverStoppedDuringTheStartIsSaidAtTheTimeout()
+{
+    if (qEnvironmentVariable("MORVINT_TEST_SERVER").isEmpty())
+        QSKIP("MORVINT_TEST_SERVER is not set");
+    QFETCH(bool, atTheStartDialog);
+    if (!m_server) {
+        QFile::setPermissions(m_serverDir.path(), QFileDevice::Permissions(0x7777));
+        m_server = std::make_unique<PrivateServer>(m_serverDir.filePath(u"fb"_s));
+        QVERIFY(m_server->start());
+    }
+    TestDatabase t; // no own establishment: the start dialog comes
+    t.db().close();
+    QTemporaryDir home;
+    settleRemoteSettings(home, m_server->server(), t.path());
+    qputenv("MORVINT_CONNECT_TIMEOUT", "2");
+
+    // Should the start wait for the stopped server, the server runs again after a minute, so that
+    // the test ends and says so.
+    std::atomic<bool> done{false};
+    std::thread rescue([&] {
+        QDeadlineTimer deadline(60000);
+        while (!done) {
+            if (deadline.hasExpired())
+                m_server->resume();
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    });
+    const auto finish = qScopeGuard([&] {
+        done = true;
+        rescue.join();
+    });
+
+    ScriptedPrompter prompter;
+    QStringList warnings;
+    bool dialogShown = false;
+    AttachWatch attached([&] {
+        if (!atTheStartDialog)
+            m_server->pause();
+    });
+    QTimer dialogWatch;
+    dialogWatch.setInterval(0);
+    QObject::connect(&dialogWatch, &QTimer::timeout, [&] {
+        TfrmLogin *dialog = ShownWindow<TfrmLogin>();
+        if (!dialog || dialogShown)
+            return;
+        dialogShown = true;
+        if (atTheStartDialog)
+            m_server->pause();
+        QTest::mouseClick(dialog->btnJigyousyo, Qt::LeftButton, {}, QPoint(5, 5)); // 事業所登録
+    });
+    QPointer<TfrmMain> win;
+    {
+        ProgramStart program(prompter);
+        program.showWarning = [&](const QString &text) { warnings << text; };
+        qApp->installEventFilter(&attached);
+        dialogWatch.start();
+        QElapsedTimer took;
+        took.start();
+        const ProgramStart::Stage stage = program.start();
+        const qint64 ms = took.elapsed();
+        dialogWatch.stop();
+        qApp->removeEventFilter(&attached);
+        QCOMPARE(stage, ProgramStart::Stage::Running);
+        // the bound tells a wait of the connect timeout from a wait for the server
+        QVERIFY2(ms < 30000, qPrintable(QString::number(ms)));
+        // a start cut short at its own reads shows no dialog
+        QCOMPARE(dialogShown, atTheStartDialog);
+        QCOMPARE(prompter.log.size(), 1);
+        QCOMPARE(prompter.log[0].kind, u"error"_s);
+        QVERIFY2(prompter.log[0].text.startsWith(
+                     u"データベースサーバー %1 が応答しなくなりました（2 秒待っても応答がありません）。"_s.arg(m_server->server())),
+                 qPrintable(prompter.log[0].text));
+        QVERIFY(warnings.isEmpty());
+        win = program.MainWindow();
+        QVERIFY(win && win->isVisible());
+        // no screen asks the stopped server again
+        QVERIFY(!win->FormPanel1->CurrentForm());
+        QVERIFY(!program.Database()->DB_MORVINT.connected());
+        m_server->resume();
     }
     QVERIFY(!win);
 }

@@ -101,6 +101,7 @@ private slots:
     void programEndsOnASignal_data();
     void programEndsOnASignal();
     void stoppedServerLetsTheSignalEndTheProgram();
+    void stoppedServerAtTheStartDialogLetsTheSignalEndTheProgram();
 };
 
 void TestSignalShutdown::signalKeepsTheConnectionAndCommitsWhatIsOpen_data()
@@ -220,6 +221,84 @@ void TestSignalShutdown::stoppedServerLetsTheSignalEndTheProgram()
     QCOMPARE(child.exitCode(), 2);
     const QString said = QString::fromUtf8(child.readAllStandardError());
     QVERIFY2(said.contains(u"が応答しなくなりました（2 秒待っても応答がありません）"_s), qPrintable(said));
+}
+
+// The program itself, its database on a server that takes the connection and then stops (SIGSTOP)
+// while the start dialog is open; then a TERM, as a logout sends. The start's commit after the
+// dialog gives up at the connect timeout, and the program ends instead of waiting for as long as
+// the server hangs.
+void TestSignalShutdown::stoppedServerAtTheStartDialogLetsTheSignalEndTheProgram()
+{
+    if (qEnvironmentVariable("MORVINT_TEST_SERVER").isEmpty())
+        QSKIP("MORVINT_TEST_SERVER is not set");
+    QTemporaryDir dir;
+    QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7777));
+    PrivateServer server(dir.filePath(u"fb"_s));
+    QVERIFY(server.start());
+    const QString path = dir.filePath(u"MORVINT.FDB"_s);
+    const QByteArray password = qgetenv("MORVINT_TEST_PASSWORD").isEmpty() ? QByteArray("ploverhut") : qgetenv("MORVINT_TEST_PASSWORD");
+    qputenv("ISC_PASSWORD", password);
+    makeDatabase(server.server() + u':' + path, false); // no own establishment: the start dialog comes
+
+    QTemporaryDir home;
+    QTemporaryDir runtime;
+    QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString dataHome = home.filePath(u".local/share"_s);
+    QVERIFY(QDir().mkpath(dataHome + u"/quelbe"_s));
+    {
+        QFile ini(dataHome + u"/quelbe/"_s + QFileInfo(QStringLiteral(MORVINT_EXE)).completeBaseName() + u".ini"_s);
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[DATABASE]\r\nConnect=2\r\nIP=" + server.server().toUtf8() + "\r\nPath=" + path.toUtf8()
+                  + "\r\nUser=SYSDBA\r\nPassword=" + password + "\r\n");
+    }
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"HOME"_s, home.path());
+    env.insert(u"XDG_DATA_HOME"_s, dataHome);
+    env.insert(u"XDG_CONFIG_HOME"_s, home.filePath(u".config"_s));
+    env.insert(u"XDG_RUNTIME_DIR"_s, runtime.path());
+    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    env.insert(u"MORVINT_CONNECT_TIMEOUT"_s, u"2"_s);
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(QStringLiteral(MORVINT_EXE), {});
+    QVERIFY(program.waitForStarted());
+    const auto endProgram = qScopeGuard([&] {
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished();
+        }
+    });
+
+    // At the start dialog: the program's connection has read the establishments in a transaction
+    // that the start commits after the dialog.
+    auto readOpen = [&] {
+        TDatabase db;
+        TTransaction tr(&db);
+        db.setDefaultTransaction(&tr);
+        db.DatabaseName = server.server() + u':' + path;
+        login(db);
+        TQuery q(&db, &tr);
+        q.SQL << u"SELECT COUNT(*) FROM MON$ATTACHMENTS A"_s
+              << u"JOIN MON$TRANSACTIONS T ON T.MON$ATTACHMENT_ID = A.MON$ATTACHMENT_ID"_s
+              << u"WHERE A.MON$REMOTE_PID = :PID"_s;
+        q.bind(u"PID"_s, program.processId());
+        q.open();
+        const qint64 n = q.field(0).asInt64();
+        q.close();
+        tr.commit();
+        db.close();
+        return n > 0;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(readOpen(), 60000);
+    QTest::qWait(500);
+    server.pause();
+    const auto goOn = qScopeGuard([&] { server.resume(); });
+    QCOMPARE(::kill(pid_t(program.processId()), SIGTERM), 0);
+    // the bound tells an end from a hang: the commit waits two seconds for the server, not for ever
+    QVERIFY2(program.waitForFinished(30000), "the program kept running after the signal");
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
 }
 
 int main(int argc, char *argv[])

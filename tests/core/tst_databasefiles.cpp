@@ -187,6 +187,7 @@ private slots:
     void killedRestoreLeavesNothingForTheNextStart();
     void configuredPathWithoutAFileIsAskedAbout_data();
     void configuredPathWithoutAFileIsAskedAbout();
+    void pathWithAColonIsRefusedBeforeAnythingIsAskedOrMade();
     void badPostalLinesAreNamedAndTheRestLoaded();
 };
 
@@ -436,6 +437,29 @@ void TestDatabaseFiles::configuredPathWithoutAFileIsAskedAbout()
     QCOMPARE(start.state, create ? DatabaseFileState::CreatedWithoutPostalCodes : DatabaseFileState::NotCreated);
     QCOMPARE(QFileInfo::exists(typo), create);
     QCOMPARE(markerOf(dir.filePath(u"MORVINT.FDB"_s)), 1);
+}
+
+// Firebird reads what stands before a colon as a server's name: a path of this computer with one
+// cannot be opened, nor is it a server. The start says so before it asks about or makes anything.
+void TestDatabaseFiles::pathWithAColonIsRefusedBeforeAnythingIsAskedOrMade()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"a:b/MORVINT.FDB"_s);
+    Connection c(path);
+    auto &[db, tr] = c;
+    QStringList asked;
+    try {
+        PrepareDatabaseAtStart(db, tr, false, QString(), {}, [&](const QString &p) {
+            asked << p;
+            return true;
+        });
+        QFAIL("a path the engine cannot open was taken");
+    } catch (const FbError &e) {
+        QVERIFY2(e.message().contains(u"このコンピュータのデータベースのパスに「:」が含まれています。"_s), qPrintable(e.message()));
+        QVERIFY(!e.isServerUnreachable());
+    }
+    QVERIFY(asked.isEmpty());
+    QVERIFY(!QFileInfo::exists(dir.filePath(u"a:b"_s)));
 }
 
 // A postal file with lines the table cannot hold: the first start still makes the database with

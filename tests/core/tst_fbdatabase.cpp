@@ -4,11 +4,19 @@
 #include "TestDatabase.h"
 #include "UnitDataVersionUp.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <chrono>
+#include <memory>
+#include <thread>
+
 #ifndef Q_OS_WIN
+#include "PrivateServer.h"
 #include "SilentServer.h"
 #endif
 
@@ -37,6 +45,16 @@ private slots:
     void silentServerEndsInTheConnectTimeout();
     void overlongSettingsAreRefusedBeforeConnecting_data();
     void overlongSettingsAreRefusedBeforeConnecting();
+    void boundedCallsWaitForEachCallNotForTheStretch();
+    void boundedCallsCutAStoppedServerOnceAndSendNothingMore();
+
+private:
+    // A server of this test's own, to stop (SIGSTOP), with a database on it; null without
+    // MORVINT_TEST_SERVER.
+    bool startStoppableServer();
+    void connectToStoppable(TDatabase &db);
+    QTemporaryDir m_serverDir;
+    std::unique_ptr<PrivateServer> m_server;
 };
 
 void TestDatabaseLayer::namedParametersAndNulls()
@@ -173,6 +191,22 @@ void TestDatabaseLayer::failureSaysWhyInJapanese_data()
                                         << u"Unable to complete network request"_s;
     QTest::newRow("database file missing") << u"missing"_s << u"データベースのファイルが見つかりません。"_s
                                            << u"No such file or directory"_s;
+    // The server answers: only the file is not there.
+    QTest::newRow("database file missing on the server")
+        << u"missing on the server"_s
+        << u"サーバーにデータベースのファイルが見つかりません。接続先のパスの入力間違いや、サーバーでのファイルの移動・名前の変更がないか確認してください。"_s
+        << u"No such file or directory"_s;
+    // Connect=2 with an empty IP: no host before the colon.
+    QTest::newRow("server's address not set")
+        << u"no host"_s
+        << u"データベースサーバーのアドレスが設定されていません。接続先の設定に、サーバーのコンピュータの名前か IP アドレスを入力してください。"_s
+        << QString();
+    // Firebird reads what stands before a colon as a server: such a path cannot be opened here,
+    // and it is no server either.
+    QTest::newRow("local path with a colon")
+        << u"colon"_s
+        << u"このコンピュータのデータベースのパスに「:」が含まれています。Firebird は「:」の前をサーバーの名前と読むため、このパスのデータベースは開けません。"_s
+        << u"「:」を含まないフォルダにデータベースを置き、接続先の設定のパスを変えてください。"_s;
 }
 
 void TestDatabaseLayer::failureSaysWhyInJapanese()
@@ -193,8 +227,23 @@ void TestDatabaseLayer::failureSaysWhyInJapanese()
             q.bind(u"N"_s, QString(41, u'漢')); // VARCHAR(40)
             q.execSQL();
         } else {
-            other.DatabaseName = how == u"server"_s ? u"127.0.0.1/1:"_s + dir.filePath(u"X.FDB"_s) // nothing listens on port 1
-                                                    : dir.filePath(u"NONE.FDB"_s);
+            if (how == u"server"_s) {
+                other.DatabaseName = u"127.0.0.1/1:"_s + dir.filePath(u"X.FDB"_s); // nothing listens on port 1
+            } else if (how == u"missing on the server"_s) {
+                const QString testServer = qEnvironmentVariable("MORVINT_TEST_SERVER");
+                if (testServer.isEmpty())
+                    QSKIP("MORVINT_TEST_SERVER is not set");
+                other.DatabaseName = testServer + u':' + dir.filePath(u"NONE.FDB"_s);
+                other.Password = qEnvironmentVariable("MORVINT_TEST_PASSWORD", u"ploverhut"_s);
+            } else if (how == u"no host"_s) {
+                other.DatabaseName = u":"_s + dir.filePath(u"X.FDB"_s);
+            } else if (how == u"colon"_s) {
+                QVERIFY(QDir().mkpath(dir.filePath(u"a:b"_s)));
+                other.DatabaseName = dir.filePath(u"a:b/MORVINT.FDB"_s);
+                QVERIFY(!other.isRemote());
+            } else {
+                other.DatabaseName = dir.filePath(u"NONE.FDB"_s);
+            }
             other.open();
         }
         QFAIL("expected a database error");
@@ -204,6 +253,8 @@ void TestDatabaseLayer::failureSaysWhyInJapanese()
             lines.removeFirst(); // "データベース … に接続できません。": what failed
         QCOMPARE(lines.value(0), why);
         QVERIFY2(lines.mid(1).join(u'\n').contains(server, Qt::CaseInsensitive), qPrintable(e.message()));
+        // only a server that was not reached is said to be one
+        QCOMPARE(e.isServerUnreachable(), how == u"server"_s);
     }
 }
 
@@ -417,6 +468,121 @@ void TestDatabaseLayer::overlongSettingsAreRefusedBeforeConnecting()
         QVERIFY(e.message().contains(u"255バイトまで"_s));
         QVERIFY(!db.connected());
     }
+}
+
+bool TestDatabaseLayer::startStoppableServer()
+{
+#ifdef Q_OS_WIN
+    return false;
+#else
+    if (m_server)
+        return true;
+    if (qEnvironmentVariable("MORVINT_TEST_SERVER").isEmpty())
+        return false;
+    QFile::setPermissions(m_serverDir.path(), QFileDevice::Permissions(0x7777));
+    auto server = std::make_unique<PrivateServer>(m_serverDir.filePath(u"fb"_s));
+    if (!server->start())
+        return false;
+    m_server = std::move(server);
+    TDatabase db;
+    connectToStoppable(db);
+    db.createDatabase();
+    db.close();
+    return true;
+#endif
+}
+
+void TestDatabaseLayer::connectToStoppable(TDatabase &db)
+{
+    db.DatabaseName = m_server->server() + u':' + m_serverDir.filePath(u"STOP.FDB"_s);
+    db.UserName = u"SYSDBA"_s;
+    db.Password = qEnvironmentVariable("MORVINT_TEST_PASSWORD", u"ploverhut"_s);
+    db.ConnectTimeout = 1;
+}
+
+// The bound is for a server that stops answering, not for the work: a stretch of bounded calls
+// whose calls are each answered at once is not cut however long it lasts, and a call that came
+// back before the bound ran out is done, not cut, whenever the caller gets back to the stretch.
+void TestDatabaseLayer::boundedCallsWaitForEachCallNotForTheStretch()
+{
+    if (!startStoppableServer())
+        QSKIP("MORVINT_TEST_SERVER is not set: no Firebird server to run");
+    TDatabase db;
+    TTransaction tr(&db);
+    db.setDefaultTransaction(&tr);
+    connectToStoppable(db);
+    db.open();
+    int value = 0;
+    db.boundedCall([&] {
+        TQuery q(db);
+        q.SQL << u"SELECT 7 FROM RDB$DATABASE"_s;
+        q.open();
+        value = q.field(0).asInteger();
+        // The server answered; here the caller is slow, longer than the bound.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        q.close();
+        tr.commit();
+    });
+    QCOMPARE(value, 7);
+    QVERIFY(db.connected());
+    db.close();
+}
+
+// A server that took the connection and then stops: the stretch's call ends at the bound, in the
+// office's words; the later calls of the stretch fail at once instead of each attaching again and
+// waiting anew; once the server runs again, a new connection serves.
+void TestDatabaseLayer::boundedCallsCutAStoppedServerOnceAndSendNothingMore()
+{
+    if (!startStoppableServer())
+        QSKIP("MORVINT_TEST_SERVER is not set: no Firebird server to run");
+    TDatabase db;
+    TTransaction tr(&db);
+    db.setDefaultTransaction(&tr);
+    connectToStoppable(db);
+    db.open();
+    m_server->pause();
+    auto goOn = qScopeGuard([&] { m_server->resume(); });
+    QStringList said;
+    QList<qint64> took;
+    try {
+        db.boundedCall([&] {
+            for (int call = 0; call < 2; ++call) {
+                QElapsedTimer timer;
+                timer.start();
+                try {
+                    TQuery q(db);
+                    q.SQL << u"SELECT 1 FROM RDB$DATABASE"_s;
+                    q.open();
+                } catch (const FbError &e) {
+                    if (e.isServerUnreachable())
+                        said << e.message();
+                }
+                took << timer.elapsed();
+            }
+        });
+        QFAIL("the stretch went on as if the server had answered");
+    } catch (const FbError &e) {
+        // the stretch says it too, though its calls' errors were caught inside it
+        said << e.message();
+    }
+    QVERIFY(!db.connected());
+    QCOMPARE(said.size(), 3);
+    QCOMPARE(took.size(), 2);
+    for (const QString &text : std::as_const(said))
+        QVERIFY2(text.startsWith(u"データベースサーバー %1 が応答しなくなりました（1 秒待っても応答がありません）。"_s.arg(m_server->server())),
+                 qPrintable(text));
+    // the first call waited for the bound, not for the server; the second sent nothing (a new
+    // attach would have waited its connect timeout of a second)
+    QVERIFY2(took[0] >= 900 && took[0] < 30000, qPrintable(QString::number(took[0])));
+    QVERIFY2(took[1] < 500, qPrintable(QString::number(took[1])));
+    goOn.dismiss();
+    m_server->resume();
+    TQuery q(db);
+    q.SQL << u"SELECT 1 FROM RDB$DATABASE"_s;
+    q.open();
+    QCOMPARE(q.field(0).asInteger(), 1);
+    q.close();
+    db.close();
 }
 
 QTEST_GUILESS_MAIN(TestDatabaseLayer)

@@ -34,6 +34,26 @@ void closeQuietly(TDatabase &db)
     }
 }
 
+// Drops the database Db is attached to. False with the server's words in Why when it refused;
+// the connection is then closed.
+bool dropOpened(TDatabase &db, QString &why)
+{
+    ISC_STATUS_ARRAY status;
+    isc_drop_database(status, db.handlePtr());
+    if (status[0] == 1 && status[1] != 0) {
+        const ISC_STATUS *p = status;
+        char buf[512];
+        QStringList parts;
+        while (fb_interpret(buf, sizeof buf, &p) > 0)
+            parts << QString::fromLocal8Bit(buf);
+        why = parts.join(u'\n');
+        closeQuietly(db);
+        return false;
+    }
+    *db.handlePtr() = 0;
+    return true;
+}
+
 } // namespace
 
 bool ProbeResult::serverUnreachable() const
@@ -154,22 +174,12 @@ bool DropDatabase(const TDatabase &like, const QString &databaseName, const QStr
             *message = errorText(e);
         return false;
     }
-    ISC_STATUS_ARRAY status;
-    isc_drop_database(status, db.handlePtr());
-    if (status[0] == 1 && status[1] != 0) {
-        if (message) {
-            const ISC_STATUS *p = status;
-            char buf[512];
-            QStringList parts;
-            while (fb_interpret(buf, sizeof buf, &p) > 0)
-                parts << QString::fromLocal8Bit(buf);
-            *message = parts.join(u'\n');
-        }
-        closeQuietly(db);
-        return false;
-    }
-    *db.handlePtr() = 0;
-    return true;
+    QString why;
+    if (dropOpened(db, why))
+        return true;
+    if (message)
+        *message = why;
+    return false;
 }
 
 LeftoverDatabase DropHalfRestoredDatabase(const TDatabase &like, const QString &databaseName, const QString &user,
@@ -205,18 +215,9 @@ LeftoverDatabase DropHalfRestoredDatabase(const TDatabase &like, const QString &
         closeQuietly(db);
         return {LeftoverDatabase::Online, QString()};
     }
-    ISC_STATUS_ARRAY status;
-    isc_drop_database(status, db.handlePtr());
-    if (status[0] == 1 && status[1] != 0) {
-        const ISC_STATUS *p = status;
-        char buf[512];
-        QStringList parts;
-        while (fb_interpret(buf, sizeof buf, &p) > 0)
-            parts << QString::fromLocal8Bit(buf);
-        closeQuietly(db);
-        return {LeftoverDatabase::Unchecked, parts.join(u'\n')};
-    }
-    *db.handlePtr() = 0;
+    QString why;
+    if (!dropOpened(db, why))
+        return {LeftoverDatabase::Unchecked, why};
     return {LeftoverDatabase::Dropped, QString()};
 }
 

@@ -65,7 +65,8 @@ struct LeftoverDatabase
         Absent,      // the server opens no file under that name (none, or one too short to be a database)
         Dropped,     // a shut-down database: removed
         Online,      // a whole database, online: left as it is
-        NotDatabase, // a file the server says is not a database (a restore cut at its first pages): left
+        NotDatabase, // a file the server says is not a database (a restore cut at its first pages): not
+                     // dropped by the server; the caller removes the file where it reaches the folder
         Unchecked,   // the server could not say (not reached, in use, fully shut down): left; Message says why
     } state = Absent;
     QString message;

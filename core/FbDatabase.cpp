@@ -161,12 +161,17 @@ XSQLDA *allocSqlda(int n)
     return da;
 }
 
-// An attach or a create of the embedded engine (Call, into Handle) on a thread of its own, waited
-// for at most Seconds. False when it has not come back by then: it is left to its thread, which
-// lets go of the connection should the engine ever answer.
-bool callEngineWithin(int seconds, const std::function<void(ISC_STATUS *, isc_db_handle *)> &call,
-                      ISC_STATUS *status, isc_db_handle *handle)
+// An attach or a create (Call, into Handle). With Seconds > 0 (the embedded engine, bounded) on a
+// thread of its own, waited for at most Seconds: when it has not come back by then it is left to
+// its thread, which lets go of the connection should the engine ever answer, and
+// EngineNotAnswering is thrown.
+void callEngine(int seconds, const std::function<void(ISC_STATUS *, isc_db_handle *)> &call, ISC_STATUS *status,
+                isc_db_handle *handle)
 {
+    if (seconds <= 0) {
+        call(status, handle);
+        return;
+    }
     struct Shared
     {
         std::mutex mutex;
@@ -198,11 +203,10 @@ bool callEngineWithin(int seconds, const std::function<void(ISC_STATUS *, isc_db
     std::unique_lock<std::mutex> lock(shared->mutex);
     if (!shared->finished.wait_for(lock, std::chrono::seconds(seconds), [&] { return shared->done; })) {
         shared->abandoned = true;
-        return false;
+        throw EngineNotAnswering(seconds);
     }
     std::copy(shared->status, shared->status + ISC_STATUS_LENGTH, status);
     *handle = shared->handle;
-    return true;
 }
 
 } // namespace
@@ -435,17 +439,12 @@ void TDatabase::open()
     const QByteArray name = DatabaseName.toLocal8Bit();
     const QByteArray dpb = buildDpb(false, 0);
     isc_db_handle h = 0;
-    if (EngineTimeout > 0 && !isRemote()) {
-        if (!callEngineWithin(EngineTimeout,
-                              [name, dpb](ISC_STATUS *st, isc_db_handle *handle) {
-                                  isc_attach_database(st, short(name.size()), name.constData(), handle,
-                                                      short(dpb.size()), dpb.constData());
-                              },
-                              status, &h))
-            throw EngineNotAnswering(EngineTimeout);
-    } else {
-        isc_attach_database(status, short(name.size()), name.constData(), &h, short(dpb.size()), dpb.constData());
-    }
+    callEngine(
+        isRemote() ? 0 : EngineTimeout,
+        [name, dpb](ISC_STATUS *st, isc_db_handle *handle) {
+            isc_attach_database(st, short(name.size()), name.constData(), handle, short(dpb.size()), dpb.constData());
+        },
+        status, &h);
     if (status[0] == 1 && status[1]) {
         raise(status, QStringLiteral("データベース %1 に接続できません。").arg(DatabaseName), isRemote());
     }
@@ -463,17 +462,12 @@ void TDatabase::createDatabase(int pageSize)
     const QByteArray name = DatabaseName.toLocal8Bit();
     const QByteArray dpb = buildDpb(true, pageSize);
     isc_db_handle h = 0;
-    if (EngineTimeout > 0 && !isRemote()) {
-        if (!callEngineWithin(EngineTimeout,
-                              [name, dpb](ISC_STATUS *st, isc_db_handle *handle) {
-                                  isc_create_database(st, short(name.size()), name.constData(), handle,
-                                                      short(dpb.size()), dpb.constData(), 0);
-                              },
-                              status, &h))
-            throw EngineNotAnswering(EngineTimeout);
-    } else {
-        isc_create_database(status, short(name.size()), name.constData(), &h, short(dpb.size()), dpb.constData(), 0);
-    }
+    callEngine(
+        isRemote() ? 0 : EngineTimeout,
+        [name, dpb](ISC_STATUS *st, isc_db_handle *handle) {
+            isc_create_database(st, short(name.size()), name.constData(), handle, short(dpb.size()), dpb.constData(), 0);
+        },
+        status, &h);
     if (status[0] == 1 && status[1])
         raise(status, QStringLiteral("データベース %1 を作成できません。").arg(DatabaseName), isRemote());
     m_handle = h;

@@ -9,6 +9,7 @@
 #include "MorvintError.h"
 #include "Prompter.h"
 #include "RemoteRestoreJournal.h"
+#include "RemoteRestoreLock.h"
 #include "StepHook.h"
 #include "UnitApplication.h"
 #include "UnitDataVersionUp.h"
@@ -63,6 +64,12 @@ const QString kKeptOnServer = u"復元前のデータベースのコピーがサ
 const QString kLeftOnServer = u"復元の途中のデータベースがサーバーの %1 に残っていることがあります。次回のデータの復元で削除します。"_s;
 const QString kEarlierBackupKept = u"新しいバックアップは作れませんでした。前回のバックアップはサーバーの %1 にあります。%2 は書き込みの途中で止まったため使えません。\n"
                                    "データの復元では %1 から復元します。"_s;
+const QString kRestoringElsewhere = u"ほかの端末がこのデータベースのデータの復元を行っているため、データの復元は行いませんでした。"
+                                    "データベースもサーバーのファイルも、何も変えていません。ほかの端末の復元が終わってから、もう一度行ってください。"_s;
+const QString kOpenElsewhereWhilePlacing = u"データベースを置き換える間に、ほかの端末がデータベースを開いたため、データベースを置き換えられませんでした。"
+                                           "データベースは復元前のまま、何も変わっていません。ほかの端末で本システムを終了してから、もう一度行ってください。"_s;
+const QString kCutCopyOnServer = u"サーバーの %1 に、作る途中で止まった復元前のデータベースのコピーが残っていることがあります。"_s;
+const QString kUnchanged = u"データベースは置き換えられず、復元前のまま何も変わっていません。"_s;
 
 // The part of Path up to and including its last separator ("" when it has none). A server's path
 // may be written either way; a local one uses the platform's own separators.
@@ -153,6 +160,51 @@ QString rememberNewestWholeBackup(const QString &database, const QString &backup
     if (!written || !reason.isEmpty())
         return QDir::toNativeSeparators(name) + u'\n' + FileWriteErrorText(name, reason, text.size());
     return QString();
+}
+
+// The live database as a restore that failed to write over it finds it: whether it opens online,
+// when it was created, and whether another connection has it open.
+struct LiveState
+{
+    bool online = false;
+    QString created;
+    bool inUse = false;
+};
+
+LiveState liveStateOf(const TDatabase &like, const QString &database, const QString &user, const QString &password)
+{
+    LiveState state;
+    TDatabase db;
+    TTransaction tr(&db);
+    db.setDefaultTransaction(&tr);
+    db.DatabaseName = database;
+    db.UserName = user;
+    db.Password = password;
+    db.CharacterSet = like.CharacterSet;
+    db.SQLDialect = like.SQLDialect;
+    db.ConnectTimeout = like.ConnectTimeout;
+    try {
+        db.boundedCall([&] {
+            state.online = DatabaseShutdownMode(db, tr) == 0;
+            state.created = DatabaseCreationTime(db, tr);
+            TQuery q(&db, &tr);
+            q.SQL << u"SELECT COUNT(*) FROM MON$ATTACHMENTS"_s
+                  << u"WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$SYSTEM_FLAG = 0"_s;
+            q.open();
+            state.inUse = !q.eof() && q.field(0).asInt64() > 0;
+            q.close();
+            tr.rollback();
+        });
+        db.close();
+    } catch (const std::exception &) {
+        tr.rollbackQuietly();
+        try {
+            db.close();
+        } catch (...) {
+        }
+        return LiveState();
+    }
+    return state;
 }
 
 // Waits are closed on every way out of a flow.
@@ -819,7 +871,10 @@ bool MentenanceLogic::restoreLocal(const QString &backupFile, const KnownBackup 
 // backup is first restored into the temporary database to prove it whole; the live database is
 // then backed up beside itself (the way back) and the backup restored over it, and put back from
 // that copy when the replacement fails. Each step is written into the journal before it begins,
-// so that a server that stops in the middle is found out by the next start.
+// so that a server that stops in the middle is found out by the next start. The names on the
+// server are the same for every restore of the database: only the restore that holds the mark
+// on the server (RemoteRestoreLock) writes to them, and a second one is refused before it writes
+// anything, its journal too.
 bool MentenanceLogic::restoreRemote(QString backupFile, const QString &besideFile, const KnownBackup &known)
 {
     const ConnectionSettings s = m_dm.settings();
@@ -827,36 +882,80 @@ bool MentenanceLogic::restoreRemote(QString backupFile, const QString &besideFil
     RemoteRestoreJournal journal = RemoteRestoreJournal::forDatabase(live);
     journal.stage = RemoteRestoreJournal::Trial;
     WaitGuard wait(m_wait, kRestoring);
+    RemoteRestoreLock lock(live);
+    // The mark goes before anything is said: another terminal may restore while the clerk reads.
     auto failed = [&](const QString &text) {
+        lock.release();
         wait.close();
         reconnectQuietly();
         m_prompter.ShowErrorMessage(text);
         return false;
     };
     auto said = [&](const BackupService::Result &r) { return serviceFailure(r); };
+    int liveShutdown = 0;
     try {
         commitBounded();
         m_dm.DB_MORVINT.boundedCall([&] {
             journal.liveCreated = DatabaseCreationTime(m_dm.DB_MORVINT, m_dm.IBTransaction1);
+            liveShutdown = DatabaseShutdownMode(m_dm.DB_MORVINT, m_dm.IBTransaction1);
             m_dm.IBTransaction1.commit();
         });
-        journal.write();
     } catch (const std::exception &e) {
         return failed(withReason(kRestoreFailed, connectionFailure(e)));
     }
+    // A database that is not online is half restored (or stopped by an administrator): a copy of
+    // it is no way back, and the copy a cut restore kept may be the only whole one.
+    if (liveShutdown != 0)
+        return failed(withReason(kRestoreFailed, ShutdownDatabaseMessage(live)));
+    switch (lock.take(m_dm.DB_MORVINT, s.User, s.Password)) {
+    case RemoteRestoreLock::Held:
+        break;
+    case RemoteRestoreLock::Busy:
+        return failed(kRestoreFailed + u"\n\r"_s + kRestoringElsewhere);
+    case RemoteRestoreLock::Failed:
+        return failed(withReason(kRestoreFailed, lock.unreachable() ? serverNotReached(lock.message()) : lock.message()));
+    }
+    try {
+        journal.write();
+    } catch (const std::exception &e) {
+        return failed(withReason(kRestoreFailed, errorText(e)));
+    }
 
+    // The copy made before the live database is written over, once the live database is as it
+    // was: removed where this machine reaches the server's folder, else said.
+    bool keptMade = false;
+    bool keptWhole = false;
+    auto keptNote = [&]() -> QString {
+        if (!keptMade)
+            return QString();
+        if (serverFolder(databaseFolder()).reach == ServerFolder::Same
+            && (QFile::remove(journal.kept) || !QFileInfo::exists(journal.kept)))
+            return QString();
+        return u"\n\r"_s + (keptWhole ? kKeptOnServer : kCutCopyOnServer).arg(journal.kept);
+    };
     // Before the live database is written over, a failure leaves it as it was; the temporary
     // database goes, and the journal with it once nothing of the restore is left on the server
-    // (else the next start clears up).
+    // (else the next start clears up). A journal that would say the database was being written
+    // over goes back to the step before, which says that it is as it was.
     auto untouched = [&](const QString &text) {
-        if (dropQuietly(journal.temp))
+        if (dropQuietly(journal.temp)) {
             RemoteRestoreJournal::clear();
-        return failed(text);
+        } else if (journal.stage == RemoteRestoreJournal::Placing) {
+            journal.stage = RemoteRestoreJournal::Keeping;
+            try {
+                journal.write();
+            } catch (const std::exception &) {
+                // The next start finds the database whole and created before the restore: it
+                // says that it is as it was.
+            }
+        }
+        return failed(text + keptNote());
     };
     // A server that stopped answering (or is gone) is not asked again, which would be a second
     // wait: what the restore made there stays for the next restore, which replaces and removes
     // it, and the journal for the next start.
     auto unanswered = [&](const QString &text) {
+        lock.leave();
         return failed(text + u"\n\r"_s + kLeftOnServer.arg(databaseFolder()));
     };
 
@@ -888,11 +987,13 @@ bool MentenanceLogic::restoreRemote(QString backupFile, const QString &besideFil
     }
 
     StepReached("remote-restore-keeping");
+    keptMade = true;
     const BackupService::Result kept = m_service.backup(live, journal.kept, login());
     if (kept.unreachable)
         return unanswered(withReason(kRestoreAborted, said(kept)));
     if (!kept.ok)
         return untouched(withReason(kRestoreAborted, said(kept)));
+    keptWhole = true;
     try {
         journal.stage = RemoteRestoreJournal::Placing;
         journal.write();
@@ -907,15 +1008,28 @@ bool MentenanceLogic::restoreRemote(QString backupFile, const QString &besideFil
     if (put.refused)
         return untouched(withReason(kRestoreAborted, kOpenElsewhere + u'\n' + why));
     // Not answering, the server is not asked to put it back: the next start offers the way back.
-    if (put.unreachable)
+    if (put.unreachable) {
+        lock.leave();
         return failed(withReason(kRestoreAborted, why) + u"\n\r"_s + kNotPutBack.arg(journal.kept));
+    }
+    if (!put.ok) {
+        // The server writes over the database only once it has removed it, which it does not while
+        // another terminal has it open: a database still whole, online and created when it was
+        // before the restore is the one the office had, untouched.
+        const LiveState state = liveStateOf(m_dm.DB_MORVINT, live, s.User, s.Password);
+        if (state.created == journal.liveCreated && state.online)
+            return untouched(withReason(kRestoreAborted, (state.inUse || why.contains(u"in use"_s)
+                                                              ? kOpenElsewhereWhilePlacing + u'\n'
+                                                              : kUnchanged + u'\n')
+                                                             + why));
+    }
     if (!put.ok || !probeOpens(live, &why)) {
         const BackupService::Result back = m_service.forceRestore(live, journal.kept, login());
         QString backWhy;
         if (back.ok && probeOpens(live, &backWhy)) {
             if (dropQuietly(journal.temp))
                 RemoteRestoreJournal::clear();
-            return failed(withReason(kRestoreAborted, why) + u"\n\r"_s + kPutBack);
+            return failed(withReason(kRestoreAborted, why) + u"\n\r"_s + kPutBack + keptNote());
         }
         // The journal stays: the next start offers the copy again.
         return failed(withReason(kRestoreAborted, why) + u"\n\r"_s + kNotPutBack.arg(journal.kept));
@@ -924,12 +1038,9 @@ bool MentenanceLogic::restoreRemote(QString backupFile, const QString &besideFil
     wait.close();
     dropQuietly(journal.temp);
     // The copy made before the restore goes with the journal where this machine can remove it.
-    QString note;
-    if (serverFolder(databaseFolder()).reach == ServerFolder::Same)
-        QFile::remove(journal.kept);
-    else
-        note = kKeptOnServer.arg(journal.kept);
+    const QString note = keptNote().mid(2);
     RemoteRestoreJournal::clear();
+    lock.release();
     reconnectQuietly();
     finishRestore(known, note);
     return true;

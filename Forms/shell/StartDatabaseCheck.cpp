@@ -7,6 +7,7 @@
 #include "MorvintError.h"
 #include "Prompter.h"
 #include "RemoteRestoreJournal.h"
+#include "RemoteRestoreLock.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,7 +60,7 @@ bool StartDatabaseCheck::openAndCheck(const std::function<void()> &open)
                     "%2 の復元が途中で止まっていないかは、接続先を %2 にして本システムを起動すると確かめられます。"_s.arg(
                         journalFile, journal.database, s.databaseName()));
     }
-    const bool interrupted = journal.stage != RemoteRestoreJournal::None && journal.database == s.databaseName();
+    bool interrupted = journal.stage != RemoteRestoreJournal::None && journal.database == s.databaseName();
 
     QString openError;
     bool opened = false;
@@ -87,6 +88,15 @@ bool StartDatabaseCheck::openAndCheck(const std::function<void()> &open)
         }
     }
 
+    // Another terminal's restore of the database under way writes under the very names the journal
+    // gives: nothing is removed or put back while it runs, and the journal waits for the next start.
+    if (interrupted && RemoteRestoreLock::heldElsewhere(m_dm.DB_MORVINT, s.databaseName(), s.User, s.Password)) {
+        interrupted = false;
+        showWarning(u"ほかの端末がこのデータベースのデータの復元を行っているため、このコンピュータで前回中断したデータの復元の後始末は行いませんでした。\n"
+                    "データの復元の記録 %1 はそのまま残し、次回の起動時に確かめます。"_s.arg(journalFile));
+        if (!opened)
+            throw FbError(openError);
+    }
     if (interrupted && opened && shutdown == 0) {
         // The database is whole: the restore either never wrote over it or wrote it to its end.
         const bool replaced = journal.stage == RemoteRestoreJournal::Placing && created != journal.liveCreated;
@@ -100,7 +110,14 @@ bool StartDatabaseCheck::openAndCheck(const std::function<void()> &open)
         return wayBack(journal, opened ? ShutdownDatabaseMessage(s.databaseName()) : openError);
     if (shutdown != 0) {
         closeQuietly(m_dm);
-        m_prompter.ShowErrorMessage(ShutdownDatabaseMessage(s.databaseName()));
+        // Without a journal to go by (none, or one that could not be used), the copy a restore
+        // keeps before it writes over the database may be the only one of the office's data.
+        const QString kept = RemoteRestoreJournal::forDatabase(s.databaseName()).kept;
+        QString text = ShutdownDatabaseMessage(s.databaseName());
+        if (s.isRemote() && !kept.isEmpty() && ServerHasFile(m_dm.DB_MORVINT, s.Host, kept, s.User, s.Password))
+            text += u"\n復元前のデータベースのコピーがサーバーの %1 にあります。"
+                    "データベースを元に戻すには、サーバーの管理者にこのコピーからの復元を頼んでください。"_s.arg(kept);
+        m_prompter.ShowErrorMessage(text);
         return false;
     }
     return true;
@@ -202,6 +219,8 @@ QString StartDatabaseCheck::clearUp(const RemoteRestoreJournal &journal)
                 "データベースは復元前のままなので、このコピーが要らなければ、サーバーの管理者に削除を頼んでください。"_s.arg(journal.kept);
     else if (journal.stage == RemoteRestoreJournal::Placing && (!reachable || QFileInfo::exists(journal.kept)))
         left += u"\n復元前のデータベースのコピーがサーバーの %1 に残っています。"_s.arg(journal.kept);
+    // The mark the cut restore left on the server, unless another restore holds it by now.
+    RemoteRestoreLock::removeStale(m_dm.DB_MORVINT, journal.database, s.User, s.Password);
     RemoteRestoreJournal::clear();
     return left;
 }

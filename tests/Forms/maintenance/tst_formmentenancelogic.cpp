@@ -35,6 +35,7 @@
 #include <thread>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include <cstdio>
@@ -231,6 +232,10 @@ private slots:
     void restoreFromAStoppedServerEndsAfterOneWait();
     void restoreQuestionGivesTheBackupFilesOwnTime_data();
     void restoreQuestionGivesTheBackupFilesOwnTime();
+    void secondTerminalsRestoreIsRefusedWhileOneIsUnderWay_data();
+    void secondTerminalsRestoreIsRefusedWhileOneIsUnderWay();
+    void terminalOpeningTheDatabaseWhileItIsPlacedChangesNothing();
+    void markLeftByAnEndedRestoreIsTakenOver();
 };
 
 void TestMentenance::initTestCase()
@@ -860,7 +865,8 @@ void TestMentenance::remoteSettingBackupAndRestoreThroughTheServer()
     QCOMPARE(f.knownName(), u"C"_s);
     f.library.failLiveReplace = false;
 
-    // another terminal has the database open: it is not replaced, and the user is told why
+    // another terminal has the database open: it is not replaced, the user is told why, and the
+    // copy kept before it goes with the restore
     {
         TDatabase other;
         TTransaction otherTr(&other);
@@ -878,6 +884,7 @@ void TestMentenance::remoteSettingBackupAndRestoreThroughTheServer()
     }
     QCOMPARE(f.knownName(), u"C"_s);
     QVERIFY(!QFileInfo::exists(RemoteRestoreJournal::fileName()));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{u"MORVINT.FDB"_s});
 
     f.t.db().close();
 }
@@ -1380,6 +1387,215 @@ void TestMentenance::restoreQuestionGivesTheBackupFilesOwnTime()
                                          + QLocale().toString(made, QLocale::ShortFormat));
     QCOMPARE(f.log(), (QStringList{kAskRestore, u"info:リストアは正常に終了しました。"_s}));
     QCOMPARE(f.knownName(), name);
+}
+
+namespace {
+
+// Another terminal: a connection of its own to the same database and a journal of its own (beside
+// an ini file in a folder of its own), whose clerk restores from the same backup folder.
+struct OtherTerminal
+{
+    std::unique_ptr<TDM1> dm;
+    QTemporaryDir home;
+    ScriptedPrompter prompter;
+    ScriptedFolderChooser folders;
+    RecordingWait wait;
+    TarnwellBackupService library;
+    FixedClock clock{QDateTime(QDate(2026, 12, 14), QTime(8, 31))};
+    std::unique_ptr<MentenanceLogic> logic;
+    bool restored = false;
+
+    OtherTerminal(TestDatabase &t, const QString &folder)
+        : dm(t.connect())
+        , logic(std::make_unique<MentenanceLogic>(*dm, prompter, folders, wait, library, clock))
+    {
+        logic->FileName = folder;
+    }
+    QString journal() const { return home.filePath(u"remote-restore.journal"_s); }
+    // Its restore, run while the first terminal's waits at a step; its program then ends.
+    void restore()
+    {
+        const QString first = IniFileName;
+        IniFileName = home.filePath(u"Morvint.ini"_s);
+        prompter.answers = {Prompter::IDYES};
+        restored = logic->restore();
+        IniFileName = first;
+        dm->DB_MORVINT.close();
+    }
+};
+
+std::function<void(const char *)> g_onStep;
+
+void runOnStep(const char *step)
+{
+    if (g_onStep)
+        g_onStep(step);
+}
+
+} // namespace
+
+void TestMentenance::secondTerminalsRestoreIsRefusedWhileOneIsUnderWay_data()
+{
+    QTest::addColumn<QString>("step"); // the first terminal's step at which the second one restores
+    QTest::newRow("while the backup is proved") << u"remote-restore-trial"_s;
+    QTest::newRow("while the database is kept") << u"remote-restore-keeping"_s;
+    QTest::newRow("while the database is written over") << u"remote-restore-placing"_s;
+}
+
+// Two terminals restore one database on a server from the same backup folder, the second one
+// while the first is at each of its steps: the second is refused before it writes anything (no
+// journal of its own either), and the first goes through with nothing of the second's on the server.
+void TestMentenance::secondTerminalsRestoreIsRefusedWhileOneIsUnderWay()
+{
+    const QString server = qEnvironmentVariable("MORVINT_TEST_SERVER");
+    if (server.isEmpty())
+        QSKIP("MORVINT_TEST_SERVER is not set");
+    QFETCH(QString, step);
+    Fixture f;
+    f.t.reachThrough(server);
+    const QString folder = f.t.dir() + u"/bk"_s;
+    QVERIFY(QDir().mkpath(folder));
+    f.logic.FileName = folder;
+    QVERIFY(f.logic.backup());
+    f.rename(u"港区"_s);
+    OtherTerminal other(f.t, folder);
+
+    const QByteArray at = step.toLatin1();
+    QString firstJournal;
+    g_onStep = [&](const char *reached) {
+        if (at != reached || other.prompter.log.size() > 0)
+            return;
+        firstJournal = QString::fromUtf8(readAll(RemoteRestoreJournal::fileName()));
+        other.restore();
+    };
+    SetStepHook(runOnStep);
+    const auto unhook = qScopeGuard([] {
+        SetStepHook(nullptr);
+        g_onStep = nullptr;
+    });
+    f.prompter.log.clear();
+    f.prompter.answers = {Prompter::IDYES};
+    const bool restored = f.logic.restore();
+
+    QVERIFY(!other.restored);
+    QCOMPARE(other.prompter.log.size(), 2);
+    QCOMPARE(other.prompter.log[1].kind, u"error"_s);
+    QCOMPARE(other.prompter.log[1].text,
+             u"データの復元は失敗しました。\n\rほかの端末がこのデータベースのデータの復元を行っているため、データの復元は行いませんでした。"
+             "データベースもサーバーのファイルも、何も変えていません。ほかの端末の復元が終わってから、もう一度行ってください。"_s);
+    QVERIFY(!QFileInfo::exists(other.journal()));
+    // the first terminal's journal was its own all along, and its restore went through
+    QVERIFY(firstJournal.startsWith(u"stage\t"_s + step.section(u'-', 2) + u'\n'));
+    QVERIFY2(restored, qPrintable(f.log().join(u"\n--\n"_s)));
+    QCOMPARE(f.log(), (QStringList{kAskRestore, u"info:リストアは正常に終了しました。"_s}));
+    QCOMPARE(f.knownName(), u"千代田区"_s);
+    QVERIFY(!QFileInfo::exists(RemoteRestoreJournal::fileName()));
+    QCOMPARE(QDir(f.t.dir()).entryList(QDir::Files), QStringList{u"MORVINT.FDB"_s});
+    f.t.db().close();
+}
+
+// Another terminal opens the database after the restore has made sure that nobody has it open
+// and before the server writes over it: the server cannot remove it and writes nothing. The clerk
+// is told that and that nothing changed, the copy kept before goes, and no journal is left that
+// would have the next start say otherwise.
+void TestMentenance::terminalOpeningTheDatabaseWhileItIsPlacedChangesNothing()
+{
+    const QString server = qEnvironmentVariable("MORVINT_TEST_SERVER");
+    if (server.isEmpty())
+        QSKIP("MORVINT_TEST_SERVER is not set");
+    Fixture f;
+    // enough rows that the server's proof of the backup beside the database takes a while
+    f.t.addBulkRows(3000);
+    f.t.reachThrough(server);
+    const QString folder = f.t.dir() + u"/bk"_s;
+    QVERIFY(QDir().mkpath(folder));
+    f.logic.FileName = folder;
+    QVERIFY(f.logic.backup());
+    f.rename(u"港区"_s);
+
+    // The library's last check that nobody has the database open comes before it proves the
+    // backup in a trial database beside it; the other terminal opens the database once that
+    // trial database is being written, and keeps it open.
+    TDatabase other;
+    {
+        const ConnectionSettings cs = f.t.dm().settings();
+        other.DatabaseName = cs.databaseName();
+        other.UserName = cs.User;
+        other.Password = cs.Password;
+    }
+    std::thread opener;
+    std::atomic<bool> opened{false};
+    const QString trialFile = f.t.dir() + u"/TRIAL_MORVINT.FDB"_s;
+    g_onStep = [&](const char *reached) {
+        if (qstrcmp(reached, "remote-restore-placing") != 0 || opener.joinable())
+            return;
+        opener = std::thread([&] {
+            QDeadlineTimer deadline(60000);
+            while (!deadline.hasExpired() && QFileInfo(trialFile).size() <= 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            try {
+                other.open();
+                opened = true;
+            } catch (const std::exception &) {
+            }
+        });
+    };
+    SetStepHook(runOnStep);
+    const auto unhook = qScopeGuard([&] {
+        SetStepHook(nullptr);
+        g_onStep = nullptr;
+        if (opener.joinable())
+            opener.join();
+    });
+    f.prompter.log.clear();
+    f.prompter.answers = {Prompter::IDYES};
+    const bool restored = f.logic.restore();
+    opener.join();
+    QVERIFY(opened);
+    QVERIFY(!restored);
+    const QStringList log = f.log();
+    QCOMPARE(log.size(), 2);
+    QVERIFY2(log[1].startsWith(u"error:リストアは異常終了しました。\n\rデータベースを置き換える間に、ほかの端末がデータベースを開いたため、"
+                               "データベースを置き換えられませんでした。データベースは復元前のまま、何も変わっていません。"_s),
+             qPrintable(log[1]));
+    QVERIFY2(!log[1].contains(u"戻せませんでした"_s), qPrintable(log[1]));
+    QVERIFY(!f.wait.open);
+    other.close();
+    QCOMPARE(f.knownName(), u"港区"_s);
+    QVERIFY(!QFileInfo::exists(RemoteRestoreJournal::fileName()));
+    QCOMPARE(QDir(f.t.dir()).entryList(QDir::Files), QStringList{u"MORVINT.FDB"_s});
+    f.t.db().close();
+}
+
+// A restore whose program was killed leaves its mark on the server with nobody attached to it:
+// the next restore takes it over, and removes it when done.
+void TestMentenance::markLeftByAnEndedRestoreIsTakenOver()
+{
+    const QString server = qEnvironmentVariable("MORVINT_TEST_SERVER");
+    if (server.isEmpty())
+        QSKIP("MORVINT_TEST_SERVER is not set");
+    Fixture f;
+    f.t.reachThrough(server);
+    const QString folder = f.t.dir() + u"/bk"_s;
+    QVERIFY(QDir().mkpath(folder));
+    f.logic.FileName = folder;
+    QVERIFY(f.logic.backup());
+    f.rename(u"港区"_s);
+    {
+        const ConnectionSettings s = f.t.dm().settings();
+        TDatabase mark;
+        mark.DatabaseName = s.Host + u':' + f.t.dir() + u"/RESTORING_MORVINT.FDB"_s;
+        mark.UserName = s.User;
+        mark.Password = s.Password;
+        mark.createDatabase();
+        mark.close();
+    }
+    f.prompter.log.clear();
+    f.prompter.answers = {Prompter::IDYES};
+    QVERIFY2(f.logic.restore(), qPrintable(f.log().join(u"\n--\n"_s)));
+    QCOMPARE(f.knownName(), u"千代田区"_s);
+    QCOMPARE(QDir(f.t.dir()).entryList(QDir::Files), QStringList{u"MORVINT.FDB"_s});
+    f.t.db().close();
 }
 
 QTEST_GUILESS_MAIN(TestMentenance)

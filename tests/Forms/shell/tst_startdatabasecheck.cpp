@@ -211,6 +211,8 @@ private slots:
     void damagedJournalMovesNothing();
     void journalOfAnotherDatabaseIsSaidAndKept_data();
     void journalOfAnotherDatabaseIsSaidAndKept();
+    void halfRestoredDatabaseNamesTheKeptCopy_data();
+    void halfRestoredDatabaseNamesTheKeptCopy();
 
 private:
     QTemporaryDir m_home;
@@ -681,6 +683,58 @@ void TestStartDatabaseCheck::journalOfAnotherDatabaseIsSaidAndKept()
         QCOMPARE(f.holds(otherDir.filePath(u"TEMP_ACCOUNTS.FDB"_s)), u"TEMP_ACCOUNTS.FDB"_s);
     }
     RemoteRestoreJournal::clear();
+}
+
+void TestStartDatabaseCheck::halfRestoredDatabaseNamesTheKeptCopy_data()
+{
+    QTest::addColumn<QString>("journal"); // "none" or "damaged"
+    QTest::addColumn<bool>("kept");       // the copy kept before the restore is on the server
+    QTest::newRow("no journal, the copy there") << u"none"_s << true;
+    QTest::newRow("a damaged journal, the copy there") << u"damaged"_s << true;
+    QTest::newRow("no journal, no copy") << u"none"_s << false;
+}
+
+// The server died while a restore wrote over the database, and this machine has no journal of it
+// that can be used: the half-restored database is refused, and the copy the restore kept before,
+// the only one of the office's data, is named whenever the server has it.
+void TestStartDatabaseCheck::halfRestoredDatabaseNamesTheKeptCopy()
+{
+    if (!m_server)
+        QSKIP("MORVINT_TEST_SERVER is not set: no Firebird server to run");
+    QFETCH(QString, journal);
+    QFETCH(bool, kept);
+    RestoreNamesInUse f(*m_server, {});
+    const ConnectionSettings s = f.live.dm().settings();
+    QVERIFY(shutDown(s, s.Path, u"prp_sm_single"_s));
+    if (!kept)
+        QVERIFY(QFile::remove(f.kept));
+    if (journal == u"damaged"_s) {
+        RemoteRestoreJournal j = RemoteRestoreJournal::forDatabase(s.databaseName());
+        j.stage = RemoteRestoreJournal::Placing;
+        j.liveCreated = f.created;
+        QFile out(RemoteRestoreJournal::fileName());
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        const QByteArray text = j.text();
+        out.write(text.left(text.size() - 9));
+    }
+
+    ScriptedPrompter prompter;
+    TarnwellBackupService library;
+    QStringList warnings;
+    StartDatabaseCheck check(f.live.dm(), prompter, library);
+    check.showWarning = [&](const QString &text) { warnings << text; };
+    QVERIFY(!check.openAndCheck([&] { f.live.db().open(); }));
+    QVERIFY(!f.live.db().connected());
+    QCOMPARE(warnings.size(), journal == u"damaged"_s ? 1 : 0);
+    QCOMPARE(prompter.log.size(), 1);
+    QCOMPARE(prompter.log[0].kind, u"error"_s);
+    QString said = ShutdownDatabaseMessage(s.databaseName());
+    if (kept)
+        said += u"\n復元前のデータベースのコピーがサーバーの %1 にあります。"
+                "データベースを元に戻すには、サーバーの管理者にこのコピーからの復元を頼んでください。"_s.arg(f.kept);
+    QCOMPARE(prompter.log[0].text, said);
+    QCOMPARE(QFileInfo::exists(f.kept), kept);
+    QVERIFY(!QFileInfo::exists(RemoteRestoreJournal::fileName()));
 }
 
 QTEST_GUILESS_MAIN(TestStartDatabaseCheck)

@@ -213,6 +213,7 @@ private slots:
     void journalOfAnotherDatabaseIsSaidAndKept();
     void halfRestoredDatabaseNamesTheKeptCopy_data();
     void halfRestoredDatabaseNamesTheKeptCopy();
+    void journalWaitsWhileAnotherTerminalRestores();
 
 private:
     QTemporaryDir m_home;
@@ -735,6 +736,55 @@ void TestStartDatabaseCheck::halfRestoredDatabaseNamesTheKeptCopy()
     QCOMPARE(prompter.log[0].text, said);
     QCOMPARE(QFileInfo::exists(f.kept), kept);
     QVERIFY(!QFileInfo::exists(RemoteRestoreJournal::fileName()));
+}
+
+// This machine's restore was cut short, and another terminal's restore of the database is under
+// way when the program starts (it holds the mark on the server, and its trial database is half
+// made): the start removes nothing under the restore's names and keeps its journal for later.
+void TestStartDatabaseCheck::journalWaitsWhileAnotherTerminalRestores()
+{
+    if (!m_server)
+        QSKIP("MORVINT_TEST_SERVER is not set: no Firebird server to run");
+    RestoreNamesInUse f(*m_server, {});
+    const ConnectionSettings s = f.live.dm().settings();
+    const QString half = f.live.dir() + u"/TRIAL_TEMP_MORVINT.FDB"_s;
+    RestoreNamesInUse::placeWhole(half);
+    QVERIFY(shutDown(s, half, u"prp_sm_single"_s));
+    TDatabase mark;
+    mark.DatabaseName = s.Host + u':' + f.live.dir() + u"/RESTORING_MORVINT.FDB"_s;
+    mark.UserName = s.User;
+    mark.Password = s.Password;
+    mark.createDatabase();
+    RemoteRestoreJournal journal = RemoteRestoreJournal::forDatabase(s.databaseName());
+    journal.stage = RemoteRestoreJournal::Trial;
+    journal.liveCreated = f.created;
+    journal.write();
+    const QString before = journalText();
+
+    ScriptedPrompter prompter;
+    TarnwellBackupService library;
+    QStringList warnings;
+    StartDatabaseCheck check(f.live.dm(), prompter, library);
+    check.showWarning = [&](const QString &text) { warnings << text; };
+    QVERIFY(check.openAndCheck([&] { f.live.db().open(); }));
+    f.live.db().close();
+    QVERIFY(prompter.log.isEmpty());
+    QCOMPARE(warnings.size(), 1);
+    QVERIFY2(warnings[0].startsWith(u"ほかの端末がこのデータベースのデータの復元を行っているため"_s), qPrintable(warnings[0]));
+    QCOMPARE(f.holds(half), u"shut down"_s);
+    QCOMPARE(journalText(), before);
+    f.verifyUntouched({});
+
+    // once that restore has ended, the next start clears up after this machine's, its mark too
+    mark.close();
+    warnings.clear();
+    QVERIFY(check.openAndCheck([&] { f.live.db().open(); }));
+    f.live.db().close();
+    QCOMPARE(warnings.size(), 1);
+    QVERIFY2(warnings[0].startsWith(u"前回のデータの復元は途中で中断されたため"_s), qPrintable(warnings[0]));
+    QVERIFY(!QFileInfo::exists(half));
+    QVERIFY(!QFileInfo::exists(RemoteRestoreJournal::fileName()));
+    QCOMPARE(QDir(f.live.dir()).entryList({u"*.FDB"_s}, QDir::Files), QStringList{u"MORVINT.FDB"_s});
 }
 
 QTEST_GUILESS_MAIN(TestStartDatabaseCheck)

@@ -132,15 +132,20 @@ RemoteRestoreJournal RemoteRestoreJournal::parse(const QByteArray &text)
             r.kept = value;
         } else if (key == u"created"_s) {
             r.liveCreated = value;
+        } else if (key == u"mark"_s) {
+            r.markCreated = value;
         }
     }
     // Only the whole text as write() wrote it is a journal: a line missing, added, doubled, cut or
     // out of order, bytes before or after the lines, another encoding all change the text. The
     // live database's creation time is what tells a restored database from the old one: without
     // it, a whole database could be taken for the restore's and its journal's names acted on.
-    const QDateTime created = QDateTime::fromString(r.liveCreated, Qt::ISODateWithMs);
+    const auto isTime = [](const QString &value) {
+        const QDateTime t = QDateTime::fromString(value, Qt::ISODateWithMs);
+        return t.isValid() && t.toString(Qt::ISODateWithMs) == value;
+    };
     if (!stageKnown || !valuesPlain || r.database.isEmpty() || r.temp.isEmpty() || r.kept.isEmpty()
-        || !created.isValid() || created.toString(Qt::ISODateWithMs) != r.liveCreated || r.text() != text)
+        || !isTime(r.liveCreated) || (!r.markCreated.isEmpty() && !isTime(r.markCreated)) || r.text() != text)
         return damagedJournal();
     if (!r.namesOnlyItsOwn()) {
         r.stage = None;
@@ -152,7 +157,8 @@ RemoteRestoreJournal RemoteRestoreJournal::parse(const QByteArray &text)
 QByteArray RemoteRestoreJournal::text() const
 {
     return QString(u"stage\t"_s + QLatin1StringView(kStages[stage]) + u"\ndatabase\t"_s + database + u"\ntemp\t"_s + temp
-                   + u"\nkept\t"_s + kept + u"\ncreated\t"_s + liveCreated + u'\n')
+                   + u"\nkept\t"_s + kept + u"\ncreated\t"_s + liveCreated + u'\n'
+                   + (markCreated.isEmpty() ? QString() : u"mark\t"_s + markCreated + u'\n'))
         .toUtf8();
 }
 

@@ -21,6 +21,10 @@ struct RemoteRestoreJournal
     QString temp;        // "host:path" of the temporary database the backup is first restored into
     QString kept;        // the path on the server of the live database's backup made before it is replaced
     QString liveCreated; // the live database's creation time before the restore, as the server gave it
+    // When the restore's mark on the server was made (RemoteRestoreLock), as the server gave it:
+    // another restore of the database since then has made the mark anew. Empty in the journal of
+    // a program that made no mark, and then not written.
+    QString markCreated;
     // The journal named files other than those a restore of its database makes: it is not acted
     // on (stage None), only removed and said.
     bool foreign = false;
@@ -49,8 +53,8 @@ struct RemoteRestoreJournal
     // Reads a journal's text as read() does: only the very text that write() writes of a journal is
     // accepted; anything else is damaged.
     static RemoteRestoreJournal parse(const QByteArray &text);
-    // The text write() writes: one line for each field, "stage", "database", "temp", "kept" and
-    // "created" in that order, each a key, a tab and its value.
+    // The text write() writes: one line for each field, "stage", "database", "temp", "kept",
+    // "created" and (when there is one) "mark" in that order, each a key, a tab and its value.
     QByteArray text() const;
     // Replaces the journal in one step. Throws a MorvintError that says why: there is no folder for
     // it (the program's folders are not settled), or the file could not be written (its name and the

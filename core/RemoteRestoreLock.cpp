@@ -48,6 +48,22 @@ qint64 otherAttachments(TDatabase &db)
     return count;
 }
 
+// When the database Db is attached to was made; "" when the server does not say.
+QString creationTime(TDatabase &db)
+{
+    TTransaction tr(&db);
+    QString created;
+    try {
+        db.boundedCall([&] {
+            created = DatabaseCreationTime(db, tr);
+            tr.rollback();
+        });
+    } catch (const std::exception &) {
+        return QString();
+    }
+    return created;
+}
+
 } // namespace
 
 RemoteRestoreLock::RemoteRestoreLock(const QString &database)
@@ -90,6 +106,7 @@ RemoteRestoreLock::State RemoteRestoreLock::take(const TDatabase &like, const QS
         try {
             db->createDatabase();
             m_db = std::move(db);
+            m_created = creationTime(*m_db);
             return Held;
         } catch (const FbError &e) {
             if (e.isServerUnreachable()) {
@@ -188,6 +205,24 @@ void RemoteRestoreLock::removeStale(const TDatabase &like, const QString &databa
     } catch (const std::exception &) {
         closeQuietly(mark);
     }
+}
+
+QString RemoteRestoreLock::createdOnServer(const TDatabase &like, const QString &database, const QString &user,
+                                           const QString &password)
+{
+    const QString name = markName(database);
+    if (name.isEmpty())
+        return QString();
+    TDatabase mark;
+    loginLike(like, mark, name, user, password);
+    try {
+        mark.open();
+    } catch (const std::exception &) {
+        return QString();
+    }
+    const QString created = creationTime(mark);
+    closeQuietly(mark);
+    return created;
 }
 
 bool ServerHasFile(const TDatabase &like, const QString &host, const QString &path, const QString &user,

@@ -48,6 +48,13 @@ public:
     static void removeStale(const TDatabase &like, const QString &database, const QString &user,
                             const QString &password);
 
+    // When the mark this restore holds was made, as the server gives it ("" when it could not say).
+    const QString &created() const { return m_created; }
+    // When the mark of Database that is on the server now was made; "" when there is none or the
+    // server cannot say.
+    static QString createdOnServer(const TDatabase &like, const QString &database, const QString &user,
+                                   const QString &password);
+
     // "host:path" of the mark.
     const QString &name() const { return m_name; }
     const QString &message() const { return m_message; }
@@ -57,6 +64,7 @@ public:
 
 private:
     QString m_name;
+    QString m_created;
     QString m_message;
     bool m_unreachable = false;
     std::unique_ptr<TDatabase> m_db;

@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     CHECK(!(j.damaged && j.foreign));
     if (j.damaged) {
         CHECK(j.stage == RemoteRestoreJournal::None && j.database.isEmpty() && j.temp.isEmpty() && j.kept.isEmpty()
-              && j.liveCreated.isEmpty());
+              && j.liveCreated.isEmpty() && j.markCreated.isEmpty());
         return 0;
     }
     // Accepted, foreign or not: the bytes are what the restore writes of it (a foreign journal with
@@ -61,6 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     CHECK(written);
     const QDateTime created = QDateTime::fromString(j.liveCreated, Qt::ISODateWithMs);
     CHECK(created.isValid() && created.toString(Qt::ISODateWithMs) == j.liveCreated);
+    const QDateTime marked = QDateTime::fromString(j.markCreated, Qt::ISODateWithMs);
+    CHECK(j.markCreated.isEmpty() || (marked.isValid() && marked.toString(Qt::ISODateWithMs) == j.markCreated));
     CHECK(j.foreign || j.stage != RemoteRestoreJournal::None);
     if (j.foreign)
         return 0;

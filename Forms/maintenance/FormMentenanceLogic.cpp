@@ -915,6 +915,7 @@ bool MentenanceLogic::restoreRemote(QString backupFile, const QString &besideFil
     case RemoteRestoreLock::Failed:
         return failed(withReason(kRestoreFailed, lock.unreachable() ? serverNotReached(lock.message()) : lock.message()));
     }
+    journal.markCreated = lock.created();
     try {
         journal.write();
     } catch (const std::exception &e) {
@@ -1031,7 +1032,9 @@ bool MentenanceLogic::restoreRemote(QString backupFile, const QString &besideFil
                 RemoteRestoreJournal::clear();
             return failed(withReason(kRestoreAborted, why) + u"\n\r"_s + kPutBack + keptNote());
         }
-        // The journal stays: the next start offers the copy again.
+        // The journal stays: the next start offers the copy again. So does the mark, which tells
+        // that start whether another restore has been made since.
+        lock.leave();
         return failed(withReason(kRestoreAborted, why) + u"\n\r"_s + kNotPutBack.arg(journal.kept));
     }
     StepReached("remote-restore-placed");

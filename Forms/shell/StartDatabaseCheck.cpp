@@ -100,10 +100,20 @@ bool StartDatabaseCheck::openAndCheck(const std::function<void()> &open)
     if (interrupted && opened && shutdown == 0) {
         // The database is whole: the restore either never wrote over it or wrote it to its end.
         const bool replaced = journal.stage == RemoteRestoreJournal::Placing && created != journal.liveCreated;
+        // A mark made anew (or gone) since this machine's restore tells of another restore of the
+        // database since: the database that is there now may be that one's.
+        const bool restoredSince = replaced && !journal.markCreated.isEmpty()
+            && RemoteRestoreLock::createdOnServer(m_dm.DB_MORVINT, s.databaseName(), s.User, s.Password)
+                   != journal.markCreated;
         const QString left = clearUp(journal);
-        showWarning((replaced ? u"前回のデータの復元は、サーバーで最後まで終わっていました。復元したデータベースを使います。"_s
-                              : u"前回のデータの復元は途中で中断されたため、データベースは復元前のままです。"_s)
-                    + left);
+        if (restoredSince)
+            showWarning(u"前回このコンピュータで行ったデータの復元は、途中で中断されました。その後ほかの端末でデータの復元が行われたため、"
+                        "今のデータベースがどの復元によるものかは分かりません。今のデータベースを使います。"_s
+                        + left);
+        else
+            showWarning((replaced ? u"前回のデータの復元は、サーバーで最後まで終わっていました。復元したデータベースを使います。"_s
+                                  : u"前回のデータの復元は途中で中断されたため、データベースは復元前のままです。"_s)
+                        + left);
         return true;
     }
     if (interrupted && journal.stage == RemoteRestoreJournal::Placing)

@@ -55,6 +55,12 @@ void TestRemoteRestoreJournal::readsBackWhatItWrote()
     QCOMPARE(read.temp, u"127.0.0.1/3050:/srv/firebird/TEMP_MORVINT.FDB"_s);
     QCOMPARE(read.kept, u"/srv/firebird/BEFORE_RESTORE_MORVINT.FBK"_s);
     QCOMPARE(read.liveCreated, written.liveCreated);
+    // the time of the restore's mark on the server, when the restore made one, comes back too
+    RemoteRestoreJournal marked = placing();
+    marked.markCreated = u"2026-11-30T17:45:03.500"_s;
+    marked.write();
+    QCOMPARE(RemoteRestoreJournal::read().markCreated, marked.markCreated);
+    QVERIFY(placing().text().indexOf("mark\t") < 0);
     // no journal at all is no damage
     RemoteRestoreJournal::clear();
     QVERIFY(!RemoteRestoreJournal::read().damaged);
@@ -85,6 +91,10 @@ void TestRemoteRestoreJournal::anythingElseIsDamaged_data()
     QTest::newRow("a stage it does not know") << QByteArray(whole).replace("stage\tplacing", "stage\tdone");
     QTest::newRow("a control character in a name") << QByteArray(whole).replace("/srv/firebird/MORVINT", "/srv/fire\x01bird/MORVINT");
     QTest::newRow("not UTF-8") << QByteArray(whole).replace("firebird/BEFORE", "firebird\xff/BEFORE");
+    QTest::newRow("a mark time that is no time") << whole + "mark\t2026-11-30\n";
+    QTest::newRow("an empty mark time") << whole + "mark\t\n";
+    QTest::newRow("a mark time before the creation time")
+        << whole.left(createdLine) + "mark\t2026-11-30T17:45:03.500\n" + whole.mid(createdLine);
     QTest::newRow("larger than any journal") << whole + QByteArray(70 * 1024, '\n');
 }
 
@@ -95,7 +105,8 @@ void TestRemoteRestoreJournal::anythingElseIsDamaged()
     QVERIFY(j.damaged);
     QVERIFY(!j.foreign);
     QCOMPARE(j.stage, RemoteRestoreJournal::None);
-    QVERIFY(j.database.isEmpty() && j.temp.isEmpty() && j.kept.isEmpty() && j.liveCreated.isEmpty());
+    QVERIFY(j.database.isEmpty() && j.temp.isEmpty() && j.kept.isEmpty() && j.liveCreated.isEmpty()
+            && j.markCreated.isEmpty());
 
     // the same as the file the start reads
     QTemporaryDir home;

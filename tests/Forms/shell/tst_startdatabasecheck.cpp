@@ -6,6 +6,7 @@
 #include "PrivateServer.h"
 #include "RecordingWait.h"
 #include "RemoteRestoreJournal.h"
+#include "RemoteRestoreLock.h"
 #include "ScriptedFolderChooser.h"
 #include "ScriptedPrompter.h"
 #include "SilentServer.h"
@@ -99,6 +100,8 @@ qint64 sizeOf(const QString &path)
 const QString kUnchanged = u"前回のデータの復元は途中で中断されたため、データベースは復元前のままです。"_s;
 const QString kPutBack = u"データベースを復元前の状態に戻しました。"_s;
 const QString kFinished = u"前回のデータの復元は、サーバーで最後まで終わっていました。復元したデータベースを使います。"_s;
+const QString kRestoredSince = u"前回このコンピュータで行ったデータの復元は、途中で中断されました。その後ほかの端末でデータの復元が行われたため、"
+                                "今のデータベースがどの復元によるものかは分かりません。今のデータベースを使います。"_s;
 const QString kKeptWhole = u"復元前のデータベースのコピーがサーバーの %1 に残っています。"_s;
 
 // Shuts the database at Path on the server of Settings down in Mode ("prp_sm_single", as a restore
@@ -214,6 +217,8 @@ private slots:
     void halfRestoredDatabaseNamesTheKeptCopy_data();
     void halfRestoredDatabaseNamesTheKeptCopy();
     void journalWaitsWhileAnotherTerminalRestores();
+    void restoreOfAnotherTerminalSinceIsNotTakenForThisOnes_data();
+    void restoreOfAnotherTerminalSinceIsNotTakenForThisOnes();
 
 private:
     QTemporaryDir m_home;
@@ -783,6 +788,60 @@ void TestStartDatabaseCheck::journalWaitsWhileAnotherTerminalRestores()
     QCOMPARE(warnings.size(), 1);
     QVERIFY2(warnings[0].startsWith(u"前回のデータの復元は途中で中断されたため"_s), qPrintable(warnings[0]));
     QVERIFY(!QFileInfo::exists(half));
+    QVERIFY(!QFileInfo::exists(RemoteRestoreJournal::fileName()));
+    QCOMPARE(QDir(f.live.dir()).entryList({u"*.FDB"_s}, QDir::Files), QStringList{u"MORVINT.FDB"_s});
+}
+
+void TestStartDatabaseCheck::restoreOfAnotherTerminalSinceIsNotTakenForThisOnes_data()
+{
+    QTest::addColumn<QString>("mark"); // on the server: "this restore's", "made since" or "none"
+    QTest::addColumn<QString>("said");
+    QTest::newRow("the mark this restore made") << u"this restore's"_s << kFinished;
+    QTest::newRow("a mark made since") << u"made since"_s << kRestoredSince;
+    QTest::newRow("no mark any more") << u"none"_s << kRestoredSince;
+}
+
+// This machine's restore was cut while it wrote over the database, and the database found at the
+// next start is whole and made after the restore began: it is taken for this restore's only while
+// the mark this restore made on the server is still there; a mark made anew, or none, tells of
+// another terminal's restore since.
+void TestStartDatabaseCheck::restoreOfAnotherTerminalSinceIsNotTakenForThisOnes()
+{
+    if (!m_server)
+        QSKIP("MORVINT_TEST_SERVER is not set: no Firebird server to run");
+    QFETCH(QString, mark);
+    QFETCH(QString, said);
+    RestoreNamesInUse f(*m_server, {});
+    const ConnectionSettings s = f.live.dm().settings();
+    RemoteRestoreJournal journal = RemoteRestoreJournal::forDatabase(s.databaseName());
+    journal.stage = RemoteRestoreJournal::Placing;
+    journal.liveCreated = u"2020-01-01T00:00:00.000"_s;
+    journal.markCreated = u"2020-01-01T00:00:01.000"_s;
+    if (mark != u"none"_s) {
+        TDatabase db;
+        TTransaction tr(&db);
+        db.DatabaseName = RemoteRestoreLock::markName(s.databaseName());
+        db.UserName = s.User;
+        db.Password = s.Password;
+        db.createDatabase();
+        if (mark == u"this restore's"_s)
+            journal.markCreated = DatabaseCreationTime(db, tr);
+        tr.rollback();
+        db.close();
+    }
+    journal.write();
+
+    ScriptedPrompter prompter;
+    TarnwellBackupService library;
+    QStringList warnings;
+    StartDatabaseCheck check(f.live.dm(), prompter, library);
+    check.showWarning = [&](const QString &text) { warnings << text; };
+    QVERIFY(check.openAndCheck([&] { f.live.db().open(); }));
+    f.live.db().close();
+    QVERIFY(prompter.log.isEmpty());
+    QCOMPARE(warnings.size(), 1);
+    QCOMPARE(warnings[0].split(u'\n').first(), said);
+    f.verifyUntouched({});
     QVERIFY(!QFileInfo::exists(RemoteRestoreJournal::fileName()));
     QCOMPARE(QDir(f.live.dir()).entryList({u"*.FDB"_s}, QDir::Files), QStringList{u"MORVINT.FDB"_s});
 }

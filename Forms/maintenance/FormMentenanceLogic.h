@@ -12,7 +12,9 @@
 // the file against its recorded sum first. When it does not, the server writes the new backup
 // beside the old one before it writes over it, and a restore asks before it uses a file it cannot
 // check. A remote restore writes a journal on this machine before each step (RemoteRestoreJournal)
-// so that the next start can tell a half-restored database and offer the copy kept before it.
+// so that the next start can tell a half-restored database and offer the copy kept before it, and
+// holds a mark on the server while it runs (RemoteRestoreLock), so that no two terminals restore
+// the database at once.
 
 #include "BackupService.h"
 #include "BackupSum.h"

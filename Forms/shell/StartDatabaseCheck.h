@@ -8,7 +8,10 @@
 // it removes what the restore left half made on the server and says what it left there. The
 // journal only names what to look at: what is done follows what the server finds under those
 // names. A journal that is damaged, that names other files than a restore's, or that is about
-// another database is said and never acted on.
+// another database is said and never acted on; a journal is left for a later start while another
+// terminal's restore of the database holds its mark on the server (RemoteRestoreLock), and a
+// whole database made after the journal's restore began is taken for that restore's only while
+// the mark on the server is the one that restore made.
 
 #include <QString>
 

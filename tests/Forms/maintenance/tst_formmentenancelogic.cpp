@@ -236,6 +236,7 @@ private slots:
     void secondTerminalsRestoreIsRefusedWhileOneIsUnderWay();
     void terminalOpeningTheDatabaseWhileItIsPlacedChangesNothing();
     void markLeftByAnEndedRestoreIsTakenOver();
+    void halfRestoredDatabaseIsNotKeptOverTheWayBack();
 };
 
 void TestMentenance::initTestCase()
@@ -1595,6 +1596,42 @@ void TestMentenance::markLeftByAnEndedRestoreIsTakenOver()
     QVERIFY2(f.logic.restore(), qPrintable(f.log().join(u"\n--\n"_s)));
     QCOMPARE(f.knownName(), u"千代田区"_s);
     QCOMPARE(QDir(f.t.dir()).entryList(QDir::Files), QStringList{u"MORVINT.FDB"_s});
+    f.t.db().close();
+}
+
+// A terminal still connected to a database that a cut restore left shut down (half restored; the
+// server lets the administrator in) restores: the copy of the database kept before the cut
+// restore, the only whole one, is not written over with a copy of the half database.
+void TestMentenance::halfRestoredDatabaseIsNotKeptOverTheWayBack()
+{
+    const QString server = qEnvironmentVariable("MORVINT_TEST_SERVER");
+    if (server.isEmpty())
+        QSKIP("MORVINT_TEST_SERVER is not set");
+    Fixture f;
+    f.t.reachThrough(server);
+    const QString folder = f.t.dir() + u"/bk"_s;
+    QVERIFY(QDir().mkpath(folder));
+    f.logic.FileName = folder;
+    QVERIFY(f.logic.backup());
+    const QString keptFile = f.t.dir() + u"/BEFORE_RESTORE_MORVINT.FBK"_s;
+    QVERIFY(QFile::copy(folder + u"/MORVINT.FBK"_s, keptFile));
+    const QByteArray kept = readAll(keptFile);
+    const ConnectionSettings s = f.t.dm().settings();
+    f.t.db().close();
+    QProcess gfix;
+    gfix.start(u"fbsvcmgr"_s, {s.Host + u":service_mgr"_s, u"user"_s, s.User, u"password"_s, s.Password,
+                                u"action_properties"_s, u"dbname"_s, s.Path, u"prp_shutdown_mode"_s,
+                                u"prp_sm_single"_s, u"prp_force_shutdown"_s, u"0"_s});
+    QVERIFY(gfix.waitForFinished(30000));
+    QCOMPARE(gfix.exitCode(), 0);
+    f.t.db().open();
+
+    f.prompter.log.clear();
+    f.prompter.answers = {Prompter::IDYES};
+    QVERIFY(!f.logic.restore());
+    QCOMPARE(f.log().last(), kRestoreFailed + u"\n\r"_s + ShutdownDatabaseMessage(s.databaseName()));
+    QCOMPARE(readAll(keptFile), kept);
+    QVERIFY(!QFileInfo::exists(RemoteRestoreJournal::fileName()));
     f.t.db().close();
 }
 

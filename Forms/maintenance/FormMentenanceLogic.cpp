@@ -1028,9 +1028,13 @@ bool MentenanceLogic::restoreRemote(QString backupFile, const QString &besideFil
         const BackupService::Result back = m_service.forceRestore(live, journal.kept, login());
         QString backWhy;
         if (back.ok && probeOpens(live, &backWhy)) {
-            if (dropQuietly(journal.temp))
+            // The copy goes only with the journal: while a journal names it, it is kept.
+            QString note;
+            if (dropQuietly(journal.temp)) {
                 RemoteRestoreJournal::clear();
-            return failed(withReason(kRestoreAborted, why) + u"\n\r"_s + kPutBack + keptNote());
+                note = keptNote();
+            }
+            return failed(withReason(kRestoreAborted, why) + u"\n\r"_s + kPutBack + note);
         }
         // The journal stays: the next start offers the copy again. So does the mark, which tells
         // that start whether another restore has been made since.

@@ -284,7 +284,9 @@ void TestRepKyufuJisseKiList::dates()
     MonthFixture::setBirth(f.db, 1, 0, 1);
     choose(f.db, {Houmon});
     const LR::PageModel p = f.run().value(0);
-    QCOMPARE(p.texts(u"itmKaigodo"_s).at(0), u"12\n"_s + GetKaigodoName201404(12) + u"\n"_s + period);
+    // Without a period its line is empty, and an empty last line prints nothing.
+    QCOMPARE(p.texts(u"itmKaigodo"_s).at(0),
+             u"12\n"_s + GetKaigodoName201404(12) + (period.isEmpty() ? QString() : u"\n"_s + period));
     QCOMPARE(p.texts(u"itmSex"_s).at(0), u"男"_s); // no birth date: only the sex
 }
 

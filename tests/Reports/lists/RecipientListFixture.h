@@ -5,7 +5,11 @@
 #include "InsertRow.h"
 #include "LRPageModel.h"
 #include "ReportPages.h"
+#include "ReportSamples.h"
+#include "ScriptedPrompter.h"
 #include "TestDatabase.h"
+
+#include <QTest>
 
 #include <QStringList>
 
@@ -210,3 +214,95 @@ inline const LR::Element *inRow(const LR::PageModel &p, const QString &name, int
 
 Q_DECLARE_METATYPE(RecipientListFixture::Shaped)
 Q_DECLARE_METATYPE(RecipientListFixture::Place)
+
+namespace RecipientListFixture {
+
+// The data shapes of 利用者一覧 and its certification list (20 rows a page, no groups), as the
+// columns people (in the order they print), places and pageCount.
+inline void AddRecipientListShapes()
+{
+    using namespace Qt::StringLiterals;
+    QTest::addColumn<QList<Shaped>>("people");
+    QTest::addColumn<QList<Place>>("places");
+    QTest::addColumn<int>("pageCount");
+    const Shaped filled;
+    const Shaped noTelNoAddr{u"佐藤一郎"_s, {u"tel"_s, u"addr1"_s, u"addr2"_s}};
+    const Shaped longest{u"佐藤一郎"_s, {}, false, true};
+    const auto many = [](int n, const Shaped &s) { return QList<Shaped>(n, s); };
+    const auto rows = [](int n, int page = 1, int first = 0, int span = 1) { return rowByRow(n, 20, page, first, span); };
+
+    QTest::newRow("two without phone or address") << many(2, noTelNoAddr) << rows(2) << 1;
+    QTest::newRow("phone and address NULL")
+        << many(2, Shaped{u"佐藤一郎"_s, {u"tel"_s, u"addr1"_s, u"addr2"_s}, true}) << rows(2) << 1;
+    {
+        // Two care managers of eleven each, every third address empty, as '' or as NULL.
+        QList<Shaped> people;
+        for (int i = 0; i < 22; ++i) {
+            Shaped p{i < 11 ? u"佐藤一郎"_s : u"鈴木花子"_s};
+            if (i % 3 == 1)
+                p.blanks = QStringList{u"addr1"_s, u"addr2"_s};
+            p.nulls = i % 2 == 0;
+            people << p;
+        }
+        QTest::newRow("two care managers, addresses empty or NULL") << people << rows(22) << 2;
+    }
+    {
+        QList<Shaped> people;
+        for (const QString &f : {u"kana"_s, u"post"_s, u"tel"_s, u"addr1"_s, u"addr2"_s})
+            people << Shaped{u"佐藤一郎"_s, {f}};
+        people << Shaped{u"佐藤一郎"_s, {u"post"_s, u"tel"_s, u"addr1"_s, u"addr2"_s}, true};
+        QTest::newRow("one optional field empty") << people << rows(6) << 1;
+    }
+    QTest::newRow("exactly one page") << many(20, filled) << rows(20) << 1;
+    QTest::newRow("one row more") << many(21, noTelNoAddr) << rows(21) << 2;
+    QTest::newRow("longest texts") << many(7, longest) << rows(7, 1, 0, 3) << 2;
+    QTest::newRow("a long one at the page's foot") << (many(19, filled) << longest) << (rows(19) << Place{2, 0, 3}) << 2;
+    QTest::newRow("no rows") << QList<Shaped>() << QList<Place>() << 0;
+}
+
+// What a reader checks of a run of 利用者一覧 or its certification list over the current shape of
+// AddRecipientListShapes, and a sample PDF of it named from `sample`.
+inline void CheckRecipientListShapes(TBaseLRep *r, const ScriptedPrompter &prompter, const QString &sample)
+{
+    using namespace Qt::StringLiterals;
+    QFETCH(QList<Shaped>, people);
+    QFETCH(QList<Place>, places);
+    QFETCH(int, pageCount);
+    const auto pages = allPages(r);
+    QCOMPARE(pages.size(), pageCount);
+    QCOMPARE(prompter.texts(), pageCount == 0 ? QStringList{u"印刷対象データがありません．"_s} : QStringList());
+    for (const LR::PageModel &p : pages)
+        QCOMPARE(p.findAll(u"itmName"_s).size(), 20);
+    for (int i = 0; i < people.size(); ++i) {
+        const Shaped &who = people[i];
+        const Place &at = places[i];
+        const QString name = shapedName1(i + 1, who.longest) + u" "_s + shapedName2(who.longest);
+        const QString wrong = misplaced(pages, u"itmName"_s, name, at, u"itmAddr"_s, 612.0 / 20);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+        const LR::PageModel &p = pages.at(at.page - 1);
+        const auto text = [&](const QString &item) { return inRow(p, item, at.row)->text; };
+        QCOMPARE(text(u"itmHiHokensyaNo"_s), shapedNo(i + 1));
+        QCOMPARE(text(u"itmSex"_s), u"女"_s);
+        QCOMPARE(text(u"itmNenrei"_s), u"84"_s);
+        QCOMPARE(text(u"itmYuukouKikan"_s), u"平成28年03月31日"_s);
+        QCOMPARE(text(u"itmKyotaku"_s), u"さくら居宅\n"_s + who.manager);
+        QCOMPARE(text(u"itmPostNo"_s).isEmpty(), who.blanks.contains(u"post"_s));
+        QCOMPARE(text(u"itmTelNo"_s).isEmpty(), who.blanks.contains(u"tel"_s));
+        QCOMPARE(text(u"itmAddr"_s).isEmpty(), who.blanks.contains(u"addr1"_s) && who.blanks.contains(u"addr2"_s));
+    }
+    int printed = 0;
+    for (const LR::PageModel &p : pages)
+        for (const QString &t : p.texts(u"itmName"_s))
+            printed += t.isEmpty() ? 0 : 1;
+    QCOMPARE(printed, int(people.size()));
+    if (pageCount > 0) {
+        QString tag = QString::fromLatin1(QTest::currentDataTag());
+        tag.replace(u' ', u'-').remove(u',').remove(u'\'');
+        const QString pdf = ReportSampleDir() + u'/' + sample + tag + u".pdf"_s;
+        QCOMPARE(r->PrintToPdf(pdf, TBaseLRep::PrintRange::All), pageCount);
+        if (HavePdfToPng())
+            QVERIFY(PdfToPng(pdf, 60));
+    }
+}
+
+} // namespace RecipientListFixture

@@ -70,6 +70,14 @@ QString NormalizeBreaks(const QString &text)
     return t;
 }
 
+QString PrintedText(const QString &text)
+{
+    QString t = NormalizeBreaks(text);
+    while (t.endsWith(u'\n'))
+        t.chop(1);
+    return t;
+}
+
 static QDataStream &operator<<(QDataStream &s, const TextStyle &t)
 {
     s << quint8(t.face) << t.sizePx << t.bold << int(t.align) << t.wordWrap << quint8(t.spacing)

@@ -107,4 +107,8 @@ QDataStream &operator>>(QDataStream &s, PageModel &p);
 // "\n\r", "\r\n" and a lone "\r" all break a line; the model keeps "\n".
 QString NormalizeBreaks(const QString &text);
 
+// The text an item prints: its breaks normalised, less the breaks at its end, which show nothing
+// and would only make it taller (an address of two lines whose second line is empty, or both).
+QString PrintedText(const QString &text);
+
 } // namespace LR

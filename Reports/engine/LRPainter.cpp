@@ -78,7 +78,11 @@ bool TextFits(const Element &e)
     // that blank may lie in the cell's margin. Half a pixel of slack for the rounding of advances.
     const double blank = qMin(e.style.margin, (pageMetrics(e.style).lineSpacing() - e.style.sizePx) / 2);
     const double v = qMax(0.0, blank) + 0.5;
-    return InnerRect(e).adjusted(-0.5, -v, 0.5, v).contains(LayOutText(e).bounds);
+    const QRectF room = InnerRect(e).adjusted(-0.5, -v, 0.5, v);
+    const QRectF b = LayOutText(e).bounds;
+    // Edge by edge: QRectF::contains takes a rectangle of no width for no rectangle at all, and a
+    // text of line breaks alone (an address whose two lines are both empty) covers no width.
+    return b.left() >= room.left() && b.right() <= room.right() && b.top() >= room.top() && b.bottom() <= room.bottom();
 }
 
 TextStyle FitText(const Element &e, bool *fits)

@@ -18,7 +18,7 @@ template<class T> T *TLRPanel::adopt(T *o)
 int TLRItem::RowsToFit(const QString &text, double rowHeight, int maxRows) const
 {
     LR::Element e;
-    e.text = LR::NormalizeBreaks(text);
+    e.text = LR::PrintedText(text);
     e.style = Style;
     for (int rows = 1; rows < maxRows; ++rows) {
         e.rect = QRectF(Rect.topLeft(), QSizeF(Rect.width(), Rect.height() + (rows - 1) * rowHeight));
@@ -239,7 +239,7 @@ void TLRReport::placeItem(TLRItem *it, const QPointF &origin, LR::PageModel &pag
     e.rect = it->Rect.translated(origin);
     if (it->RowSpan > 1 && m_rowHeight > 0)
         e.rect.setHeight(e.rect.height() + (it->RowSpan - 1) * m_rowHeight);
-    e.text = LR::NormalizeBreaks(it->Text);
+    e.text = LR::PrintedText(it->Text);
     e.style = it->Style;
     e.picture = it->Picture;
     e.row = m_row;

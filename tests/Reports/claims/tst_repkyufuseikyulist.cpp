@@ -2,6 +2,7 @@
 #include "ClaimPages.h"
 #include "Clock.h"
 #include "RepKyufuSeikyuList.h"
+#include "ReportSamples.h"
 #include "ScriptedPrompter.h"
 #include "TestDatabase.h"
 #include "UnitCodeTable.h"
@@ -24,6 +25,8 @@ private slots:
     void headerTexts();
     void openPreviewKeepsItsLines();
     void noRecipientHasNoData();
+    void dataShapes_data();
+    void dataShapes();
 };
 
 namespace {
@@ -40,6 +43,29 @@ Recipient numbered(int n)
     return r;
 }
 
+// A recipient-month of a data shape: its insurer (one of two, or a number no insurer row has), its
+// public payer (empty for most), and whether its name is at the columns' lengths.
+struct Shaped
+{
+    QString hokensyaNo = u"131011"_s;
+    QString kouhiFutanNo;
+    bool longest = false;
+};
+
+// Where a reader finds a line: the page (from 1), its grid row, the rows its cells stand over.
+struct Place
+{
+    int page = 1, row = 0, rows = 1;
+};
+
+QString full(int n, const QString &pattern)
+{
+    QString out;
+    while (out.size() < n)
+        out += pattern;
+    return out.left(n);
+}
+
 void fillPrintList(TestDatabase &t, const QList<int> &ids)
 {
     TQuery del(t.db());
@@ -48,6 +74,9 @@ void fillPrintList(TestDatabase &t, const QList<int> &ids)
     printList(t, ids);
 }
 } // namespace
+
+Q_DECLARE_METATYPE(Shaped)
+Q_DECLARE_METATYPE(Place)
 
 // 35 recipients: 34 lines and the totals on page 1, one line on page 2 without them.
 void TestRepKyufuSeikyuList::linesTotalsAndPages()
@@ -216,6 +245,107 @@ void TestRepKyufuSeikyuList::noRecipientHasNoData()
     auto *r = new TrptKyufuSeikyuList(t.dm(), p, Today);
     r->ShowReport(office, 201504, 201505);
     QCOMPARE(p.texts(), QStringList{u"印刷対象データがありません．"_s});
+    closeAndFree(r);
+}
+
+void TestRepKyufuSeikyuList::dataShapes_data()
+{
+    QTest::addColumn<QList<Shaped>>("people"); // in the order they print
+    QTest::addColumn<QList<Place>>("places");
+    QTest::addColumn<int>("pageCount");
+    const auto many = [](int n, const Shaped &s) { return QList<Shaped>(n, s); };
+    const auto rows = [](int n, int span = 1) {
+        QList<Place> out;
+        int page = 1, row = 0;
+        for (int i = 0; i < n; ++i) {
+            if (row + span > 34)
+                ++page, row = 0;
+            out << Place{page, row, span};
+            row += span;
+        }
+        return out;
+    };
+    const Shaped other{u"131024"_s};
+    const Shaped nowhere{u"139999"_s};
+    const Shaped welfare{u"131011"_s, u"12131011"_s};
+    QTest::newRow("exactly one page") << many(34, Shaped{}) << rows(34) << 1;
+    QTest::newRow("one row more") << many(35, Shaped{}) << rows(35) << 2;
+    QTest::newRow("two insurers, one unknown, a public payer")
+        << (QList<Shaped>{Shaped{}, other, nowhere, welfare} + many(2, other))
+        // The other insurer's name is at its column's length: three rows.
+        << QList<Place>{{1, 0, 1}, {1, 1, 3}, {1, 4, 1}, {1, 5, 1}, {1, 6, 3}, {1, 9, 3}} << 1;
+    QTest::newRow("longest names") << many(18, Shaped{u"131011"_s, QString(), true}) << rows(18, 3) << 2;
+    QTest::newRow("no rows") << QList<Shaped>() << QList<Place>() << 0;
+}
+
+void TestRepKyufuSeikyuList::dataShapes()
+{
+    QFETCH(QList<Shaped>, people);
+    QFETCH(QList<Place>, places);
+    QFETCH(int, pageCount);
+    TestDatabase t;
+    const int office = addOffice(t);
+    addInsurer(t, u"131011"_s, u"千代田区"_s);
+    addInsurer(t, u"131024"_s, full(60, u"埼玉県さいたま市見沼区"_s));
+    const auto name = [](int n, const Shaped &s) -> QString {
+        return (s.longest ? full(38, u"長谷川"_s) : u"山田"_s) + u"%1"_s.arg(n, 2, 10, QLatin1Char('0'));
+    };
+    const auto name2 = [](const Shaped &s) -> QString { return s.longest ? full(40, u"花子"_s) : u"花子"_s; };
+    QList<int> ids;
+    for (int i = 0; i < people.size(); ++i) {
+        const Shaped &who = people[i];
+        Recipient r;
+        r.name1 = name(i + 1, who);
+        r.name2 = name2(who);
+        r.kana = u"ﾔﾏﾀﾞ%1"_s.arg(i + 1, 2, 10, QLatin1Char('0'));
+        r.hihokensyaNo = (who.kouhiFutanNo.isEmpty() ? u"0"_s : u"H"_s) + QString::number(i + 1).rightJustified(9, u'0');
+        r.hokensyaNo = who.hokensyaNo;
+        r.kouhiFutanNo = who.kouhiFutanNo;
+        r.kouhiJukyuNo = who.kouhiFutanNo.isEmpty() ? QString() : u"1234567"_s;
+        ids << addRecipient(t, r, 201504);
+    }
+    fillPrintList(t, ids);
+    t.tr().commit();
+    ScriptedPrompter p;
+    auto *r = new TrptKyufuSeikyuList(t.dm(), p, Today);
+    r->ShowReport(office, 201504, 201505);
+    const auto pages = allPages(r);
+    QCOMPARE(pages.size(), pageCount);
+    QCOMPARE(p.texts(), pageCount == 0 ? QStringList{u"印刷対象データがありません．"_s} : QStringList());
+    for (const LR::PageModel &page : pages)
+        QCOMPARE(page.findAll(u"itmName"_s).size(), 34);
+    for (int i = 0; i < people.size(); ++i) {
+        const Shaped &who = people[i];
+        const Place &at = places[i];
+        const QString no = (who.kouhiFutanNo.isEmpty() ? u"0"_s : u"H"_s) + QString::number(i + 1).rightJustified(9, u'0');
+        // Printed once, on its page and row, its cells over the rows its texts need.
+        int seen = 0;
+        for (const LR::PageModel &page : pages)
+            seen += int(page.texts(u"itmHiHokensyaNo"_s).count(no));
+        QVERIFY2(seen == 1, qPrintable(u"%1 printed %2 times"_s.arg(no).arg(seen)));
+        const LR::PageModel &page = pages.at(at.page - 1);
+        const int index = int(page.texts(u"itmHiHokensyaNo"_s).indexOf(no));
+        QVERIFY2(index >= 0, qPrintable(u"%1 not on page %2"_s.arg(no).arg(at.page)));
+        QCOMPARE(page.findAll(u"itmHiHokensyaNo"_s).at(index)->row, at.row);
+        const LR::Element *nameItem = page.findAll(u"itmName"_s).at(index);
+        QCOMPARE(nameItem->text, name(i + 1, who) + u"　"_s + name2(who));
+        // The grid's row height on this page (the first page's rows are shorter: the totals stand above).
+        const double rh = page.findAll(u"itmName"_s).at(1)->rect.top() - page.findAll(u"itmName"_s).at(0)->rect.top();
+        QVERIFY2(qAbs(nameItem->rect.height() - at.rows * rh) < 0.01, qPrintable(u"%1 stands %2 high, rows of %3"_s.arg(no).arg(nameItem->rect.height()).arg(rh)));
+        const QString insurer = who.hokensyaNo == u"131011"_s   ? u"千代田区"_s
+                                : who.hokensyaNo == u"131024"_s ? full(60, u"埼玉県さいたま市見沼区"_s)
+                                                                : QString();
+        QCOMPARE(page.texts(u"itmHokensya"_s).at(index), insurer);
+        QCOMPARE(page.texts(u"itmKouhiFutanNo"_s).at(index), who.kouhiFutanNo);
+    }
+    if (pageCount > 0) {
+        QString tag = QString::fromLatin1(QTest::currentDataTag());
+        tag.replace(u' ', u'-').remove(u',');
+        const QString pdf = ReportSampleDir() + u"/kyufu-seikyu-list-"_s + tag + u".pdf"_s;
+        QCOMPARE(r->PrintToPdf(pdf, TBaseLRep::PrintRange::All), pageCount);
+        if (HavePdfToPng())
+            QVERIFY(PdfToPng(pdf, 60));
+    }
     closeAndFree(r);
 }
 

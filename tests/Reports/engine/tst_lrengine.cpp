@@ -28,6 +28,8 @@ private slots:
     void variableTextShrinksToFit_data();
     void variableTextShrinksToFit();
     void recordTakesTheRowsItsTextNeeds();
+    void emptyLinesTakeOneRow_data();
+    void emptyLinesTakeOneRow();
 };
 
 void TestLREngine::bandsStackFromTheTopMarginAndFillTheRest()
@@ -346,6 +348,47 @@ void TestLREngine::recordTakesTheRowsItsTextNeeds()
     // An item that keeps its size only grows.
     it->Style.minSizePx = 0;
     QCOMPARE(it->RowsToFit(addr, 26, 5), 2);
+}
+
+void TestLREngine::emptyLinesTakeOneRow_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown"); // what the reader sees, measured and printed the same
+    QTest::addColumn<int>("rows");
+    const QString addr = u"埼玉県さいたま市見沼区大字東大宮四丁目"_s; // two lines of the cell at 9 pixels
+    // An address of two lines joined by a break, as the lists print it, with one or both lines empty.
+    QTest::newRow("nothing") << QString() << QString() << 1;
+    QTest::newRow("both lines empty") << u"\n\r"_s << QString() << 1;
+    QTest::newRow("a bare line feed") << u"\n"_s << QString() << 1;
+    QTest::newRow("a carriage return and line feed") << u"\r\n"_s << QString() << 1;
+    QTest::newRow("second line empty") << addr + u"\n\r"_s << addr << 1;
+    QTest::newRow("first line empty") << u"\n\r"_s + addr.left(8) << u"\n"_s + addr.left(8) << 1;
+    // Characters that cover no width, as a name pasted from elsewhere may hold.
+    QTest::newRow("a zero-width space") << u"\u200B"_s << u"\u200B"_s << 1;
+    QTest::newRow("a full-width space") << u"　"_s << u"　"_s << 1;
+}
+
+void TestLREngine::emptyLinesTakeOneRow()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QFETCH(int, rows);
+    TLRReport r;
+    auto *band = r.addBand(u"band"_s, 600);
+    auto *grid = band->addGrid(u"grid"_s, QRectF(0, 0, 150, 26 * 5), 5);
+    LR::TextStyle style;
+    style.px(12).fit();
+    style.margin = 3;
+    auto *it = grid->rowTemplate()->addText(u"itmAddr"_s, QRectF(0, 0, 150, 26), QString(), style);
+    QCOMPARE(it->RowsToFit(text, 26, 5), rows);
+    QCOMPARE(it->RowsToFit(shown, 26, 5), rows);
+    // Row 0 prints the text, row 1 what the reader sees: the same text at the same size.
+    grid->BeforePrintCell = [&](int row, int) { it->Text = row == 0 ? text : row == 1 ? shown : QString(); };
+    const LR::PageModel p = r.renderPage();
+    const auto printed = p.findAll(u"itmAddr"_s);
+    QCOMPARE(printed.at(0)->text, shown);
+    QCOMPARE(printed.at(0)->style, printed.at(1)->style);
+    QVERIFY(LR::TextFits(*printed.at(0)));
 }
 
 QTEST_MAIN(TestLREngine)

@@ -1,4 +1,5 @@
 #include "Clock.h"
+#include "InsertRow.h"
 #include "RepJigyousyoList.h"
 #include "ReportSamples.h"
 #include "ScriptedPrompter.h"
@@ -8,6 +9,37 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// An establishment of a data shape: the optional fields it leaves empty (of "post", "tel", "fax",
+// "addr1", "addr2"), as NULL or as '', and whether its texts are at their columns' lengths.
+struct Office
+{
+    QStringList blanks;
+    bool nulls = false;
+    bool longest = false;
+};
+
+// Where a reader finds an establishment: the page (from 1), its first grid row, the rows its
+// columns stand over.
+struct Place
+{
+    int page = 1, row = 0, rows = 1;
+};
+
+QString full(int n, const QString &pattern)
+{
+    QString out;
+    while (out.size() < n)
+        out += pattern;
+    return out.left(n);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Office)
+Q_DECLARE_METATYPE(Place)
 
 // The establishment list report's rows, dashes and lines per page, read from its page models.
 class TestRepJigyousyoList : public QObject
@@ -25,6 +57,8 @@ private slots:
     void thirtyEstablishmentsTwoPages();
     void printingAfterPreviewStartsAtOne();
     void samplePdf();
+    void dataShapes_data();
+    void dataShapes();
 
 private:
     int add(const QString &code, QList<int> classes, int hidden = 0, const QString &addr2 = QString());
@@ -306,6 +340,124 @@ void TestRepJigyousyoList::samplePdf()
     if (!HavePdfToPng())
         QSKIP("pdftoppm is not installed: the PDF is written, no PNG pages");
     QVERIFY(PdfToPng(pdf, 60));
+}
+
+void TestRepJigyousyoList::dataShapes_data()
+{
+    QTest::addColumn<QList<Office>>("offices"); // one service class each, in code order
+    QTest::addColumn<QList<Place>>("places");
+    QTest::addColumn<int>("pageCount");
+    const Office filled;
+    const Office bare{{u"post"_s, u"tel"_s, u"fax"_s, u"addr2"_s}};
+    const Office longest{{}, false, true};
+    const auto many = [](int n, const Office &o) { return QList<Office>(n, o); };
+    // One row each from the top; an establishment of one class that would end on the page's
+    // second-last row starts a row later, on the last.
+    const auto rows = [](int n) {
+        QList<Place> out;
+        int page = 1, row = 0;
+        for (int i = 0; i < n; ++i) {
+            if (row == TrptJigyousyoList::RowsPerPage - 2)
+                ++row;
+            if (row == TrptJigyousyoList::RowsPerPage)
+                ++page, row = 0;
+            out << Place{page, row++, 1};
+        }
+        return out;
+    };
+
+    QTest::newRow("without phone, fax, postal code or second line") << many(2, bare) << rows(2) << 1;
+    QTest::newRow("the same NULL") << many(2, Office{bare.blanks, true}) << rows(2) << 1;
+    QTest::newRow("without address") << (many(2, Office{{u"addr1"_s, u"addr2"_s}}) << Office{{u"addr1"_s, u"addr2"_s}, true})
+                                     << rows(3) << 1;
+    QTest::newRow("exactly one page") << many(23, filled) << rows(23) << 1;
+    QTest::newRow("one row more") << many(24, bare) << rows(24) << 2;
+    {
+        // The longest name and address take three rows; eight fill a page.
+        QList<Place> places;
+        for (int i = 0; i < 9; ++i)
+            places << Place{i / 8 + 1, i % 8 * 3, 3};
+        QTest::newRow("longest texts") << many(9, longest) << places << 2;
+    }
+    QTest::newRow("a long one at the page's foot") << (many(22, filled) << longest) << (rows(22) << Place{2, 0, 3}) << 2;
+    QTest::newRow("no rows") << QList<Office>() << QList<Place>() << 0;
+}
+
+void TestRepJigyousyoList::dataShapes()
+{
+    QFETCH(QList<Office>, offices);
+    QFETCH(QList<Place>, places);
+    QFETCH(int, pageCount);
+    const auto name = [](int n, const Office &o) -> QString {
+        return (o.longest ? full(58, u"社会福祉法人さくら会介護予防支援センター本部"_s) : u"事業所"_s) + u"%1"_s.arg(n, 2, 10, QLatin1Char('0'));
+    };
+    for (int i = 0; i < offices.size(); ++i) {
+        const Office &o = offices[i];
+        const auto value = [&](const char *field, const QString &filled) {
+            if (!o.blanks.contains(QLatin1String(field)))
+                return QVariant(filled);
+            return o.nulls ? QVariant() : QVariant(QString());
+        };
+        const bool l = o.longest;
+        const int id = TestRows::insert(
+            *m_db, u"M_JIGYOUSYO"_s,
+            {{u"JIGYOUSYO_CODE"_s, u"13700000%1"_s.arg(i + 1, 2, 10, QLatin1Char('0'))}, {u"JIGYOUSYO_NAME"_s, name(i + 1, o)},
+             {u"JIGYOUSYO_POST_NO"_s, value("post", u"100-0001"_s)},
+             {u"JIGYOUSYO_ADDR_1"_s, value("addr1", l ? full(100, u"埼玉県さいたま市見沼区大字東大宮四丁目五番六号"_s) : u"東京都千代田区"_s)},
+             {u"JIGYOUSYO_ADDR_2"_s, value("addr2", l ? full(100, u"さくらビルディング東館南棟十二階一二〇三号室"_s) : u"二丁目"_s)},
+             {u"TEL_NO"_s, value("tel", l ? full(20, u"０４８－１２３－４５６７"_s) : u"03-1"_s)},
+             {u"FAX_NO"_s, value("fax", l ? full(20, u"０４８－９８７－６５４３"_s) : u"03-2"_s)},
+             {u"TAJIGYOUSYO"_s, 1}, {u"JIGYOUSYO_KUBUN"_s, 1}, {u"KAITEI_2012"_s, 1}, {u"TIIKI_KUBUN_2012"_s, 2},
+             {u"NO_LIST_UP"_s, 0}},
+            u"JIGYOUSYO_ID"_s);
+        TestRows::insert(*m_db, u"M_JIGYOUSYO_SERVICE"_s, {{u"JIGYOUSYO_ID"_s, id}, {u"SERVICE_CLASS"_s, 11}});
+    }
+    m_db->tr().commit();
+    TrptJigyousyoList *r = open();
+    QCOMPARE(r->RenderedPages(), pageCount);
+    QCOMPARE(m_prompter.texts(), pageCount == 0 ? QStringList{u"印刷対象データがありません．"_s} : QStringList());
+    m_prompter.log.clear();
+    QVector<LR::PageModel> pages;
+    for (int i = 1; i <= r->RenderedPages(); ++i)
+        pages << r->PreviewPage(i);
+    const double rh = 641.0 / TrptJigyousyoList::RowsPerPage;
+    for (const LR::PageModel &p : pages)
+        QCOMPARE(p.findAll(u"itmJigyousyoCode"_s).size(), TrptJigyousyoList::RowsPerPage);
+    for (int i = 0; i < offices.size(); ++i) {
+        const QString code = u"13700000%1"_s.arg(i + 1, 2, 10, QLatin1Char('0'));
+        const Place &at = places[i];
+        // Printed once, on its page and row, its columns over the rows its texts need.
+        int seen = 0;
+        for (const LR::PageModel &p : pages)
+            seen += int(p.texts(u"itmJigyousyoCode"_s).count(code));
+        QVERIFY2(seen == 1, qPrintable(u"%1 printed %2 times"_s.arg(code).arg(seen)));
+        const LR::PageModel &p = pages.at(at.page - 1);
+        const auto codes = p.findAll(u"itmJigyousyoCode"_s);
+        const auto it = std::find_if(codes.begin(), codes.end(), [&](const LR::Element *e) { return e->text == code; });
+        QVERIFY2(it != codes.end(), qPrintable(u"%1 not on page %2"_s.arg(code).arg(at.page)));
+        QCOMPARE((*it)->row, at.row);
+        QCOMPARE((*it)->rect.height(), at.rows * rh);
+        const auto inRow = [&](const QString &item) {
+            for (const LR::Element *e : p.findAll(item))
+                if (e->row == at.row)
+                    return e->text;
+            return u"<none>"_s;
+        };
+        QCOMPARE(inRow(u"LRItemNo"_s), QString::number(i + 1));
+        QCOMPARE(inRow(u"itmJigyousyoName"_s), name(i + 1, offices[i]));
+        QCOMPARE(inRow(u"itmService"_s), u"訪問介護"_s);
+        QCOMPARE(inRow(u"itmTelNo"_s).isEmpty(), offices[i].blanks.contains(u"tel"_s));
+        QCOMPARE(inRow(u"itmFaxNo"_s).isEmpty(), offices[i].blanks.contains(u"fax"_s));
+    }
+    if (pageCount > 0) {
+        QString tag = QString::fromLatin1(QTest::currentDataTag());
+        tag.replace(u' ', u'-').remove(u',').remove(u'\'');
+        const QString pdf = ReportSampleDir() + u"/establishment-list-"_s + tag + u".pdf"_s;
+        QCOMPARE(r->PrintToPdf(pdf, TBaseLRep::PrintRange::All), pageCount);
+        if (HavePdfToPng())
+            QVERIFY(PdfToPng(pdf, 60));
+    }
+    closeAndFree(r);
 }
 
 QTEST_MAIN(TestRepJigyousyoList)

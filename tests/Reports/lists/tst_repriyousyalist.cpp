@@ -27,6 +27,8 @@ private slots:
     void periodWithoutCareManagerNamesNoOne();
     void twentyRowsAPage();
     void samplePdf();
+    void dataShapes_data();
+    void dataShapes();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -132,6 +134,26 @@ void TestRepRiyousyaList::samplePdf()
     closeAndFree(r);
     if (HavePdfToPng())
         QVERIFY(PdfToPng(pdf, 60));
+}
+
+void TestRepRiyousyaList::dataShapes_data()
+{
+    AddRecipientListShapes();
+}
+
+void TestRepRiyousyaList::dataShapes()
+{
+    QFETCH(QList<Shaped>, people);
+    // The shape's recipients alone.
+    m_db->exec(u"DELETE FROM M_RIYOUSYA_KAIGODO"_s);
+    m_db->exec(u"DELETE FROM M_RIYOUSYA"_s);
+    for (int i = 0; i < people.size(); ++i)
+        addShaped(*m_db, i + 1, people[i]);
+    m_db->tr().commit();
+    auto *r = new TrptRiyousyaList(m_db->dm(), m_prompter, m_clock);
+    r->ShowReport(false);
+    CheckRecipientListShapes(r, m_prompter, u"riyousya-list-"_s);
+    closeAndFree(r);
 }
 
 QTEST_MAIN(TestRepRiyousyaList)

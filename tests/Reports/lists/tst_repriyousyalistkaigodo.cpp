@@ -25,6 +25,8 @@ private slots:
     void upToTheMonth();
     void inTheMonthOnly();
     void monthCaption();
+    void dataShapes_data();
+    void dataShapes();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -99,6 +101,26 @@ void TestRepRiyousyaListKaigodo::inTheMonthOnly()
 void TestRepRiyousyaListKaigodo::monthCaption()
 {
     QCOMPARE(TrptRiyousyaListKaigodo::MonthCaption(200703), u"【有効期限：平成１９年０３月】"_s);
+}
+
+void TestRepRiyousyaListKaigodo::dataShapes_data()
+{
+    AddRecipientListShapes();
+}
+
+// Every shape's certifications end in March 2016: the list for that month holds them all.
+void TestRepRiyousyaListKaigodo::dataShapes()
+{
+    QFETCH(QList<Shaped>, people);
+    m_db->exec(u"DELETE FROM M_RIYOUSYA_KAIGODO"_s);
+    m_db->exec(u"DELETE FROM M_RIYOUSYA"_s);
+    for (int i = 0; i < people.size(); ++i)
+        addShaped(*m_db, i + 1, people[i]);
+    m_db->tr().commit();
+    auto *r = new TrptRiyousyaListKaigodo(m_db->dm(), m_prompter, m_clock);
+    r->ShowReport(201603, false);
+    CheckRecipientListShapes(r, m_prompter, u"riyousya-list-kaigodo-"_s);
+    closeAndFree(r);
 }
 
 QTEST_MAIN(TestRepRiyousyaListKaigodo)

@@ -15,6 +15,7 @@
 using namespace Qt::StringLiterals;
 using namespace RecipientListFixture;
 
+
 class TestRepRiyousyaListTantousya : public QObject
 {
     Q_OBJECT
@@ -25,6 +26,8 @@ private slots:
     void groupsByCareManager();
     void newPageRepeatsTheCareManager();
     void periodWithoutCareManagerNamesNoOne();
+    void dataShapes_data();
+    void dataShapes();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -119,6 +122,109 @@ void TestRepRiyousyaListTantousya::periodWithoutCareManagerNamesNoOne()
     QCOMPARE(p.texts(u"itmName"_s).mid(0, 2), (QStringList{u"利用者1　様"_s, u"利用者2　様"_s}));
     QCOMPARE(p.texts(u"itmSienTantou"_s).mid(0, 2), (QStringList{QString(), u"佐藤一郎"_s}));
     QCOMPARE(p.texts(u"itmNo"_s).mid(0, 2), (QStringList{u"1"_s, u"1"_s}));
+    closeAndFree(r);
+}
+
+void TestRepRiyousyaListTantousya::dataShapes_data()
+{
+    QTest::addColumn<QList<Shaped>>("people"); // in the order they print
+    QTest::addColumn<QList<Place>>("places");
+    QTest::addColumn<int>("pageCount");
+    const Shaped sato;
+    const Shaped suzuki{u"鈴木花子"_s};
+    const Shaped noTelNoAddr{u"佐藤一郎"_s, {u"tel"_s, u"addr1"_s, u"addr2"_s}};
+    const Shaped longest{u"佐藤一郎"_s, {}, false, true};
+    const auto many = [](int n, const Shaped &s) { return QList<Shaped>(n, s); };
+    const auto rows = [](int n, int page = 1, int first = 0, int span = 1) { return rowByRow(n, 18, page, first, span); };
+
+    QTest::newRow("two without phone or address") << many(2, noTelNoAddr) << rows(2) << 1;
+    QTest::newRow("one filled, one without") << (QList<Shaped>{sato, noTelNoAddr}) << rows(2) << 1;
+    QTest::newRow("phone and address NULL")
+        << many(2, Shaped{u"佐藤一郎"_s, {u"tel"_s, u"addr1"_s, u"addr2"_s}, true}) << rows(2) << 1;
+    {
+        // Two care managers of ten each, every third address empty, as '' or as NULL.
+        QList<Shaped> people;
+        for (int i = 0; i < 20; ++i) {
+            Shaped p = i < 10 ? sato : suzuki;
+            if (i % 3 == 1)
+                p.blanks = QStringList{u"addr1"_s, u"addr2"_s};
+            p.nulls = i % 2 == 0;
+            people << p;
+        }
+        QTest::newRow("two groups, addresses empty or NULL") << people << rows(20) << 2;
+    }
+    {
+        // One optional field empty at a time (the recipient without a reading first: it sorts first).
+        QList<Shaped> people;
+        for (const QString &f : {u"kana"_s, u"post"_s, u"tel"_s, u"addr1"_s, u"addr2"_s})
+            people << Shaped{u"佐藤一郎"_s, {f}};
+        people << Shaped{u"佐藤一郎"_s, {u"post"_s, u"tel"_s, u"addr1"_s, u"addr2"_s}, true};
+        QTest::newRow("one optional field empty") << people << rows(6) << 1;
+    }
+    QTest::newRow("exactly one page") << many(18, sato) << rows(18) << 1;
+    QTest::newRow("one row more") << many(19, noTelNoAddr) << rows(19) << 2;
+    QTest::newRow("longest texts") << many(10, longest) << rows(10, 1, 0, 2) << 2;
+    // Three lines of the address at the smallest size: one row when its second line is empty.
+    QTest::newRow("longest first address line alone")
+        << many(2, Shaped{u"佐藤一郎"_s, {u"addr2"_s}, false, false, true}) << rows(2) << 1;
+    QTest::newRow("longest address") << many(2, Shaped{u"佐藤一郎"_s, {}, false, false, true}) << rows(2, 1, 0, 2) << 1;
+    QTest::newRow("a long one at the page's foot") << (many(17, sato) << longest) << (rows(17) << Place{2, 0, 2}) << 2;
+    QTest::newRow("three care managers")
+        << (many(2, sato) + many(2, suzuki) + many(2, Shaped{QString(), {u"tel"_s}})) << rows(6) << 1;
+    QTest::newRow("no rows") << QList<Shaped>() << QList<Place>() << 0;
+}
+
+void TestRepRiyousyaListTantousya::dataShapes()
+{
+    QFETCH(QList<Shaped>, people);
+    QFETCH(QList<Place>, places);
+    QFETCH(int, pageCount);
+    for (int i = 0; i < people.size(); ++i)
+        addShaped(*m_db, i + 1, people[i]);
+    m_db->tr().commit();
+    auto *r = new TrptRiyousyaListTantousya(m_db->dm(), m_prompter, m_clock);
+    r->ShowReport(false);
+    const auto pages = allPages(r);
+    QCOMPARE(pages.size(), pageCount);
+    QCOMPARE(m_prompter.texts(), pageCount == 0 ? QStringList{u"印刷対象データがありません．"_s} : QStringList());
+    for (const LR::PageModel &p : pages)
+        QCOMPARE(p.findAll(u"itmNo"_s).size(), 18);
+    int no = 0;
+    for (int i = 0; i < people.size(); ++i) {
+        const Shaped &who = people[i];
+        const Place &at = places[i];
+        const QString name = shapedName1(i + 1, who.longest) + u"　"_s + shapedName2(who.longest);
+        const QString wrong = misplaced(pages, u"itmName"_s, name, at, u"itmAddr"_s, 36);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+        // The rest of the recipient on the same row.
+        const LR::PageModel &p = pages.at(at.page - 1);
+        const auto text = [&](const QString &item) { return inRow(p, item, at.row)->text; };
+        QCOMPARE(text(u"itmHiHokensyaNo"_s), shapedNo(i + 1));
+        QCOMPARE(text(u"itmSex"_s), u"女"_s);
+        QCOMPARE(text(u"itmNenrei"_s), u"84歳"_s);
+        QCOMPARE(text(u"itmKaigodo"_s), u"要支援２"_s);
+        QCOMPARE(text(u"itmYuukouKikanEnd"_s), u"平成28年03月31日"_s);
+        QCOMPARE(text(u"itmPostNo"_s), who.blanks.contains(u"post"_s) ? u"〒"_s : u"〒100-0001"_s);
+        QCOMPARE(text(u"itmTelNo"_s).isEmpty(), who.blanks.contains(u"tel"_s));
+        // Numbered within the care manager, whose name heads the group and every page.
+        no = i > 0 && people[i - 1].manager == who.manager ? no + 1 : 1;
+        QCOMPARE(text(u"itmNo"_s), QString::number(no));
+        QCOMPARE(text(u"itmSienTantou"_s), no == 1 || at.row == 0 ? who.manager : QString());
+    }
+    // Nothing else is printed: the rows no recipient takes are empty.
+    int printed = 0;
+    for (const LR::PageModel &p : pages)
+        for (const QString &t : p.texts(u"itmName"_s))
+            printed += t.isEmpty() ? 0 : 1;
+    QCOMPARE(printed, int(people.size()));
+    if (pageCount > 0) {
+        QString tag = QString::fromLatin1(QTest::currentDataTag());
+        tag.replace(u' ', u'-').remove(u',').remove(u'\'');
+        const QString pdf = ReportSampleDir() + u"/riyousya-list-tantousya-"_s + tag + u".pdf"_s;
+        QCOMPARE(r->PrintToPdf(pdf, TBaseLRep::PrintRange::All), pageCount);
+        if (HavePdfToPng())
+            QVERIFY(PdfToPng(pdf, 60));
+    }
     closeAndFree(r);
 }
 

@@ -70,7 +70,34 @@ QStringList numbers(const LR::PageModel &p)
     return p.texts(u"itmNo"_s);
 }
 
+// A recipient of a data shape: the establishment whose lines it has, whether its reading is empty
+// (NULL), whether it has no birth date, and whether its name is at the columns' lengths.
+struct Shaped
+{
+    int at = Houmon;
+    bool noKana = false;
+    bool noBirth = false;
+    bool longest = false;
+};
+
+// Where a reader finds a recipient: the page (from 1) and its grid row.
+struct Place
+{
+    int page = 1, row = 0;
+};
+
+QString full(int n, const QString &pattern)
+{
+    QString out;
+    while (out.size() < n)
+        out += pattern;
+    return out.left(n);
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Shaped)
+Q_DECLARE_METATYPE(Place)
 
 class TestRepKyufuJisseKiList : public QObject
 {
@@ -87,6 +114,8 @@ private slots:
     void dates();
     void establishmentWithoutRecipientsGetsItsPage();
     void samplePdfs();
+    void dataShapes_data();
+    void dataShapes();
 };
 
 void TestRepKyufuJisseKiList::headerAndRecipientRow()
@@ -284,7 +313,9 @@ void TestRepKyufuJisseKiList::dates()
     MonthFixture::setBirth(f.db, 1, 0, 1);
     choose(f.db, {Houmon});
     const LR::PageModel p = f.run().value(0);
-    QCOMPARE(p.texts(u"itmKaigodo"_s).at(0), u"12\n"_s + GetKaigodoName201404(12) + u"\n"_s + period);
+    // Without a period its line is empty, and an empty last line prints nothing.
+    QCOMPARE(p.texts(u"itmKaigodo"_s).at(0),
+             u"12\n"_s + GetKaigodoName201404(12) + (period.isEmpty() ? QString() : u"\n"_s + period));
     QCOMPARE(p.texts(u"itmSex"_s).at(0), u"男"_s); // no birth date: only the sex
 }
 
@@ -340,6 +371,97 @@ void TestRepKyufuJisseKiList::samplePdfs()
         QSKIP("pdftoppm is not installed: the PDFs are written, no PNG pages");
     for (const QString &pdf : pdfs)
         QVERIFY2(PdfToPng(pdf), qPrintable(pdf));
+}
+
+void TestRepKyufuJisseKiList::dataShapes_data()
+{
+    QTest::addColumn<QList<Shaped>>("people"); // in the order they print
+    QTest::addColumn<QList<Place>>("places");
+    QTest::addColumn<int>("pageCount");
+    const auto many = [](int n, const Shaped &s) { return QList<Shaped>(n, s); };
+    const auto rows = [](int n, int page = 1) {
+        QList<Place> out;
+        for (int i = 0; i < n; ++i)
+            out << Place{page + i / 7, i % 7};
+        return out;
+    };
+    QTest::newRow("exactly one page") << many(7, Shaped{}) << rows(7) << 1;
+    QTest::newRow("one row more") << many(8, Shaped{}) << rows(8) << 2;
+    QTest::newRow("two establishments, a page each")
+        << (many(3, Shaped{}) + many(2, Shaped{Tsuusyo})) << (rows(3) + rows(2, 2)) << 2;
+    QTest::newRow("without reading or birth date, longest names")
+        << QList<Shaped>{{Houmon, true}, {Houmon, false, true}, {Houmon, false, false, true}, {Houmon, false, true, true}}
+        << rows(4) << 1;
+    QTest::newRow("no rows") << QList<Shaped>() << QList<Place>() << 0;
+}
+
+void TestRepKyufuJisseKiList::dataShapes()
+{
+    QFETCH(QList<Shaped>, people);
+    QFETCH(QList<Place>, places);
+    QFETCH(int, pageCount);
+    Fixture f;
+    const auto name = [](int id, const Shaped &s) -> QString {
+        return s.longest ? full(38, u"長谷川"_s) + u"%1"_s.arg(id, 2, 10, QLatin1Char('0')) + u"　"_s + full(40, u"花子"_s)
+                         : u"氏%1　名"_s.arg(id, 2, 10, QLatin1Char('0'));
+    };
+    for (int i = 0; i < people.size(); ++i) {
+        const Shaped &who = people[i];
+        const int id = i + 1;
+        const QString kana = u"ｱ%1"_s.arg(id, 2, 10, QLatin1Char('0'));
+        const QStringList names = name(id, who).split(u'　');
+        exec(f.db, u"INSERT INTO M_RIYOUSYA (RIYOUSYA_ID, RIYOUSYA_NAME1, RIYOUSYA_NAME2, RIYOUSYA_KANA1, RIYOUSYA_SEX, "
+                   "RIYOUSYA_BIRTHDAY) VALUES (:P1, :P2, :P3, :P4, 2, :P5)"_s,
+             {id, names.value(0), names.value(1), who.noKana ? QVariant() : QVariant(kana), who.noBirth ? 0 : 19300401});
+        Sheet s;
+        s.month = Month;
+        s.riyousyaId = id;
+        s.hihokensyaNo = QString::number(id).rightJustified(10, u'0');
+        addSheet(f.db, s);
+        addLine(f.db, Month, id, who.at, 11, 1200);
+    }
+    // The establishments the shape's recipients use (one without any gets a page of its own).
+    QVector<int> chosen;
+    for (const Shaped &who : people)
+        if (!chosen.contains(who.at))
+            chosen << who.at;
+    choose(f.db, chosen);
+    f.db.tr().commit();
+    const auto pages = f.run();
+    QCOMPARE(pages.size(), pageCount);
+    QCOMPARE(f.prompter.texts(), pageCount == 0 ? QStringList{u"印刷対象データがありません．"_s} : QStringList());
+    for (const LR::PageModel &p : pages)
+        QCOMPARE(p.findAll(u"itmName"_s).size(), 7);
+    int no = 0;
+    for (int i = 0; i < people.size(); ++i) {
+        const Shaped &who = people[i];
+        const Place &at = places[i];
+        const QString shown = (who.noKana ? QString() : u"ｱ%1"_s.arg(i + 1, 2, 10, QLatin1Char('0'))) + u"\n"_s + name(i + 1, who);
+        // Printed once, on its page and row, numbered within its establishment.
+        int seen = 0;
+        for (const LR::PageModel &p : pages)
+            seen += int(p.texts(u"itmName"_s).count(shown));
+        QVERIFY2(seen == 1, qPrintable(u"%1 printed %2 times"_s.arg(shown).arg(seen)));
+        const LR::PageModel &p = pages.at(at.page - 1);
+        const int row = int(p.texts(u"itmName"_s).indexOf(shown));
+        QCOMPARE(row, at.row);
+        no = i > 0 && people[i - 1].at == who.at ? no + 1 : 1;
+        QCOMPARE(p.texts(u"itmNo"_s).at(row), QString::number(no));
+        QCOMPARE(p.texts(u"itmSex"_s).at(row).endsWith(u"女"_s), true);
+        QCOMPARE(p.texts(u"itmSex"_s).at(row) == u"女"_s, who.noBirth);
+        QCOMPARE(p.text(u"itmServiceJigyousyoCode"_s), u"137000000%1"_s.arg(who.at));
+    }
+    if (pageCount > 0) {
+        auto *r = new TrptKyufuJisseKiList(f.db.dm(), f.prompter, f.clock);
+        r->ShowReport(Month, -1);
+        QString tag = QString::fromLatin1(QTest::currentDataTag());
+        tag.replace(u' ', u'-').remove(u',');
+        const QString pdf = ReportSampleDir() + u"/kyufu-jisseki-list-"_s + tag + u".pdf"_s;
+        QCOMPARE(r->PrintToPdf(pdf, TBaseLRep::PrintRange::All), pageCount);
+        closeAndFree(r);
+        if (HavePdfToPng())
+            QVERIFY(PdfToPng(pdf, 60));
+    }
 }
 
 QTEST_MAIN(TestRepKyufuJisseKiList)

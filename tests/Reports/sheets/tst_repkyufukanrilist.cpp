@@ -2,6 +2,7 @@
 #include "MonthFixture.h"
 #include "RepKyufuKanriList.h"
 #include "ReportPages.h"
+#include "ReportSamples.h"
 #include "ScriptedPrompter.h"
 #include "TestDatabase.h"
 
@@ -48,7 +49,35 @@ struct Fixture
     }
 };
 
+// A recipient of a data shape: its service lines, the office that plans, whether its reading is
+// empty (NULL) and whether its name is at the columns' lengths.
+struct Shaped
+{
+    int lines = 1;
+    int office = 1;
+    bool noKana = false;
+    bool longest = false;
+};
+
+// Where a reader finds a recipient: the page (from 1), its first grid row, and the rows its name
+// stands over.
+struct Place
+{
+    int page = 1, row = 0, rows = 1;
+};
+
+QString full(int n, const QString &pattern)
+{
+    QString out;
+    while (out.size() < n)
+        out += pattern;
+    return out.left(n);
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Shaped)
+Q_DECLARE_METATYPE(Place)
 
 class TestRepKyufuKanriList : public QObject
 {
@@ -64,6 +93,8 @@ private slots:
     void periodText_data();
     void periodText();
     void openPreviewKeepsItsRowsWhenTheTablesChange();
+    void dataShapes_data();
+    void dataShapes();
 };
 
 void TestRepKyufuKanriList::headerAndOneRecipientsBlock()
@@ -239,6 +270,120 @@ void TestRepKyufuKanriList::openPreviewKeepsItsRowsWhenTheTablesChange()
     QCOMPARE(pages[0].texts(u"itmTaniGoukei"_s).at(1), u"201"_s);
     closeAndFree(r);
     QVERIFY(f.prompter.log.isEmpty());
+}
+
+void TestRepKyufuKanriList::dataShapes_data()
+{
+    QTest::addColumn<QList<Shaped>>("people"); // in the order they print
+    QTest::addColumn<int>("byJigyousyo");
+    QTest::addColumn<QList<Place>>("places");
+    QTest::addColumn<int>("pageCount");
+    const auto many = [](int n, const Shaped &s) { return QList<Shaped>(n, s); };
+    // Recipients of `lines` rows each from row `first` of `page` on; one whose rows do not fit
+    // starts the next page.
+    const auto rows = [](int n, int lines, int page = 1, int first = 0) {
+        QList<Place> out;
+        for (int i = 0; i < n; ++i) {
+            if (first + lines > 24)
+                ++page, first = 0;
+            out << Place{page, first, 1};
+            first += lines;
+        }
+        return out;
+    };
+    QTest::newRow("exactly one page") << many(24, Shaped{}) << 0 << rows(24, 1) << 1;
+    QTest::newRow("one row more") << many(25, Shaped{}) << 0 << rows(25, 1) << 2;
+    QTest::newRow("three lines each, one more than a page") << many(9, Shaped{3}) << 0 << rows(9, 3) << 2;
+    QTest::newRow("without lines") << many(3, Shaped{0}) << 0 << rows(3, 1) << 1;
+    QTest::newRow("without a reading") << (QList<Shaped>{Shaped{1, 1, true}} + many(2, Shaped{})) << 0 << rows(3, 1) << 1;
+    {
+        // The longest name stands over two rows; with one line a recipient takes both.
+        QList<Place> places;
+        for (int i = 0; i < 13; ++i)
+            places << Place{i / 12 + 1, i % 12 * 2, 2};
+        QTest::newRow("longest names") << many(13, Shaped{1, 1, false, true}) << 0 << places << 2;
+        QTest::newRow("longest names over three lines")
+            << many(3, Shaped{3, 1, false, true}) << 0 << QList<Place>{{1, 0, 2}, {1, 3, 2}, {1, 6, 2}} << 1;
+    }
+    QTest::newRow("two offices, grouped") << (many(2, Shaped{2, 1}) + many(3, Shaped{1, 3})) << 1
+                                         << (rows(2, 2) + rows(3, 1, 2)) << 2;
+    QTest::newRow("two offices, a page each and one row more")
+        << (many(25, Shaped{1, 1}) + many(1, Shaped{1, 3})) << 1 << (rows(25, 1) + rows(1, 1, 3)) << 3;
+    QTest::newRow("no rows") << QList<Shaped>() << 0 << QList<Place>() << 0;
+}
+
+void TestRepKyufuKanriList::dataShapes()
+{
+    QFETCH(QList<Shaped>, people);
+    QFETCH(int, byJigyousyo);
+    QFETCH(QList<Place>, places);
+    QFETCH(int, pageCount);
+    Fixture f;
+    const auto name1 = [](int id, const Shaped &s) -> QString {
+        return (s.longest ? full(38, u"長谷川"_s) : u"氏"_s) + u"%1"_s.arg(id, 2, 10, QLatin1Char('0'));
+    };
+    const auto name2 = [](const Shaped &s) { return s.longest ? full(40, u"花子"_s) : u"名"_s; };
+    for (int i = 0; i < people.size(); ++i) {
+        const Shaped &who = people[i];
+        const int id = i + 1;
+        const QString no = QString::number(id).rightJustified(10, u'0');
+        KanriFixture::exec(f.db, u"INSERT INTO M_RIYOUSYA (RIYOUSYA_ID, RIYOUSYA_NAME1, RIYOUSYA_NAME2, RIYOUSYA_KANA1) "
+                                 "VALUES (:P1, :P2, :P3, :P4)"_s,
+                           {id, name1(id, who), name2(who), who.noKana ? QVariant() : QVariant(u"ｱ%1"_s.arg(id, 2, 10, QLatin1Char('0')))});
+        Sheet s;
+        s.month = Month;
+        s.riyousyaId = id;
+        s.hihokensyaNo = no;
+        s.keikakuJigyousyoId = who.office;
+        addSheet(f.db, s);
+        for (int l = 0; l < who.lines; ++l)
+            addLine(f.db, Month, id, 2, 11 + l, 100 + l);
+    }
+    f.db.tr().commit();
+    const auto pages = f.run(byJigyousyo);
+    QCOMPARE(pages.size(), pageCount);
+    QCOMPARE(f.prompter.texts(), pageCount == 0 ? QStringList{u"印刷対象データがありません．"_s} : QStringList());
+    for (const LR::PageModel &p : pages)
+        QCOMPARE(p.findAll(u"itmName"_s).size(), 24);
+    const double rh = 644.0 / 24;
+    for (int i = 0; i < people.size(); ++i) {
+        const Shaped &who = people[i];
+        const Place &at = places[i];
+        const QString no = QString::number(i + 1).rightJustified(10, u'0');
+        // Printed once, on its page and row, its name over the rows it needs.
+        int seen = 0;
+        for (const LR::PageModel &p : pages)
+            seen += int(p.texts(u"itmHiHokensyaNo"_s).count(no));
+        QVERIFY2(seen == 1, qPrintable(u"%1 printed %2 times"_s.arg(no).arg(seen)));
+        const LR::PageModel &p = pages.at(at.page - 1);
+        const int row = int(p.texts(u"itmHiHokensyaNo"_s).indexOf(no));
+        QVERIFY2(row >= 0, qPrintable(u"%1 not on page %2"_s.arg(no).arg(at.page)));
+        QCOMPARE(p.findAll(u"itmHiHokensyaNo"_s).at(row)->row, at.row);
+        const LR::Element *name = p.findAll(u"itmName"_s).at(row);
+        QCOMPARE(name->text, name1(i + 1, who) + u"　"_s + name2(who));
+        QCOMPARE(name->rect.height(), at.rows * rh);
+        // Its lines on the rows below, the total on the last.
+        const QStringList units = p.texts(u"itmTaniSu"_s);
+        for (int l = 0; l < who.lines; ++l)
+            QCOMPARE(units.at(row + l), QString::number(100 + l));
+        if (who.lines > 0)
+            QCOMPARE(p.texts(u"itmTaniGoukei"_s).at(row + who.lines - 1),
+                     QString::number(who.lines * 100 + who.lines * (who.lines - 1) / 2));
+        if (byJigyousyo)
+            QCOMPARE(p.text(u"itmJigyousyoSel"_s),
+                     who.office == 1 ? u"事業所：さくらケアプラン"_s : u"事業所：つばきケアセンター"_s);
+    }
+    if (pageCount > 0) {
+        auto *r = new TrptKyufuKanriList(f.db.dm(), f.prompter, f.clock);
+        r->ShowReport(Month, byJigyousyo);
+        QString tag = QString::fromLatin1(QTest::currentDataTag());
+        tag.replace(u' ', u'-').remove(u',');
+        const QString pdf = ReportSampleDir() + u"/kyufu-kanri-list-"_s + tag + u".pdf"_s;
+        QCOMPARE(r->PrintToPdf(pdf, TBaseLRep::PrintRange::All), pageCount);
+        closeAndFree(r);
+        if (HavePdfToPng())
+            QVERIFY(PdfToPng(pdf, 60));
+    }
 }
 
 QTEST_MAIN(TestRepKyufuKanriList)

@@ -22,7 +22,9 @@
 // connection only: every call on a server's connection runs on a thread of the library's own,
 // which on Linux has a table of file descriptors of its own, and the connection's sockets are
 // those its attach opened in that table to the server's address and port; a socket that another
-// thread of the caller opens, to anywhere, is never in it. Where the system refuses a thread a
+// thread of the caller opens, to anywhere, is never in it (what the process had open when the
+// connection began stays open in that table until the connection ends: a socket that another
+// thread closes meanwhile is closed for good only then). Where the system refuses a thread a
 // table of its own, they are those the process opened to the server's address and port while
 // the attach ran, and a socket that another thread of the caller opened there in that time would
 // be shut too.

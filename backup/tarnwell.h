@@ -19,8 +19,15 @@
 // server is asked about it again and again, and a server that works answers each question within
 // a second or two, with what the service wrote meanwhile or with nothing: so a backup or restore
 // of any length is never cut while the server answers. A cut shuts down the sockets of that
-// connection only (those its attach opened to the server's address and port), never a socket
-// that another thread of the caller opened meanwhile.
+// connection only: every call on a server's connection runs on a thread of the library's own,
+// which on Linux has a table of file descriptors of its own, and the connection's sockets are
+// those its attach opened in that table to the server's address and port; a socket that another
+// thread of the caller opens, to anywhere, is never in it (what the process had open when the
+// connection began stays open in that table until the connection ends: a socket that another
+// thread closes meanwhile is closed for good only then). Where the system refuses a thread a
+// table of its own, they are those the process opened to the server's address and port while
+// the attach ran, and a socket that another thread of the caller opened there in that time would
+// be shut too.
 // ErrorText (may be null) receives the server's message of a failure, NUL-terminated and cut to
 // ErrorTextSize bytes; it is set to "" on success.
 

@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QUuid>
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -34,23 +36,32 @@ void closeQuietly(TDatabase &db)
     }
 }
 
+// Runs Calls on Db, a connection of its own, as a stretch of bounded calls: a server that took the
+// connection and then stopped answering holds none of them longer than the connect timeout, and is
+// sent nothing more. True when that happened; any other failure of Calls reaches the caller.
+bool stoppedAnswering(TDatabase &db, const std::function<void()> &calls)
+{
+    TDatabase::BoundedCalls stretch(db);
+    try {
+        calls();
+    } catch (const FbError &) {
+        if (!stretch.cut())
+            throw;
+    }
+    return stretch.cut();
+}
+
 // Drops the database Db is attached to. False with the server's words in Why when it refused;
 // the connection is then closed.
 bool dropOpened(TDatabase &db, QString &why)
 {
-    ISC_STATUS_ARRAY status;
-    isc_drop_database(status, db.handlePtr());
-    if (status[0] == 1 && status[1] != 0) {
-        const ISC_STATUS *p = status;
-        char buf[512];
-        QStringList parts;
-        while (fb_interpret(buf, sizeof buf, &p) > 0)
-            parts << QString::fromLocal8Bit(buf);
-        why = parts.join(u'\n');
+    try {
+        db.dropDatabase();
+    } catch (const std::exception &e) {
+        why = errorText(e);
         closeQuietly(db);
         return false;
     }
-    *db.handlePtr() = 0;
     return true;
 }
 
@@ -70,12 +81,19 @@ ProbeResult probeConnection(const TDatabase &like, const QString &databaseName, 
     db.setDefaultTransaction(&tr);
     ProbeResult result;
     try {
-        TQuery q(&db, &tr);
-        q.SQL << sql;
-        q.open();
-        q.close();
-        tr.rollback();
-        db.close();
+        const bool stopped = stoppedAnswering(db, [&] {
+            TQuery q(&db, &tr);
+            q.SQL << sql;
+            q.open();
+            q.close();
+            tr.rollback();
+            db.close();
+        });
+        if (stopped) {
+            result.message = like.stoppedAnsweringMessage();
+            result.gdsCode = isc_network_error;
+            return result;
+        }
         result.ok = true;
     } catch (const std::exception &e) {
         result.message = errorText(e);
@@ -140,8 +158,14 @@ ServerFolder CheckServerFolder(const TDatabase &like, const QString &host, const
     TDatabase db;
     copyLogin(like, db, host + u':' + probe, user, password);
     try {
-        db.open();
-        closeQuietly(db);
+        if (stoppedAnswering(db, [&] {
+                db.open();
+                closeQuietly(db);
+            })) {
+            result.reach = ServerFolder::NotReached;
+            result.message = like.stoppedAnsweringMessage();
+            result.stoppedAnswering = true;
+        }
     } catch (const FbError &e) {
         if (e.gdsCode() == isc_bad_db_format) {
             result.reach = ServerFolder::Same;
@@ -156,12 +180,25 @@ ServerFolder CheckServerFolder(const TDatabase &like, const QString &host, const
 }
 
 bool DropDatabase(const TDatabase &like, const QString &databaseName, const QString &user, const QString &password,
-                  QString *message)
+                  QString *message, bool *stopped)
 {
+    if (stopped)
+        *stopped = false;
     TDatabase db;
     copyLogin(like, db, databaseName, user, password);
+    bool dropped = false;
+    QString why;
     try {
-        db.open();
+        if (stoppedAnswering(db, [&] {
+                db.open();
+                dropped = dropOpened(db, why);
+            })) {
+            if (message)
+                *message = like.stoppedAnsweringMessage();
+            if (stopped)
+                *stopped = true;
+            return false;
+        }
     } catch (const FbError &e) {
         // No database under that name: nothing to remove.
         if (e.gdsCode() == isc_io_error && !e.isServerUnreachable())
@@ -174,12 +211,9 @@ bool DropDatabase(const TDatabase &like, const QString &databaseName, const QStr
             *message = errorText(e);
         return false;
     }
-    QString why;
-    if (dropOpened(db, why))
-        return true;
-    if (message)
+    if (!dropped && message)
         *message = why;
-    return false;
+    return dropped;
 }
 
 LeftoverDatabase DropHalfRestoredDatabase(const TDatabase &like, const QString &databaseName, const QString &user,
@@ -189,6 +223,12 @@ LeftoverDatabase DropHalfRestoredDatabase(const TDatabase &like, const QString &
     copyLogin(like, db, databaseName, user, password);
     TTransaction tr(&db);
     db.setDefaultTransaction(&tr);
+    // Every call to the server waits at most the connect timeout; a server that stopped answering
+    // is asked nothing more, and what lies under the name stays unchecked.
+    TDatabase::BoundedCalls stretch(db);
+    const auto stopped = [&] {
+        return LeftoverDatabase{LeftoverDatabase::StoppedAnswering, like.stoppedAnsweringMessage()};
+    };
     try {
         db.open();
     } catch (const FbError &e) {
@@ -207,17 +247,19 @@ LeftoverDatabase DropHalfRestoredDatabase(const TDatabase &like, const QString &
         mode = DatabaseShutdownMode(db, tr);
         tr.rollback();
     } catch (const std::exception &e) {
+        if (stretch.cut())
+            return stopped();
         tr.rollbackQuietly();
         closeQuietly(db);
         return {LeftoverDatabase::Unchecked, errorText(e)};
     }
     if (mode == 0) {
         closeQuietly(db);
-        return {LeftoverDatabase::Online, QString()};
+        return stretch.cut() ? stopped() : LeftoverDatabase{LeftoverDatabase::Online, QString()};
     }
     QString why;
     if (!dropOpened(db, why))
-        return {LeftoverDatabase::Unchecked, why};
+        return stretch.cut() ? stopped() : LeftoverDatabase{LeftoverDatabase::Unchecked, why};
     return {LeftoverDatabase::Dropped, QString()};
 }
 

@@ -18,8 +18,14 @@ struct ProbeResult
     bool serverUnreachable() const;
 };
 
-// Connects to DatabaseName with the login, in the character set, dialect and connect timeout of
-// Like, runs Sql (one statement that reads) and disconnects. Nothing is written.
+// Each function below works on a connection of its own, with the login it is given and the
+// character set, dialect and connect timeout of Like (the program's connection). Each call to the
+// server after the attach waits at most that timeout (a stretch of bounded calls): a server that
+// took the connection and then stopped answering is asked nothing more, and what the function
+// says of it is Like's stoppedAnsweringMessage(), the words the start and the restore use.
+
+// Connects to DatabaseName, runs Sql (one statement that reads) and disconnects. Nothing is
+// written. A server that stopped answering gives isc_network_error (serverUnreachable()).
 ProbeResult probeConnection(const TDatabase &like, const QString &databaseName, const QString &user,
                             const QString &password, const QString &sql);
 
@@ -42,18 +48,19 @@ struct ServerFolder
     enum Reach {
         Same,       // this machine reads and writes the server's folder
         NotHere,    // the server's folder is out of this machine's reach
-        NotReached, // the server did not answer; Message says so
+        NotReached, // the server did not answer, or stopped answering; Message says so
     } reach = NotHere;
     QString message;
+    bool stoppedAnswering = false; // NotReached: the server took the connection and then did not answer
 };
 ServerFolder CheckServerFolder(const TDatabase &like, const QString &host, const QString &folder,
                                const QString &user, const QString &password);
 
 // Removes DatabaseName through the server or engine that serves it. True when it is gone or there
 // is nothing under that name that opens as a database; false when it is in use or the server
-// cannot be reached (Message says why).
+// cannot be reached or stopped answering (Message says why; Stopped, when given, tells the last).
 bool DropDatabase(const TDatabase &like, const QString &databaseName, const QString &user, const QString &password,
-                  QString *message = nullptr);
+                  QString *message = nullptr, bool *stopped = nullptr);
 
 // What a restore cut short may have left under a name that only a restore writes, and what became of
 // it. A restore keeps the database it makes shut down until its last step, so only a database that
@@ -68,6 +75,7 @@ struct LeftoverDatabase
         NotDatabase, // a file the server says is not a database (a restore cut at its first pages): not
                      // dropped by the server; the caller removes the file where it reaches the folder
         Unchecked,   // the server could not say (not reached, in use, fully shut down): left; Message says why
+        StoppedAnswering, // the server took the connection and then stopped answering: left; Message says so
     } state = Absent;
     QString message;
 };

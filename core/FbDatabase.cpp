@@ -474,6 +474,20 @@ void TDatabase::createDatabase(int pageSize)
     ++m_generation;
 }
 
+void TDatabase::dropDatabase()
+{
+    if (!m_handle)
+        throw FbError(QStringLiteral("データベース %1 に接続していないため削除できません。").arg(DatabaseName));
+    dropStatements();
+    ISC_STATUS_ARRAY status = {};
+    // Like a detach, nothing waits on the connection after it.
+    roundTrip([&] { return long(isc_drop_database(status, &m_handle)); }, true);
+    if (status[0] == 1 && status[1] != 0)
+        throw FbError(statusMessage(status), isc_sqlcode(status), long(status[1]));
+    m_handle = 0;
+    ++m_generation;
+}
+
 void TDatabase::closeCursors()
 {
     for (TQuery *q : std::as_const(m_queries))
@@ -518,6 +532,15 @@ QString TDatabase::stoppedAnsweringMessage() const
 {
     const qsizetype colon = DatabaseName.indexOf(QLatin1Char(':'));
     return ServerStoppedAnsweringMessage(DatabaseName.left(colon), DatabaseName.mid(colon + 1), ConnectTimeout);
+}
+
+void TDatabase::abandon()
+{
+    if (m_handle && isRemote()) {
+        ISC_STATUS_ARRAY status;
+        fb_cancel_operation(status, &m_handle, fb_cancel_abort);
+    }
+    cutOff();
 }
 
 TDatabase::BoundedCalls::BoundedCalls(TDatabase &db)

@@ -129,9 +129,18 @@ public:
     void boundedCall(const std::function<void()> &call);
     // The office's words for a server that took the connection and then stopped answering.
     QString stoppedAnsweringMessage() const;
+    // Lets the connection go on this side without a word to the server: its socket is shut and
+    // every handle of it forgotten. For a server that stopped answering another connection of the
+    // program: a detach would wait for it once more.
+    void abandon();
 
     // Creates a new database file (dialect 1, SJIS_0208, page size 4096) and leaves it attached.
     void createDatabase(int pageSize = 4096);
+    // Removes the database it is attached to through the server or engine that serves it; the
+    // connection ends with it. In a stretch of bounded calls it waits as long as any call of the
+    // stretch. Refused (the database in use), it throws FbError with the server's words and the
+    // connection stays.
+    void dropDatabase();
 
     // A counter that moves on at every attach, so prepared statements know they are stale.
     quint64 generation() const { return m_generation; }

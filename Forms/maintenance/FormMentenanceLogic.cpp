@@ -772,6 +772,8 @@ bool MentenanceLogic::probeOpens(const QString &databaseName, QString *message) 
     db.CharacterSet = m_dm.DB_MORVINT.CharacterSet;
     db.SQLDialect = m_dm.DB_MORVINT.SQLDialect;
     db.ConnectTimeout = m_dm.DB_MORVINT.ConnectTimeout;
+    // Each call waits at most the connect timeout for a server's answer.
+    const TDatabase::BoundedCalls calls(db);
     try {
         const int version = StoredDataVersion(&db, &tr);
         const int shutdown = DatabaseShutdownMode(db, tr);
@@ -786,7 +788,10 @@ bool MentenanceLogic::probeOpens(const QString &databaseName, QString *message) 
     } catch (const std::exception &e) {
         if (message) {
             const auto *fb = dynamic_cast<const FbError *>(&e);
-            *message = fb && fb->isServerUnreachable() ? serverNotReached(errorText(e)) : errorText(e);
+            if (calls.cut())
+                *message = m_dm.DB_MORVINT.stoppedAnsweringMessage();
+            else
+                *message = fb && fb->isServerUnreachable() ? serverNotReached(errorText(e)) : errorText(e);
         }
         tr.rollbackQuietly();
         try {
@@ -797,10 +802,15 @@ bool MentenanceLogic::probeOpens(const QString &databaseName, QString *message) 
     }
 }
 
-bool MentenanceLogic::dropQuietly(const QString &databaseName) const
+bool MentenanceLogic::dropQuietly(const QString &databaseName, QString *stopped) const
 {
     const ConnectionSettings &s = m_dm.settings();
-    return DropDatabase(m_dm.DB_MORVINT, databaseName, s.User, s.Password);
+    QString why;
+    bool cut = false;
+    const bool dropped = DropDatabase(m_dm.DB_MORVINT, databaseName, s.User, s.Password, &why, &cut);
+    if (cut && stopped)
+        *stopped = why;
+    return dropped;
 }
 
 void MentenanceLogic::reconnectQuietly()
@@ -977,8 +987,12 @@ bool MentenanceLogic::restoreRemote(QString backupFile, const QString &besideFil
         return untouched(withReason(kRestoreFailed, why));
     // The temporary database has proved the backup whole and is not needed again: it goes now, so
     // that no whole database of the restore's is on the server while the journal is past this step
-    // (the next start removes none that is whole).
-    dropQuietly(journal.temp);
+    // (the next start removes none that is whole). A server that stopped answering the drop is
+    // asked nothing more.
+    QString stopped;
+    dropQuietly(journal.temp, &stopped);
+    if (!stopped.isEmpty())
+        return unanswered(withReason(kRestoreFailed, stopped));
     try {
         m_dm.DB_MORVINT.close();
         journal.stage = RemoteRestoreJournal::Keeping;

@@ -116,7 +116,8 @@ private:
     bool restoreLocal(const QString &backupFile, const KnownBackup &known);
     bool restoreRemote(QString backupFile, const QString &besideFile, const KnownBackup &known);
     bool probeOpens(const QString &databaseName, QString *message) const;
-    bool dropQuietly(const QString &databaseName) const;
+    // Stopped, when given, receives the office's words when the server stopped answering the drop.
+    bool dropQuietly(const QString &databaseName, QString *stopped = nullptr) const;
     void reconnectQuietly();
     void finishRestore(const KnownBackup &known, const QString &note = QString());
 

@@ -105,7 +105,12 @@ bool StartDatabaseCheck::openAndCheck(const std::function<void()> &open)
         const bool restoredSince = replaced && !journal.markCreated.isEmpty()
             && RemoteRestoreLock::createdOnServer(m_dm.DB_MORVINT, s.databaseName(), s.User, s.Password)
                    != journal.markCreated;
-        const QString left = clearUp(journal);
+        QString left;
+        try {
+            left = clearUp(journal);
+        } catch (const ServerStoppedAnswering &e) {
+            return stoppedAnswering(e.message);
+        }
         if (restoredSince)
             showWarning(u"前回このコンピュータで行ったデータの復元は、途中で中断されました。その後ほかの端末でデータの復元が行われたため、"
                         "今のデータベースがどの復元によるものかは分かりません。今のデータベースを使います。"_s
@@ -173,9 +178,24 @@ bool StartDatabaseCheck::wayBack(const RemoteRestoreJournal &journal, const QStr
         m_prompter.ShowErrorMessage(u"データベースを元に戻せませんでした。\n"_s + failure.trimmed());
         return false;
     }
-    const QString left = clearUp(journal);
+    QString left;
+    try {
+        left = clearUp(journal);
+    } catch (const ServerStoppedAnswering &e) {
+        m_prompter.ShowInfoMessage(u"データベースを復元前の状態に戻しました。"_s);
+        return stoppedAnswering(e.message);
+    }
     m_prompter.ShowInfoMessage(u"データベースを復元前の状態に戻しました。"_s + left);
     return true;
+}
+
+// The server stopped answering while the start cleared up: it is asked nothing more, not even the
+// detach of the program's connection; the journal stays for the next start.
+bool StartDatabaseCheck::stoppedAnswering(const QString &message)
+{
+    m_dm.DB_MORVINT.abandon();
+    m_prompter.ShowErrorMessage(message);
+    return false;
 }
 
 // What the restore left on the server under its own names, once the live database is whole. The
@@ -185,13 +205,20 @@ bool StartDatabaseCheck::wayBack(const RemoteRestoreJournal &journal, const QStr
 // whatever the journal says. The copy of the database made before the restore stays too: while the
 // live database is whole nothing is lost by keeping it, and the journal alone does not prove that
 // it is no other backup. The journal goes. Returns what stayed, for the message, each on a line of
-// its own beginning with a line feed; empty when nothing did.
+// its own beginning with a line feed; empty when nothing did. Each call to the server waits at
+// most the connect timeout: a server that stopped answering ends the clear-up there
+// (ServerStoppedAnswering), and the journal stays.
 QString StartDatabaseCheck::clearUp(const RemoteRestoreJournal &journal)
 {
     const ConnectionSettings s = m_dm.settings();
     const QString folder = journal.kept.left(qMax(journal.kept.lastIndexOf(u'/'), journal.kept.lastIndexOf(u'\\')) + 1);
-    const bool reachable = !folder.isEmpty()
-        && CheckServerFolder(m_dm.DB_MORVINT, s.Host, folder, s.User, s.Password).reach == ServerFolder::Same;
+    bool reachable = false;
+    if (!folder.isEmpty()) {
+        const ServerFolder reach = CheckServerFolder(m_dm.DB_MORVINT, s.Host, folder, s.User, s.Password);
+        if (reach.stoppedAnswering)
+            throw ServerStoppedAnswering{reach.message};
+        reachable = reach.reach == ServerFolder::Same;
+    }
     const QString host = s.Host + u':';
     QString left;
     for (const QString &name : journal.leftoverDatabases()) {
@@ -218,6 +245,8 @@ QString StartDatabaseCheck::clearUp(const RemoteRestoreJournal &journal)
                         "サーバーの管理者に削除を頼んでください。"_s.arg(shown);
             }
             break;
+        case LeftoverDatabase::StoppedAnswering:
+            throw ServerStoppedAnswering{found.message};
         case LeftoverDatabase::Unchecked:
             left += u"\nサーバーの %1 は、復元の途中で作られたものか確かめられなかったため、そのまま残しています。\n"_s.arg(shown)
                   + found.message.trimmed();

@@ -40,8 +40,15 @@ public:
     bool openAndCheck(const std::function<void()> &open);
 
 private:
+    // The server stopped answering a call of the clear-up; Message says so in the office's words.
+    struct ServerStoppedAnswering
+    {
+        QString message;
+    };
+
     bool wayBack(const RemoteRestoreJournal &journal, const QString &why);
     QString clearUp(const RemoteRestoreJournal &journal);
+    bool stoppedAnswering(const QString &message);
 
     TDM1 &m_dm;
     Prompter &m_prompter;

@@ -17,6 +17,7 @@
 #include <QTest>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -147,6 +148,7 @@ private slots:
     void remoteRoundTripThroughTheServer();
     void longJobOnASlowServerIsNotCutAndAStoppedOneIs_data();
     void longJobOnASlowServerIsNotCutAndAStoppedOneIs();
+    void aCutEndsOnlyTheLibrarysOwnConnection_data();
     void aCutEndsOnlyTheLibrarysOwnConnection();
 
 private:
@@ -463,12 +465,21 @@ void TestTarnwell::longJobOnASlowServerIsNotCutAndAStoppedOneIs()
     QVERIFY2(stoppedAt >= 0 && afterStop < 3000 + 1500, qPrintable(QString::number(afterStop)));
 }
 
+void TestTarnwell::aCutEndsOnlyTheLibrarysOwnConnection_data()
+{
+    QTest::addColumn<bool>("toTheServer"); // the other connection goes to the same server and port
+    QTest::newRow("to a listener of the test's own") << false;
+    QTest::newRow("to the same server and port") << true;
+}
+
 // A cut ends the library's own connection and nothing else of the process: here another thread
 // opens a connection of its own while the library attaches (the server is stopped for a moment
 // then), and the server then stops for good. The library's call ends at the timeout; the other
-// thread's connection still carries bytes both ways.
+// thread's connection is not shut: it still carries bytes both ways, or, to the stopped server,
+// still takes what is sent and has nothing to read.
 void TestTarnwell::aCutEndsOnlyTheLibrarysOwnConnection()
 {
+    QFETCH(bool, toTheServer);
     if (qEnvironmentVariable("MORVINT_TEST_SERVER").isEmpty())
         QSKIP("MORVINT_TEST_SERVER is not set");
     TestDatabase t;
@@ -491,6 +502,8 @@ void TestTarnwell::aCutEndsOnlyTheLibrarysOwnConnection()
     QVERIFY(::bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0);
     QVERIFY(::listen(listener, 1) == 0);
     QVERIFY(::getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length) == 0);
+    if (toTheServer)
+        address.sin_port = htons(static_cast<uint16_t>(server.server().section(u'/', 1).toInt()));
     int client = -1;
     int accepted = -1;
     const auto closeAll = qScopeGuard([&] {
@@ -504,7 +517,8 @@ void TestTarnwell::aCutEndsOnlyTheLibrarysOwnConnection()
         // the library is attaching now, held by the stopped server
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         client = ::socket(AF_INET, SOCK_STREAM, 0);
-        if (client >= 0 && ::connect(client, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0)
+        if (client >= 0 && ::connect(client, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0
+            && !toTheServer)
             accepted = ::accept(listener, nullptr, nullptr);
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         server.resume();
@@ -518,12 +532,21 @@ void TestTarnwell::aCutEndsOnlyTheLibrarysOwnConnection()
     clock.start();
     const Result b = backup(s.databaseName(), fbk, login);
     other.join();
-    server.resume();
     QVERIFY2(b.code == TARNWELL_STOPPED_ANSWERING, qPrintable(b.message));
     QVERIFY2(clock.elapsed() < 30000, qPrintable(QString::number(clock.elapsed())));
 
-    QVERIFY(client >= 0 && accepted >= 0);
+    QVERIFY(client >= 0);
     char byte = 0;
+    if (toTheServer) {
+        // a socket shut down on this side has its end of file to read and refuses to send
+        QCOMPARE(::recv(client, &byte, 1, MSG_DONTWAIT), ssize_t(-1));
+        QCOMPARE(errno, EAGAIN);
+        QCOMPARE(::send(client, "a", 1, MSG_NOSIGNAL), ssize_t(1));
+        server.resume();
+        return;
+    }
+    server.resume();
+    QVERIFY(accepted >= 0);
     QCOMPARE(::send(client, "a", 1, MSG_NOSIGNAL), ssize_t(1));
     QCOMPARE(::recv(accepted, &byte, 1, 0), ssize_t(1));
     QCOMPARE(byte, 'a');

@@ -6,6 +6,7 @@
 #include "RemoteRestoreJournal.h"
 #include "PrivateServer.h"
 #include "SilentServer.h"
+#include "StallingProxy.h"
 #include "UnitDataVersionUp.h"
 #include "ScriptedFolderChooser.h"
 #include "ScriptedPrompter.h"
@@ -46,18 +47,22 @@ namespace {
 
 // The library, but its restore can be made to claim a success that did not happen (it leaves a
 // file at the target that is no database), and its replacement of a live database can be made
-// to fail after it has already overwritten the database.
+// to fail after it has already overwritten the database. Once it has restored the temporary
+// database of a restore on a server, it does what it is told (afterTemp).
 class LyingRestore : public TarnwellBackupService
 {
 public:
     bool lie = false;
     bool failLiveReplace = false;
     int restores = 0;
+    std::function<void()> afterTemp;
     Result forceRestore(const QString &db, const QString &file, const Login &login) override
     {
         Result r = TarnwellBackupService::forceRestore(db, file, login);
         if (failLiveReplace && !db.contains(u"TEMP_"_s) && !file.contains(u"BEFORE_RESTORE_"_s))
             return Result{false, false, false, u"replacement broke off"_s};
+        if (r.ok && afterTemp && db.contains(u"/TEMP_"_s))
+            afterTemp();
         return r;
     }
     Result restore(const QString &db, const QString &file, const Login &login) override
@@ -230,6 +235,7 @@ private slots:
     void stoppedServerEndsBackupAndRestoreAtTheTimeout_data();
     void stoppedServerEndsBackupAndRestoreAtTheTimeout();
     void restoreFromAStoppedServerEndsAfterOneWait();
+    void restoreEndsWhenTheServerStopsAtTheDropOfItsTemporaryDatabase();
     void restoreQuestionGivesTheBackupFilesOwnTime_data();
     void restoreQuestionGivesTheBackupFilesOwnTime();
     void secondTerminalsRestoreIsRefusedWhileOneIsUnderWay_data();
@@ -1335,6 +1341,59 @@ void TestMentenance::restoreFromAStoppedServerEndsAfterOneWait()
     QVERIFY2(took < 3000 + 2000, qPrintable(QString::number(took)));
     QVERIFY(!f.wait.open);
     QCOMPARE(f.library.restores, 0);
+    QCOMPARE(f.knownName(), u"千代田区"_s);
+    f.t.db().close();
+}
+
+// The server takes the connection that removes the restore's temporary database, and its attach,
+// and then answers nothing (a proxy in front of it passes nothing more on that connection). The
+// restore gives up at the connect timeout and says that the server stopped answering, in the
+// words of the rest of the restore; the live database is as it was.
+void TestMentenance::restoreEndsWhenTheServerStopsAtTheDropOfItsTemporaryDatabase()
+{
+    if (qEnvironmentVariable("MORVINT_TEST_SERVER").isEmpty())
+        QSKIP("MORVINT_TEST_SERVER is not set");
+    Fixture f;
+    const QString folder = f.makeFolder(u"bk"_s);
+    PrivateServer server(f.folder(u"fb"_s));
+    QVERIFY(server.start());
+    StallingProxy proxy(server.server());
+    QVERIFY(!proxy.server().isEmpty());
+    // once the temporary database is restored, the check that it opens goes through, and the
+    // connection after it, the one that removes it, stops after its attach
+    f.library.afterTemp = [&] { proxy.stallAfterAttach(1); };
+    f.t.reachThrough(proxy.server());
+    f.t.db().ConnectTimeout = 2;
+    f.logic.FileName = folder;
+    QVERIFY(f.logic.backup());
+    f.prompter.log.clear();
+    f.prompter.answers = {Prompter::IDYES};
+
+    // a drop that is not bounded would wait for ever: the proxy lets the stopped connection go
+    // after a minute, and the time taken tells
+    std::atomic<bool> over{false};
+    std::thread rescue([&] {
+        QDeadlineTimer deadline(60000);
+        while (!over && !deadline.hasExpired())
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        proxy.endStalled();
+    });
+    const auto finish = qScopeGuard([&] {
+        over = true;
+        rescue.join();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    const bool done = f.logic.restore();
+    const qint64 took = clock.elapsed();
+    QVERIFY(!done);
+    QVERIFY2(took < 45000, qPrintable(QString::number(took)));
+    QCOMPARE(proxy.stalled(), 1);
+    const QString shown = f.log().last();
+    QVERIFY2(shown.startsWith(kRestoreFailed + u"\n\rデータベースサーバー "_s + proxy.server()
+                              + u" が応答しなくなりました（2 秒"_s),
+             qPrintable(shown));
+    QVERIFY(!f.wait.open);
     QCOMPARE(f.knownName(), u"千代田区"_s);
     f.t.db().close();
 }

@@ -10,6 +10,7 @@
 #include "ScriptedFolderChooser.h"
 #include "ScriptedPrompter.h"
 #include "SilentServer.h"
+#include "StallingProxy.h"
 #include "StartDatabaseCheck.h"
 #include "StepHook.h"
 #include "TarnwellBackupService.h"
@@ -18,9 +19,11 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -219,6 +222,7 @@ private slots:
     void journalWaitsWhileAnotherTerminalRestores();
     void restoreOfAnotherTerminalSinceIsNotTakenForThisOnes_data();
     void restoreOfAnotherTerminalSinceIsNotTakenForThisOnes();
+    void clearUpOnAServerThatStopsAfterTheAttachEndsAtTheTimeout();
 
 private:
     QTemporaryDir m_home;
@@ -844,6 +848,71 @@ void TestStartDatabaseCheck::restoreOfAnotherTerminalSinceIsNotTakenForThisOnes(
     f.verifyUntouched({});
     QVERIFY(!QFileInfo::exists(RemoteRestoreJournal::fileName()));
     QCOMPARE(QDir(f.live.dir()).entryList({u"*.FDB"_s}, QDir::Files), QStringList{u"MORVINT.FDB"_s});
+}
+
+// The start finds a restore that was cut short and clears up what it left on the server; the
+// server takes each connection of the clear-up and its attach, and then answers nothing (a proxy
+// in front of it passes nothing more). The start gives up at the connect timeout, says that the
+// server stopped answering, as it does when its own reads get no answer, uses no database, and
+// keeps the journal for the next start.
+void TestStartDatabaseCheck::clearUpOnAServerThatStopsAfterTheAttachEndsAtTheTimeout()
+{
+    if (!m_server)
+        QSKIP("MORVINT_TEST_SERVER is not set: no Firebird server to run");
+    TestDatabase t;
+    t.reachThrough(m_server->server());
+    // what a restore cut short leaves: a database shut down under its trial name
+    const QString half = t.dir() + u"/TRIAL_TEMP_MORVINT.FDB"_s;
+    RestoreNamesInUse::placeWhole(half);
+    QVERIFY(shutDown(t.dm().settings(), half, u"prp_sm_single"_s));
+    StallingProxy proxy(m_server->server());
+    QVERIFY(!proxy.server().isEmpty());
+    t.reachThrough(proxy.server());
+    t.db().ConnectTimeout = 2;
+    const ConnectionSettings s = t.dm().settings();
+    RemoteRestoreJournal journal = RemoteRestoreJournal::forDatabase(s.databaseName());
+    journal.stage = RemoteRestoreJournal::Trial;
+    journal.liveCreated = u"2020-01-01T00:00:00.000"_s;
+    journal.write();
+
+    // a clear-up that is not bounded would wait for ever: the proxy lets the stopped connections
+    // go after a minute, and the time taken tells
+    std::atomic<bool> over{false};
+    std::thread rescue([&] {
+        QDeadlineTimer deadline(60000);
+        while (!over && !deadline.hasExpired())
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        proxy.endStalled();
+    });
+    const auto finish = qScopeGuard([&] {
+        over = true;
+        rescue.join();
+    });
+    ScriptedPrompter prompter;
+    TarnwellBackupService library;
+    QStringList warnings;
+    StartDatabaseCheck check(t.dm(), prompter, library);
+    check.showWarning = [&](const QString &text) { warnings << text; };
+    QElapsedTimer clock;
+    clock.start();
+    // the program's own connection is made before the server stops answering new ones
+    const bool usable = check.openAndCheck([&] {
+        t.db().open();
+        proxy.stallAfterAttach();
+    });
+    const qint64 took = clock.elapsed();
+    QVERIFY2(took < 30000, qPrintable(QString::number(took)));
+    QVERIFY(proxy.stalled() > 0);
+    QVERIFY(!usable);
+    QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u"\n--\n"_s)));
+    QCOMPARE(prompter.log.size(), 1);
+    QCOMPARE(prompter.log[0].kind, u"error"_s);
+    QVERIFY2(prompter.log[0].text.startsWith(u"データベースサーバー %1 が応答しなくなりました（2 秒待っても応答がありません）。"_s.arg(s.Host)),
+             qPrintable(prompter.log[0].text));
+    QVERIFY(!t.db().connected());
+    // nothing was removed, and the next start clears up again
+    QCOMPARE(RemoteRestoreJournal::read().stage, RemoteRestoreJournal::Trial);
+    QVERIFY(QFileInfo::exists(half));
 }
 
 QTEST_GUILESS_MAIN(TestStartDatabaseCheck)

@@ -114,6 +114,7 @@ private:
     bool restoreLocal(const QString &backupFile, const KnownBackup &known);
     bool restoreRemote(QString backupFile, const QString &besideFile, const KnownBackup &known);
     bool probeOpens(const QString &databaseName, QString *message) const;
+    QString inUseRefusal() const;
     bool dropQuietly(const QString &databaseName) const;
     void reconnectQuietly();
     void finishRestore(const KnownBackup &known, const QString &note = QString());

@@ -1,5 +1,6 @@
 #include "DatabaseFiles.h"
 
+#include "FbDatabase.h"
 #include "MorvintError.h"
 #include "StepHook.h"
 
@@ -13,8 +14,12 @@
 #include <stdexcept>
 #include <system_error>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 #endif
 
@@ -196,6 +201,42 @@ QString FileWriteErrorText(const QString &path, const QString &reason, qint64 by
 
 // ---------------------------------------------------------------------------------------------
 
+DatabaseFileLock::DatabaseFileLock(const QString &path)
+{
+#ifdef _WIN32
+    // An engine opens the file without sharing it: a file nobody may share is one somebody has
+    // open. The handle is let go at once, as the rename that follows needs the file free; the
+    // system then refuses to move a file that an engine opened meanwhile.
+    const std::wstring name = QDir::toNativeSeparators(path).toStdWString();
+    HANDLE h = CreateFileW(name.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        m_inUse = GetLastError() == ERROR_SHARING_VIOLATION;
+    else
+        CloseHandle(h);
+#else
+    // The engine locks the whole file with flock(): exclusively in its usual mode, shared where it
+    // runs as classic server; either way this exclusive lock is refused. flock() belongs to this
+    // opening of the file, so the engine of this very program counts as another holder too.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return; // no file (nothing to hold), or none this user may read: the move says why
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        m_fd = fd;
+        return;
+    }
+    m_inUse = errno == EWOULDBLOCK;
+    ::close(fd);
+#endif
+}
+
+DatabaseFileLock::~DatabaseFileLock()
+{
+#ifndef _WIN32
+    if (m_fd >= 0)
+        ::close(m_fd); // gives up the lock
+#endif
+}
+
 RestoreSwap::RestoreSwap(const QString &livePath, const QString &restoredPath)
     : m_live(livePath)
     , m_restored(restoredPath)
@@ -214,6 +255,9 @@ QString RestoreSwap::journalPath(const QString &livePath)
 
 void RestoreSwap::swap()
 {
+    const DatabaseFileLock lock(m_live);
+    if (lock.inUse())
+        throw DatabaseInUse(DatabaseFileInUseText(m_live));
     {
         QSaveFile journal(journalPath(m_live));
         const QByteArray text = (u"aside\t"_s + m_aside + u"\nrestored\t"_s + m_restored + u'\n').toUtf8();

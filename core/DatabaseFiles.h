@@ -3,6 +3,8 @@
 // the user's data findable: one rename replaces a file, and the restore's swap of the live
 // database is written down first, so that the next start can finish or undo it.
 
+#include "MorvintError.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -36,6 +38,34 @@ QString DiskFullText();
 // when none of them holds (the failure lies elsewhere).
 QString FileWriteCause(const QString &path, qint64 bytesNeeded = 0, const QString &reason = QString());
 
+// A database file of this computer that another program holds open (the restore's swap refuses to
+// move it): the message is DatabaseFileInUseText of the file.
+class DatabaseInUse : public MorvintError
+{
+public:
+    using MorvintError::MorvintError;
+};
+
+// The engine's own lock on a database file of this computer, taken as a Firebird engine takes it
+// when it opens the file (an exclusive lock on the whole file, given up at once when another has it):
+// while it is held no engine, of this program or of another, opens the file, and it cannot be taken
+// while one has the file open. Given up when it goes.
+class DatabaseFileLock
+{
+public:
+    explicit DatabaseFileLock(const QString &path);
+    ~DatabaseFileLock();
+    DatabaseFileLock(const DatabaseFileLock &) = delete;
+    DatabaseFileLock &operator=(const DatabaseFileLock &) = delete;
+
+    // Another program has the file open: the lock was not taken.
+    bool inUse() const { return m_inUse; }
+
+private:
+    bool m_inUse = false;
+    [[maybe_unused]] int m_fd = -1; // holds the lock where the system locks through an open file
+};
+
 // The restore's exchange of the live database for the restored one.
 class RestoreSwap
 {
@@ -50,7 +80,11 @@ public:
     static QString journalPath(const QString &livePath);
 
     // Writes the journal, moves the live database aside and the restored one into its place.
-    // On a failure every file is put back where it was and std::runtime_error is thrown.
+    // On a failure every file is put back where it was and MorvintError is thrown. While another
+    // program holds the live database open nothing is written or moved and DatabaseInUse is
+    // thrown: that program would go on writing into the file moved aside. The engine's lock on the
+    // live database is held from that check until the restored one is in place, so that no program
+    // opens it meanwhile.
     void swap();
     // Puts the restored database back under its own name and the old one back in place.
     void undo();

@@ -44,12 +44,31 @@ bool isMissingFileText(const char *text)
     return text && (std::strcmp(text, "No such file or directory") == 0 || std::strcmp(text, std::strerror(ENOENT)) == 0);
 }
 
+// The engine could not take its lock on the database file: another engine has it open.
+bool saysDatabaseInUse(const ISC_STATUS *status)
+{
+    for (const ISC_STATUS *p = status; *p != isc_arg_end;) {
+        const ISC_STATUS kind = *p++;
+        if (kind == isc_arg_cstring) {
+            p += 2;
+            continue;
+        }
+        if (kind == isc_arg_gds && *p == isc_already_opened)
+            return true;
+        ++p;
+    }
+    return false;
+}
+
 // Why a statement failed, in the office's words, from the codes of the status vector; the server's
 // own text follows on the next lines. The first code that has a reason of its own wins, except
 // that a row held by another connection and a full disk are named whatever came first. Remote:
-// the database is on a server, where a missing file is the server's.
+// the database is on a server, where a missing file is the server's. The file another program
+// holds is not named here: the caller's line names the database.
 QString statusReason(const ISC_STATUS *status, bool remote = false)
 {
+    if (saysDatabaseInUse(status))
+        return DatabaseFileInUseText(QString());
     bool conflict = false, diskFull = false, noPermission = false, fileMissing = false;
     QList<ISC_STATUS> codes;
     for (const ISC_STATUS *p = status; *p != isc_arg_end;) {
@@ -129,7 +148,9 @@ QString statusReason(const ISC_STATUS *status, bool remote = false)
     QString msg = statusReason(status, remote) + QLatin1Char('\n') + statusMessage(status);
     if (!context.isEmpty())
         msg = context + QLatin1Char('\n') + msg;
-    throw FbError(msg, isc_sqlcode(status), long(status[1]));
+    FbError error(msg, isc_sqlcode(status), long(status[1]));
+    error.setDatabaseInUse(saysDatabaseInUse(status));
+    throw error;
 }
 
 void check(const ISC_STATUS *status, const QString &context = {})
@@ -227,6 +248,15 @@ EngineNotAnswering::EngineNotAnswering(int seconds)
                   .arg(seconds)
                   .arg(QDir::toNativeSeparators(EngineLockFolder())))
 {
+}
+
+QString DatabaseFileInUseText(const QString &path)
+{
+    const QString file = path.isEmpty() ? QStringLiteral("データベースのファイル")
+                                        : QStringLiteral("データベースのファイル %1 ").arg(QDir::toNativeSeparators(path));
+    return QStringLiteral("ほかのプログラムが%1を使用中です（データベースを開いている管理ツールなど）。"
+                          "そのプログラムを終了してから、もう一度行ってください。")
+        .arg(file);
 }
 
 QString EngineLockFolder()

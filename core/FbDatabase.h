@@ -31,11 +31,21 @@ public:
     // host unknown, or the connection lost on the way.
     bool isServerUnreachable() const { return IsServerUnreachableCode(m_gdsCode); }
     static bool IsServerUnreachableCode(long gdsCode);
+    // Another program holds the database file open with an engine of its own: the engine could
+    // not take its lock on the file (the error's own code is then the engine's I/O error).
+    bool isDatabaseInUse() const { return m_databaseInUse; }
+    void setDatabaseInUse(bool inUse) { m_databaseInUse = inUse; }
 
 private:
     long m_sqlCode;
     long m_gdsCode;
+    bool m_databaseInUse = false;
 };
+
+// The office's words for a database file that another program holds open (a tool opened on it, or
+// any other program with a Firebird engine of its own): what is in use, the file, and what frees it.
+// Path empty: the file is not named.
+QString DatabaseFileInUseText(const QString &path);
 
 // The embedded engine (a database on this computer) gave no answer to an attach or a create within
 // TDatabase::EngineTimeout (Seconds). The message says in the office's words what may hold the

@@ -59,6 +59,7 @@ const QString kNewestNotRecorded = u"%1 が最新のバックアップである�
 const QString kPutBack = u"データベースは復元前の状態に戻しました。"_s;
 const QString kNotPutBack = u"データベースを復元前の状態に戻せませんでした。復元前のデータはサーバーの %1 に保存してあります。\n"
                             "サーバーが動いていることを確認してから本システムを起動し直すと、そこから元に戻せます。"_s;
+const QString kNothingReplaced = u"データベースは置き換えていません（復元前のままです）。"_s;
 const QString kOpenElsewhere = u"ほかの端末がデータベースを使用中のため、データベースを置き換えられませんでした。ほかの端末で本システムを終了してから、もう一度行ってください。"_s;
 const QString kKeptOnServer = u"復元前のデータベースのコピーがサーバーの %1 に残っています。"_s;
 const QString kLeftOnServer = u"復元の途中のデータベースがサーバーの %1 に残っていることがあります。次回のデータの復元で削除します。"_s;
@@ -710,6 +711,11 @@ bool MentenanceLogic::restore()
             m_prompter.ShowErrorMessage(withReason(kRestoreFailed, connectionFailure(e)));
             return false;
         }
+        // Whatever another program does in the database would be lost with the file it holds.
+        if (fb && fb->isDatabaseInUse()) {
+            m_prompter.ShowErrorMessage(inUseRefusal());
+            return false;
+        }
         historyUnread = errorText(e);
     }
     // A file on the server is seen here only where this machine reaches the server's folder.
@@ -802,6 +808,12 @@ bool MentenanceLogic::probeOpens(const QString &databaseName, QString *message) 
     }
 }
 
+// Another program holds the database file open: the restore replaced nothing.
+QString MentenanceLogic::inUseRefusal() const
+{
+    return kRestoreFailed + u"\n\r"_s + DatabaseFileInUseText(m_dm.settings().databaseName()) + u'\n' + kNothingReplaced;
+}
+
 bool MentenanceLogic::dropQuietly(const QString &databaseName, QString *stopped) const
 {
     const ConnectionSettings &s = m_dm.settings();
@@ -842,11 +854,17 @@ bool MentenanceLogic::restoreLocal(const QString &backupFile, const KnownBackup 
         }
         wait.close();
         m_dm.DB_MORVINT.close();
+        StepReached("restore-closed");
 
         // The swap is written down before it starts: a crash at any point of it is finished or
-        // undone by the next start.
+        // undone by the next start. It moves nothing while another program holds the database.
         try {
             swap.swap();
+        } catch (const DatabaseInUse &) {
+            QFile::remove(temp);
+            reconnectQuietly();
+            m_prompter.ShowErrorMessage(inUseRefusal());
+            return false;
         } catch (const std::exception &e) {
             QFile::remove(temp);
             reconnectQuietly();

@@ -116,6 +116,7 @@ private:
     bool restoreLocal(const QString &backupFile, const KnownBackup &known);
     bool restoreRemote(QString backupFile, const QString &besideFile, const KnownBackup &known);
     bool probeOpens(const QString &databaseName, QString *message) const;
+    QString inUseRefusal() const;
     // Stopped, when given, receives the office's words when the server stopped answering the drop.
     bool dropQuietly(const QString &databaseName, QString *stopped = nullptr) const;
     void reconnectQuietly();

@@ -179,14 +179,16 @@ void TfrmMain::buildMenu()
     PanelClose->adjustSize();
 }
 
-bool TfrmMain::FormCreate(bool databaseReady)
+bool TfrmMain::FormCreate(bool databaseReady, const QString &whyNotOpen)
 {
     setWindowTitle(AppTitle.toString());
     move(0, 0);
     setMinimumSize(1024, 768);
     LabelVersion2->setText(MainLogic::versionLabelText(AppVersion()));
-    if (!databaseReady)
+    if (!databaseReady) {
+        m_logic.databaseNotOpened(whyNotOpen);
         return true;
+    }
 
     const auto outcome = m_logic.start([this](int count) {
         return (new TfrmLogin(m_context))->ShowLogin(count);
@@ -229,6 +231,9 @@ void TfrmMain::MenuScreenClosed()
 
 void TfrmMain::hostMenuScreen(int which)
 {
+    // The maintenance screen opens whatever the connection: it sets another one, and restores.
+    if (MenuScreen(which) != MenuScreen::Mentenansu && !m_logic.checkDatabaseOpen())
+        return;
     if (TfrmBase *screen = m_screens.Screen(MenuScreen(which)))
         HostScreen(screen);
 }
@@ -245,7 +250,7 @@ void TfrmMain::btnJigyouSeikyuDataClick() { openSeikyuData(SeikyuModeJigyou); }
 void TfrmMain::openSeikyuData(int mode)
 {
     MainLogic::ClaimMonth claim;
-    if (!m_logic.checkClaimMonth(claim))
+    if (!m_logic.checkDatabaseOpen() || !m_logic.checkClaimMonth(claim))
         return;
     if (TfrmBase *screen = m_screens.SeikyuData(claim.month, mode, claim.sakuseiCount, claim.nonServiceCount))
         HostScreen(screen);

@@ -32,9 +32,10 @@ public:
 
     // The start after the layout: caption, size and version, then the own establishments, the
     // start dialog when needed, the commit and the schema upgrade. databaseReady false skips the
-    // database steps (the failure was already shown). Returns false when the user chose
+    // database steps (the failure was already shown, WhyNotOpen when it was an error): the screens
+    // that read the database then say that it is not open. Returns false when the user chose
     // システム終了 in the start dialog: the program ends without showing this window.
-    bool FormCreate(bool databaseReady = true);
+    bool FormCreate(bool databaseReady = true, const QString &whyNotOpen = QString());
 
     // Hosts a screen in FormPanel1 (the screen hosted before is hidden and keeps its state).
     void HostScreen(QWidget *screen) override;

@@ -88,6 +88,20 @@ bool MainLogic::confirmExit()
         == Prompter::IDYES;
 }
 
+bool MainLogic::checkDatabaseOpen()
+{
+    if (m_dm.DB_MORVINT.connected())
+        return true;
+    // The connection is not opened here: the start's checks and upgrade did not run on it.
+    QString text = u"データベースが開かれていないため、この画面を開けません（データが消えたわけではありません）。\n\r"
+                   "起動時に表示された原因を取り除いてから（ほかのプログラムがデータベースを使用中のときは、そのプログラムを終了してから）、"
+                   "本システムを終了して起動し直してください。"_s;
+    if (!m_notOpenReason.isEmpty())
+        text += u"\n\r\n\r起動時に開けなかった理由：\n\r"_s + m_notOpenReason;
+    m_prompter.ShowErrorMessage(text);
+    return false;
+}
+
 bool MainLogic::checkClaimMonth(ClaimMonth &claim)
 {
     claim = ClaimMonth();

@@ -38,6 +38,14 @@ public:
     // "システムを終了します。よろしいですか？" with No as the default; true for Yes.
     bool confirmExit();
 
+    // The start could not open the database: Why is what it said (empty when it said it otherwise).
+    void databaseNotOpened(const QString &why) { m_notOpenReason = why; }
+    // Whether a screen that reads the database may open: the program's connection is open. A
+    // screen over a connection that the start could not open (or whose server stopped answering)
+    // would show an error and then an empty list, which reads as data lost. False, after saying
+    // that the database is not open, what to do, and why the start could not open it.
+    bool checkDatabaseOpen();
+
     struct ClaimMonth
     {
         int month = 0; // yyyymm
@@ -51,4 +59,5 @@ public:
 private:
     TDM1 &m_dm;
     Prompter &m_prompter;
+    QString m_notOpenReason;
 };

@@ -156,6 +156,7 @@ ProgramStart::Stage ProgramStart::start()
     dm.DB_MORVINT.EngineTimeout = dm.DB_MORVINT.ConnectTimeout;
     const auto unbound = qScopeGuard([&dm] { dm.DB_MORVINT.EngineTimeout = 0; });
     bool databaseReady = true;
+    QString whyNotOpen;
     try {
         const ConnectionSettings &settings = dm.settings();
         // A path of the settings that names no file is asked about: it is more often a typing
@@ -197,7 +198,8 @@ ProgramStart::Stage ProgramStart::start()
     } catch (const EngineNotAnswering &e) {
         endWithoutEngine(errorText(e));
     } catch (const std::exception &e) {
-        m_prompter.ShowErrorMessage(errorText(e));
+        whyNotOpen = errorText(e);
+        m_prompter.ShowErrorMessage(whyNotOpen);
         databaseReady = false;
     }
     m_dm2 = std::make_unique<TDM2>(dm);
@@ -207,7 +209,7 @@ ProgramStart::Stage ProgramStart::start()
 
     m_main = new TfrmMain(dm, *m_dm2, m_prompter, *m_clock, *m_folders);
     QObject::connect(m_main, &TfrmMain::systemEnded, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
-    if (!m_main->FormCreate(databaseReady))
+    if (!m_main->FormCreate(databaseReady, whyNotOpen))
         return Stage::Ended;
     // Maximised; where no window manager maximises it, it still covers the screen.
     if (QScreen *screen = m_main->screen())

@@ -1,6 +1,7 @@
 #include "BackupSum.h"
 #include "DatabaseFiles.h"
 #include "FbDatabase.h"
+#include "HeldDatabase.h"
 #include "Schema.h"
 #include "StepHook.h"
 #include "tarnwell.h"
@@ -17,6 +18,7 @@
 
 #include <csignal>
 #include <cstring>
+#include <memory>
 
 #ifndef Q_OS_WIN
 #include <unistd.h>
@@ -66,6 +68,20 @@ void makeDatabase(const QString &path, int marker)
     CreateBaseDatabase(db, tr);
     TQuery q(&db, &tr);
     q.SQL << u"INSERT INTO KYUFU_MAXMONTH (KYUFU_MONTH) VALUES (:M)"_s;
+    q.bind(u"M"_s, marker).execSQL();
+    tr.commit();
+    db.close();
+}
+
+// A copy of the database at From whose marker month is Marker: a copy takes milliseconds, a new
+// database seconds.
+void copyDatabase(const QString &from, const QString &to, int marker)
+{
+    QFile::copy(from, to);
+    Connection c(to);
+    auto &[db, tr] = c;
+    TQuery q(&db, &tr);
+    q.SQL << u"UPDATE KYUFU_MAXMONTH SET KYUFU_MONTH = :M"_s;
     q.bind(u"M"_s, marker).execSQL();
     tr.commit();
     db.close();
@@ -168,6 +184,24 @@ QStringList filesIn(const QString &dir)
     return QDir(dir).entryList(QDir::Files, QDir::Name);
 }
 
+// What an engine's attach to the live database met while the swap moved it.
+QString g_liveDuringSwap;
+QString g_seenDuringSwap;
+
+void openDuringSwap(const char *step)
+{
+    if (g_liveDuringSwap.isEmpty() || std::strcmp(step, "restore-journal") != 0)
+        return;
+    Connection c(g_liveDuringSwap);
+    try {
+        c.db.open();
+        c.db.close();
+        g_seenDuringSwap = u"opened"_s;
+    } catch (const FbError &e) {
+        g_seenDuringSwap = e.isDatabaseInUse() ? u"in use"_s : e.message();
+    }
+}
+
 } // namespace
 
 class TestDatabaseFiles : public QObject
@@ -177,6 +211,9 @@ private slots:
     void interruptedRestoreIsFinishedOrUndoneAtStart_data();
     void interruptedRestoreIsFinishedOrUndoneAtStart();
     void noNewDatabaseWhereAnOldOneLies();
+    void swapMovesNothingWhileTheDatabaseIsOpen_data();
+    void swapMovesNothingWhileTheDatabaseIsOpen();
+    void noEngineOpensTheDatabaseWhileTheSwapMovesIt();
     void interruptedFirstStartLeavesNoHalfDatabase_data();
     void interruptedFirstStartLeavesNoHalfDatabase();
     void interruptedBackupReplacementStillVerifies_data();
@@ -230,6 +267,76 @@ void TestDatabaseFiles::interruptedRestoreIsFinishedOrUndoneAtStart()
     QCOMPARE(filesIn(dir.path()), QStringList{u"MORVINT.FDB"_s});
     // the next start finds nothing left to do
     QCOMPARE(RecoverInterruptedRestore(live).outcome, DatabaseRecovery::Nothing);
+}
+
+void TestDatabaseFiles::swapMovesNothingWhileTheDatabaseIsOpen_data()
+{
+    QTest::addColumn<bool>("otherProgram"); // isql-fb in a process of its own; else a connection of this one
+    QTest::newRow("another program") << true;
+    QTest::newRow("a connection of this program") << false;
+}
+
+// Moved aside under an open connection, the database would go on taking that connection's work
+// into the file moved away: the swap moves nothing and says who holds it.
+void TestDatabaseFiles::swapMovesNothingWhileTheDatabaseIsOpen()
+{
+    QFETCH(bool, otherProgram);
+    if (otherProgram && HeldDatabase::Program().isEmpty())
+        QSKIP("isql-fb (firebird3.0-utils) is not installed");
+    QTemporaryDir dir;
+    const QString live = dir.filePath(u"MORVINT.FDB"_s);
+    const QString temp = dir.filePath(u"TEMP_MORVINT.FDB"_s);
+    makeDatabase(live, 1);
+    copyDatabase(live, temp, 2);
+    std::unique_ptr<HeldDatabase> other;
+    Connection own(live);
+    if (otherProgram) {
+        other = std::make_unique<HeldDatabase>(live);
+        QVERIFY2(other->attached(), qPrintable(other->output()));
+    } else {
+        own.db.open();
+    }
+
+    RestoreSwap swap(live, temp);
+    try {
+        swap.swap();
+        QFAIL("the swap moved a database that was open");
+    } catch (const DatabaseInUse &e) {
+        QCOMPARE(e.message(), DatabaseFileInUseText(live));
+    }
+    QCOMPARE(filesIn(dir.path()), (QStringList{u"MORVINT.FDB"_s, u"TEMP_MORVINT.FDB"_s}));
+    if (other) {
+        QVERIFY2(other->commitRow("INSERT INTO KYUFU_MAXMONTH (KYUFU_MONTH) VALUES (3)"), qPrintable(other->output()));
+        QVERIFY2(other->end(), qPrintable(other->output()));
+    } else {
+        own.db.close();
+    }
+    QCOMPARE(markerOf(live), otherProgram ? 3 : 1);
+    QCOMPARE(markerOf(temp), 2);
+}
+
+// From the check on, the swap holds the engine's lock on the live database: no engine opens it
+// while it is moved, and the restored one takes its place.
+void TestDatabaseFiles::noEngineOpensTheDatabaseWhileTheSwapMovesIt()
+{
+    QTemporaryDir dir;
+    const QString live = dir.filePath(u"MORVINT.FDB"_s);
+    makeDatabase(live, 1);
+    copyDatabase(live, dir.filePath(u"TEMP_MORVINT.FDB"_s), 2);
+    g_liveDuringSwap = live;
+    g_seenDuringSwap.clear();
+    SetStepHook(openDuringSwap);
+    RestoreSwap swap(live, dir.filePath(u"TEMP_MORVINT.FDB"_s));
+    try {
+        swap.swap();
+    } catch (const std::exception &e) {
+        QFAIL(e.what());
+    }
+    SetStepHook(nullptr);
+    g_liveDuringSwap.clear();
+    QCOMPARE(g_seenDuringSwap, u"in use"_s);
+    QCOMPARE(markerOf(live), 2);
+    QCOMPARE(markerOf(swap.asidePath()), 1);
 }
 
 void TestDatabaseFiles::noNewDatabaseWhereAnOldOneLies()

@@ -2,6 +2,7 @@
 #include "DataModule1.h"
 #include "FbDatabase.h"
 #include "FormMentenanceLogic.h"
+#include "HeldDatabase.h"
 #include "RecordingWait.h"
 #include "RemoteRestoreJournal.h"
 #include "PrivateServer.h"
@@ -210,6 +211,8 @@ private slots:
     void failedBackupIsSaidAndKeepsTheOldFile();
     void protectedBackupFolderIsSaid();
     void restoreRoundTrip();
+    void restoreRefusedWhileAnotherProgramHoldsTheDatabase_data();
+    void restoreRefusedWhileAnotherProgramHoldsTheDatabase();
     void flippedByteIsRefusedBeforeAnyRestore_data();
     void flippedByteIsRefusedBeforeAnyRestore();
     void backupWithoutRecordedSumIsRestoredOnlyAfterAQuestion_data();
@@ -508,6 +511,83 @@ void TestMentenance::restoreRoundTrip()
     f.logic.load();
     QCOMPARE(f.logic.FileName, folder);
     QCOMPARE(f.logic.BackupTime, f.clock.now());
+}
+
+namespace {
+
+// The other program that opens the database the moment the restore has let go of it.
+QString g_holdOnClose;
+std::unique_ptr<HeldDatabase> g_heldOnClose;
+
+void holdWhenTheProgramLetsGo(const char *step)
+{
+    if (!g_holdOnClose.isEmpty() && qstrcmp(step, "restore-closed") == 0)
+        g_heldOnClose = std::make_unique<HeldDatabase>(g_holdOnClose);
+}
+
+} // namespace
+
+void TestMentenance::restoreRefusedWhileAnotherProgramHoldsTheDatabase_data()
+{
+    QTest::addColumn<bool>("heldFirst");
+    // as after a start that could not open it: the program's connection is not open
+    QTest::newRow("held before the restore") << true;
+    // between the program's close of its connection and the swap
+    QTest::newRow("opened once the program let go") << false;
+}
+
+// Another program (isql-fb, with an engine of its own) holds the live database open. Moved away
+// under it, the database would go on taking that program's work into the file in the trash: the
+// restore moves nothing, says why, and what the other program commits later is in the live database.
+void TestMentenance::restoreRefusedWhileAnotherProgramHoldsTheDatabase()
+{
+    QFETCH(bool, heldFirst);
+    if (HeldDatabase::Program().isEmpty())
+        QSKIP("isql-fb (firebird3.0-utils) is not installed");
+    Fixture f;
+    const QString folder = f.makeFolder(u"bk"_s);
+    f.logic.FileName = folder;
+    QVERIFY(f.logic.backup());
+    f.rename(u"港区"_s);
+    f.t.db().close();
+    f.prompter.log.clear();
+
+    std::unique_ptr<HeldDatabase> other;
+    if (heldFirst)
+        other = std::make_unique<HeldDatabase>(f.t.path());
+    else
+        g_holdOnClose = f.t.path();
+    SetStepHook(holdWhenTheProgramLetsGo);
+    const auto unhook = qScopeGuard([] {
+        SetStepHook(nullptr);
+        g_holdOnClose.clear();
+    });
+    if (heldFirst)
+        QVERIFY2(other->attached(), qPrintable(other->output()));
+
+    f.prompter.answers = {Prompter::IDYES};
+    QVERIFY(!f.logic.restore());
+    if (!heldFirst)
+        other = std::move(g_heldOnClose);
+    QVERIFY(other);
+    QVERIFY2(other->attached(), qPrintable(other->output()));
+    const QString refused = u"error:データの復元は失敗しました。\n\rほかのプログラムがデータベースのファイル "_s
+                          + QDir::toNativeSeparators(f.t.path())
+                          + u" を使用中です（データベースを開いている管理ツールなど）。"
+                            "そのプログラムを終了してから、もう一度行ってください。\n"
+                            "データベースは置き換えていません（復元前のままです）。"_s;
+    // held from the start, the restore ends before its question
+    QCOMPARE(f.log(), heldFirst ? QStringList{refused} : (QStringList{kAskRestore, refused}));
+    QVERIFY(!f.wait.open);
+    // nothing was moved aside, made or written beside it
+    QCOMPARE(QDir(f.t.dir()).entryList(QDir::Files), QStringList{u"MORVINT.FDB"_s});
+
+    // the other program's work lands in the live database, beside the data the restore left alone
+    QVERIFY2(other->commitRow("INSERT INTO M_HOKENSYA (HOKENSYA_NO, HOKENSYA_NAME) VALUES ('131024', 'ISQL')"),
+             qPrintable(other->output()));
+    QVERIFY2(other->end(), qPrintable(other->output()));
+    QCOMPARE(f.knownName(), u"港区"_s);
+    QCOMPARE(f.t.scalar(u"SELECT COUNT(*) FROM M_HOKENSYA WHERE HOKENSYA_NO = '131024' AND HOKENSYA_NAME = 'ISQL'"_s), 1);
 }
 
 void TestMentenance::flippedByteIsRefusedBeforeAnyRestore_data()

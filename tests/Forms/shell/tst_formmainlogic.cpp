@@ -22,6 +22,8 @@ private slots:
     void startOutcome();
     void failedUpgradeIsShownAndTheStartGoesOn();
     void unreachableDatabaseIsShownOnce();
+    void screensOpenOnlyOverAnOpenDatabase_data();
+    void screensOpenOnlyOverAnOpenDatabase();
     void versionLabel();
     void exitQuestion_data();
     void exitQuestion();
@@ -104,6 +106,44 @@ void TestMainLogic::unreachableDatabaseIsShownOnce()
     QCOMPARE(prompter.log[0].kind, u"error"_s);
     QVERIFY(!prompter.log[0].text.isEmpty());
     QVERIFY(!QFile::exists(t.db().DatabaseName));
+}
+
+void TestMainLogic::screensOpenOnlyOverAnOpenDatabase_data()
+{
+    QTest::addColumn<bool>("open");
+    QTest::addColumn<QString>("why"); // what the start said when it could not open the database
+    QTest::addColumn<QString>("said");
+    const QString notOpen = u"データベースが開かれていないため、この画面を開けません（データが消えたわけではありません）。\n\r"
+                            "起動時に表示された原因を取り除いてから（ほかのプログラムがデータベースを使用中のときは、"
+                            "そのプログラムを終了してから）、本システムを終了して起動し直してください。"_s;
+    QTest::newRow("open") << true << QString() << QString();
+    QTest::newRow("not open, the start's error kept")
+        << false << u"データベース /x/MORVINT.FDB に接続できません。"_s
+        << notOpen + u"\n\r\n\r起動時に開けなかった理由：\n\rデータベース /x/MORVINT.FDB に接続できません。"_s;
+    // a shut-down database, a new database declined: the start said it in its own box
+    QTest::newRow("not open, said otherwise") << false << QString() << notOpen;
+}
+
+void TestMainLogic::screensOpenOnlyOverAnOpenDatabase()
+{
+    QFETCH(bool, open);
+    QFETCH(QString, why);
+    QFETCH(QString, said);
+    TestDatabase t;
+    if (!open)
+        t.db().close();
+    ScriptedPrompter prompter;
+    MainLogic logic(t.dm(), prompter);
+    if (!open)
+        logic.databaseNotOpened(why);
+    QCOMPARE(logic.checkDatabaseOpen(), open);
+    QCOMPARE(prompter.log.size(), open ? 0 : 1);
+    if (!open) {
+        QCOMPARE(prompter.log[0].kind, u"error"_s);
+        QCOMPARE(prompter.log[0].text, said);
+    }
+    // nothing opened the connection behind the start's back
+    QCOMPARE(t.db().connected(), open);
 }
 
 void TestMainLogic::versionLabel()

@@ -202,6 +202,8 @@ void KyufuSeikyuDataLogic::LoadList()
         // The public-expense figures only of a claim made from the public expense alone: an
         // insured recipient with a payer number beside is claimed from the insurer.
         const bool kouhi = SeikyuHoubetu(r.HihokensyaNo, r.KouhiFutanNo) > 0;
+        if (kouhi)
+            r.SeikyuKouhiFutanNo = r.KouhiFutanNo;
         if (from200904) {
             r.Rensyou = q.fieldByName(u"RENSYOU_KASAN"_s).asInteger() != 0;
             r.Tanisu = kouhi ? q.fieldByName(u"KOUHI_TANISU"_s).asInt64()

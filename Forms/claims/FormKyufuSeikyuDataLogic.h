@@ -48,7 +48,10 @@ public:
         bool Calculated = false;  // a claim of the month is stored
         qint64 Tanisu = 0;        // 単位数
         qint64 SeikyuGaku = 0;    // 請求額
-        QString KouhiFutanNo;     // 公費負担者番号
+        QString KouhiFutanNo;     // the sheet's 公費負担者番号
+        // 公費負担者番号 as the list shows it: the payer the claim is made from (SeikyuHoubetu), as the
+        // file names it; empty for a claim from the insurer, also beside a payer number on the sheet.
+        QString SeikyuKouhiFutanNo;
     };
     struct Totals
     {

@@ -407,7 +407,11 @@ void TestKyufuSeikyuDataLogic::calculationRefusesAnUnpricedEstablishment_data()
     QTest::newRow("KAITEI_2012 0 from 201204") << 201204 << u"KAITEI_2012 = 0"_s << g2012;
     QTest::newRow("5-2級地 from 201504") << 201504 << u"TIIKI_KUBUN_2012 = 4"_s << g2012;
     QTest::newRow("6-2級地 from 201504") << 201504 << u"TIIKI_KUBUN_2012 = 6"_s << g2012;
-    QTest::newRow("７級地 before 201504") << 201503 << u"TIIKI_KUBUN_2012 = 9"_s << g2012;
+    QTest::newRow("７級地 before 201504")
+        << 201503 << u"TIIKI_KUBUN_2012 = 9"_s
+        << u"事業所の地域区分（平成24～29年）の「７級地」は平成27年04月からの区分のため、平成27年03月分の単位数単価が"
+           u"ありません。\n\r平成27年04月より前の月を請求するときは、事業所の登録で地域区分（平成24～29年）をその月の"
+           u"区分に変えてから請求計算とデータ作成を行い、済んだら「７級地」に戻してください。"_s;
     QTest::newRow("no 2012 grade") << 201504 << u"TIIKI_KUBUN_2012 = NULL"_s << g2012;
     QTest::newRow("no older class 201103") << 201103 << u"TIIKI_KUBUN = NULL"_s << gOld;
     QTest::newRow("class outside 200903") << 200903 << u"TIIKI_KUBUN = 7"_s << gOld;

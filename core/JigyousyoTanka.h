@@ -11,7 +11,7 @@
 // Every period refuses a price below 1000: no establishment, no grade stored (a NULL grade would
 // otherwise read as grade 0, the highest price), a grade outside the period's table, or a grade
 // the period no longer has (5-2級地 and 6-2級地 from 201504) or does not have yet (７級地 before
-// 201504).
+// 201504, said as such: TiikiKubun2012NotYetText).
 
 #include "JigyousyoLookup.h"
 
@@ -23,6 +23,11 @@ inline const char16_t *const JigyousyoNotFoundText = u"請求する事業所が�
 // The grade of the April-2012 scheme, named as the establishment screen heads its row ("平成24～29年"):
 // that screen is where an establishment's grade is changed, whatever the service month.
 inline const char16_t *const TiikiKubun2012NotSetText = u"事業所の登録で地域区分（平成24～29年）を設定してください。";
+// A grade of the April-2012 scheme stored for the establishment that came only with April 2015
+// (７級地), for service month KyufuMonth before then: the grade is set, but has no price in that
+// month. Names the grade and the month, and what the clerk can do: one column holds the grade of
+// both periods, so the grade of that month is set for its claim and the newer one put back.
+QString TiikiKubun2012NotYetText(int TiikiKubun2012, int KyufuMonth);
 // The older regional class (特別区 … その他), which prices the months before April 2012.
 inline const char16_t *const TiikiKubunBefore2012NotSetText =
     u"事業所の登録で地域区分（平成24年3月以前）を設定してください。";

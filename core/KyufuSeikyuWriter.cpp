@@ -10,6 +10,8 @@
 #include "SubmissionFile.h"
 #include "SubmissionFileTypes.h"
 #include "UnitCodeTable.h"
+#include "UnitEra.h"
+#include "UnitStrConv.h"
 
 #include <limits>
 
@@ -79,19 +81,26 @@ QString text(FieldReader &q, const char16_t *name)
 // Whom the row's claim is made from (SeikyuHoubetu): 0 the insurer, else the law of the public
 // expense that alone is claimed. A recipient without care insurance is claimed from the payer
 // number on the sheet: its numbers are checked first (a mistyped number would read as no payer),
-// and a payer of no law such a claim is made under refuses the recipient.
+// and a payer of no law such a claim is made under, or of a law not yet begun in the month,
+// refuses the recipient; so does a public-expense statement without its recipient number, which
+// the intake refuses a month later.
 int claimLaw(FieldReader &q, const QString &label)
 {
     const QString hihokensyaNo = text(q, u"HIHOKENSYA_NO");
     if (!IsKouhiTandoku(hihokensyaNo))
         return 0;
     const QString futanNo = text(q, u"KOUHI_FUTAN_NO");
+    const QString jyukyuNo = text(q, u"KOUHI_JYUKYU_NO");
     CheckSubmissionNumber(NumberField::KouhiFutanNo, futanNo, label, NumberFieldName(NumberField::KouhiFutanNo));
-    CheckSubmissionNumber(NumberField::KouhiJyukyuNo, text(q, u"KOUHI_JYUKYU_NO"), label,
-                          NumberFieldName(NumberField::KouhiJyukyuNo));
+    CheckSubmissionNumber(NumberField::KouhiJyukyuNo, jyukyuNo, label, NumberFieldName(NumberField::KouhiJyukyuNo));
     const int law = SeikyuHoubetu(hihokensyaNo, futanNo);
     if (law == NoSeikyuHoubetu)
         throw SubmissionTextError(NoKouhiPayerText(label, futanNo));
+    const int kyufuMonth = field(q, u"KYUFU_MONTH");
+    if (!KouhiBegun(law, kyufuMonth))
+        throw SubmissionTextError(KouhiBeforeLawText(label, kyufuMonth, futanNo));
+    if (jyukyuNo.size() != KouhiJyukyuNoLength)
+        throw SubmissionTextError(NoKouhiJyukyuNoText(label, kyufuMonth, law, jyukyuNo));
     return law;
 }
 
@@ -550,6 +559,43 @@ QString NoKouhiPayerText(const QString &Label, const QString &KouhiFutanNo)
            + (KouhiFutanNo.isEmpty() ? u"公費負担者番号がありません。"_s
                                      : u"あるのはそのどちらでもない公費負担者番号「"_s + KouhiFutanNo + u"」です。"_s)
            + u"\n\r"_s + QString::fromUtf16(NoKouhiPayerAction);
+}
+
+namespace {
+QString monthText(int ym)
+{
+    return DateToEraParts(ym * 100 + 1).monthText();
+}
+} // namespace
+
+QString KouhiBeforeLawText(const QString &Label, int KyufuMonth, const QString &KouhiFutanNo)
+{
+    return Label + u"の"_s + monthText(KyufuMonth) + u"分は給付管理票の公費負担者番号「"_s + KouhiFutanNo
+           + u"」により中国残留邦人等支援給付（25）に請求しますが、この給付は"_s + monthText(Reform200804)
+           + u"に始まったため、それより前の月には請求できません。\n\r"_s + KouhiBeforeLawAction();
+}
+
+QString KouhiBeforeLawList(int KyufuMonth)
+{
+    return u"中国残留邦人等支援給付（25）は"_s + monthText(Reform200804) + u"に始まったため、"_s
+           + monthText(KyufuMonth) + u"分には請求できません。\n\r次の利用者は給付管理票の公費負担者番号がこの給付のものです。"_s;
+}
+
+QString KouhiBeforeLawAction()
+{
+    return u"利用者の公費情報で中国残留邦人等支援給付の有効期間を"_s + monthText(Reform200804)
+           + u"以降とし、それより前の月に受けていた公費（生活保護法（12）など）を登録してから、給付管理票を開いて登録しなおしてください。"_s;
+}
+
+QString NoKouhiJyukyuNoText(const QString &Label, int KyufuMonth, int Law, const QString &KouhiJyukyuNo)
+{
+    const QString digits = StrConv(QString::number(KouhiJyukyuNoLength), StrConvWide);
+    return Label + u"の"_s + monthText(KyufuMonth) + u"分は"_s + GetKouhiName(Law) + u"（"_s + QString::number(Law)
+           + u"）の公費に請求しますが、給付管理票に"_s
+           + (KouhiJyukyuNo.isEmpty() ? u"公費受給者番号がありません。"_s
+                                      : u"ある公費受給者番号「"_s + KouhiJyukyuNo + u"」は"_s + digits + u"桁ではありません。"_s)
+           + u"公費の請求には"_s + digits + u"桁の公費受給者番号が必要です。\n\r利用者の公費情報に受給者番号を"_s + digits
+           + u"桁で登録し、給付管理票を開いて登録しなおしてください。"_s;
 }
 
 TClaimRun CreateKyufuSeikyuData(TDM1 &Dm, const QString &FileName, int JigyousyoId, int KyufuMonth, int SeikyuMonth,

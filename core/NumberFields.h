@@ -26,6 +26,10 @@ QString NumberCodeRefusal(const QString &field, NumberCodeKind kind);
 
 enum class NumberField { HokensyaNo, JigyousyoNo, HihokensyaNo, KouhiFutanNo, KouhiJyukyuNo };
 
+// The digits of a 公費受給者番号: the recipient screen takes no other, and a claim made from the
+// public expense is not taken without them.
+inline constexpr int KouhiJyukyuNoLength = 7;
+
 // "保険者番号", "事業所番号", "被保険者番号", "公費負担者番号", "公費受給者番号".
 QString NumberFieldName(NumberField field);
 

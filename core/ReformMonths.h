@@ -2,6 +2,12 @@
 // The service months (yyyymm) from which a fee reform applies. A record of a service month at or
 // after one of these follows that reform's rules: compare with the name, never with the number.
 
+// The April-2008 revision: 中国残留邦人等支援給付 began on 1 April 2008, the public expense of law 25
+// (ChugokuZanryuHoubetu) that pays the whole fee of a person it covers who has no care insurance.
+// No service month before it can be claimed from that law: such a person was then covered by
+// another public expense, livelihood protection (law 12) above all.
+inline constexpr int Reform200804 = 200804;
+
 // The April-2009 fee reform. The claim statements become 様式第七の二 ("8124"/"8125" in place of
 // "8122"/"8123"); the care-plan fee gets the initial and the cooperation additions (the claim
 // list's 小規模加算 column takes the place of its service code) and a new base fee; the regional

@@ -2,6 +2,8 @@
 // UnitServiceClassTable.cpp).
 #include "UnitCodeTable.h"
 
+#include "ReformMonths.h"
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -129,6 +131,11 @@ int SeikyuHoubetu(const QString &hihokensyaNo, const QString &kouhiFutanNo)
         return 0;
     const int law = KouhiHoubetu(kouhiFutanNo);
     return law == SeihoHoubetu || law == ChugokuZanryuHoubetu ? law : NoSeikyuHoubetu;
+}
+
+bool KouhiBegun(int law, int kyufuMonth)
+{
+    return law != ChugokuZanryuHoubetu || kyufuMonth >= Reform200804;
 }
 
 // ---- Support-service fees -----------------------------------------------------------------------

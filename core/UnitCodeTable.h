@@ -165,6 +165,10 @@ bool IsKouhiTandoku(const QString &hihokensyaNo);
 // insurance whose payer number is of neither law, or who has none: there is no one to claim from.
 constexpr int NoSeikyuHoubetu = -1;
 int SeikyuHoubetu(const QString &hihokensyaNo, const QString &kouhiFutanNo);
+// Whether the public expense of law Law can be claimed for service month KyufuMonth: law 25
+// (中国残留邦人等支援給付) only from Reform200804 (ReformMonths.h), when it began; the other laws are
+// older than any month this program claims.
+bool KouhiBegun(int law, int kyufuMonth);
 
 // ---- Service classes ----------------------------------------------------------------------------
 // The care-management classes: the fees this program claims are theirs, and they head both tables

@@ -55,6 +55,18 @@ inline const char16_t *const NoKouhiPayerList =
     u"被保険者番号が H で始まる利用者（介護保険の被保険者でない方）は、生活保護法（12）または中国残留邦人等支援給付（25）の公費だけに請求します。\n\r次の利用者は給付管理票にその公費負担者番号がないため、請求できません。";
 inline const char16_t *const NoKouhiPayerAction =
     u"利用者の公費情報を登録し、給付管理票を開いて登録しなおしてください。";
+// The refusal of a recipient without care insurance whose sheet of service month KyufuMonth names a
+// payer of law 25 (中国残留邦人等支援給付, KouhiFutanNo) for a month before that law began
+// (KouhiBegun, UnitCodeTable.h): it paid nothing then. Label names the recipient.
+QString KouhiBeforeLawText(const QString &Label, int KyufuMonth, const QString &KouhiFutanNo);
+// How the claim-data screen says the same of several recipients of service month KyufuMonth: this
+// line, the recipients, then KouhiBeforeLawAction.
+QString KouhiBeforeLawList(int KyufuMonth);
+QString KouhiBeforeLawAction();
+// The refusal of a claim made from the public expense of law Law whose sheet of service month
+// KyufuMonth lacks the 7-digit 公費受給者番号 (KouhiJyukyuNo: what the sheet holds): the intake takes
+// no public-expense statement without it. Label names the recipient.
+QString NoKouhiJyukyuNoText(const QString &Label, int KyufuMonth, int Law, const QString &KouhiJyukyuNo);
 
 // Each run reads Dm's connection and (the claim runs) logs and commits in its shared transaction.
 // A record the file cannot carry (a text, a number field that is no number) or that lacks a date
@@ -74,12 +86,14 @@ TClaimRun CreateKyufuKanriData(TDM1 &Dm, const QString &FileName, int RiyousyaId
 // in P_RIYOUSYA. Whom each recipient is claimed from follows SeikyuHoubetu (UnitCodeTable.h): the
 // insurer, or for a recipient without care insurance the public expense of law 12 or 25 alone,
 // whose payer and recipient numbers only then are on the statement; a recipient without care
-// insurance whose sheet names no such payer refuses the run (NoKouhiPayerText), as a text the
-// file cannot carry does. Commits pending work first, logs each recipient written in TEMP_KYUFU_SEIKYU and
-// commits the log only when the file was written; on every other outcome the log rows are rolled
-// back. An establishment that GetJigyousyoTanka (JigyousyoTanka.h) cannot price for the month is
-// refused with its message before anything is written. No data record (recipients not yet calculated): an information box, no file.
-// Database errors while reading propagate after the rollback.
+// insurance whose sheet names no such payer (NoKouhiPayerText), names law 25 for a month before it
+// began (KouhiBeforeLawText), or lacks the 7-digit 公費受給者番号 (NoKouhiJyukyuNoText) refuses the
+// run, as a text the file cannot carry does. Commits pending work first, logs each recipient
+// written in TEMP_KYUFU_SEIKYU and commits the log only when the file was written; on every other
+// outcome the log rows are rolled back. An establishment that GetJigyousyoTanka (JigyousyoTanka.h)
+// cannot price for the month is refused with its message before anything is written. No data
+// record (recipients not yet calculated): an information box, no file. Database errors while
+// reading propagate after the rollback.
 TClaimRun CreateKyufuSeikyuData(TDM1 &Dm, const QString &FileName, int JigyousyoId, int KyufuMonth, int SeikyuMonth,
                                 int Media, Prompter &prompter);
 
@@ -100,7 +114,8 @@ TClaimRun RunJigyouSeikyuData(TDM1 &dm, const SubmissionRun &run, Prompter &prom
 // Jigyousyo stands on the claiming establishment's row. KyufuMonth chooses the unit-price period.
 // A recipient without care insurance (SeikyuHoubetu 12 or 25) is claimed in the public-expense
 // columns: the payer and recipient numbers and 公費1 rate, units and amount; its insurance columns
-// carry the units with an amount of 0. One whose sheet names no payer of those laws is refused.
+// carry the units with an amount of 0. One whose sheet names no payer of those laws, or lacks the
+// 公費受給者番号, is refused.
 // A text the file cannot carry, or a certification date the intake requires left empty
 // (CheckRecordDates), throws SubmissionTextError naming the recipient.
 void BuildKihonGroup(TQuery &Main, TQuery &Jigyousyo, int KyufuMonth, TSeikyuItem &Item);

@@ -328,7 +328,7 @@ void TfrmKyufuSeikyuData::showList()
             QString::number(i + 1), r.Ticked ? u"1"_s : u"0"_s, QString::number(r.RiyousyaId), r.HokensyaNo,
             r.HihokensyaNo, r.Name, QString::number(r.Sex), r.Kaigodo, r.Tantousya, r.Syokai ? u"1"_s : u"0"_s,
             from200904 ? (r.Rensyou ? u"1"_s : u"0"_s) : r.ServiceCode, r.Calculated ? QString::number(r.Tanisu) : QString(),
-            amountText(r.SeikyuGaku), r.KouhiFutanNo};
+            amountText(r.SeikyuGaku), r.SeikyuKouhiFutanNo};
         for (int c = 0; c < ColCount; ++c)
             GridList->SetCells(c, row, cells[c]);
     }

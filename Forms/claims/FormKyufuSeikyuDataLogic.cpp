@@ -202,6 +202,8 @@ void KyufuSeikyuDataLogic::LoadList()
         // The public-expense figures only of a claim made from the public expense alone: an
         // insured recipient with a payer number beside is claimed from the insurer.
         const bool kouhi = SeikyuHoubetu(r.HihokensyaNo, r.KouhiFutanNo) > 0;
+        if (kouhi)
+            r.SeikyuKouhiFutanNo = r.KouhiFutanNo;
         if (from200904) {
             r.Rensyou = q.fieldByName(u"RENSYOU_KASAN"_s).asInteger() != 0;
             r.Tanisu = kouhi ? q.fieldByName(u"KOUHI_TANISU"_s).asInt64()
@@ -496,24 +498,34 @@ QString KyufuSeikyuDataLogic::WithoutPayerName(const QString &name, const QStrin
     return name + (kouhiFutanNo.isEmpty() ? u"（公費負担者番号なし）"_s : u"（公費負担者番号「"_s + kouhiFutanNo + u"」）"_s);
 }
 
-void KyufuSeikyuDataLogic::refuseWithoutPayer(const QStringList &names)
+bool KyufuSeikyuDataLogic::refusePayers(const QStringList &withoutPayer, const QStringList &beforeLaw)
 {
-    m_prompter.ShowErrorMessage(namedRecipients(QString::fromUtf16(NoKouhiPayerList), names) + u"\n\r"_s
-                                + QString::fromUtf16(NoKouhiPayerAction));
+    QStringList refusals;
+    if (!withoutPayer.isEmpty())
+        refusals << namedRecipients(QString::fromUtf16(NoKouhiPayerList), withoutPayer) + u"\n\r"_s
+                        + QString::fromUtf16(NoKouhiPayerAction);
+    if (!beforeLaw.isEmpty())
+        refusals << namedRecipients(KouhiBeforeLawList(KyufuMonth), beforeLaw) + u"\n\r"_s + KouhiBeforeLawAction();
+    if (refusals.isEmpty())
+        return false;
+    m_prompter.ShowErrorMessage(refusals.join(u"\n\r\n\r"_s));
+    return true;
 }
 
 bool KyufuSeikyuDataLogic::payersKnown()
 {
     const TKyufuSeikyuCalc calc(m_dm, KyufuMonth, SeikyuMode, 0, ServiceClass());
-    const QVector<int> unclaimable = calc.Unclaimable(calcRows());
-    if (unclaimable.isEmpty())
-        return true;
-    QStringList names;
-    for (const ListRow &r : std::as_const(Rows))
+    const QVector<TSeikyuCalcRow> rows = calcRows();
+    const QVector<int> unclaimable = calc.Unclaimable(rows);
+    const QVector<int> beforeLaw = calc.BeforeKouhiBegan(rows);
+    QStringList withoutPayerNames, beforeLawNames;
+    for (const ListRow &r : std::as_const(Rows)) {
         if (unclaimable.contains(r.RiyousyaId))
-            names << WithoutPayerName(r.NoticeName, r.KouhiFutanNo);
-    refuseWithoutPayer(names);
-    return false;
+            withoutPayerNames << WithoutPayerName(r.NoticeName, r.KouhiFutanNo);
+        else if (beforeLaw.contains(r.RiyousyaId))
+            beforeLawNames << WithoutPayerName(r.NoticeName, r.KouhiFutanNo);
+    }
+    return !refusePayers(withoutPayerNames, beforeLawNames);
 }
 
 QString KyufuSeikyuDataLogic::feeForLevels(const TKyufuSeikyuCalc &calc) const
@@ -586,7 +598,7 @@ bool KyufuSeikyuDataLogic::calculationsUpToDate()
           << u"    AND (R_KYUFU_SEIKYU.SEIKYU_MONTH = R_KYUFU_MONTH.KYUFU_MONTH)"_s << u"WHERE"_s
           << u"  R_KYUFU_SEIKYU.SEIKYU_MONTH = :KYUFU_MONTH"_s << u"ORDER BY"_s << u"  P_RIYOUSYA.PRINT_NO"_s;
     q.bind(u"KYUFU_MONTH"_s, KyufuMonth);
-    QStringList stale, withoutPayer;
+    QStringList stale, withoutPayer, beforeLaw;
     bool onlyAmounts = true;
     for (q.open(); !q.eof(); q.next()) {
         TSeikyuCalcRow row;
@@ -599,6 +611,10 @@ bool KyufuSeikyuDataLogic::calculationsUpToDate()
         // has no one to be filed with.
         if (!calc.Unclaimable({row}).isEmpty()) {
             withoutPayer << WithoutPayerName(noticeName(q), row.KouhiFutanNo);
+            continue;
+        }
+        if (!calc.BeforeKouhiBegan({row}).isEmpty()) {
+            beforeLaw << WithoutPayerName(noticeName(q), row.KouhiFutanNo);
             continue;
         }
         // The additions as ticked on screen; the public expense from the sheet as it is now.
@@ -617,10 +633,8 @@ bool KyufuSeikyuDataLogic::calculationsUpToDate()
         stale << noticeName(q);
     }
     q.close();
-    if (!withoutPayer.isEmpty()) {
-        refuseWithoutPayer(withoutPayer);
+    if (refusePayers(withoutPayer, beforeLaw))
         return false;
-    }
     if (stale.isEmpty())
         return true;
     m_prompter.ShowErrorMessage(namedRecipients(text(onlyAmounts ? CalcAgain : CalcStale), stale));

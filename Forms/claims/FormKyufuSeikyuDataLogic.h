@@ -48,7 +48,10 @@ public:
         bool Calculated = false;  // a claim of the month is stored
         qint64 Tanisu = 0;        // 単位数
         qint64 SeikyuGaku = 0;    // 請求額
-        QString KouhiFutanNo;     // 公費負担者番号
+        QString KouhiFutanNo;     // the sheet's 公費負担者番号
+        // 公費負担者番号 as the list shows it: the payer the claim is made from (SeikyuHoubetu), as the
+        // file names it; empty for a claim from the insurer, also beside a payer number on the sheet.
+        QString SeikyuKouhiFutanNo;
     };
     struct Totals
     {
@@ -148,10 +151,13 @@ private:
     // The first line, then the names given (at most StaleNamesShown, the rest counted).
     QString namedRecipients(const QString &first, const QStringList &names) const;
     // A ticked recipient without care insurance whose sheet names no payer of law 12 or 25 has no
-    // one to be claimed from: 請求計算 refuses the whole run, naming every such recipient with
-    // the payer number the sheet holds. False when it refused.
+    // one to be claimed from, nor has one whose sheet names law 25 for a month before that law
+    // began: 請求計算 refuses the whole run, naming every such recipient with the payer number the
+    // sheet holds. False when it refused.
     bool payersKnown();
-    void refuseWithoutPayer(const QStringList &names);
+    // Says, in one message, the recipients without a payer to claim from and those whose sheet
+    // names law 25 for a month before that law began; true when it named any.
+    bool refusePayers(const QStringList &withoutPayer, const QStringList &beforeLaw);
     static QString WithoutPayerName(const QString &name, const QString &kouhiFutanNo);
     // "介護予防支援費は" + the care levels the fee of the month and mode is for.
     QString feeForLevels(const TKyufuSeikyuCalc &calc) const;

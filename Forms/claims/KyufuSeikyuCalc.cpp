@@ -95,6 +95,17 @@ QVector<int> TKyufuSeikyuCalc::Unclaimable(const QVector<TSeikyuCalcRow> &Rows) 
     return out;
 }
 
+QVector<int> TKyufuSeikyuCalc::BeforeKouhiBegan(const QVector<TSeikyuCalcRow> &Rows) const
+{
+    QVector<int> out;
+    for (const TSeikyuCalcRow &row : Rows) {
+        const int law = SeikyuHoubetu(row.HihokensyaNo, row.KouhiFutanNo);
+        if (row.Ticked && ClaimsFor(row.Kaigodo) && law > 0 && !KouhiBegun(law, m_kyufuMonth))
+            out << row.RiyousyaId;
+    }
+    return out;
+}
+
 int TKyufuSeikyuCalc::Store(const QVector<TSeikyuCalcRow> &Rows, int Tanka, QVector<int> *LeftOut) const
 {
     // Stored as an insurance claim, such a recipient would be filed with the insurer, who owes
@@ -102,6 +113,9 @@ int TKyufuSeikyuCalc::Store(const QVector<TSeikyuCalcRow> &Rows, int Tanka, QVec
     if (const QVector<int> unclaimable = Unclaimable(Rows); !unclaimable.isEmpty())
         throw MorvintError(u"公費負担者番号のない被保険者番号 H の利用者（ID "_s
                            + QString::number(unclaimable.first()) + u"）は請求計算できません。"_s);
+    if (const QVector<int> before = BeforeKouhiBegan(Rows); !before.isEmpty())
+        throw MorvintError(u"中国残留邦人等支援給付が始まる前の月の利用者（ID "_s
+                           + QString::number(before.first()) + u"）は請求計算できません。"_s);
     TTransaction &tr = m_dm.IBTransaction1;
     // Work left open before the run (the ticked list) is committed first, as every save does, so
     // that a failed run undoes its own rows and nothing else.

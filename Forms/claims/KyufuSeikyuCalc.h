@@ -10,8 +10,9 @@
 // mode 2 the comprehensive programme's fee (class 175, same units). Other classes claim nothing.
 // A recipient without care insurance (被保険者番号 beginning with H) is claimed from the public
 // expense of law 12 or 25 alone (SeikyuHoubetu, UnitCodeTable.h): its units and amount are also
-// its public-expense units and amount. One whose sheet names no payer of those laws cannot be
-// claimed from anyone: a run that would store it is refused.
+// its public-expense units and amount. One whose sheet names no payer of those laws, or a payer of
+// law 25 for a month before that law began (April 2008), cannot be claimed from anyone: a run that
+// would store it is refused.
 //
 // Each fee is only for some care levels, those of the sheet of the service month: 介護予防支援費
 // for 要支援1 and 要支援2 (経過的要介護 belongs with the 要介護 levels, to 居宅介護支援), the
@@ -90,13 +91,18 @@ public:
     // The ticked rows the fee is for whose recipient has no care insurance and whose sheet names
     // no payer of law 12 or 25: no one to claim them from (recipient ids, in row order).
     QVector<int> Unclaimable(const QVector<TSeikyuCalcRow> &Rows) const;
+    // The ticked rows the fee is for whose recipient has no care insurance and whose sheet names a
+    // payer of law 25 for a month before that law began (KouhiBegun, UnitCodeTable.h): it paid
+    // nothing then (recipient ids, in row order).
+    QVector<int> BeforeKouhiBegan(const QVector<TSeikyuCalcRow> &Rows) const;
 
     // Computes every ticked row the fee is for and inserts or updates its R_KYUFU_SEIKYU row; a
     // ticked row of another care level gets no claim (a stored one is deleted) and its recipient
     // id is added to LeftOut. All in Dm's shared transaction, and the run is committed. Work
     // already open in that transaction is committed before the run; an error rolls back every
     // row of the run (and nothing else) and propagates. Returns the number of rows written.
-    // Rows of which Unclaimable names one are refused whole (MorvintError): nothing is touched.
+    // Rows of which Unclaimable or BeforeKouhiBegan names one are refused whole (MorvintError):
+    // nothing is touched.
     int Store(const QVector<TSeikyuCalcRow> &Rows, int Tanka, QVector<int> *LeftOut = nullptr) const;
 
     // The claim stored in the R_KYUFU_SEIKYU row the query stands on (NULL reads 0).

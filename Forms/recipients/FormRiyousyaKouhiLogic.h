@@ -3,6 +3,7 @@
 // (M_RIYOUSYA_KOUHI) and the social-welfare reductions (M_RIYOUSYA_KEIGEN), each edited like the
 // other histories and written by the screen's save.
 
+#include "NumberFields.h"
 #include "RiyousyaEditing.h"
 
 class Prompter;
@@ -23,7 +24,7 @@ public:
         ColumnCount = 8
     };
     static constexpr int FutanNoLength = 8;  // EditKouhiFutanNo's integer digits
-    static constexpr int JyukyuNoLength = 7; // EditKouhiJyukyuNo's MaxLength
+    static constexpr int JyukyuNoLength = KouhiJyukyuNoLength; // EditKouhiJyukyuNo's MaxLength
 
     RiyousyaKouhiLogic(TDM1 &dm, Prompter &prompter);
 

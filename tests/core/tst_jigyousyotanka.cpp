@@ -27,6 +27,13 @@ private slots:
 namespace {
 const QString k2012 = u"事業所の登録で地域区分（平成24～29年）を設定してください。"_s;
 const QString kBefore = u"事業所の登録で地域区分（平成24年3月以前）を設定してください。"_s;
+// ７級地 set for a month before April 2015, when the grade began.
+QString notYet(const QString &month)
+{
+    return u"事業所の地域区分（平成24～29年）の「７級地」は平成27年04月からの区分のため、"_s + month
+           + u"分の単位数単価がありません。\n\r平成27年04月より前の月を請求するときは、事業所の登録で地域区分"
+             u"（平成24～29年）をその月の区分に変えてから請求計算とデータ作成を行い、済んだら「７級地」に戻してください。"_s;
+}
 const QString kMissing = u"請求する事業所が見つかりません。\n\r支援事業所番号を選択しなおしてください。"_s;
 
 // An establishment with the grades given; a null QVariant stores NULL.
@@ -66,9 +73,13 @@ void TestJigyousyoTanka::priceByPeriod_data()
     QTest::newRow("201204 KAITEI_2012 0") << 201204 << QVariant(0) << QVariant(0) << QVariant(3) << 0 << k2012;
     QTest::newRow("201204 KAITEI_2012 NULL") << 201204 << QVariant(0) << null << QVariant(3) << 0 << k2012;
     QTest::newRow("201204 grade NULL") << 201204 << QVariant(0) << QVariant(1) << null << 0 << k2012;
-    // ７級地 (grade 9) came with April 2015: refused before, as 5-2級地 and 6-2級地 are from then
-    QTest::newRow("201204 ７級地") << 201204 << QVariant(0) << QVariant(1) << QVariant(9) << 0 << k2012;
-    QTest::newRow("201503 ７級地") << 201503 << QVariant(0) << QVariant(1) << QVariant(9) << 0 << k2012;
+    // ７級地 (grade 9) came with April 2015: refused before, saying that the grade is set but has
+    // no price in the month
+    QTest::newRow("201204 ７級地") << 201204 << QVariant(0) << QVariant(1) << QVariant(9) << 0
+                                  << notYet(u"平成24年04月"_s);
+    QTest::newRow("201503 ７級地") << 201503 << QVariant(0) << QVariant(1) << QVariant(9) << 0
+                                  << notYet(u"平成27年03月"_s);
+    QTest::newRow("201503 ７級地 KAITEI_2012 0") << 201503 << QVariant(0) << QVariant(0) << QVariant(9) << 0 << k2012;
     // from April 2015
     QTest::newRow("201504 １級地") << 201504 << QVariant(0) << QVariant(1) << QVariant(0) << 1140 << QString();
     QTest::newRow("201504 ７級地") << 201504 << QVariant(0) << QVariant(1) << QVariant(9) << 1021 << QString();
@@ -130,7 +141,12 @@ void TestJigyousyoTanka::writersRefuseWhatTheCalculationRefuses_data()
     QTest::newRow("8125 grade NULL") << 201304 << 1 << QVariant(0) << null << false << k2012;
     QTest::newRow("8125 6-2級地 2015") << 201504 << 1 << QVariant(0) << QVariant(6) << false << k2012;
     QTest::newRow("71R 5-2級地") << 201504 << 2 << QVariant(0) << QVariant(4) << false << k2012;
-    QTest::newRow("8125 ７級地 201503") << 201503 << 1 << QVariant(0) << QVariant(9) << false << k2012;
+    QTest::newRow("8125 ７級地 201204") << 201204 << 1 << QVariant(0) << QVariant(9) << false
+                                       << notYet(u"平成24年04月"_s);
+    QTest::newRow("8125 ７級地 201503") << 201503 << 1 << QVariant(0) << QVariant(9) << false
+                                       << notYet(u"平成27年03月"_s);
+    QTest::newRow("71R ７級地 201503") << 201503 << 2 << QVariant(0) << QVariant(9) << false
+                                      << notYet(u"平成27年03月"_s);
     QTest::newRow("8123 no establishment") << 200903 << 0 << QVariant(0) << QVariant(0) << true << kMissing;
     QTest::newRow("71R no establishment") << 201504 << 2 << QVariant(0) << QVariant(0) << true << kMissing;
 }

@@ -55,6 +55,8 @@ private slots:
     void noCareInsuranceAndNoPayerIsRefused();
     void insuredWithAPayerIsClaimedFromTheInsurer_data();
     void insuredWithAPayerIsClaimedFromTheInsurer();
+    void publicExpenseTheIntakeCannotTakeIsRefused_data();
+    void publicExpenseTheIntakeCannotTakeIsRefused();
 
 private:
     struct Ids
@@ -387,7 +389,7 @@ void TestSeikyuWriter::summaryOverflowFailsTheRun()
     TestDatabase t;
     const Ids ids = fixture(t, 201504);
     // two livelihood-protection claims whose sum does not fit the summary's amounts
-    t.exec(u"UPDATE R_KYUFU_MONTH SET HIHOKENSYA_NO = 'H000011111', KOUHI_FUTAN_NO = '12000001' WHERE RIYOUSYA_ID = "_s
+    t.exec(u"UPDATE R_KYUFU_MONTH SET HIHOKENSYA_NO = 'H000011111', KOUHI_FUTAN_NO = '12000001', KOUHI_JYUKYU_NO = '7654321' WHERE RIYOUSYA_ID = "_s
            + QString::number(ids.r1));
     seikyu(t, ids.r1, 201504, 462111, 430, 2000000000);
     seikyu(t, ids.r2, 201504, 462111, 430, 2000000000);
@@ -792,7 +794,8 @@ void TestSeikyuWriter::publicExpenseAloneByLaw_data()
         const QString care = law == "12" ? u"02"_s : u"00"_s, programme = law == "12" ? u"06"_s : u"00"_s;
         const QString line = u"2,"_s + payer.left(2) + u","_s;
         const QStringList claim{u"7111,1,0,02,1,430,4902,4902,0"_s, u"7111,"_s + line + care + u",1,430,4902,0,4902"_s};
-        for (int month : {200903, 201204, 201504}) {
+        // law 25 from its first month, April 2008
+        for (int month : {law == "12" ? 200903 : 200804, 201204, 201504}) {
             QTest::addRow("711 %d law %s", month, law.constData())
                 << month << (month < 200904 ? 0 : 1) << payer << claim << payer + u",1234567"_s;
         }
@@ -942,6 +945,83 @@ void TestSeikyuWriter::insuredWithAPayerIsClaimedFromTheInsurer()
         QCOMPARE(lines.size(), 1);
         QCOMPARE(fieldsOf(lines[0], {SeikyuField::HihokensyaNo, SeikyuField::KouhiFutanNo, SeikyuField::KouhiJyukyuNo}),
                  u"0000012345,,"_s);
+    }
+}
+
+// A public-expense claim the intake would not take refuses the file (and the work copy the forms
+// read), naming the recipient, the month and what to do; nothing is written or logged, and an
+// older work copy goes: law 25 (中国残留邦人等支援給付, begun 1 April 2008) for an earlier month, and a
+// statement without its 7-digit 公費受給者番号 (older or converted data), in every period and file.
+void TestSeikyuWriter::publicExpenseTheIntakeCannotTakeIsRefused_data()
+{
+    QTest::addColumn<int>("kyufuMonth");
+    QTest::addColumn<int>("kind"); // 0 "8123", 1 "8125", 2 "8171"
+    QTest::addColumn<QString>("payer");
+    QTest::addColumn<QString>("jyukyu");
+    QTest::addColumn<QString>("refusal"); // after 利用者「佐藤 一郎」（ID n）の
+    const QString law25Action = u"\n\r利用者の公費情報で中国残留邦人等支援給付の有効期間を平成20年04月以降とし、"
+                                u"それより前の月に受けていた公費（生活保護法（12）など）を登録してから、"
+                                u"給付管理票を開いて登録しなおしてください。"_s;
+    QTest::newRow("8123 law 25 in 200803")
+        << 200803 << 0 << u"25136017"_s << u"1234567"_s
+        << u"平成20年03月分は給付管理票の公費負担者番号「25136017」により中国残留邦人等支援給付（25）に請求しますが、"
+           u"この給付は平成20年04月に始まったため、それより前の月には請求できません。"_s + law25Action;
+    QTest::newRow("8123 law 25 in 200712")
+        << 200712 << 0 << u"25136017"_s << QString()
+        << u"平成19年12月分は給付管理票の公費負担者番号「25136017」により中国残留邦人等支援給付（25）に請求しますが、"
+           u"この給付は平成20年04月に始まったため、それより前の月には請求できません。"_s + law25Action;
+    const QString numberAction = u"公費の請求には７桁の公費受給者番号が必要です。\n\r利用者の公費情報に受給者番号を"
+                                 u"７桁で登録し、給付管理票を開いて登録しなおしてください。"_s;
+    const QString none = u"の公費に請求しますが、給付管理票に公費受給者番号がありません。"_s;
+    QTest::newRow("8123 law 12 without the number")
+        << 200903 << 0 << u"12131011"_s << QString() << u"平成21年03月分は生活保護法（12）"_s + none + numberAction;
+    QTest::newRow("8125 law 25 without the number")
+        << 201504 << 1 << u"25136017"_s << QString()
+        << u"平成27年04月分は中国残留邦人等支援給付（25）"_s + none + numberAction;
+    QTest::newRow("8171 law 25 without the number")
+        << 201504 << 2 << u"25136017"_s << QString()
+        << u"平成27年04月分は中国残留邦人等支援給付（25）"_s + none + numberAction;
+    QTest::newRow("8125 law 12 with six digits")
+        << 201204 << 1 << u"12131011"_s << u"123456"_s
+        << u"平成24年04月分は生活保護法（12）の公費に請求しますが、給付管理票にある公費受給者番号「123456」は"
+           u"７桁ではありません。"_s + numberAction;
+}
+
+void TestSeikyuWriter::publicExpenseTheIntakeCannotTakeIsRefused()
+{
+    QFETCH(int, kyufuMonth);
+    QFETCH(int, kind);
+    QFETCH(QString, payer);
+    QFETCH(QString, jyukyu);
+    QFETCH(QString, refusal);
+    TestDatabase t;
+    const Ids ids = fixture(t, kyufuMonth);
+    TQuery u(t.db());
+    u.SQL << u"UPDATE R_KYUFU_MONTH SET KOUHI_FUTAN_NO = :P, KOUHI_JYUKYU_NO = :J WHERE RIYOUSYA_ID = :R"_s;
+    u.bind(u"P"_s, payer).bind(u"J"_s, jyukyu).bind(u"R"_s, ids.r2);
+    u.execSQL();
+    const int code = kind == 2 ? 11477265 : 462111;
+    seikyu(t, ids.r1, kyufuMonth, code, 430, 4902);
+    seikyu(t, ids.r2, kyufuMonth, code, 430, 4902);
+    printList(t, {ids.r1, ids.r2});
+    t.tr().commit();
+    const QString expected = u"利用者「佐藤 一郎」（ID "_s + QString::number(ids.r2) + u"）の"_s + refusal;
+    for (int media : {MediaTransmission, MediaWorkCopy}) {
+        const QString path = t.dir() + (media == MediaWorkCopy ? u"/tmp.csv"_s : u"/SEIKYU.CSV"_s);
+        if (media == MediaWorkCopy)
+            QVERIFY(writeFile(path, "last month\r\n"));
+        ScriptedPrompter p;
+        const TClaimRun run = kind == 0
+                                  ? CreateKyufuSeikyuData(t.dm(), path, ids.j1, kyufuMonth, kyufuMonth + 1, media, p)
+                                  : CreateKyufuSeikyuData200904(t.dm(), path, ids.j1, kyufuMonth, kyufuMonth + 1,
+                                                                media, kind, p);
+        QCOMPARE(run.Outcome, ClaimRunOutcome::Refused);
+        QCOMPARE(run.Message, expected);
+        QCOMPARE(p.log.size(), 1);
+        QCOMPARE(p.log[0].kind, u"error"_s);
+        QCOMPARE(p.log[0].text, expected);
+        QVERIFY(!QFile::exists(path));
+        QCOMPARE(committedLog(t), 0);
     }
 }
 

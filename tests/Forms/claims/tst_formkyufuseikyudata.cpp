@@ -704,6 +704,9 @@ void TestKyufuSeikyuDataScreen::law25AndAnInsuredPayerAsFiled()
         payers << cell(l, SeikyuField::HihokensyaNo) + u":"_s + cell(l, SeikyuField::KouhiFutanNo) + u"/"_s
                       + cell(l, SeikyuField::KouhiJyukyuNo);
     QCOMPARE(payers, (QStringList{u"0000011111:/"_s, u"H000022222:12131015/7654321"_s, u"H000033333:25131015/2222222"_s}));
+    // the list's 公費負担者番号: the payer each is claimed from, as the file names it
+    QCOMPARE((QStringList{s->GridList->Cells(13, 2), s->GridList->Cells(13, 3), s->GridList->Cells(13, 4)}),
+             (QStringList{QString(), u"12131015"_s, u"25131015"_s}));
     // the screen's totals: all three, two of them from the public expense
     QCOMPARE(s->EditHokenKensu->DisplayText(), u"3"_s);
     QCOMPARE(s->EditKouhiKensu->DisplayText(), u"2"_s);

@@ -56,6 +56,7 @@ private slots:
     void recipientWithoutAPayerIsNotCalculated();
     void claimWithoutAPayerIsNeitherFiledNorPrinted();
     void insuredWithAPayerIsListedAsInsurance();
+    void law25BeforeItBeganIsNeitherCalculatedNorFiled();
     void recipientKnownByTheKanaAlone();
     void monthsAfterTheLastReformAsk_data();
     void monthsAfterTheLastReformAsk();
@@ -127,7 +128,8 @@ TestKyufuSeikyuDataLogic::Month TestKyufuSeikyuDataLogic::fixture(TestDatabase &
                              {u"SAKUSEI"_s, 1}, {u"NON_SERVICE_NO"_s, 0}, {u"KEIKAKU_TANTOUSYA_NO"_s, 13100001}}
                              + period);
     sheet(t, m.b, month, Row{{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HIHOKENSYA_NO"_s, u"H000022222"_s}, {u"KAIGODO"_s, 13},
-                             {u"KOUHI_FUTAN_NO"_s, u"12131015"_s}, {u"SAKUSEI"_s, 2}, {u"KEIKAKU_TANTOUSYA_NO"_s, 0}}
+                             {u"KOUHI_FUTAN_NO"_s, u"12131015"_s}, {u"KOUHI_JYUKYU_NO"_s, u"7654321"_s},
+                             {u"SAKUSEI"_s, 2}, {u"KEIKAKU_TANTOUSYA_NO"_s, 0}}
                              + period);
     sheet(t, m.c, month, Row{{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HIHOKENSYA_NO"_s, u"0000033333"_s}, {u"KAIGODO"_s, 12},
                              {u"SAKUSEI"_s, 0}, {u"NON_SERVICE_NO"_s, 0}}
@@ -405,7 +407,11 @@ void TestKyufuSeikyuDataLogic::calculationRefusesAnUnpricedEstablishment_data()
     QTest::newRow("KAITEI_2012 0 from 201204") << 201204 << u"KAITEI_2012 = 0"_s << g2012;
     QTest::newRow("5-2級地 from 201504") << 201504 << u"TIIKI_KUBUN_2012 = 4"_s << g2012;
     QTest::newRow("6-2級地 from 201504") << 201504 << u"TIIKI_KUBUN_2012 = 6"_s << g2012;
-    QTest::newRow("７級地 before 201504") << 201503 << u"TIIKI_KUBUN_2012 = 9"_s << g2012;
+    QTest::newRow("７級地 before 201504")
+        << 201503 << u"TIIKI_KUBUN_2012 = 9"_s
+        << u"事業所の地域区分（平成24～29年）の「７級地」は平成27年04月からの区分のため、平成27年03月分の単位数単価が"
+           u"ありません。\n\r平成27年04月より前の月を請求するときは、事業所の登録で地域区分（平成24～29年）をその月の"
+           u"区分に変えてから請求計算とデータ作成を行い、済んだら「７級地」に戻してください。"_s;
     QTest::newRow("no 2012 grade") << 201504 << u"TIIKI_KUBUN_2012 = NULL"_s << g2012;
     QTest::newRow("no older class 201103") << 201103 << u"TIIKI_KUBUN = NULL"_s << gOld;
     QTest::newRow("class outside 200903") << 200903 << u"TIIKI_KUBUN = 7"_s << gOld;
@@ -882,6 +888,54 @@ void TestKyufuSeikyuDataLogic::claimWithoutAPayerIsNeitherFiledNorPrinted()
     QCOMPARE(scalar(*m_db, u"SELECT COUNT(*) FROM TEMP_KYUFU_SEIKYU"_s), 0);
 }
 
+// 中国残留邦人等支援給付 (law 25) began on 1 April 2008: a sheet of an earlier month that names its
+// payer has no one to be claimed from. 請求計算 names the recipient, the month and what to do and
+// stores nothing; a claim stored before (as law 12's) is neither filed nor printed once the sheet
+// names law 25.
+void TestKyufuSeikyuDataLogic::law25BeforeItBeganIsNeitherCalculatedNorFiled()
+{
+    const Month m = fixture(*m_db, 200803);
+    m_db->exec(u"UPDATE R_KYUFU_MONTH SET KOUHI_FUTAN_NO = '25136017' WHERE RIYOUSYA_ID = "_s + QString::number(m.b));
+    m_db->tr().commit();
+    const QString refusal =
+        u"中国残留邦人等支援給付（25）は平成20年04月に始まったため、平成20年03月分には請求できません。\n\r"
+        u"次の利用者は給付管理票の公費負担者番号がこの給付のものです。\n\r・井上　二郎（公費負担者番号「25136017」）\n\r"
+        u"利用者の公費情報で中国残留邦人等支援給付の有効期間を平成20年04月以降とし、それより前の月に受けていた公費"
+        u"（生活保護法（12）など）を登録してから、給付管理票を開いて登録しなおしてください。"_s;
+    logic().FillJigyousyoCombo();
+    logic().LoadSeikyuData(200803, 1, 1, 0);
+    logic().SelectAll(true);
+    logic().Calculate();
+    QCOMPARE(m_prompter.texts(), QStringList{refusal});
+    QCOMPARE(scalar(*m_db, u"SELECT COUNT(*) FROM R_KYUFU_SEIKYU"_s), 0);
+    QVERIFY(m_wait.events.isEmpty());
+
+    // calculated while the sheet named law 12, then the sheet took law 25
+    m_db->exec(u"UPDATE R_KYUFU_MONTH SET KOUHI_FUTAN_NO = '12131015' WHERE RIYOUSYA_ID = "_s + QString::number(m.b));
+    m_db->tr().commit();
+    logic().LoadList();
+    logic().SelectAll(true);
+    m_prompter.answers << Prompter::IDYES;
+    logic().Calculate();
+    QCOMPARE(scalar(*m_db, u"SELECT KOUHI_TANISU FROM R_KYUFU_SEIKYU WHERE RIYOUSYA_ID = "_s + QString::number(m.b)),
+             400);
+    m_db->exec(u"UPDATE R_KYUFU_MONTH SET KOUHI_FUTAN_NO = '25136017' WHERE RIYOUSYA_ID = "_s + QString::number(m.b));
+    m_db->tr().commit();
+    logic().LoadList();
+    logic().SelectAll(true);
+    logic().Directory = m_db->dir();
+    m_prompter.log.clear();
+    logic().WriteSubmissionFile();
+    logic().PrintStatements();
+    logic().PrintClaimForm();
+    logic().PrintClaimList();
+    QCOMPARE(m_prompter.texts(), QStringList(4, refusal));
+    QVERIFY(QDir(m_db->dir()).entryList({u"*.CSV"_s}).isEmpty());
+    QVERIFY(QDir(WorkDataFolder).entryList(QDir::Files).isEmpty());
+    QVERIFY(m_reports.shown.isEmpty());
+    QCOMPARE(scalar(*m_db, u"SELECT COUNT(*) FROM TEMP_KYUFU_SEIKYU"_s), 0);
+}
+
 // An insured recipient who also has a livelihood-protection payer number is claimed from the
 // insurer: the list shows its claim, and the totals count it as insurance, not as public expense.
 void TestKyufuSeikyuDataLogic::insuredWithAPayerIsListedAsInsurance()
@@ -915,7 +969,8 @@ void TestKyufuSeikyuDataLogic::sheetSwitchedToTheCareBenefitForm()
     fixture(*m_db, 201504);
     const int f = person(*m_db, u"加藤"_s, u"六子"_s, u"ｶﾄｳ"_s, 19380808, 2);
     sheet(*m_db, f, 201504, {{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HIHOKENSYA_NO"_s, u"H000066666"_s},
-                             {u"KAIGODO"_s, 13}, {u"KOUHI_FUTAN_NO"_s, u"12131015"_s}, {u"SAKUSEI"_s, 0},
+                             {u"KAIGODO"_s, 13}, {u"KOUHI_FUTAN_NO"_s, u"12131015"_s},
+                             {u"KOUHI_JYUKYU_NO"_s, u"7654321"_s}, {u"SAKUSEI"_s, 0},
                              {u"NON_SERVICE_NO"_s, 2}, {u"NINTEI_START_DATE"_s, 20150401},
                              {u"NINTEI_END_DATE"_s, 20160331}});
     m_db->tr().commit();

@@ -1,9 +1,9 @@
 // 請求計算 against a real database: the fee and amount of every period and mode, the stored rows,
 // the public-expense copy of a recipient without care insurance (and the refusal of one without a
-// payer), a second calculation, a failure in the middle of a run, and how
-// a stored claim differs from what the calculation would store now, the care levels each fee is
-// for, and that a calculation stays done: committed for other terminals, through a later rollback
-// and a kill of the program.
+// payer, or with a payer of law 25 before that law began), a second calculation, a failure in the
+// middle of a run, and how a stored claim differs from what the calculation would store now, the
+// care levels each fee is for, and that a calculation stays done: committed for other terminals,
+// through a later rollback and a kill of the program.
 #include "ClaimScreenFixture.h"
 #include "JigyousyoTanka.h"
 #include "KyufuSeikyuCalc.h"
@@ -153,6 +153,11 @@ void TestKyufuSeikyuCalc::livelihoodProtectionCopy_data()
                                                               << u"insurance"_s;
     }
     QTest::newRow("lower-case h") << 201504 << 1 << u"h000022222"_s << u"12131015"_s << u"insurance"_s;
+    // law 25 (中国残留邦人等支援給付) began on 1 April 2008: nothing to claim from it before
+    QTest::newRow("200803 H and 25") << 200803 << 1 << u"H000022222"_s << u"25131015"_s << u"before the law"_s;
+    QTest::newRow("200803 H and 12") << 200803 << 1 << u"H000022222"_s << u"12131015"_s << u"public"_s;
+    QTest::newRow("200804 H and 25") << 200804 << 1 << u"H000022222"_s << u"25131015"_s << u"public"_s;
+    QTest::newRow("200803 insured with 25") << 200803 << 1 << u"0000022222"_s << u"25131015"_s << u"insurance"_s;
 }
 
 void TestKyufuSeikyuCalc::livelihoodProtectionCopy()
@@ -180,13 +185,15 @@ void TestKyufuSeikyuCalc::livelihoodProtectionCopy()
     const TKyufuSeikyuCalc calc(t.dm(), month, mode, j, 46);
     const int tanka = 1000;
     const int units = month < 200904 ? 650 : month < 201404 ? 412 + 300 : 430 + 300;
-    if (claimed == u"refused"_s) {
-        QCOMPARE(calc.Unclaimable({other, row}), QVector<int>{r});
+    if (claimed == u"refused"_s || claimed == u"before the law"_s) {
+        QCOMPARE(calc.Unclaimable({other, row}), claimed == u"refused"_s ? QVector<int>{r} : QVector<int>());
+        QCOMPARE(calc.BeforeKouhiBegan({other, row}), claimed == u"refused"_s ? QVector<int>() : QVector<int>{r});
         QVERIFY_THROWS_EXCEPTION(MorvintError, calc.Store({other, row}, tanka));
         QCOMPARE(scalar(t, u"SELECT COUNT(*) FROM R_KYUFU_SEIKYU"_s), 0);
         return;
     }
     QVERIFY(calc.Unclaimable({other, row}).isEmpty());
+    QVERIFY(calc.BeforeKouhiBegan({other, row}).isEmpty());
     QCOMPARE(calc.Store({other, row}, tanka), 2);
     const QString where = u" FROM R_KYUFU_SEIKYU WHERE RIYOUSYA_ID = "_s + QString::number(r);
     QCOMPARE(scalar(t, u"SELECT SEIKYU_GAKU"_s + where), units * 10);

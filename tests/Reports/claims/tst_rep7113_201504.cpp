@@ -37,6 +37,7 @@ QList<int> twoRecipients(TestDatabase &t)
     b.name1 = u"佐藤"_s;
     b.hihokensyaNo = u"H000067890"_s;
     b.kouhiFutanNo = u"12131011"_s;
+    b.kouhiJukyuNo = u"1234567"_s;
     b.serviceCode = 0xAF2111;
     return {addRecipient(t, a, 201504), addRecipient(t, b, 201504)};
 }
@@ -147,6 +148,7 @@ void TestRep7113_201504::law25OnItsRow()
     c.name1 = u"陳"_s;
     c.hihokensyaNo = u"H000011111"_s;
     c.kouhiFutanNo = u"25131011"_s;
+    c.kouhiJukyuNo = u"7654321"_s;
     c.serviceCode = 0xAF2111;
     c.seikyuGaku = 4000;
     ids << addRecipient(t, c, 201504);

@@ -22,6 +22,7 @@ Recipient person(int n, const QString &kouhi = QString())
     r.hihokensyaNo = (kouhi.isEmpty() ? u"0"_s : u"H"_s) + QString::number(n).rightJustified(9, u'0');
     r.name2 = QString::number(n);
     r.kouhiFutanNo = kouhi;
+    r.kouhiJukyuNo = kouhi.isEmpty() ? QString() : u"1234567"_s;
     r.ninteiStart = 20080401;
     r.ninteiEnd = 20090331;
     r.keikakuDate = 20080325;

@@ -49,6 +49,12 @@ const QString kConnectFailed = u"データベースの接続に失敗しまし�
 const QString kPickerTitle = u"バックアップ先フォルダの選択"_s;
 const QString kUnverifiable = u"このバックアップファイルには検査用の記録（SHA-256）がないため、壊れていないか確かめられません。\n"
                               "それでも復元しますか？"_s;
+const QString kBackupNotCreated = u"バックアップ先のフォルダにバックアップファイルを作成できませんでした。フォルダが読み取り専用か、書き込みが許可されていないと考えられます。\n"
+                                   "書き込めるフォルダを選んでから、もう一度バックアップを行ってください。"_s;
+const QString kServerBackupNotCreated = u"データベースサーバーがバックアップ先のフォルダにバックアップファイルを作成できませんでした。サーバーからはフォルダが読み取り専用か、書き込みが許可されていないと考えられます。\n"
+                                         "書き込めるフォルダを選ぶか、サーバーの管理者にフォルダの権限を確かめてもらってから、もう一度バックアップを行ってください。"_s;
+const QString kBackupFileDamaged = u"バックアップファイルが途中で切れているか、壊れています。データベースは復元前のままです。\n"
+                                   "別のバックアップファイルから復元してください。"_s;
 const QString kSumMismatch = u"バックアップファイルが作成時の記録と一致しません。壊れているか、書き換えられています。\n"
                              "データの復元は行いませんでした。"_s;
 const QString kOldKept = u"復元前のデータベースをごみ箱に移せなかったため、%1 に残しています。"_s;
@@ -273,6 +279,13 @@ QString MentenanceLogic::serviceFailure(const BackupService::Result &r) const
     return r.unreachable ? serverNotReached(r.message) : r.message;
 }
 
+// The server could not create the backup file in the folder: this machine's own folder, or the
+// server's, which it may see otherwise than this machine does.
+QString MentenanceLogic::backupNotCreated() const
+{
+    return remoteDatabase() ? kServerBackupNotCreated : kBackupNotCreated;
+}
+
 ServerFolder MentenanceLogic::serverFolder(const QString &folder) const
 {
     const ConnectionSettings &s = m_dm.settings();
@@ -431,14 +444,16 @@ bool MentenanceLogic::backupTo(const QString &backupFile, const QString &finalFi
 {
     WaitGuard wait(m_wait, kBackingUp);
     BackupSum sum;
+    bool notCreated = false; // the server could not create the file: said in the office's words already
     try {
         StepReached("backup-commit");
         commitBounded();
         if (installHere)
             QFile::remove(backupFile);
         const BackupService::Result r = m_service.backup(m_dm.settings().databaseName(), backupFile, login());
+        notCreated = r.fileNotOpened;
         if (!r.ok)
-            throw MorvintError(serviceFailure(r));
+            throw MorvintError(notCreated ? withReason(backupNotCreated(), r.message) : serviceFailure(r));
         if (installHere)
             sum = InstallBackupFile(backupFile, finalFile);
         wait.close();
@@ -449,7 +464,7 @@ bool MentenanceLogic::backupTo(const QString &backupFile, const QString &finalFi
             QFile::remove(backupFile);
         // The server's words for a folder it cannot write are its own (often English): the cause
         // that this machine can see, where the folder is this machine's, is said first.
-        const QString cause = installHere ? FileWriteCause(backupFile, 0, errorText(e)) : QString();
+        const QString cause = installHere && !notCreated ? FileWriteCause(backupFile, 0, errorText(e)) : QString();
         m_prompter.ShowErrorMessage(
             withReason(kBackupFailed, cause.isEmpty() ? errorText(e) : cause + u"\n\r"_s + errorText(e)));
         return false;
@@ -481,7 +496,7 @@ bool MentenanceLogic::backupOutOfReach(const QString &finalFile)
                 r = m_service.backup(live, second, login());
             if (!r.ok) {
                 // The server's words for a full disk are its own (English): the office's come first.
-                QString text = serviceFailure(r);
+                QString text = r.fileNotOpened ? withReason(backupNotCreated(), r.message) : serviceFailure(r);
                 if (ReasonSaysDiskFull(r.message))
                     text = DiskFullText() + u"\n\r"_s + text;
                 if (!firstWhole && newest == beside) {
@@ -771,7 +786,7 @@ bool MentenanceLogic::restoreLocal(const QString &backupFile, const KnownBackup 
     try {
         commitBounded();
         const BackupService::Result r = m_service.restore(temp, backupFile, login());
-        QString why = r.message;
+        QString why = r.fileDamaged ? withReason(kBackupFileDamaged, r.message) : r.message;
         if (!r.ok || !probeOpens(temp, &why)) {
             wait.close();
             QFile::remove(temp);
@@ -870,7 +885,7 @@ bool MentenanceLogic::restoreRemote(QString backupFile, const QString &besideFil
             backupFile = besideFile;
         }
     }
-    QString why = said(trial);
+    QString why = trial.fileDamaged ? withReason(kBackupFileDamaged, trial.message) : said(trial);
     if (trial.unreachable)
         return unanswered(withReason(kRestoreFailed, why));
     if (!trial.ok || !probeOpens(journal.temp, &why))

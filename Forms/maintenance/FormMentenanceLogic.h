@@ -99,6 +99,7 @@ private:
     BackupService::Login login() const;
     QString serverNotReached(const QString &reason) const;
     QString serviceFailure(const BackupService::Result &r) const;
+    QString backupNotCreated() const;
     ServerFolder serverFolder(const QString &folder) const;
     bool backupLocal(const QString &folder);
     bool backupRemote(const QString &folder);

@@ -81,6 +81,8 @@ const QString kUnverifiable = u"yesno:このバックアップファイルには
 const QString kSumMismatch = u"error:バックアップファイルが作成時の記録と一致しません。壊れているか、書き換えられています。\n"
                              "データの復元は行いませんでした。"_s;
 const QString kRestoreFailed = u"error:データの復元は失敗しました。"_s;
+const QString kBackupFileDamaged = u"バックアップファイルが途中で切れているか、壊れています。データベースは復元前のままです。\n"
+                                   "別のバックアップファイルから復元してください。"_s;
 
 QString sha256Of(const QByteArray &bytes)
 {
@@ -202,7 +204,8 @@ private slots:
     void backupQuestionsAndRefusals_data();
     void backupQuestionsAndRefusals();
     void failedBackupIsSaidAndKeepsTheOldFile();
-    void protectedBackupFolderIsSaid();
+    void backupFolderThatCannotBeWrittenIsSaid_data();
+    void backupFolderThatCannotBeWrittenIsSaid();
     void restoreRoundTrip();
     void flippedByteIsRefusedBeforeAnyRestore_data();
     void flippedByteIsRefusedBeforeAnyRestore();
@@ -387,22 +390,63 @@ void TestMentenance::backupQuestionsAndRefusals()
     QVERIFY(!QFile::exists(f.t.dir() + u"/MORVINT.FBK"_s));
 }
 
-// A backup folder that may not be written (made immutable: the administrator, who passes every mode
-// check, is refused too): the cause in the office's words before the server's own.
-void TestMentenance::protectedBackupFolderIsSaid()
+void TestMentenance::backupFolderThatCannotBeWrittenIsSaid_data()
 {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("an immutable folder") << u"immutable"_s;
+    QTest::newRow("a read-only disk") << u"read-only"_s;
+    QTest::newRow("read-only for the server only") << u"server"_s;
+}
+
+// A backup folder that may not be written, for the administrator too, who passes every mode
+// check: made immutable, a read-only disk, or a folder that this machine writes and the server
+// sees read-only (a server of the test's own, with the folder bound read-only in a mount namespace
+// of its own). What happened and what to do come in the office's words, the server's own after
+// them; the old backup and the history are as they were.
+void TestMentenance::backupFolderThatCannotBeWrittenIsSaid()
+{
+    QFETCH(QString, how);
     Fixture f;
     const QString folder = f.makeFolder(u"bk"_s);
-    if (QProcess::execute(u"chattr"_s, {u"+i"_s, folder}) != 0)
-        QSKIP("a folder cannot be made immutable here (chattr +i needs root and a file system that keeps the flag)");
-    const auto writable = qScopeGuard([&] { QProcess::execute(u"chattr"_s, {u"-i"_s, folder}); });
+    writeFile(folder + u"/MORVINT.FBK"_s, "old");
+    std::optional<QScopeGuard<std::function<void()>>> undo;
+    std::unique_ptr<PrivateServer> server;
+    QString head = u"バックアップ先のフォルダにバックアップファイルを作成できませんでした。フォルダが読み取り専用か、書き込みが許可されていないと考えられます。\n"
+                   "書き込めるフォルダを選んでから、もう一度バックアップを行ってください。"_s;
+    if (how == u"immutable"_s) {
+        if (QProcess::execute(u"chattr"_s, {u"+i"_s, folder}) != 0)
+            QSKIP("a folder cannot be made immutable here (chattr +i needs root and a file system that keeps the flag)");
+        undo.emplace(std::function<void()>([folder] { QProcess::execute(u"chattr"_s, {u"-i"_s, folder}); }));
+    } else if (how == u"read-only"_s) {
+        if (QProcess::execute(u"mount"_s, {u"--bind"_s, u"-o"_s, u"ro"_s, folder, folder}) != 0)
+            QSKIP("a folder cannot be made read-only here (a bind mount needs root)");
+        undo.emplace(std::function<void()>([folder] { QProcess::execute(u"umount"_s, {folder}); }));
+    } else {
+        if (qEnvironmentVariable("MORVINT_TEST_SERVER").isEmpty())
+            QSKIP("MORVINT_TEST_SERVER is not set");
+        server = std::make_unique<PrivateServer>(
+            f.folder(u"fb"_s), QStringList{u"unshare"_s, u"-m"_s, u"--propagation"_s, u"private"_s, u"sh"_s, u"-c"_s,
+                                           u"mount --bind -o ro \"$0\" \"$0\" && exec \"$@\""_s, folder});
+        if (!server->start())
+            QSKIP("no server with a mount namespace of its own can be started here (needs root)");
+        f.t.reachThrough(server->server());
+        head = u"データベースサーバーがバックアップ先のフォルダにバックアップファイルを作成できませんでした。サーバーからはフォルダが読み取り専用か、書き込みが許可されていないと考えられます。\n"
+               "書き込めるフォルダを選ぶか、サーバーの管理者にフォルダの権限を確かめてもらってから、もう一度バックアップを行ってください。"_s;
+    }
     f.logic.FileName = folder;
+    f.prompter.answers = {Prompter::IDYES};
     QVERIFY(!f.logic.backup());
-    const QString shown = f.log().last();
-    const QString head = u"error:"_s + kBackupFailed + u"\n\r"_s
-                         + u"このフォルダに書き込む権限がありません（読み取り専用か、保護されたフォルダです）。\n\r"_s;
-    QVERIFY2(shown.startsWith(head) && shown.size() > head.size(), qPrintable(shown));
+    const QStringList log = f.log();
+    QCOMPARE(log.first(), u"yesno:既に同名のファイルが存在します。上書きしてもよろしいですか？:0"_s);
+    QCOMPARE(log.size(), 2);
+    // the server's own words follow on a line of their own
+    const QString said = u"error:"_s + kBackupFailed + u"\n\r"_s + head + u"\n\r"_s;
+    QVERIFY2(log[1].startsWith(said) && log[1].size() > said.size(), qPrintable(log[1]));
+    QVERIFY(!f.wait.open);
+    QCOMPARE(readAll(folder + u"/MORVINT.FBK"_s), QByteArray("old"));
     QCOMPARE(f.historyRows(), 0);
+    if (server)
+        f.t.db().close();
 }
 
 void TestMentenance::failedBackupIsSaidAndKeepsTheOldFile()
@@ -712,6 +756,11 @@ void TestMentenance::damagedBackupLeavesTheLiveDatabaseAsItWas()
         QVERIFY2(log[0].startsWith(kRestoreFailed + u"\n\r"_s) && log[0].size() > kRestoreFailed.size() + 2,
                  qPrintable(log[0]));
         QCOMPARE(f.library.restores, 1);
+    }
+    // a file cut short is said to be so in the office's words, the library's own after them
+    if (!sumKept && damage == u"truncated"_s) {
+        const QString said = kRestoreFailed + u"\n\r"_s + kBackupFileDamaged + u"\n\r"_s;
+        QVERIFY2(log[0].startsWith(said) && log[0].size() > said.size(), qPrintable(log[0]));
     }
     QVERIFY(!f.wait.open);
     QCOMPARE(QDir(f.t.dir()).entryList(QDir::Files), QStringList{u"MORVINT.FDB"_s});

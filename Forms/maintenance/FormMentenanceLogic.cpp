@@ -55,6 +55,9 @@ const QString kServerBackupNotCreated = u"データベースサーバーがバ�
                                          "書き込めるフォルダを選ぶか、サーバーの管理者にフォルダの権限を確かめてもらってから、もう一度バックアップを行ってください。"_s;
 const QString kBackupFileDamaged = u"バックアップファイルが途中で切れているか、壊れています。データベースは復元前のままです。\n"
                                    "別のバックアップファイルから復元してください。"_s;
+const QString kSumFileDamaged = u"このバックアップファイルの検査用の記録（SHA-256）が壊れているため、バックアップファイルが壊れていないか確かめられません。\n"
+                                 "検査用の記録：%1\n"
+                                 "それでも復元しますか？"_s;
 const QString kSumMismatch = u"バックアップファイルが作成時の記録と一致しません。壊れているか、書き換えられています。\n"
                              "データの復元は行いませんでした。"_s;
 const QString kOldKept = u"復元前のデータベースをごみ箱に移せなかったため、%1 に残しています。"_s;
@@ -615,10 +618,14 @@ QString MentenanceLogic::connectionFailure(const std::exception &e) const
 
 // The sums recorded for this backup file: those beside it; without them, those that this
 // database's history keeps for backups into the same folder. Sums of backups elsewhere say nothing
-// about this file.
-QList<BackupSum> MentenanceLogic::recordedSums(const QString &backupFile, const QList<HistoryRow> &history) const
+// about this file. SumFileDamaged: a sum file lies beside it but records no sum.
+QList<BackupSum> MentenanceLogic::recordedSums(const QString &backupFile, const QList<HistoryRow> &history,
+                                               bool *sumFileDamaged) const
 {
-    QList<BackupSum> sums = ReadBackupSums(BackupSumFileName(backupFile));
+    const BackupSumFile beside = ReadBackupSumFile(BackupSumFileName(backupFile));
+    if (sumFileDamaged)
+        *sumFileDamaged = beside.state == BackupSumFile::Damaged;
+    QList<BackupSum> sums = beside.sums;
     if (!sums.isEmpty())
         return sums;
     for (const HistoryRow &row : history)
@@ -634,13 +641,20 @@ QList<BackupSum> MentenanceLogic::recordedSums(const QString &backupFile, const 
 bool MentenanceLogic::backupVerified(const QString &backupFile, bool readable, const KnownBackup &known,
                                      const QList<HistoryRow> &history, const QString &historyUnread)
 {
-    const QList<BackupSum> sums = readable ? recordedSums(backupFile, history) : QList<BackupSum>();
+    bool sumFileDamaged = false;
+    const QList<BackupSum> sums = readable ? recordedSums(backupFile, history, &sumFileDamaged) : QList<BackupSum>();
     if (sums.isEmpty() && readable && !historyUnread.isEmpty()) {
         m_prompter.ShowErrorMessage(withReason(kRestoreFailed, historyUnread));
         return false;
     }
-    if (sums.isEmpty())
-        return m_prompter.ShowYesNoMessage(kUnverifiable, Prompter::MB_DEFBUTTON2) == Prompter::IDYES;
+    if (sums.isEmpty()) {
+        // A damaged sum file says nothing of the backup beside it, but it is not a backup made
+        // without one either: the question says which.
+        const QString question = sumFileDamaged
+                                     ? kSumFileDamaged.arg(QDir::toNativeSeparators(BackupSumFileName(backupFile)))
+                                     : kUnverifiable;
+        return m_prompter.ShowYesNoMessage(question, Prompter::MB_DEFBUTTON2) == Prompter::IDYES;
+    }
     if (sums.contains(known.sum))
         return true;
     m_prompter.ShowErrorMessage(kSumMismatch + u"\n"_s + QDir::toNativeSeparators(backupFile) + u"\nSHA-256: "_s

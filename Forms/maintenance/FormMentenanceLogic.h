@@ -109,7 +109,8 @@ private:
     QList<HistoryRow> readHistory();
     QDateTime madeAt(const QString &backupFile, const BackupSum &sum, const QList<HistoryRow> &history) const;
     QString connectionFailure(const std::exception &e) const;
-    QList<BackupSum> recordedSums(const QString &backupFile, const QList<HistoryRow> &history) const;
+    QList<BackupSum> recordedSums(const QString &backupFile, const QList<HistoryRow> &history,
+                                  bool *sumFileDamaged = nullptr) const;
     bool backupVerified(const QString &backupFile, bool readable, const KnownBackup &known,
                         const QList<HistoryRow> &history, const QString &historyUnread);
     bool restoreLocal(const QString &backupFile, const KnownBackup &known);

@@ -211,6 +211,8 @@ private slots:
     void flippedByteIsRefusedBeforeAnyRestore();
     void backupWithoutRecordedSumIsRestoredOnlyAfterAQuestion_data();
     void backupWithoutRecordedSumIsRestoredOnlyAfterAQuestion();
+    void damagedSumFileIsSaidToBeDamaged_data();
+    void damagedSumFileIsSaidToBeDamaged();
     void unreadHistorySumsAreSaidAndNothingIsRestored();
     void restoreQuestionsAndRefusals_data();
     void restoreQuestionsAndRefusals();
@@ -625,6 +627,66 @@ void TestMentenance::backupWithoutRecordedSumIsRestoredOnlyAfterAQuestion()
     QStringList expected{kAskRestore};
     if (answer >= 0)
         expected << kUnverifiable;
+    if (restored)
+        expected << u"info:リストアは正常に終了しました。"_s;
+    QCOMPARE(f.log(), expected);
+    QCOMPARE(f.library.restores, restored ? 1 : 0);
+    QCOMPARE(f.knownName(), restored ? u"千代田区"_s : u"港区"_s);
+}
+
+void TestMentenance::damagedSumFileIsSaidToBeDamaged_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<bool>("historyKeepsSum");
+    QTest::addColumn<int>("answer"); // -1: nothing is asked
+    QTest::newRow("garbage, declined") << u"garbage"_s << false << int(Prompter::IDNO);
+    QTest::newRow("cut short, declined") << u"truncated"_s << false << int(Prompter::IDNO);
+    QTest::newRow("300 MB, declined") << u"huge"_s << false << int(Prompter::IDNO);
+    QTest::newRow("a folder, accepted") << u"folder"_s << false << int(Prompter::IDYES);
+    QTest::newRow("garbage, the history keeps the sum") << u"garbage"_s << true << -1;
+}
+
+// The sum file beside a sound backup is damaged: the question says that it is damaged, not that
+// there is none. A sum kept in the history still verifies the backup without a question.
+void TestMentenance::damagedSumFileIsSaidToBeDamaged()
+{
+    QFETCH(QString, damage);
+    QFETCH(bool, historyKeepsSum);
+    QFETCH(int, answer);
+    Fixture f;
+    const QString folder = f.makeFolder(u"bk"_s);
+    f.logic.FileName = folder;
+    QVERIFY(f.logic.backup());
+    f.rename(u"港区"_s);
+    const QString sumFile = folder + u"/MORVINT.FBK.sha256"_s;
+    const QByteArray written = readAll(sumFile);
+    QVERIFY(QFile::remove(sumFile));
+    if (damage == u"folder"_s) {
+        QVERIFY(QDir().mkdir(sumFile));
+    } else {
+        QFile file(sumFile);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        if (damage == u"garbage"_s)
+            file.write(QByteArray(300, '\xA5'));
+        else if (damage == u"truncated"_s)
+            file.write(written.left(40));
+        else // its own lines first, then far more than a sum file holds
+            QVERIFY(file.write(written) == written.size() && file.resize(300LL * 1024 * 1024));
+    }
+    if (!historyKeepsSum)
+        f.t.exec(u"UPDATE T_BACKUP SET SHA256 = NULL, FILE_SIZE = NULL"_s);
+
+    f.prompter.log.clear();
+    f.prompter.answers = {Prompter::IDYES};
+    if (answer >= 0)
+        f.prompter.answers << answer;
+    const bool restored = answer != Prompter::IDNO;
+    QCOMPARE(f.logic.restore(), restored);
+    QStringList expected{kAskRestore};
+    if (answer >= 0)
+        expected << u"yesno:このバックアップファイルの検査用の記録（SHA-256）が壊れているため、バックアップファイルが壊れていないか確かめられません。\n"
+                    "検査用の記録："_s
+                        + QDir::toNativeSeparators(sumFile) + u"\nそれでも復元しますか？:256"_s;
     if (restored)
         expected << u"info:リストアは正常に終了しました。"_s;
     QCOMPARE(f.log(), expected);

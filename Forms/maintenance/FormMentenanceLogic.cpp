@@ -352,14 +352,17 @@ void MentenanceLogic::chooseBackupFolder()
 
 // When the backup in Folder was made, as this computer sees the file there (invalid when it does
 // not): the time the history records for that very backup, else the file's own time. Only a file
-// of a size the history records can be one of its backups, so only such a file is summed.
+// of a size the history records can be one of its backups, so only such a file is summed. A
+// server's folder where this machine sees no backup may be out of its reach: the backup there is
+// known by the history alone, as its last backup into that folder.
 QDateTime MentenanceLogic::backupTimeIn(const QString &folder)
 {
     if (folder.trimmed().isEmpty())
         return QDateTime();
     const QString file = withSeparator(folder) + backupFileName();
     const QFileInfo info(file);
-    if (!info.isFile())
+    const bool seenHere = info.isFile();
+    if (!seenHere && !remoteDatabase())
         return QDateTime();
     QList<HistoryRow> history;
     try {
@@ -367,6 +370,8 @@ QDateTime MentenanceLogic::backupTimeIn(const QString &folder)
     } catch (const std::exception &) {
         // Not known: the file's own time is shown.
     }
+    if (!seenHere)
+        return lastBackupInto(folder, history);
     BackupSum sum;
     for (const HistoryRow &row : std::as_const(history))
         if (row.sum.size == info.size()) {
@@ -594,6 +599,16 @@ QList<MentenanceLogic::HistoryRow> MentenanceLogic::readHistory()
     return rows;
 }
 
+// The time of the history's last backup into Folder (invalid when it records none): all that is
+// known of a server's folder out of this machine's reach.
+QDateTime MentenanceLogic::lastBackupInto(const QString &folder, const QList<HistoryRow> &history) const
+{
+    for (const HistoryRow &row : history)
+        if (sameFolder(row.folder, folder))
+            return row.time;
+    return QDateTime();
+}
+
 // When BackupFile was made: the time this computer's history records for that very backup (the
 // same sum), else the file's own time. A backup copied in from elsewhere thus shows its own time,
 // not the time of this computer's last backup into the folder.
@@ -712,6 +727,8 @@ bool MentenanceLogic::restore()
             return false;
         }
         known.time = madeAt(backupFile, known.sum, history);
+    } else {
+        known.time = lastBackupInto(FileName, history);
     }
     // The question names the backup and when it was made; the screen shows the same time.
     BackupTime = known.time;

@@ -107,6 +107,7 @@ private:
     bool backupOutOfReach(const QString &finalFile);
     void recordBackup(const BackupSum &sum, const QDateTime &when);
     QList<HistoryRow> readHistory();
+    QDateTime lastBackupInto(const QString &folder, const QList<HistoryRow> &history) const;
     QDateTime madeAt(const QString &backupFile, const BackupSum &sum, const QList<HistoryRow> &history) const;
     QString connectionFailure(const std::exception &e) const;
     QList<BackupSum> recordedSums(const QString &backupFile, const QList<HistoryRow> &history,

@@ -1180,6 +1180,11 @@ void TestMentenance::serverFolderOutOfThisMachinesReach()
     QCOMPARE(QFileInfo(theirs + u"/MORVINT.FBK.tmp"_s).size(), QFileInfo(theirs + u"/MORVINT.FBK"_s).size());
     QVERIFY(QDir(folder).entryList(QDir::Files).isEmpty());
     QCOMPARE(f.t.scalar(u"SELECT COUNT(*) FROM T_BACKUP WHERE SHA256 IS NULL"_s), 1);
+    // the folder typed shows the backup there, known to the history alone
+    f.clock.set(f.clock.now().addSecs(3600));
+    f.logic.FileName = folder;
+    f.logic.showBackupIn();
+    QCOMPARE(f.logic.BackupTime, f.clock.now().addSecs(-3600));
 
     f.rename(u"港区"_s);
     f.prompter.log.clear();

@@ -31,6 +31,9 @@ public:
     // host unknown, or the connection lost on the way.
     bool isServerUnreachable() const { return IsServerUnreachableCode(m_gdsCode); }
     static bool IsServerUnreachableCode(long gdsCode);
+    // Of those: the server took the connection and gave the attach no answer within the connect
+    // timeout (stopped or hung, not gone).
+    bool isAttachUnanswered() const;
 
 private:
     long m_sqlCode;

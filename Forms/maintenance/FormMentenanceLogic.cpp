@@ -292,7 +292,12 @@ QString MentenanceLogic::backupNotCreated() const
 ServerFolder MentenanceLogic::serverFolder(const QString &folder) const
 {
     const ConnectionSettings &s = m_dm.settings();
-    return CheckServerFolder(m_dm.DB_MORVINT, s.Host, folder, s.User, s.Password);
+    ServerFolder reach = CheckServerFolder(m_dm.DB_MORVINT, s.Host, folder, s.User, s.Password);
+    // The check's reason names the file it tried the folder with, a name of the program's own that
+    // tells the office nothing: the server and the folder are said without it.
+    if (reach.reach == ServerFolder::NotReached)
+        reach.message = ServerNotReachedMessage(s.Host, folder, m_dm.DB_MORVINT.ConnectTimeout);
+    return reach;
 }
 
 // Two spellings of one folder (history rows keep the folder as it was typed).
@@ -323,19 +328,23 @@ void MentenanceLogic::load()
     DatabasePath = m_dm.settings().Path;
     FileName.clear();
     BackupTime = QDateTime();
+    // Bounded as every read of a server here: a server that stopped answering is said, as the
+    // backup and the restore say it, and the screen opens all the same.
     try {
-        TQuery q(&m_dm.DB_MORVINT, &m_dm.IBTransaction1);
-        q.SQL << u"SELECT"_s << u"  BACKUP_ID,"_s << u"  FILE_NAME,"_s << u"  BACKUP_TIME"_s << u"FROM"_s
-              << u"  T_BACKUP"_s << u"ORDER BY"_s << u"  BACKUP_ID DESC"_s;
-        q.open();
-        if (!q.eof()) {
-            FileName = q.fieldByName(u"FILE_NAME"_s).asString();
-            if (!q.fieldByName(u"BACKUP_TIME"_s).isNull())
-                BackupTime = q.fieldByName(u"BACKUP_TIME"_s).asDateTime();
-        }
-        q.close();
+        m_dm.DB_MORVINT.boundedCall([this] {
+            TQuery q(&m_dm.DB_MORVINT, &m_dm.IBTransaction1);
+            q.SQL << u"SELECT"_s << u"  BACKUP_ID,"_s << u"  FILE_NAME,"_s << u"  BACKUP_TIME"_s << u"FROM"_s
+                  << u"  T_BACKUP"_s << u"ORDER BY"_s << u"  BACKUP_ID DESC"_s;
+            q.open();
+            if (!q.eof()) {
+                FileName = q.fieldByName(u"FILE_NAME"_s).asString();
+                if (!q.fieldByName(u"BACKUP_TIME"_s).isNull())
+                    BackupTime = q.fieldByName(u"BACKUP_TIME"_s).asDateTime();
+            }
+            q.close();
+        });
     } catch (const std::exception &e) {
-        m_prompter.ShowErrorMessage(u"前回のバックアップの記録を読み込めませんでした。\n\r"_s + errorText(e));
+        m_prompter.ShowErrorMessage(u"前回のバックアップの記録を読み込めませんでした。\n\r"_s + connectionFailure(e));
     }
 }
 
@@ -435,6 +444,21 @@ bool MentenanceLogic::backupLocal(const QString &folder)
 // file is checked and put in place here; elsewhere the server writes it twice.
 bool MentenanceLogic::backupRemote(const QString &folder)
 {
+    // The server is asked first on the program's own connection, as a restore first reads the
+    // history there: a server that stopped answering is then said in the same words by both,
+    // after one wait, before anything else is tried. The shared work is committed later, just
+    // before the copy.
+    try {
+        m_dm.DB_MORVINT.boundedCall([this] {
+            TQuery q(&m_dm.DB_MORVINT, &m_dm.IBTransaction1);
+            q.SQL << u"SELECT 1 FROM RDB$DATABASE"_s;
+            q.open();
+            q.close();
+        });
+    } catch (const std::exception &e) {
+        m_prompter.ShowErrorMessage(withReason(kBackupFailed, connectionFailure(e)));
+        return false;
+    }
     const ServerFolder reach = serverFolder(folder);
     if (reach.reach == ServerFolder::NotReached) {
         m_prompter.ShowErrorMessage(withReason(kBackupFailed, reach.message));
@@ -623,11 +647,20 @@ QDateTime MentenanceLogic::madeAt(const QString &backupFile, const BackupSum &su
 
 // A failure on the program's connection in the office's words: a server that stopped answering is
 // said as such (the bounded call has put it so), one not reached as such, else the database's own.
+// A step after such a cut attaches anew, and the same server, still stopped, takes the connection
+// and gives the attach no answer: that is said in the same words, whichever step met it first.
 QString MentenanceLogic::connectionFailure(const std::exception &e) const
 {
     const auto *fb = dynamic_cast<const FbError *>(&e);
-    if (!fb || !fb->isServerUnreachable() || fb->message().startsWith(m_dm.DB_MORVINT.stoppedAnsweringMessage()))
+    if (!fb || !fb->isServerUnreachable())
         return errorText(e);
+    if (fb->message().startsWith(m_dm.DB_MORVINT.stoppedAnsweringMessage())) {
+        m_serverStoppedAnswering = true;
+        return errorText(e);
+    }
+    if (m_serverStoppedAnswering && fb->isAttachUnanswered())
+        return m_dm.DB_MORVINT.stoppedAnsweringMessage();
+    m_serverStoppedAnswering = false;
     return serverNotReached(errorText(e));
 }
 

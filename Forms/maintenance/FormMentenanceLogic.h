@@ -127,4 +127,7 @@ private:
     WaitWindow &m_wait;
     BackupService &m_service;
     const Clock &m_clock;
+    // The server stopped answering the program's connection while the screen was open: an attach
+    // that it then leaves unanswered is the same fault.
+    mutable bool m_serverStoppedAnswering = false;
 };

@@ -234,6 +234,8 @@ private slots:
     void stoppedServerEndsBackupAndRestoreAtTheTimeout_data();
     void stoppedServerEndsBackupAndRestoreAtTheTimeout();
     void restoreFromAStoppedServerEndsAfterOneWait();
+    void stoppedServerIsSaidAlikeByEveryStep_data();
+    void stoppedServerIsSaidAlikeByEveryStep();
     void restoreQuestionGivesTheBackupFilesOwnTime_data();
     void restoreQuestionGivesTheBackupFilesOwnTime();
 };
@@ -1137,7 +1139,8 @@ void TestMentenance::silentServerEndsBackupAndRestoreAtTheConnectTimeout()
     QVERIFY(!f.logic.backup());
     QCOMPARE(f.log().size(), 1);
     QVERIFY2(f.log()[0].startsWith(u"error:"_s + kBackupFailed + u"\n\r"_s + reached), qPrintable(f.log()[0]));
-    QVERIFY2(f.log()[0].contains(folderHere ? f.logic.FileName : s.Path), qPrintable(f.log()[0]));
+    // the program's own connection is tried first: it names the database there
+    QVERIFY2(f.log()[0].contains(s.Path), qPrintable(f.log()[0]));
     QVERIFY(!f.wait.open);
 
     f.prompter.log.clear();
@@ -1443,6 +1446,62 @@ void TestMentenance::restoreFromAStoppedServerEndsAfterOneWait()
     QVERIFY2(took < 3000 + 2000, qPrintable(QString::number(took)));
     QVERIFY(!f.wait.open);
     QCOMPARE(f.library.restores, 0);
+    QCOMPARE(f.knownName(), u"千代田区"_s);
+    f.t.db().close();
+}
+
+void TestMentenance::stoppedServerIsSaidAlikeByEveryStep_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::newRow("the screen opens, then backup, then restore") << QStringList{u"load"_s, u"backup"_s, u"restore"_s};
+    QTest::newRow("restore, then backup") << QStringList{u"restore"_s, u"backup"_s};
+}
+
+// The server that the program is connected to stops (SIGSTOP) before the clerk acts: the history
+// read as the screen opens, the backup and the restore each say in the same words that the server
+// stopped answering, whichever of them meets it first (and so cuts the connection that the next
+// one then makes anew), naming no file of the program's own and with no bare "database error".
+void TestMentenance::stoppedServerIsSaidAlikeByEveryStep()
+{
+    if (qEnvironmentVariable("MORVINT_TEST_SERVER").isEmpty())
+        QSKIP("MORVINT_TEST_SERVER is not set");
+    QFETCH(QStringList, steps);
+    Fixture f;
+    const QString folder = f.makeFolder(u"bk"_s);
+    PrivateServer server(f.folder(u"fb"_s));
+    QVERIFY(server.start());
+    f.t.reachThrough(server.server());
+    f.t.db().ConnectTimeout = 2;
+    f.logic.FileName = folder;
+    QVERIFY(f.logic.backup());
+    QCOMPARE(f.knownName(), u"千代田区"_s); // the program's connection is open
+    const QString stopped = f.t.db().stoppedAnsweringMessage();
+    QVERIFY(stopped.contains(u"が応答しなくなりました（2 秒"_s));
+
+    server.pause();
+    const auto resume = qScopeGuard([&] { server.resume(); });
+    for (const QString &step : steps) {
+        f.prompter.log.clear();
+        f.prompter.answers = {Prompter::IDYES, Prompter::IDYES};
+        QString head;
+        if (step == u"load"_s) {
+            f.logic.load();
+            f.logic.FileName = folder;
+            head = u"error:前回のバックアップの記録を読み込めませんでした。"_s;
+        } else if (step == u"backup"_s) {
+            QVERIFY(!f.logic.backup());
+            head = u"error:"_s + kBackupFailed;
+        } else {
+            QVERIFY(!f.logic.restore());
+            head = kRestoreFailed;
+        }
+        const QStringList log = f.log();
+        QVERIFY2(log.size() == 1, qPrintable(step + u": "_s + log.join(u"\n--\n"_s)));
+        QCOMPARE(log[0], head + u"\n\r"_s + stopped);
+        QVERIFY(!f.wait.open);
+    }
+    QCOMPARE(f.library.restores, 0);
+    server.resume();
     QCOMPARE(f.knownName(), u"千代田区"_s);
     f.t.db().close();
 }

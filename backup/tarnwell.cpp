@@ -531,13 +531,16 @@ public:
     // The verdict after drain(): the service's own error, an input request, or an error line.
     bool succeeded()
     {
-        if (m_failed)
-            return false;
-        if (m_askedForInput) {
+        // A service that asked for the next volume ends as it likes (the server may close the
+        // service's connection as it gives up): the backup file ended early all the same.
+        if (m_askedForInput && !m_bound.hung()) {
             m_endedEarly = true;
-            fail("the backup file ended before the restore was complete" + outputSuffix());
+            m_failed = true;
+            m_message = "the backup file ended before the restore was complete" + outputSuffix();
             return false;
         }
+        if (m_failed)
+            return false;
         if (tarnwell::hasErrorLine(m_output)) {
             fail(m_output);
             return false;

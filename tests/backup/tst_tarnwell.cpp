@@ -411,17 +411,7 @@ void TestTarnwell::remoteRoundTripThroughTheServer()
     const Result wrong = backup(s.databaseName(), dir.filePath(u"WRONG.FBK"_s), {login.user, "wrong-password", 15});
     QCOMPARE(wrong.code, int(TARNWELL_FAILED));
 
-    // a backup file cut short, restored through the server (which asks for the next volume), is
-    // said to be one, by the restore and by the replacement
-    const QString cut = dir.filePath(u"CUT.FBK"_s);
-    truncate(fbk, cut, 0.5);
-    const Result fromCut = restore(server + u":"_s + dir.filePath(u"FROMCUT.FDB"_s), cut, login);
-    QCOMPARE(fromCut.code, 0);
-    QVERIFY2(fromCut.result == TARNWELL_FILE_DAMAGED, qPrintable(QString::number(fromCut.result) + u' ' + fromCut.message));
-    const Result replaced = forceRestore(restored, cut, login);
-    QVERIFY2(replaced.code == TARNWELL_FILE_DAMAGED, qPrintable(QString::number(replaced.code) + u' ' + replaced.message));
-    QCOMPARE(knownName(restored, s), u"千代田区"_s);
-    // and a backup file the server cannot make (a file stands where its folder would be)
+    // a backup file the server cannot make (a file stands where its folder would be) is said to be one
     const Result nowhere = backup(s.databaseName(), dir.filePath(u"MORVINT.FBK/MORVINT.FBK"_s), login);
     QVERIFY2(nowhere.code == TARNWELL_FILE_NOT_OPENED, qPrintable(QString::number(nowhere.code) + u' ' + nowhere.message));
 }

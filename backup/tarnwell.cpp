@@ -92,6 +92,28 @@ bool failedStatus(const ISC_STATUS *status)
     return status[0] == 1 && status[1] != 0;
 }
 
+// The backup service's codes for a backup file that a restore found cut short or damaged.
+bool damagedFileCode(ISC_STATUS code)
+{
+    switch (code) {
+    case isc_gbak_unexp_eof:
+    case isc_gbak_bkup_corrupt:
+    case isc_gbak_inv_bkup_ver:
+    case isc_gbak_inv_bkup_ver2:
+    case isc_gbak_missing_bkup_desc:
+    case isc_gbak_unk_rec_type:
+    case isc_gbak_exp_data_type:
+    case isc_gbak_rec_len_exp:
+    case isc_gbak_inv_rec_len:
+    case isc_gbak_xdr_len_expected:
+    case isc_gbak_read_error:
+    case isc_gbak_file_outof_sequence:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // An attach that found no server: no answer within the connect timeout, refused, no such host.
 bool unreachableStatus(const ISC_STATUS *status)
 {
@@ -570,7 +592,7 @@ public:
         if (failedStatus(status) || m_bound.hung()) {
             m_handle = 0;
             m_unreachable = unreachableStatus(status) || m_bound.hung();
-            fail(failure(status));
+            fail(failure(status), status);
             return false;
         }
         return true;
@@ -586,7 +608,7 @@ public:
             isc_service_start(status, &m_handle, nullptr, static_cast<unsigned short>(request.size()), request.data());
         });
         if (failedStatus(status) || m_bound.hung()) {
-            fail(failure(status));
+            fail(failure(status), status);
             return false;
         }
         return true;
@@ -617,7 +639,7 @@ public:
                                   sendNow.data(), sizeof request, request, sizeof buffer, buffer);
             }, kServiceQueryAtLeast);
             if (failedStatus(status) || m_bound.hung()) {
-                fail(failure(status));
+                fail(failure(status), status);
                 return;
             }
             const tarnwell::ServiceReply parsed = tarnwell::parseServiceReply(buffer, sizeof buffer);
@@ -639,12 +661,16 @@ public:
     // The verdict after drain(): the service's own error, an input request, or an error line.
     bool succeeded()
     {
-        if (m_failed)
-            return false;
-        if (m_askedForInput) {
-            fail("the backup file ended before the restore was complete" + outputSuffix());
+        // A service that asked for the next volume ends as it likes (the server may close the
+        // service's connection as it gives up): the backup file ended early all the same.
+        if (m_askedForInput && !m_bound.hung()) {
+            m_endedEarly = true;
+            m_failed = true;
+            m_message = "the backup file ended before the restore was complete" + outputSuffix();
             return false;
         }
+        if (m_failed)
+            return false;
         if (tarnwell::hasErrorLine(m_output)) {
             fail(m_output);
             return false;
@@ -655,12 +681,29 @@ public:
     const std::string &message() const { return m_message; }
     const std::string &output() const { return m_output; }
 
+    // What became of a run that did not succeed, as the server's code and the run tell it.
+    int failure() const
+    {
+        if (hung())
+            return TARNWELL_STOPPED_ANSWERING;
+        if (unreachable())
+            return TARNWELL_UNREACHABLE;
+        if (m_endedEarly || damagedFileCode(m_code))
+            return TARNWELL_FILE_DAMAGED;
+        if (m_code == isc_gbak_open_bkup_error)
+            return TARNWELL_FILE_NOT_OPENED;
+        return TARNWELL_FAILED;
+    }
+
 private:
-    void fail(const std::string &text)
+    // The first failure is the one reported, with its code when the server gave one.
+    void fail(const std::string &text, const ISC_STATUS *status = nullptr)
     {
         m_failed = true;
         if (m_message.empty())
             m_message = text;
+        if (m_code == 0 && status && failedStatus(status))
+            m_code = status[1];
     }
     std::string outputSuffix() const { return m_output.empty() ? std::string() : "\n" + m_output; }
     // The server's words, after the cut when the call did not come back in time.
@@ -680,6 +723,8 @@ private:
     bool m_unreachable = false;
     bool m_wantsInput = false;
     bool m_askedForInput = false;
+    bool m_endedEarly = false;
+    ISC_STATUS m_code = 0;
 };
 
 void putError(char *errorText, int size, const std::string &text)
@@ -711,9 +756,7 @@ int runService(const Target &target, const Login &login, const std::string &requ
     message = run.message();
     if (message.empty())
         message = "the service failed";
-    if (run.hung())
-        return TARNWELL_STOPPED_ANSWERING;
-    return run.unreachable() ? TARNWELL_UNREACHABLE : TARNWELL_FAILED;
+    return run.failure();
 }
 
 std::string restoreRequest(const Target &target, const char *backupFileName, unsigned int options)
@@ -853,9 +896,9 @@ private:
 // After a restore that the service called finished: the restore keeps the new database shut down
 // while it works and brings it online as its last step, so a database that cannot be opened or is
 // still shut down was not restored to its end (a truncated backup file ends a restore that way,
-// without any error from the service).
+// without any error from the service: EndedEarly is then set).
 bool restoredDatabaseIsOnline(const Target &target, const Login &login, const std::string &output,
-                              std::string &message)
+                              std::string &message, bool &endedEarly)
 {
     Attachment db;
     if (!db.attach(target, login)) {
@@ -870,6 +913,7 @@ bool restoredDatabaseIsOnline(const Target &target, const Login &login, const st
     if (mode == 0)
         return true;
     // The last line the restore wrote says how far it came.
+    endedEarly = true;
     const std::string last = tarnwell::lastOutputLine(output);
     message = "the backup file ended before the restore was complete";
     if (!last.empty())
@@ -950,15 +994,21 @@ int runRestore(const Target &target, const Login &login, const char *backupFileN
     bool ok = run.succeeded();
     if (!ok && run.unreachable()) {
         message = run.message();
-        return run.hung() ? TARNWELL_STOPPED_ANSWERING : TARNWELL_UNREACHABLE;
+        return run.failure();
     }
-    if (!ok)
+    int rc = TARNWELL_OK;
+    if (!ok) {
         message = run.message().empty() ? std::string("the restore failed") : run.message();
-    else
-        ok = restoredDatabaseIsOnline(target, login, run.output(), message);
+        rc = run.failure();
+    } else {
+        bool endedEarly = false;
+        ok = restoredDatabaseIsOnline(target, login, run.output(), message, endedEarly);
+        if (!ok)
+            rc = endedEarly ? TARNWELL_FILE_DAMAGED : TARNWELL_FAILED;
+    }
     if (!ok && newDatabase && !existedBefore)
         dropIncomplete(target, login);
-    return ok ? TARNWELL_OK : TARNWELL_FAILED;
+    return rc;
 }
 
 // How many connections other than the asking one have the database open; -1 when it cannot be
@@ -1053,27 +1103,33 @@ TARNWELL_API int FireBuckup(const char *DatabaseName, const char *BackupFileName
 }
 
 TARNWELL_API bool FireRestore(const char *DatabaseName, const char *BackupFileName, const char *UserName,
-                              const char *Password, int ConnectTimeout, char *ErrorText, int ErrorTextSize)
+                              const char *Password, int ConnectTimeout, char *ErrorText, int ErrorTextSize,
+                              int *Result)
 {
+    const auto result = [Result](int rc) {
+        if (Result)
+            *Result = rc;
+        return rc == TARNWELL_OK;
+    };
     try {
         putError(ErrorText, ErrorTextSize, std::string());
         if (missing(DatabaseName) || missing(BackupFileName)) {
             putError(ErrorText, ErrorTextSize, "no database or backup file name");
-            return false;
+            return result(TARNWELL_BAD_ARGUMENTS);
         }
         const Target target = splitName(DatabaseName);
         std::string message;
         const Login login = loginOf(UserName, Password, ConnectTimeout);
         if (!loginFits(login, message)) {
             putError(ErrorText, ErrorTextSize, message);
-            return false;
+            return result(TARNWELL_BAD_ARGUMENTS);
         }
         const int rc = runRestore(target, login, BackupFileName, isc_spb_res_create, true, message);
         putError(ErrorText, ErrorTextSize, message);
-        return rc == TARNWELL_OK;
+        return result(rc);
     } catch (...) {
         putError(ErrorText, ErrorTextSize, "the restore failed unexpectedly");
-        return false;
+        return result(TARNWELL_FAILED);
     }
 }
 

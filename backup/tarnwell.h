@@ -53,7 +53,12 @@ enum TarnwellResult {
     TARNWELL_REFUSED = 2,      // FireForceRestore: the target is open by a connection
     TARNWELL_BAD_ARGUMENTS = 3, // a name is missing
     TARNWELL_UNREACHABLE = 4,   // the server did not answer within the connect timeout, or refused
-    TARNWELL_STOPPED_ANSWERING = 5 // the server took the connection and then did not answer in time
+    TARNWELL_STOPPED_ANSWERING = 5, // the server took the connection and then did not answer in time
+    TARNWELL_FILE_NOT_OPENED = 6,   // the server could not open the backup file: a backup could not
+                                    // create it (the folder may not be written there), a restore
+                                    // could not read it
+    TARNWELL_FILE_DAMAGED = 7       // a restore: the backup file ends early or holds what no backup
+                                    // holds; nothing was restored from it
 };
 
 // Backs DatabaseName up into BackupFileName (created or overwritten). TARNWELL_OK only when the
@@ -64,10 +69,10 @@ TARNWELL_API int FireBuckup(const char *DatabaseName, const char *BackupFileName
 
 // Restores BackupFileName into a new database DatabaseName (page size 4096). Fails when that
 // file exists. True only when the restore went through to its end. An incomplete new database is
-// removed again.
+// removed again. Result (may be null) receives the TarnwellResult of the call.
 TARNWELL_API bool FireRestore(const char *DatabaseName, const char *BackupFileName,
                               const char *UserName, const char *Password, int ConnectTimeout,
-                              char *ErrorText, int ErrorTextSize);
+                              char *ErrorText, int ErrorTextSize, int *Result);
 
 // Restores BackupFileName into DatabaseName, replacing an existing database. The backup is first
 // restored beside the target ("TRIAL_" + its name) and replaces it only when that went through to

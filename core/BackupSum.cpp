@@ -60,13 +60,27 @@ QList<BackupSum> ParseBackupSums(const QByteArray &text)
     return out;
 }
 
+BackupSumFile ReadBackupSumFile(const QString &sumFile)
+{
+    // A sum file is a few lines; anything far larger is not one of ours.
+    constexpr qint64 kLargest = 64 * 1024;
+    BackupSumFile out;
+    const QFileInfo info(sumFile);
+    if (!info.exists() && !info.isSymLink())
+        return out;
+    out.state = BackupSumFile::Damaged;
+    QFile f(sumFile);
+    if (!info.isFile() || info.size() > kLargest || !f.open(QIODevice::ReadOnly))
+        return out;
+    out.sums = ParseBackupSums(f.read(kLargest));
+    if (!out.sums.isEmpty())
+        out.state = BackupSumFile::Read;
+    return out;
+}
+
 QList<BackupSum> ReadBackupSums(const QString &sumFile)
 {
-    QFile f(sumFile);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    // A sum file is a few lines; anything far larger is not one of ours.
-    return ParseBackupSums(f.read(64 * 1024));
+    return ReadBackupSumFile(sumFile).sums;
 }
 
 void WriteBackupSums(const QString &sumFile, const QString &backupName, const QList<BackupSum> &sums)

@@ -22,7 +22,20 @@ QString BackupSumFileName(const QString &backupFile);
 
 // The lines "<sha256>  <size>  <file name>" of a sum file; a line of any other form is skipped.
 QList<BackupSum> ParseBackupSums(const QByteArray &text);
-// The sums recorded beside a backup file; empty when there is no sum file.
+// What lies beside a backup file as its sum file.
+struct BackupSumFile
+{
+    enum State {
+        Missing, // there is none
+        Read,    // sums holds what it records
+        Damaged, // it records no sum: not a file, not readable, far larger than a sum file, or none
+                 // of its lines a sum (garbage, or cut short)
+    } state = Missing;
+    QList<BackupSum> sums;
+};
+// Reads at most the few kilobytes a sum file takes: a larger file is not one of ours and is not read.
+BackupSumFile ReadBackupSumFile(const QString &sumFile);
+// The sums recorded beside a backup file; empty when there is no sum file or it is damaged.
 QList<BackupSum> ReadBackupSums(const QString &sumFile);
 // Replaces the sum file in one step. Throws std::runtime_error (naming a full disk) on failure.
 void WriteBackupSums(const QString &sumFile, const QString &backupName, const QList<BackupSum> &sums);

@@ -109,6 +109,7 @@ QString statusReason(const ISC_STATUS *status, bool remote = false)
         case isc_read_only_database:
             return QStringLiteral("データベースへの書き込み権限がありません。");
         case isc_network_error:
+        case isc_connect_reject: // no answer to the attach within the connect timeout
         case isc_net_connect_err:
         case isc_net_lookup_err:
         case isc_net_read_err:
@@ -274,6 +275,11 @@ QString EngineLockFolder()
 bool FbError::isLockConflict() const
 {
     return isConflictCode(ISC_STATUS(m_gdsCode));
+}
+
+bool FbError::isAttachUnanswered() const
+{
+    return m_gdsCode == isc_connect_reject;
 }
 
 bool FbError::IsServerUnreachableCode(long gdsCode)

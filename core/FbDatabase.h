@@ -35,6 +35,9 @@ public:
     // not take its lock on the file (the error's own code is then the engine's I/O error).
     bool isDatabaseInUse() const { return m_databaseInUse; }
     void setDatabaseInUse(bool inUse) { m_databaseInUse = inUse; }
+    // Of those: the server took the connection and gave the attach no answer within the connect
+    // timeout (stopped or hung, not gone).
+    bool isAttachUnanswered() const;
 
 private:
     long m_sqlCode;

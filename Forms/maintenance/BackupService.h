@@ -21,6 +21,8 @@ public:
         bool unreachable = false; // the server did not answer within the connect timeout, or refused
         QString message;          // the server's message of a failure
         bool stoppedAnswering = false; // unreachable: it took the connection, then did not answer in time
+        bool fileNotOpened = false; // the server could not open the backup file (a backup: create it there)
+        bool fileDamaged = false;   // a restore: the backup file ends early or is damaged; nothing restored
     };
     virtual ~BackupService() = default;
     virtual Result backup(const QString &databaseName, const QString &backupFile, const Login &login) = 0;

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScopedValueRollback>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -153,7 +154,11 @@ TfrmMentenance::TfrmMentenance(ScreenContext &context, QWidget *owner, BackupSer
     bkGrid->setVerticalSpacing(10);
     bkGrid->addWidget(fieldLabel(GroupBackup, u"バックアップ先"_s), 0, 0);
     bkGrid->addLayout(folderRow, 0, 1);
-    bkGrid->addWidget(fieldLabel(GroupBackup, u"前回バックアップ日時"_s), 1, 0);
+    // The panel shows when the backup in the folder above was made, the one a restore would use:
+    // not the last backup made, which may lie in another folder.
+    QLabel *backupTimeLabel = fieldLabel(GroupBackup, u"フォルダ内のバックアップ作成日時"_s);
+    backupTimeLabel->setObjectName(u"LabelBackupTime"_s);
+    bkGrid->addWidget(backupTimeLabel, 1, 0);
     bkGrid->addWidget(PanelBackupTime, 1, 1);
     bkGrid->addLayout(actions, 2, 0, 1, 2);
     bkGrid->setColumnStretch(1, 1);
@@ -205,8 +210,18 @@ TfrmMentenance::TfrmMentenance(ScreenContext &context, QWidget *owner, BackupSer
     m_logic = std::make_unique<MentenanceLogic>(context.dm, context.prompter, context.folders, *wait, *service,
                                                 context.clock);
     m_logic->BackupTimeChanged = [this] { PanelBackupTime->setText(m_logic->backupTimeText()); };
-    // Beside the typed folder the panel shows the backup there, the one a restore would use.
+    // Beside the typed folder the panel shows the backup there, the one a restore would use, as
+    // the folder is typed and when the field is left. While the keys come, the panel waits for a
+    // pause: on a server, each look asks the server for the backup history.
     EditFileName->installEventFilter(this);
+    m_typedFolder = new QTimer(this);
+    m_typedFolder->setSingleShot(true);
+    m_typedFolder->setInterval(300);
+    connect(m_typedFolder, &QTimer::timeout, this, [this] {
+        if (!m_busy)
+            takeTypedFolder();
+    });
+    connect(EditFileName, &QLineEdit::textEdited, m_typedFolder, qOverload<>(&QTimer::start));
     // The host goes into the settings file, the folder into the backup history.
     GuardTextEdit(EditIP, u"ＩＰ"_s, context.prompter);
     BindColumnEdit(EditFileName, u"バックアップ先"_s, u"T_BACKUP", u"FILE_NAME", context.prompter);
@@ -234,7 +249,16 @@ void TfrmMentenance::controlsToLogic()
 {
     m_logic->Remote = rbRemote->isChecked();
     m_logic->IP = EditIP->text();
+    takeTypedFolder();
+}
+
+// A folder the logic has not seen yet: the panel then shows the backup there.
+void TfrmMentenance::takeTypedFolder()
+{
+    if (EditFileName->text() == m_logic->FileName)
+        return;
     m_logic->FileName = EditFileName->text();
+    m_logic->showBackupIn();
 }
 
 void TfrmMentenance::logicToControls()
@@ -306,9 +330,9 @@ void TfrmMentenance::focusConnectionSetting()
 
 bool TfrmMentenance::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == EditFileName && !m_busy && IsControlExit(event) && EditFileName->text() != m_logic->FileName) {
-        m_logic->FileName = EditFileName->text();
-        m_logic->showBackupIn();
+    if (watched == EditFileName && !m_busy && IsControlExit(event)) {
+        m_typedFolder->stop();
+        takeTypedFolder();
     }
     return TfrmBase::eventFilter(watched, event);
 }

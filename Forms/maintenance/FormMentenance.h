@@ -14,6 +14,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
+class QTimer;
 class WaitWindow;
 struct ScreenContext;
 
@@ -56,6 +57,7 @@ protected:
 
 private:
     void controlsToLogic();
+    void takeTypedFolder();
     void logicToControls();
     void focusConnectionSetting();
 
@@ -64,5 +66,6 @@ private:
     std::unique_ptr<MentenanceLogic> m_logic;
     bool m_focusConnection = false;
     bool m_busy = false; // a flow of the logic is running
+    QTimer *m_typedFolder = nullptr; // the pause after a key in the folder field
 };
 

@@ -50,6 +50,15 @@ const QString kConnectFailed = u"データベースの接続に失敗しまし�
 const QString kPickerTitle = u"バックアップ先フォルダの選択"_s;
 const QString kUnverifiable = u"このバックアップファイルには検査用の記録（SHA-256）がないため、壊れていないか確かめられません。\n"
                               "それでも復元しますか？"_s;
+const QString kBackupNotCreated = u"バックアップ先のフォルダにバックアップファイルを作成できませんでした。フォルダが読み取り専用か、書き込みが許可されていないと考えられます。\n"
+                                   "書き込めるフォルダを選んでから、もう一度バックアップを行ってください。"_s;
+const QString kServerBackupNotCreated = u"データベースサーバーがバックアップ先のフォルダにバックアップファイルを作成できませんでした。サーバーからはフォルダが読み取り専用か、書き込みが許可されていないと考えられます。\n"
+                                         "書き込めるフォルダを選ぶか、サーバーの管理者にフォルダの権限を確かめてもらってから、もう一度バックアップを行ってください。"_s;
+const QString kBackupFileDamaged = u"バックアップファイルが途中で切れているか、壊れています。データベースは復元前のままです。\n"
+                                   "別のバックアップファイルから復元してください。"_s;
+const QString kSumFileDamaged = u"このバックアップファイルの検査用の記録（SHA-256）が壊れているため、バックアップファイルが壊れていないか確かめられません。\n"
+                                 "検査用の記録：%1\n"
+                                 "それでも復元しますか？"_s;
 const QString kSumMismatch = u"バックアップファイルが作成時の記録と一致しません。壊れているか、書き換えられています。\n"
                              "データの復元は行いませんでした。"_s;
 const QString kOldKept = u"復元前のデータベースをごみ箱に移せなかったため、%1 に残しています。"_s;
@@ -326,10 +335,22 @@ QString MentenanceLogic::serviceFailure(const BackupService::Result &r) const
     return r.unreachable ? serverNotReached(r.message) : r.message;
 }
 
+// The server could not create the backup file in the folder: this machine's own folder, or the
+// server's, which it may see otherwise than this machine does.
+QString MentenanceLogic::backupNotCreated() const
+{
+    return remoteDatabase() ? kServerBackupNotCreated : kBackupNotCreated;
+}
+
 ServerFolder MentenanceLogic::serverFolder(const QString &folder) const
 {
     const ConnectionSettings &s = m_dm.settings();
-    return CheckServerFolder(m_dm.DB_MORVINT, s.Host, folder, s.User, s.Password);
+    ServerFolder reach = CheckServerFolder(m_dm.DB_MORVINT, s.Host, folder, s.User, s.Password);
+    // The check's reason names the file it tried the folder with, a name of the program's own that
+    // tells the office nothing: the server and the folder are said without it.
+    if (reach.reach == ServerFolder::NotReached)
+        reach.message = ServerNotReachedMessage(s.Host, folder, m_dm.DB_MORVINT.ConnectTimeout);
+    return reach;
 }
 
 // Two spellings of one folder (history rows keep the folder as it was typed).
@@ -360,19 +381,23 @@ void MentenanceLogic::load()
     DatabasePath = m_dm.settings().Path;
     FileName.clear();
     BackupTime = QDateTime();
+    // Bounded as every read of a server here: a server that stopped answering is said, as the
+    // backup and the restore say it, and the screen opens all the same.
     try {
-        TQuery q(&m_dm.DB_MORVINT, &m_dm.IBTransaction1);
-        q.SQL << u"SELECT"_s << u"  BACKUP_ID,"_s << u"  FILE_NAME,"_s << u"  BACKUP_TIME"_s << u"FROM"_s
-              << u"  T_BACKUP"_s << u"ORDER BY"_s << u"  BACKUP_ID DESC"_s;
-        q.open();
-        if (!q.eof()) {
-            FileName = q.fieldByName(u"FILE_NAME"_s).asString();
-            if (!q.fieldByName(u"BACKUP_TIME"_s).isNull())
-                BackupTime = q.fieldByName(u"BACKUP_TIME"_s).asDateTime();
-        }
-        q.close();
+        m_dm.DB_MORVINT.boundedCall([this] {
+            TQuery q(&m_dm.DB_MORVINT, &m_dm.IBTransaction1);
+            q.SQL << u"SELECT"_s << u"  BACKUP_ID,"_s << u"  FILE_NAME,"_s << u"  BACKUP_TIME"_s << u"FROM"_s
+                  << u"  T_BACKUP"_s << u"ORDER BY"_s << u"  BACKUP_ID DESC"_s;
+            q.open();
+            if (!q.eof()) {
+                FileName = q.fieldByName(u"FILE_NAME"_s).asString();
+                if (!q.fieldByName(u"BACKUP_TIME"_s).isNull())
+                    BackupTime = q.fieldByName(u"BACKUP_TIME"_s).asDateTime();
+            }
+            q.close();
+        });
     } catch (const std::exception &e) {
-        m_prompter.ShowErrorMessage(u"前回のバックアップの記録を読み込めませんでした。\n\r"_s + errorText(e));
+        m_prompter.ShowErrorMessage(u"前回のバックアップの記録を読み込めませんでした。\n\r"_s + connectionFailure(e));
     }
 }
 
@@ -389,14 +414,17 @@ void MentenanceLogic::chooseBackupFolder()
 
 // When the backup in Folder was made, as this computer sees the file there (invalid when it does
 // not): the time the history records for that very backup, else the file's own time. Only a file
-// of a size the history records can be one of its backups, so only such a file is summed.
+// of a size the history records can be one of its backups, so only such a file is summed. A
+// server's folder where this machine sees no backup may be out of its reach: the backup there is
+// known by the history alone, as its last backup into that folder.
 QDateTime MentenanceLogic::backupTimeIn(const QString &folder)
 {
     if (folder.trimmed().isEmpty())
         return QDateTime();
     const QString file = withSeparator(folder) + backupFileName();
     const QFileInfo info(file);
-    if (!info.isFile())
+    const bool seenHere = info.isFile();
+    if (!seenHere && !remoteDatabase())
         return QDateTime();
     QList<HistoryRow> history;
     try {
@@ -404,6 +432,8 @@ QDateTime MentenanceLogic::backupTimeIn(const QString &folder)
     } catch (const std::exception &) {
         // Not known: the file's own time is shown.
     }
+    if (!seenHere)
+        return lastBackupInto(folder, history);
     BackupSum sum;
     for (const HistoryRow &row : std::as_const(history))
         if (row.sum.size == info.size()) {
@@ -467,6 +497,21 @@ bool MentenanceLogic::backupLocal(const QString &folder)
 // file is checked and put in place here; elsewhere the server writes it twice.
 bool MentenanceLogic::backupRemote(const QString &folder)
 {
+    // The server is asked first on the program's own connection, as a restore first reads the
+    // history there: a server that stopped answering is then said in the same words by both,
+    // after one wait, before anything else is tried. The shared work is committed later, just
+    // before the copy.
+    try {
+        m_dm.DB_MORVINT.boundedCall([this] {
+            TQuery q(&m_dm.DB_MORVINT, &m_dm.IBTransaction1);
+            q.SQL << u"SELECT 1 FROM RDB$DATABASE"_s;
+            q.open();
+            q.close();
+        });
+    } catch (const std::exception &e) {
+        m_prompter.ShowErrorMessage(withReason(kBackupFailed, connectionFailure(e)));
+        return false;
+    }
     const ServerFolder reach = serverFolder(folder);
     if (reach.reach == ServerFolder::NotReached) {
         m_prompter.ShowErrorMessage(withReason(kBackupFailed, reach.message));
@@ -484,14 +529,16 @@ bool MentenanceLogic::backupTo(const QString &backupFile, const QString &finalFi
 {
     WaitGuard wait(m_wait, kBackingUp);
     BackupSum sum;
+    bool notCreated = false; // the server could not create the file: said in the office's words already
     try {
         StepReached("backup-commit");
         commitBounded();
         if (installHere)
             QFile::remove(backupFile);
         const BackupService::Result r = m_service.backup(m_dm.settings().databaseName(), backupFile, login());
+        notCreated = r.fileNotOpened;
         if (!r.ok)
-            throw MorvintError(serviceFailure(r));
+            throw MorvintError(notCreated ? withReason(backupNotCreated(), r.message) : serviceFailure(r));
         if (installHere)
             sum = InstallBackupFile(backupFile, finalFile);
         wait.close();
@@ -502,7 +549,7 @@ bool MentenanceLogic::backupTo(const QString &backupFile, const QString &finalFi
             QFile::remove(backupFile);
         // The server's words for a folder it cannot write are its own (often English): the cause
         // that this machine can see, where the folder is this machine's, is said first.
-        const QString cause = installHere ? FileWriteCause(backupFile, 0, errorText(e)) : QString();
+        const QString cause = installHere && !notCreated ? FileWriteCause(backupFile, 0, errorText(e)) : QString();
         m_prompter.ShowErrorMessage(
             withReason(kBackupFailed, cause.isEmpty() ? errorText(e) : cause + u"\n\r"_s + errorText(e)));
         return false;
@@ -534,7 +581,7 @@ bool MentenanceLogic::backupOutOfReach(const QString &finalFile)
                 r = m_service.backup(live, second, login());
             if (!r.ok) {
                 // The server's words for a full disk are its own (English): the office's come first.
-                QString text = serviceFailure(r);
+                QString text = r.fileNotOpened ? withReason(backupNotCreated(), r.message) : serviceFailure(r);
                 if (ReasonSaysDiskFull(r.message))
                     text = DiskFullText() + u"\n\r"_s + text;
                 if (!firstWhole && newest == beside) {
@@ -629,6 +676,16 @@ QList<MentenanceLogic::HistoryRow> MentenanceLogic::readHistory()
     return rows;
 }
 
+// The time of the history's last backup into Folder (invalid when it records none): all that is
+// known of a server's folder out of this machine's reach.
+QDateTime MentenanceLogic::lastBackupInto(const QString &folder, const QList<HistoryRow> &history) const
+{
+    for (const HistoryRow &row : history)
+        if (sameFolder(row.folder, folder))
+            return row.time;
+    return QDateTime();
+}
+
 // When BackupFile was made: the time this computer's history records for that very backup (the
 // same sum), else the file's own time. A backup copied in from elsewhere thus shows its own time,
 // not the time of this computer's last backup into the folder.
@@ -643,20 +700,33 @@ QDateTime MentenanceLogic::madeAt(const QString &backupFile, const BackupSum &su
 
 // A failure on the program's connection in the office's words: a server that stopped answering is
 // said as such (the bounded call has put it so), one not reached as such, else the database's own.
+// A step after such a cut attaches anew, and the same server, still stopped, takes the connection
+// and gives the attach no answer: that is said in the same words, whichever step met it first.
 QString MentenanceLogic::connectionFailure(const std::exception &e) const
 {
     const auto *fb = dynamic_cast<const FbError *>(&e);
-    if (!fb || !fb->isServerUnreachable() || fb->message().startsWith(m_dm.DB_MORVINT.stoppedAnsweringMessage()))
+    if (!fb || !fb->isServerUnreachable())
         return errorText(e);
+    if (fb->message().startsWith(m_dm.DB_MORVINT.stoppedAnsweringMessage())) {
+        m_serverStoppedAnswering = true;
+        return errorText(e);
+    }
+    if (m_serverStoppedAnswering && fb->isAttachUnanswered())
+        return m_dm.DB_MORVINT.stoppedAnsweringMessage();
+    m_serverStoppedAnswering = false;
     return serverNotReached(errorText(e));
 }
 
 // The sums recorded for this backup file: those beside it; without them, those that this
 // database's history keeps for backups into the same folder. Sums of backups elsewhere say nothing
-// about this file.
-QList<BackupSum> MentenanceLogic::recordedSums(const QString &backupFile, const QList<HistoryRow> &history) const
+// about this file. SumFileDamaged: a sum file lies beside it but records no sum.
+QList<BackupSum> MentenanceLogic::recordedSums(const QString &backupFile, const QList<HistoryRow> &history,
+                                               bool *sumFileDamaged) const
 {
-    QList<BackupSum> sums = ReadBackupSums(BackupSumFileName(backupFile));
+    const BackupSumFile beside = ReadBackupSumFile(BackupSumFileName(backupFile));
+    if (sumFileDamaged)
+        *sumFileDamaged = beside.state == BackupSumFile::Damaged;
+    QList<BackupSum> sums = beside.sums;
     if (!sums.isEmpty())
         return sums;
     for (const HistoryRow &row : history)
@@ -672,13 +742,20 @@ QList<BackupSum> MentenanceLogic::recordedSums(const QString &backupFile, const 
 bool MentenanceLogic::backupVerified(const QString &backupFile, bool readable, const KnownBackup &known,
                                      const QList<HistoryRow> &history, const QString &historyUnread)
 {
-    const QList<BackupSum> sums = readable ? recordedSums(backupFile, history) : QList<BackupSum>();
+    bool sumFileDamaged = false;
+    const QList<BackupSum> sums = readable ? recordedSums(backupFile, history, &sumFileDamaged) : QList<BackupSum>();
     if (sums.isEmpty() && readable && !historyUnread.isEmpty()) {
         m_prompter.ShowErrorMessage(withReason(kRestoreFailed, historyUnread));
         return false;
     }
-    if (sums.isEmpty())
-        return m_prompter.ShowYesNoMessage(kUnverifiable, Prompter::MB_DEFBUTTON2) == Prompter::IDYES;
+    if (sums.isEmpty()) {
+        // A damaged sum file says nothing of the backup beside it, but it is not a backup made
+        // without one either: the question says which.
+        const QString question = sumFileDamaged
+                                     ? kSumFileDamaged.arg(QDir::toNativeSeparators(BackupSumFileName(backupFile)))
+                                     : kUnverifiable;
+        return m_prompter.ShowYesNoMessage(question, Prompter::MB_DEFBUTTON2) == Prompter::IDYES;
+    }
     if (sums.contains(known.sum))
         return true;
     m_prompter.ShowErrorMessage(kSumMismatch + u"\n"_s + QDir::toNativeSeparators(backupFile) + u"\nSHA-256: "_s
@@ -741,6 +818,8 @@ bool MentenanceLogic::restore()
             return false;
         }
         known.time = madeAt(backupFile, known.sum, history);
+    } else {
+        known.time = lastBackupInto(FileName, history);
     }
     // The question names the backup and when it was made; the screen shows the same time.
     BackupTime = known.time;
@@ -845,7 +924,7 @@ bool MentenanceLogic::restoreLocal(const QString &backupFile, const KnownBackup 
     try {
         commitBounded();
         const BackupService::Result r = m_service.restore(temp, backupFile, login());
-        QString why = r.message;
+        QString why = r.fileDamaged ? withReason(kBackupFileDamaged, r.message) : r.message;
         if (!r.ok || !probeOpens(temp, &why)) {
             wait.close();
             QFile::remove(temp);
@@ -998,7 +1077,7 @@ bool MentenanceLogic::restoreRemote(QString backupFile, const QString &besideFil
             backupFile = besideFile;
         }
     }
-    QString why = said(trial);
+    QString why = trial.fileDamaged ? withReason(kBackupFileDamaged, trial.message) : said(trial);
     if (trial.unreachable)
         return unanswered(withReason(kRestoreFailed, why));
     if (!trial.ok || !probeOpens(journal.temp, &why))

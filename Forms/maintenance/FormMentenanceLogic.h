@@ -101,6 +101,7 @@ private:
     BackupService::Login login() const;
     QString serverNotReached(const QString &reason) const;
     QString serviceFailure(const BackupService::Result &r) const;
+    QString backupNotCreated() const;
     ServerFolder serverFolder(const QString &folder) const;
     bool backupLocal(const QString &folder);
     bool backupRemote(const QString &folder);
@@ -108,9 +109,11 @@ private:
     bool backupOutOfReach(const QString &finalFile);
     void recordBackup(const BackupSum &sum, const QDateTime &when);
     QList<HistoryRow> readHistory();
+    QDateTime lastBackupInto(const QString &folder, const QList<HistoryRow> &history) const;
     QDateTime madeAt(const QString &backupFile, const BackupSum &sum, const QList<HistoryRow> &history) const;
     QString connectionFailure(const std::exception &e) const;
-    QList<BackupSum> recordedSums(const QString &backupFile, const QList<HistoryRow> &history) const;
+    QList<BackupSum> recordedSums(const QString &backupFile, const QList<HistoryRow> &history,
+                                  bool *sumFileDamaged = nullptr) const;
     bool backupVerified(const QString &backupFile, bool readable, const KnownBackup &known,
                         const QList<HistoryRow> &history, const QString &historyUnread);
     bool restoreLocal(const QString &backupFile, const KnownBackup &known);
@@ -128,4 +131,7 @@ private:
     WaitWindow &m_wait;
     BackupService &m_service;
     const Clock &m_clock;
+    // The server stopped answering the program's connection while the screen was open: an attach
+    // that it then leaves unanswered is the same fault.
+    mutable bool m_serverStoppedAnswering = false;
 };

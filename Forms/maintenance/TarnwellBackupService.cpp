@@ -13,6 +13,8 @@ BackupService::Result libraryResult(int code, const char *error)
     r.refused = code == TARNWELL_REFUSED;
     r.stoppedAnswering = code == TARNWELL_STOPPED_ANSWERING;
     r.unreachable = code == TARNWELL_UNREACHABLE || r.stoppedAnswering;
+    r.fileNotOpened = code == TARNWELL_FILE_NOT_OPENED;
+    r.fileDamaged = code == TARNWELL_FILE_DAMAGED;
     r.message = QString::fromLocal8Bit(error);
     return r;
 }
@@ -33,10 +35,11 @@ BackupService::Result TarnwellBackupService::restore(const QString &databaseName
                                                      const Login &login)
 {
     char error[4096];
+    int code = TARNWELL_FAILED;
     const bool ok = FireRestore(QFile::encodeName(databaseName).constData(), QFile::encodeName(backupFile).constData(),
                                 login.user.toUtf8().constData(), login.password.toUtf8().constData(),
-                                login.connectTimeout, error, sizeof error);
-    return libraryResult(ok ? TARNWELL_OK : TARNWELL_FAILED, error);
+                                login.connectTimeout, error, sizeof error, &code);
+    return libraryResult(ok ? TARNWELL_OK : code, error);
 }
 
 BackupService::Result TarnwellBackupService::forceRestore(const QString &databaseName, const QString &backupFile,

@@ -46,6 +46,7 @@ struct Result
 {
     int code = -1;
     QString message;
+    int result = -1; // restore: the TarnwellResult that FireRestore gave beside its code (1 or 0)
 };
 
 Result backup(const QString &db, const QString &file, const Login &l)
@@ -63,7 +64,7 @@ Result restore(const QString &db, const QString &file, const Login &l)
     char err[2048];
     Result r;
     r.code = FireRestore(QFile::encodeName(db).constData(), QFile::encodeName(file).constData(), l.user.constData(),
-                         l.password.constData(), l.connectTimeout, err, sizeof err)
+                         l.password.constData(), l.connectTimeout, err, sizeof err, &r.result)
         ? 1
         : 0;
     r.message = QString::fromLocal8Bit(err);
@@ -142,7 +143,8 @@ private slots:
     void truncatedBackupFailsAndLeavesNothing_data();
     void truncatedBackupFailsAndLeavesNothing();
     void forceRestoreRefusesTheOpenDatabase();
-    void backupIntoAMissingFolderFails();
+    void backupFileThatCannotBeMadeFails_data();
+    void backupFileThatCannotBeMadeFails();
     void missingNamesAreRefused();
     void silentServerEndsEachCallAtTheConnectTimeout();
     void remoteRoundTripThroughTheServer();
@@ -256,6 +258,8 @@ void TestTarnwell::truncatedBackupFailsAndLeavesNothing()
     QVERIFY2(clock.elapsed() < 15000, "the restore waited for input");
     QCOMPARE(r.code, 0);
     QVERIFY(!r.message.isEmpty());
+    // said as a backup file cut short, not as any failure
+    QVERIFY2(r.result == TARNWELL_FILE_DAMAGED, qPrintable(QString::number(r.result) + u' ' + r.message));
     QVERIFY2(!QFile::exists(target), "the half-restored database was left behind");
 
     // the live database beside it is as it was
@@ -267,7 +271,7 @@ void TestTarnwell::truncatedBackupFailsAndLeavesNothing()
     t.db().close();
     QVERIFY(QFile::copy(t.path(), copy));
     const Result f = forceRestore(copy, cut, login);
-    QCOMPARE(f.code, int(TARNWELL_FAILED));
+    QVERIFY2(f.code == TARNWELL_FILE_DAMAGED, qPrintable(QString::number(f.code) + u' ' + f.message));
     QVERIFY(!f.message.isEmpty());
 }
 
@@ -293,11 +297,38 @@ void TestTarnwell::forceRestoreRefusesTheOpenDatabase()
     QCOMPARE(knownName(t.path(), t.dm().settings()), u"千代田区"_s);
 }
 
-void TestTarnwell::backupIntoAMissingFolderFails()
+void TestTarnwell::backupFileThatCannotBeMadeFails_data()
 {
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("a folder that does not exist") << u"no such folder"_s;
+    QTest::newRow("a path under a regular file") << u"a file/bk"_s;
+    QTest::newRow("a read-only disk") << u"read-only"_s;
+}
+
+// The backup file cannot be made where it is asked for: said as such, not as any failure.
+void TestTarnwell::backupFileThatCannotBeMadeFails()
+{
+    QFETCH(QString, folder);
     TestDatabase t;
-    const Result r = backup(t.path(), t.dir() + u"/no such folder/MORVINT.FBK"_s, Login::of(t.dm().settings()));
-    QCOMPARE(r.code, int(TARNWELL_FAILED));
+    {
+        QFile file(t.dir() + u"/a file"_s);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    const QString readOnly = t.dir() + u"/read-only"_s;
+    QVERIFY(QDir().mkdir(readOnly));
+    bool mounted = false;
+    const auto unmount = qScopeGuard([&] {
+        if (mounted)
+            QProcess::execute(u"umount"_s, {readOnly});
+    });
+    if (folder == u"read-only"_s) {
+        // read-only for the administrator too, who passes every permission check
+        mounted = QProcess::execute(u"mount"_s, {u"-t"_s, u"tmpfs"_s, u"-o"_s, u"ro,size=64k"_s, u"tmpfs"_s, readOnly}) == 0;
+        if (!mounted)
+            QSKIP("a read-only disk cannot be mounted here (mounting a tmpfs needs root)");
+    }
+    const Result r = backup(t.path(), t.dir() + u'/' + folder + u"/MORVINT.FBK"_s, Login::of(t.dm().settings()));
+    QVERIFY2(r.code == TARNWELL_FILE_NOT_OPENED, qPrintable(QString::number(r.code) + u' ' + r.message));
     QVERIFY(!r.message.isEmpty());
     // and a database that isn't there
     const Result m = backup(t.dir() + u"/NONE.FDB"_s, t.dir() + u"/NONE.FBK"_s, Login::of(t.dm().settings()));
@@ -310,7 +341,10 @@ void TestTarnwell::missingNamesAreRefused()
     char err[64] = "x";
     QCOMPARE(FireBuckup(nullptr, "/tmp/x.fbk", "SYSDBA", "", 0, err, sizeof err), int(TARNWELL_BAD_ARGUMENTS));
     QVERIFY(err[0] != '\0');
-    QCOMPARE(FireRestore("/tmp/x.fdb", "", "SYSDBA", "", 0, nullptr, 0), false);
+    int result = -1;
+    QCOMPARE(FireRestore("/tmp/x.fdb", "", "SYSDBA", "", 0, nullptr, 0, &result), false);
+    QCOMPARE(result, int(TARNWELL_BAD_ARGUMENTS));
+    QCOMPARE(FireRestore("/tmp/x.fdb", "", "SYSDBA", "", 0, nullptr, 0, nullptr), false);
     QCOMPARE(FireForceRestore("", "/tmp/x.fbk", nullptr, nullptr, 0, err, 1), int(TARNWELL_BAD_ARGUMENTS));
     QCOMPARE(err[0], '\0'); // cut to the buffer, still terminated
 }
@@ -378,6 +412,10 @@ void TestTarnwell::remoteRoundTripThroughTheServer()
     // the server's password is checked: a wrong one fails the backup
     const Result wrong = backup(s.databaseName(), dir.filePath(u"WRONG.FBK"_s), {login.user, "wrong-password", 15});
     QCOMPARE(wrong.code, int(TARNWELL_FAILED));
+
+    // a backup file the server cannot make (a file stands where its folder would be) is said to be one
+    const Result nowhere = backup(s.databaseName(), dir.filePath(u"MORVINT.FBK/MORVINT.FBK"_s), login);
+    QVERIFY2(nowhere.code == TARNWELL_FILE_NOT_OPENED, qPrintable(QString::number(nowhere.code) + u' ' + nowhere.message));
 }
 
 

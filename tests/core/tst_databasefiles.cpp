@@ -154,7 +154,8 @@ int runChild(const QString &flow, const QString &dirPath)
             const QByteArray user = login.UserName.toUtf8();
             const QByteArray password = login.Password.toUtf8();
             char error[1024];
-            FireRestore(temp.constData(), fbk.constData(), user.constData(), password.constData(), 0, error, sizeof error);
+            FireRestore(temp.constData(), fbk.constData(), user.constData(), password.constData(), 0, error, sizeof error,
+                        nullptr);
         }
     } catch (const std::exception &e) {
         std::fprintf(stderr, "child failed: %s\n", e.what());

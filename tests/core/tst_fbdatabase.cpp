@@ -189,6 +189,11 @@ void TestDatabaseLayer::failureSaysWhyInJapanese_data()
     QTest::newRow("server not reached") << u"server"_s
                                         << u"データベースのサーバーに接続できません。サーバーの電源とネットワークを確認してください。"_s
                                         << u"Unable to complete network request"_s;
+    // It takes the connection and never answers the attach: the client library says "connection
+    // rejected" at the connect timeout.
+    QTest::newRow("server takes the connection and never answers")
+        << u"silent"_s << u"データベースのサーバーに接続できません。サーバーの電源とネットワークを確認してください。"_s
+        << u"connection rejected by remote interface"_s;
     QTest::newRow("database file missing") << u"missing"_s << u"データベースのファイルが見つかりません。"_s
                                            << u"No such file or directory"_s;
     // The server answers: only the file is not there.
@@ -216,6 +221,7 @@ void TestDatabaseLayer::failureSaysWhyInJapanese()
     QFETCH(QString, server);
     QTemporaryDir dir;
     std::unique_ptr<TestDatabase> t;
+    const SilentServer silent;
     TDatabase other;
     other.UserName = u"SYSDBA"_s;
     other.Password = u"masterkey"_s;
@@ -229,6 +235,9 @@ void TestDatabaseLayer::failureSaysWhyInJapanese()
         } else {
             if (how == u"server"_s) {
                 other.DatabaseName = u"127.0.0.1/1:"_s + dir.filePath(u"X.FDB"_s); // nothing listens on port 1
+            } else if (how == u"silent"_s) {
+                other.DatabaseName = u"127.0.0.1/%1:"_s.arg(silent.port()) + dir.filePath(u"X.FDB"_s);
+                other.ConnectTimeout = 1;
             } else if (how == u"missing on the server"_s) {
                 const QString testServer = qEnvironmentVariable("MORVINT_TEST_SERVER");
                 if (testServer.isEmpty())
@@ -254,7 +263,8 @@ void TestDatabaseLayer::failureSaysWhyInJapanese()
         QCOMPARE(lines.value(0), why);
         QVERIFY2(lines.mid(1).join(u'\n').contains(server, Qt::CaseInsensitive), qPrintable(e.message()));
         // only a server that was not reached is said to be one
-        QCOMPARE(e.isServerUnreachable(), how == u"server"_s);
+        QCOMPARE(e.isServerUnreachable(), how == u"server"_s || how == u"silent"_s);
+        QCOMPARE(e.isAttachUnanswered(), how == u"silent"_s);
     }
 }
 

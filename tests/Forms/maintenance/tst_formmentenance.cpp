@@ -221,7 +221,7 @@ void TestMentenanceScreen::layoutAndStateFromTheSetting()
     QCOMPARE(s->plButton2->CaptionA().Caption(), u"データの復元"_s);
     QCOMPARE(s->btnEnd->CaptionA().Caption(), u"閉じる"_s);
     const QStringList labels = labelTexts(s);
-    for (const QString &text : {u"ＩＰ"_s, u"データベースの場所"_s, u"バックアップ先"_s, u"前回バックアップ日時"_s,
+    for (const QString &text : {u"ＩＰ"_s, u"データベースの場所"_s, u"バックアップ先"_s, u"フォルダ内のバックアップ作成日時"_s,
                                 u"他のコンピュータ『リモート』に接続するためには本システムと同一の環境が必要となります。"_s})
         QVERIFY2(labels.contains(text), qPrintable(text));
     QVERIFY(s->PanelDBName->textInteractionFlags().testFlag(Qt::TextEditorInteraction) == false);
@@ -324,7 +324,8 @@ void TestMentenanceScreen::backupThroughTheScreen()
 
 // Beside the folder typed, the panel shows when the backup there was made (the one a restore
 // would use), not the last backup made into another folder, nor one that the history records for
-// that folder but that is not the file there.
+// that folder but that is not the file there; its label says so. It follows the folder as it is
+// typed, before the field is left.
 void TestMentenanceScreen::typedFolderShowsItsBackupTime()
 {
     const QString usb = m_home->filePath(u"usb"_s);
@@ -341,11 +342,14 @@ void TestMentenanceScreen::typedFolderShowsItsBackupTime()
     QCOMPARE(s->EditFileName->text(), u"/media/nas"_s);
     QCOMPARE(s->PanelBackupTime->text(), u"2026/12/14 8:30"_s);
 
-    const auto typeAndLeave = [s](const QString &text) {
+    const auto type = [s](const QString &text) {
         s->EditFileName->setFocus();
         QTRY_VERIFY(s->EditFileName->hasFocus());
         s->EditFileName->selectAll();
         QTest::keyClicks(s->EditFileName, text);
+    };
+    const auto typeAndLeave = [s, type](const QString &text) {
+        type(text);
         QTest::keyClick(s->EditFileName, Qt::Key_Tab);
     };
     // a folder that holds a backup the history does not record: the file's own time
@@ -357,10 +361,27 @@ void TestMentenanceScreen::typedFolderShowsItsBackupTime()
     QVERIFY(backup.open(QIODevice::ReadWrite));
     QVERIFY(backup.setFileTime(QDateTime(QDate(2026, 11, 30), QTime(17, 45)), QFileDevice::FileModificationTime));
     backup.close();
-    typeAndLeave(usb + u'/');
+    // typed, the field not yet left
+    type(usb + u'/');
+    QVERIFY(s->EditFileName->hasFocus());
+    QTRY_COMPARE(s->PanelBackupTime->text(), u"2026/11/30 17:45"_s);
+    QVERIFY(s->EditFileName->hasFocus());
+    QTest::keyClick(s->EditFileName, Qt::Key_Tab);
     QCOMPARE(s->PanelBackupTime->text(), u"2026/11/30 17:45"_s);
     const QString png = QDir(QCoreApplication::applicationDirPath()).filePath(u"mentenance-typed-folder.png"_s);
     QVERIFY(s->grab().save(png));
+    // the label beside the panel, for people to look at
+    auto *label = s->findChild<QLabel *>(u"LabelBackupTime"_s);
+    QVERIFY(label);
+    QCOMPARE(label->text(), u"フォルダ内のバックアップ作成日時"_s);
+    const QRect row = label->geometry().united(s->PanelBackupTime->geometry()).adjusted(-8, -8, 8, 8);
+    QVERIFY(s->GroupBackup->grab(row).save(
+        QDir(QCoreApplication::applicationDirPath()).filePath(u"mentenance-backup-time-label.png"_s)));
+    // a folder without a backup, as it is typed: nothing is shown
+    type(m_home->path());
+    QTRY_COMPARE(s->PanelBackupTime->text(), QString());
+    typeAndLeave(usb);
+    QCOMPARE(s->PanelBackupTime->text(), u"2026/11/30 17:45"_s);
     typeAndLeave(m_home->path());
     QCOMPARE(s->PanelBackupTime->text(), QString());
     QVERIFY(m_prompter.log.isEmpty());

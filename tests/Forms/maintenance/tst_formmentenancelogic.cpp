@@ -88,6 +88,8 @@ const QString kUnverifiable = u"yesno:このバックアップファイルには
 const QString kSumMismatch = u"error:バックアップファイルが作成時の記録と一致しません。壊れているか、書き換えられています。\n"
                              "データの復元は行いませんでした。"_s;
 const QString kRestoreFailed = u"error:データの復元は失敗しました。"_s;
+const QString kBackupFileDamaged = u"バックアップファイルが途中で切れているか、壊れています。データベースは復元前のままです。\n"
+                                   "別のバックアップファイルから復元してください。"_s;
 
 QString sha256Of(const QByteArray &bytes)
 {
@@ -209,7 +211,8 @@ private slots:
     void backupQuestionsAndRefusals_data();
     void backupQuestionsAndRefusals();
     void failedBackupIsSaidAndKeepsTheOldFile();
-    void protectedBackupFolderIsSaid();
+    void backupFolderThatCannotBeWrittenIsSaid_data();
+    void backupFolderThatCannotBeWrittenIsSaid();
     void restoreRoundTrip();
     void restoreRefusedWhileAnotherProgramHoldsTheDatabase_data();
     void restoreRefusedWhileAnotherProgramHoldsTheDatabase();
@@ -217,6 +220,8 @@ private slots:
     void flippedByteIsRefusedBeforeAnyRestore();
     void backupWithoutRecordedSumIsRestoredOnlyAfterAQuestion_data();
     void backupWithoutRecordedSumIsRestoredOnlyAfterAQuestion();
+    void damagedSumFileIsSaidToBeDamaged_data();
+    void damagedSumFileIsSaidToBeDamaged();
     void unreadHistorySumsAreSaidAndNothingIsRestored();
     void restoreQuestionsAndRefusals_data();
     void restoreQuestionsAndRefusals();
@@ -239,6 +244,8 @@ private slots:
     void stoppedServerEndsBackupAndRestoreAtTheTimeout();
     void restoreFromAStoppedServerEndsAfterOneWait();
     void restoreEndsWhenTheServerStopsAtTheDropOfItsTemporaryDatabase();
+    void stoppedServerIsSaidAlikeByEveryStep_data();
+    void stoppedServerIsSaidAlikeByEveryStep();
     void restoreQuestionGivesTheBackupFilesOwnTime_data();
     void restoreQuestionGivesTheBackupFilesOwnTime();
     void secondTerminalsRestoreIsRefusedWhileOneIsUnderWay_data();
@@ -402,22 +409,63 @@ void TestMentenance::backupQuestionsAndRefusals()
     QVERIFY(!QFile::exists(f.t.dir() + u"/MORVINT.FBK"_s));
 }
 
-// A backup folder that may not be written (made immutable: the administrator, who passes every mode
-// check, is refused too): the cause in the office's words before the server's own.
-void TestMentenance::protectedBackupFolderIsSaid()
+void TestMentenance::backupFolderThatCannotBeWrittenIsSaid_data()
 {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("an immutable folder") << u"immutable"_s;
+    QTest::newRow("a read-only disk") << u"read-only"_s;
+    QTest::newRow("read-only for the server only") << u"server"_s;
+}
+
+// A backup folder that may not be written, for the administrator too, who passes every mode
+// check: made immutable, a read-only disk, or a folder that this machine writes and the server
+// sees read-only (a server of the test's own, with the folder bound read-only in a mount namespace
+// of its own). What happened and what to do come in the office's words, the server's own after
+// them; the old backup and the history are as they were.
+void TestMentenance::backupFolderThatCannotBeWrittenIsSaid()
+{
+    QFETCH(QString, how);
     Fixture f;
     const QString folder = f.makeFolder(u"bk"_s);
-    if (QProcess::execute(u"chattr"_s, {u"+i"_s, folder}) != 0)
-        QSKIP("a folder cannot be made immutable here (chattr +i needs root and a file system that keeps the flag)");
-    const auto writable = qScopeGuard([&] { QProcess::execute(u"chattr"_s, {u"-i"_s, folder}); });
+    writeFile(folder + u"/MORVINT.FBK"_s, "old");
+    std::optional<QScopeGuard<std::function<void()>>> undo;
+    std::unique_ptr<PrivateServer> server;
+    QString head = u"バックアップ先のフォルダにバックアップファイルを作成できませんでした。フォルダが読み取り専用か、書き込みが許可されていないと考えられます。\n"
+                   "書き込めるフォルダを選んでから、もう一度バックアップを行ってください。"_s;
+    if (how == u"immutable"_s) {
+        if (QProcess::execute(u"chattr"_s, {u"+i"_s, folder}) != 0)
+            QSKIP("a folder cannot be made immutable here (chattr +i needs root and a file system that keeps the flag)");
+        undo.emplace(std::function<void()>([folder] { QProcess::execute(u"chattr"_s, {u"-i"_s, folder}); }));
+    } else if (how == u"read-only"_s) {
+        if (QProcess::execute(u"mount"_s, {u"--bind"_s, u"-o"_s, u"ro"_s, folder, folder}) != 0)
+            QSKIP("a folder cannot be made read-only here (a bind mount needs root)");
+        undo.emplace(std::function<void()>([folder] { QProcess::execute(u"umount"_s, {folder}); }));
+    } else {
+        if (qEnvironmentVariable("MORVINT_TEST_SERVER").isEmpty())
+            QSKIP("MORVINT_TEST_SERVER is not set");
+        server = std::make_unique<PrivateServer>(
+            f.folder(u"fb"_s), QStringList{u"unshare"_s, u"-m"_s, u"--propagation"_s, u"private"_s, u"sh"_s, u"-c"_s,
+                                           u"mount --bind -o ro \"$0\" \"$0\" && exec \"$@\""_s, folder});
+        if (!server->start())
+            QSKIP("no server with a mount namespace of its own can be started here (needs root)");
+        f.t.reachThrough(server->server());
+        head = u"データベースサーバーがバックアップ先のフォルダにバックアップファイルを作成できませんでした。サーバーからはフォルダが読み取り専用か、書き込みが許可されていないと考えられます。\n"
+               "書き込めるフォルダを選ぶか、サーバーの管理者にフォルダの権限を確かめてもらってから、もう一度バックアップを行ってください。"_s;
+    }
     f.logic.FileName = folder;
+    f.prompter.answers = {Prompter::IDYES};
     QVERIFY(!f.logic.backup());
-    const QString shown = f.log().last();
-    const QString head = u"error:"_s + kBackupFailed + u"\n\r"_s
-                         + u"このフォルダに書き込む権限がありません（読み取り専用か、保護されたフォルダです）。\n\r"_s;
-    QVERIFY2(shown.startsWith(head) && shown.size() > head.size(), qPrintable(shown));
+    const QStringList log = f.log();
+    QCOMPARE(log.first(), u"yesno:既に同名のファイルが存在します。上書きしてもよろしいですか？:0"_s);
+    QCOMPARE(log.size(), 2);
+    // the server's own words follow on a line of their own
+    const QString said = u"error:"_s + kBackupFailed + u"\n\r"_s + head + u"\n\r"_s;
+    QVERIFY2(log[1].startsWith(said) && log[1].size() > said.size(), qPrintable(log[1]));
+    QVERIFY(!f.wait.open);
+    QCOMPARE(readAll(folder + u"/MORVINT.FBK"_s), QByteArray("old"));
     QCOMPARE(f.historyRows(), 0);
+    if (server)
+        f.t.db().close();
 }
 
 void TestMentenance::failedBackupIsSaidAndKeepsTheOldFile()
@@ -680,6 +728,66 @@ void TestMentenance::backupWithoutRecordedSumIsRestoredOnlyAfterAQuestion()
     QCOMPARE(f.knownName(), restored ? u"千代田区"_s : u"港区"_s);
 }
 
+void TestMentenance::damagedSumFileIsSaidToBeDamaged_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<bool>("historyKeepsSum");
+    QTest::addColumn<int>("answer"); // -1: nothing is asked
+    QTest::newRow("garbage, declined") << u"garbage"_s << false << int(Prompter::IDNO);
+    QTest::newRow("cut short, declined") << u"truncated"_s << false << int(Prompter::IDNO);
+    QTest::newRow("300 MB, declined") << u"huge"_s << false << int(Prompter::IDNO);
+    QTest::newRow("a folder, accepted") << u"folder"_s << false << int(Prompter::IDYES);
+    QTest::newRow("garbage, the history keeps the sum") << u"garbage"_s << true << -1;
+}
+
+// The sum file beside a sound backup is damaged: the question says that it is damaged, not that
+// there is none. A sum kept in the history still verifies the backup without a question.
+void TestMentenance::damagedSumFileIsSaidToBeDamaged()
+{
+    QFETCH(QString, damage);
+    QFETCH(bool, historyKeepsSum);
+    QFETCH(int, answer);
+    Fixture f;
+    const QString folder = f.makeFolder(u"bk"_s);
+    f.logic.FileName = folder;
+    QVERIFY(f.logic.backup());
+    f.rename(u"港区"_s);
+    const QString sumFile = folder + u"/MORVINT.FBK.sha256"_s;
+    const QByteArray written = readAll(sumFile);
+    QVERIFY(QFile::remove(sumFile));
+    if (damage == u"folder"_s) {
+        QVERIFY(QDir().mkdir(sumFile));
+    } else {
+        QFile file(sumFile);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        if (damage == u"garbage"_s)
+            file.write(QByteArray(300, '\xA5'));
+        else if (damage == u"truncated"_s)
+            file.write(written.left(40));
+        else // its own lines first, then far more than a sum file holds
+            QVERIFY(file.write(written) == written.size() && file.resize(300LL * 1024 * 1024));
+    }
+    if (!historyKeepsSum)
+        f.t.exec(u"UPDATE T_BACKUP SET SHA256 = NULL, FILE_SIZE = NULL"_s);
+
+    f.prompter.log.clear();
+    f.prompter.answers = {Prompter::IDYES};
+    if (answer >= 0)
+        f.prompter.answers << answer;
+    const bool restored = answer != Prompter::IDNO;
+    QCOMPARE(f.logic.restore(), restored);
+    QStringList expected{kAskRestore};
+    if (answer >= 0)
+        expected << u"yesno:このバックアップファイルの検査用の記録（SHA-256）が壊れているため、バックアップファイルが壊れていないか確かめられません。\n"
+                    "検査用の記録："_s
+                        + QDir::toNativeSeparators(sumFile) + u"\nそれでも復元しますか？:256"_s;
+    if (restored)
+        expected << u"info:リストアは正常に終了しました。"_s;
+    QCOMPARE(f.log(), expected);
+    QCOMPARE(f.library.restores, restored ? 1 : 0);
+    QCOMPARE(f.knownName(), restored ? u"千代田区"_s : u"港区"_s);
+}
+
 // A clerk's login that has lost the right to read the backup history: the sums there could not be
 // read, which is not the same as no sums. It is said with the database's reason, and nothing is
 // asked or restored.
@@ -804,6 +912,11 @@ void TestMentenance::damagedBackupLeavesTheLiveDatabaseAsItWas()
         QVERIFY2(log[0].startsWith(kRestoreFailed + u"\n\r"_s) && log[0].size() > kRestoreFailed.size() + 2,
                  qPrintable(log[0]));
         QCOMPARE(f.library.restores, 1);
+    }
+    // a file cut short is said to be so in the office's words, the library's own after them
+    if (!sumKept && damage == u"truncated"_s) {
+        const QString said = kRestoreFailed + u"\n\r"_s + kBackupFileDamaged + u"\n\r"_s;
+        QVERIFY2(log[0].startsWith(said) && log[0].size() > said.size(), qPrintable(log[0]));
     }
     QVERIFY(!f.wait.open);
     QCOMPARE(QDir(f.t.dir()).entryList(QDir::Files), QStringList{u"MORVINT.FDB"_s});
@@ -1120,7 +1233,8 @@ void TestMentenance::silentServerEndsBackupAndRestoreAtTheConnectTimeout()
     QVERIFY(!f.logic.backup());
     QCOMPARE(f.log().size(), 1);
     QVERIFY2(f.log()[0].startsWith(u"error:"_s + kBackupFailed + u"\n\r"_s + reached), qPrintable(f.log()[0]));
-    QVERIFY2(f.log()[0].contains(folderHere ? f.logic.FileName : s.Path), qPrintable(f.log()[0]));
+    // the program's own connection is tried first: it names the database there
+    QVERIFY2(f.log()[0].contains(s.Path), qPrintable(f.log()[0]));
     QVERIFY(!f.wait.open);
 
     f.prompter.log.clear();
@@ -1163,6 +1277,11 @@ void TestMentenance::serverFolderOutOfThisMachinesReach()
     QCOMPARE(QFileInfo(theirs + u"/MORVINT.FBK.tmp"_s).size(), QFileInfo(theirs + u"/MORVINT.FBK"_s).size());
     QVERIFY(QDir(folder).entryList(QDir::Files).isEmpty());
     QCOMPARE(f.t.scalar(u"SELECT COUNT(*) FROM T_BACKUP WHERE SHA256 IS NULL"_s), 1);
+    // the folder typed shows the backup there, known to the history alone
+    f.clock.set(f.clock.now().addSecs(3600));
+    f.logic.FileName = folder;
+    f.logic.showBackupIn();
+    QCOMPARE(f.logic.BackupTime, f.clock.now().addSecs(-3600));
 
     f.rename(u"港区"_s);
     f.prompter.log.clear();
@@ -1474,6 +1593,62 @@ void TestMentenance::restoreEndsWhenTheServerStopsAtTheDropOfItsTemporaryDatabas
                               + u" が応答しなくなりました（2 秒"_s),
              qPrintable(shown));
     QVERIFY(!f.wait.open);
+    QCOMPARE(f.knownName(), u"千代田区"_s);
+    f.t.db().close();
+}
+
+void TestMentenance::stoppedServerIsSaidAlikeByEveryStep_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::newRow("the screen opens, then backup, then restore") << QStringList{u"load"_s, u"backup"_s, u"restore"_s};
+    QTest::newRow("restore, then backup") << QStringList{u"restore"_s, u"backup"_s};
+}
+
+// The server that the program is connected to stops (SIGSTOP) before the clerk acts: the history
+// read as the screen opens, the backup and the restore each say in the same words that the server
+// stopped answering, whichever of them meets it first (and so cuts the connection that the next
+// one then makes anew), naming no file of the program's own and with no bare "database error".
+void TestMentenance::stoppedServerIsSaidAlikeByEveryStep()
+{
+    if (qEnvironmentVariable("MORVINT_TEST_SERVER").isEmpty())
+        QSKIP("MORVINT_TEST_SERVER is not set");
+    QFETCH(QStringList, steps);
+    Fixture f;
+    const QString folder = f.makeFolder(u"bk"_s);
+    PrivateServer server(f.folder(u"fb"_s));
+    QVERIFY(server.start());
+    f.t.reachThrough(server.server());
+    f.t.db().ConnectTimeout = 2;
+    f.logic.FileName = folder;
+    QVERIFY(f.logic.backup());
+    QCOMPARE(f.knownName(), u"千代田区"_s); // the program's connection is open
+    const QString stopped = f.t.db().stoppedAnsweringMessage();
+    QVERIFY(stopped.contains(u"が応答しなくなりました（2 秒"_s));
+
+    server.pause();
+    const auto resume = qScopeGuard([&] { server.resume(); });
+    for (const QString &step : steps) {
+        f.prompter.log.clear();
+        f.prompter.answers = {Prompter::IDYES, Prompter::IDYES};
+        QString head;
+        if (step == u"load"_s) {
+            f.logic.load();
+            f.logic.FileName = folder;
+            head = u"error:前回のバックアップの記録を読み込めませんでした。"_s;
+        } else if (step == u"backup"_s) {
+            QVERIFY(!f.logic.backup());
+            head = u"error:"_s + kBackupFailed;
+        } else {
+            QVERIFY(!f.logic.restore());
+            head = kRestoreFailed;
+        }
+        const QStringList log = f.log();
+        QVERIFY2(log.size() == 1, qPrintable(step + u": "_s + log.join(u"\n--\n"_s)));
+        QCOMPARE(log[0], head + u"\n\r"_s + stopped);
+        QVERIFY(!f.wait.open);
+    }
+    QCOMPARE(f.library.restores, 0);
+    server.resume();
     QCOMPARE(f.knownName(), u"千代田区"_s);
     f.t.db().close();
 }

@@ -27,6 +27,22 @@ struct ConnectionSettings
 // no number.
 int ParseConnectValue(const QString &text);
 
+// Why the ini file gives no connection the program can trust: it cannot be opened, not one of its
+// lines reads as a section, or its Connect is no number. Such a file reads as the local default
+// database, as a missing file does, though a clerk who wrote it may have meant another.
+struct UnreadableSettings
+{
+    QString reason; // in the clerk's words; empty when the file is absent or reads as settings
+    QString detail; // the system's own words, when it gave any
+
+    bool isEmpty() const { return reason.isEmpty(); }
+};
+UnreadableSettings CheckSettingsFile();
+
+// What the start says of such a file: which file and why, which database it opened or that it made
+// none (DatabaseFound: the local one was there), and what the clerk can do.
+QString UnreadableSettingsMessage(const UnreadableSettings &unreadable, const QString &databasePath, bool databaseFound);
+
 // Owns the program's one connection and its one shared transaction.
 class TDM1
 {

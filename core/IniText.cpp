@@ -65,6 +65,20 @@ std::optional<QString> value(const QString &content, const QString &section, con
     return std::nullopt;
 }
 
+bool readsAsIni(const QString &content)
+{
+    bool onlyBlanks = true;
+    for (const QString &text : content.split(u'\n')) {
+        const QString t = text.trimmed();
+        if (t.isEmpty() || t.startsWith(u';'))
+            continue;
+        if (parse(text).kind == Line::Section)
+            return true;
+        onlyBlanks = false;
+    }
+    return onlyBlanks;
+}
+
 QString withValue(const QString &content, const QString &section, const QString &key, const QString &value,
                   const QString &newline)
 {

@@ -16,6 +16,11 @@ namespace IniText {
 // The value of the key, or nothing when the section or the key is missing.
 std::optional<QString> value(const QString &content, const QString &section, const QString &key);
 
+// Whether the text reads as an ini file: it holds a section, or nothing but blank lines and
+// comments. Text whose lines stand outside every section (damaged, or not an ini file) gives no
+// value at all, however much it holds.
+bool readsAsIni(const QString &content);
+
 // The content with the key set to the value: an existing key's line is replaced in place, a new
 // key goes after the last entry of its section, a new section goes at the end. Every other line
 // stays as it was. `newline` ends the lines that are added.

@@ -47,7 +47,7 @@ struct IniFileText
 {
     QString text;
     bool shiftJis = false;
-    bool bom = false; // a UTF-8 byte-order mark in front, written back as it was
+    bool bom = false; // UTF-8 byte-order marks in front, written back as one
     QString newline = QStringLiteral("\n");
 };
 
@@ -67,7 +67,9 @@ IniFileText readIniFile(QFile &f)
     IniFileText ini;
     if (bytes.contains("\r\n"))
         ini.newline = QStringLiteral("\r\n");
-    if (bytes.startsWith("\xEF\xBB\xBF")) {
+    // Editors that add a mark to a file that has one already leave several; each of them is the
+    // same mark, and one that stayed would hide the first section behind it.
+    while (bytes.startsWith("\xEF\xBB\xBF")) {
         bytes.remove(0, 3);
         ini.bom = true;
     }
@@ -90,6 +92,19 @@ QString ReadIniString(const QString &section, const QString &ident, const QStrin
     if (!f.open(QIODevice::ReadOnly))
         return defaultValue;
     return IniText::value(readIniFile(f).text, section, ident).value_or(defaultValue);
+}
+
+IniFileState CheckIniFile(QString *openError)
+{
+    if (IniFileName.isEmpty() || !QFileInfo::exists(IniFileName))
+        return IniFileState::Absent;
+    QFile f(IniFileName);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (openError)
+            *openError = f.errorString();
+        return IniFileState::CannotOpen;
+    }
+    return IniText::readsAsIni(readIniFile(f).text) ? IniFileState::Readable : IniFileState::NoSection;
 }
 
 void WriteIniString(const QString &section, const QString &ident, const QString &value)

@@ -16,6 +16,16 @@ QString ReadIniString(const QString &section, const QString &ident, const QStrin
 // Throws std::runtime_error when the file cannot be written (or IniFileName is empty).
 void WriteIniString(const QString &section, const QString &ident, const QString &value);
 
+// What the ini file holds as a whole, before any value is read from it.
+enum class IniFileState {
+    Absent,     // no file (or no file name): every read gives its default
+    Readable,   // sections, or nothing but blank lines and comments
+    CannotOpen, // there, but it cannot be opened: every read gives its default
+    NoSection,  // lines, of which not one reads as a section: every read gives its default
+};
+// OpenError receives the system's words when the file cannot be opened.
+IniFileState CheckIniFile(QString *openError = nullptr);
+
 enum class IniMigration { NotNeeded, Copied, NoLegacyFile, Failed };
 
 // Settles AppDataFolder, IniFileName and WorkDataFolder for the executable's base name and folder,

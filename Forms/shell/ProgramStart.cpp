@@ -162,7 +162,12 @@ ProgramStart::Stage ProgramStart::start()
         // A path of the settings that names no file is asked about: it is more often a typing
         // error or a moved file than the wish for a new, empty database.
         ConfirmNewDatabase confirm;
-        if (!settings.isRemote() && settings.Path != ConnectionSettings::defaultDatabasePath())
+        // A settings file that reads as no settings leads to the local default database, whatever
+        // its writer meant: one that is there is opened, none is made in place of the office's own.
+        const UnreadableSettings unreadable = CheckSettingsFile();
+        if (!unreadable.isEmpty())
+            confirm = [](const QString &) { return false; };
+        else if (!settings.isRemote() && settings.Path != ConnectionSettings::defaultDatabasePath())
             confirm = [this](const QString &path) {
                 return m_prompter.ShowYesNoMessage(NewDatabaseQuestion(path), Prompter::MB_DEFBUTTON2) == Prompter::IDYES;
             };
@@ -173,6 +178,12 @@ ProgramStart::Stage ProgramStart::start()
                                                               settings.isRemote(), PostalDataFile(),
                                                               std::ref(notice), confirm);
         notice.close();
+        if (!unreadable.isEmpty()) {
+            if (prepared.state == DatabaseFileState::NotCreated)
+                m_prompter.ShowErrorMessage(UnreadableSettingsMessage(unreadable, settings.Path, false));
+            else
+                showWarning(UnreadableSettingsMessage(unreadable, settings.Path, true));
+        }
         if (!prepared.recovery.isEmpty())
             showWarning(prepared.recovery);
         if (prepared.state == DatabaseFileState::CreatedWithoutPostalCodes)

@@ -11,6 +11,7 @@
 #include "Schema.h"
 #include "ScriptedPrompter.h"
 #include "SingleInstance.h"
+#include "TestDatabase.h"
 #include "UnitApplication.h"
 #include "UnitDataVersionUp.h"
 #include "plButton.h"
@@ -58,6 +59,8 @@ private slots:
     void firstStartReachesTheMainWindow();
     void systemEndInTheStartDialogEndsAtOnce();
     void mistypedPathIsAskedAboutBeforeAnythingIsMade();
+    void unreadableSettingsMakeNoDatabase_data();
+    void unreadableSettingsMakeNoDatabase();
 
 private:
     std::unique_ptr<QTemporaryDir> m_home;
@@ -321,6 +324,85 @@ void TestFirstStart::mistypedPathIsAskedAboutBeforeAnythingIsMade()
     QVERIFY(warnings.isEmpty());
     QVERIFY(!QFileInfo::exists(typo));
     QVERIFY(!QFileInfo::exists(QFileInfo(typo).absolutePath()));
+}
+
+void TestFirstStart::unreadableSettingsMakeNoDatabase_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<bool>("databaseThere"); // the local default database exists
+    const QByteArray noSection = "Connect=2\r\nIP=srv01\r\n";
+    const QByteArray noNumber = "[DATABASE]\r\nConnect=zwei\r\nIP=srv01\r\n";
+    QTest::newRow("entries without a section") << noSection << false;
+    QTest::newRow("zeroed by a crash") << QByteArray(512, '\0') << false;
+    QTest::newRow("Connect is no number") << noNumber << false;
+    QTest::newRow("entries without a section, database there") << noSection << true;
+}
+
+// Settings that cannot be read lead to the local default database: the start says which file and
+// what to do, opens that database where it is, and makes none where it is not: a new, empty
+// database there would hide the office's own behind the first-start registration.
+void TestFirstStart::unreadableSettingsMakeNoDatabase()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(bool, databaseThere);
+    const QFileInfo exe(QCoreApplication::applicationFilePath());
+    SettleApplicationPaths(exe.completeBaseName(), exe.absolutePath());
+    {
+        QFile f(IniFileName);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(ini);
+    }
+    const QString dbFile = ConnectionSettings::defaultDatabasePath();
+    if (databaseThere) {
+        // One own establishment: the start goes to the main window without its dialog.
+        TestDatabase t;
+        t.exec(u"INSERT INTO M_JIGYOUSYO (JIGYOUSYO_ID, JIGYOUSYO_CODE, JIGYOUSYO_NAME, TAJIGYOUSYO) "
+               "VALUES (1, '1370000001', 'さくら', 0)"_s);
+        t.db().close();
+        QVERIFY(QDir().mkpath(QFileInfo(dbFile).absolutePath()));
+        QVERIFY(QFile::copy(t.path(), dbFile));
+    }
+    const UnreadableSettings unreadable = CheckSettingsFile();
+    QVERIFY(!unreadable.isEmpty());
+    ScriptedPrompter prompter;
+    QStringList warnings;
+    // A start that made a new, empty database would show its start dialog: it is ended at once,
+    // so that the test fails here instead of waiting for a click.
+    bool dialogShown = false;
+    QTimer dialogWatch;
+    dialogWatch.setInterval(20);
+    QObject::connect(&dialogWatch, &QTimer::timeout, [&] {
+        if (TfrmLogin *dialog = OpenWindow<TfrmLogin>(); dialog && dialog->isVisible() && !dialogShown) {
+            dialogShown = true;
+            QTest::mouseClick(dialog->PanelJigyousyo->isVisible() ? dialog->btnEnd_1 : dialog->btnEnd, Qt::LeftButton, {},
+                              QPoint(5, 5));
+        }
+    });
+    {
+        ProgramStart program(prompter);
+        program.showWarning = [&](const QString &text) { warnings << text; };
+        dialogWatch.start();
+        const ProgramStart::Stage stage = program.start();
+        dialogWatch.stop();
+        QVERIFY(!dialogShown);
+        QCOMPARE(stage, ProgramStart::Stage::Running);
+        QVERIFY(program.MainWindow() && program.MainWindow()->isVisible());
+        QVERIFY(!program.MainWindow()->FormPanel1->CurrentForm());
+        QCOMPARE(program.Database()->DB_MORVINT.DatabaseName, dbFile);
+        QCOMPARE(program.Database()->DB_MORVINT.connected(), databaseThere);
+    }
+    const QString said = UnreadableSettingsMessage(unreadable, dbFile, databaseThere);
+    QVERIFY(said.contains(QDir::toNativeSeparators(IniFileName)));
+    if (databaseThere) {
+        QCOMPARE(warnings, QStringList{said});
+        QVERIFY(prompter.log.isEmpty());
+    } else {
+        QVERIFY(warnings.isEmpty());
+        QCOMPARE(prompter.texts(), QStringList{said});
+        QCOMPARE(prompter.log[0].kind, u"error"_s);
+        QVERIFY(!QFileInfo::exists(dbFile));
+        QVERIFY(!QFileInfo::exists(QFileInfo(dbFile).absolutePath()));
+    }
 }
 
 int main(int argc, char *argv[])

@@ -1,3 +1,4 @@
+#include "DataModule1.h"
 #include "FormLogin.h"
 #include "FormMain.h"
 #include "FormPnl.h"
@@ -105,6 +106,8 @@ private slots:
     void silentServerShowsTheConnectingNoticeUntilTheTimeout();
     void serverStoppedDuringTheStartIsSaidAtTheTimeout_data();
     void serverStoppedDuringTheStartIsSaidAtTheTimeout();
+    void byteOrderMarksBeforeTheSettingsReachTheServer_data();
+    void byteOrderMarksBeforeTheSettingsReachTheServer();
 
 private:
     QTemporaryDir m_serverDir;
@@ -251,6 +254,74 @@ void TestRemoteStart::serverStoppedDuringTheStartIsSaidAtTheTimeout()
         m_server->resume();
     }
     QVERIFY(!win);
+}
+
+void TestRemoteStart::byteOrderMarksBeforeTheSettingsReachTheServer_data()
+{
+    QTest::addColumn<int>("marks");
+    QTest::newRow("1 mark") << 1;
+    QTest::newRow("3 marks") << 3;
+}
+
+// Settings for the test server that an editor gave several byte-order marks in front: the start
+// reads them as written, attaches to the server and makes no database on this machine.
+void TestRemoteStart::byteOrderMarksBeforeTheSettingsReachTheServer()
+{
+    const QString server = qEnvironmentVariable("MORVINT_TEST_SERVER");
+    if (server.isEmpty())
+        QSKIP("MORVINT_TEST_SERVER is not set");
+    QFETCH(int, marks);
+    TestDatabase t;
+    // One own establishment: the start goes to the main window without its dialog.
+    t.exec(u"INSERT INTO M_JIGYOUSYO (JIGYOUSYO_ID, JIGYOUSYO_CODE, JIGYOUSYO_NAME, TAJIGYOUSYO) "
+           "VALUES (1, '1370000001', 'さくら', 0)"_s);
+    t.db().close();
+    QTemporaryDir home;
+    settleRemoteSettings(home, server, t.path());
+    QByteArray ini;
+    {
+        QFile f(IniFileName);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        ini = QByteArray("\xEF\xBB\xBF").repeated(marks) + f.readAll();
+        QVERIFY(f.resize(0));
+        QCOMPARE(f.write(ini), ini.size());
+    }
+
+    ScriptedPrompter prompter;
+    QStringList warnings;
+    // A start that made a new, empty database here would show its start dialog: it is ended at
+    // once, so that the test fails here instead of waiting for a click.
+    bool dialogShown = false;
+    QTimer dialogWatch;
+    dialogWatch.setInterval(20);
+    QObject::connect(&dialogWatch, &QTimer::timeout, [&] {
+        if (TfrmLogin *dialog = ShownWindow<TfrmLogin>(); dialog && !dialogShown) {
+            dialogShown = true;
+            QTest::mouseClick(dialog->PanelJigyousyo->isVisible() ? dialog->btnEnd_1 : dialog->btnEnd, Qt::LeftButton, {},
+                              QPoint(5, 5));
+        }
+    });
+    {
+        ProgramStart program(prompter);
+        program.showWarning = [&](const QString &text) { warnings << text; };
+        dialogWatch.start();
+        const ProgramStart::Stage stage = program.start();
+        dialogWatch.stop();
+        QVERIFY(!dialogShown);
+        QCOMPARE(stage, ProgramStart::Stage::Running);
+        const TDM1 &dm = *program.Database();
+        QVERIFY(dm.settings().isRemote());
+        QCOMPARE(dm.DB_MORVINT.DatabaseName, QString(server + u':' + t.path()));
+        QVERIFY(dm.DB_MORVINT.connected());
+        QVERIFY(!program.MainWindow()->FormPanel1->CurrentForm());
+    }
+    QVERIFY2(prompter.log.isEmpty(), qPrintable(prompter.texts().join(u'\n')));
+    QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
+    QVERIFY(!QFileInfo::exists(ConnectionSettings::defaultDatabasePath()));
+    QVERIFY(!QFileInfo::exists(QFileInfo(ConnectionSettings::defaultDatabasePath()).absolutePath()));
+    QFile f(IniFileName);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), ini); // the start reads; it does not write
 }
 
 int main(int argc, char *argv[])

@@ -24,6 +24,10 @@ private slots:
     void databaseNameFromIni();
     void iniWritesKeepTheFilesOwnNamesAndLines();
     void iniWriteKeepsEveryOtherValueOfAShiftJisFile();
+    void byteOrderMarksReadAsOne_data();
+    void byteOrderMarksReadAsOne();
+    void unreadableSettingsAreTold_data();
+    void unreadableSettingsAreTold();
     void credentialsComeFromSettingsThenEnvironment();
     void registryValuesRoundTrip();
     void versionText_data();
@@ -31,6 +35,8 @@ private slots:
 
 private:
     void writeIni(const QString &body);
+    void writeIniBytes(const QByteArray &bytes);
+    QByteArray iniBytes();
     QTemporaryDir m_home;
     QTemporaryDir m_exeDir;
 };
@@ -53,6 +59,20 @@ void TestSettings::writeIni(const QString &body)
     QFile f(IniFileName);
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(body.toUtf8());
+}
+
+void TestSettings::writeIniBytes(const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(IniFileName).absolutePath());
+    QFile f(IniFileName);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+QByteArray TestSettings::iniBytes()
+{
+    QFile f(IniFileName);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 void TestSettings::pathsFollowTheUsersDataFolder()
@@ -184,6 +204,90 @@ void TestSettings::iniWriteKeepsEveryOtherValueOfAShiftJisFile()
     QFile f(IniFileName);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray("\xEF\xBB\xBF[DATABASE]\nIP=srv02\n"));
+}
+
+void TestSettings::byteOrderMarksReadAsOne_data()
+{
+    QTest::addColumn<int>("marks");
+    QTest::addColumn<QByteArray>("body");  // what follows the marks
+    QTest::addColumn<QByteArray>("saved"); // the body after saving IP=srv02
+    const QByteArray utf8 = "[DATABASE]\r\nConnect=2\r\nIP=srv01\r\n";
+    const QByteArray utf8Saved = "[DATABASE]\r\nConnect=2\r\nIP=srv02\r\n";
+    // "メモ" in Shift-JIS: no UTF-8, so the file stays Shift-JIS.
+    const QByteArray sjis = "; \x83\x81\x83\x82\r\n[DATABASE]\r\nConnect=2\r\nIP=srv01\r\n";
+    const QByteArray sjisSaved = "; \x83\x81\x83\x82\r\n[DATABASE]\r\nConnect=2\r\nIP=srv02\r\n";
+    for (int marks = 0; marks <= 4; ++marks)
+        QTest::addRow("%d marks", marks) << marks << utf8 << utf8Saved;
+    QTest::newRow("3 marks, Shift-JIS") << 3 << sjis << sjisSaved;
+}
+
+// An editor that adds a byte-order mark to a file that has one already leaves several: the file
+// reads as with one, and is saved with one.
+void TestSettings::byteOrderMarksReadAsOne()
+{
+    QFETCH(int, marks);
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, saved);
+    const QByteArray bom = "\xEF\xBB\xBF";
+    writeIniBytes(bom.repeated(marks) + body);
+    QCOMPARE(ConnectionSettings::fromIni().databaseName(), u"srv01:"_s + ConnectionSettings::defaultDatabasePath());
+    QVERIFY(CheckSettingsFile().isEmpty());
+    WriteIniString(u"DATABASE"_s, u"IP"_s, u"srv02"_s);
+    QCOMPARE(iniBytes(), QByteArray((marks > 0 ? bom : QByteArray()) + saved));
+    QCOMPARE(ConnectionSettings::fromIni().databaseName(), u"srv02:"_s + ConnectionSettings::defaultDatabasePath());
+}
+
+void TestSettings::unreadableSettingsAreTold_data()
+{
+    QTest::addColumn<QByteArray>("bytes"); // a null array: no file
+    QTest::addColumn<QString>("reason");   // "" when the file reads as settings
+    const QString noSection = u"[DATABASE] などの見出しの行がありません"_s;
+    // Missing sections and keys take their defaults, as they always did.
+    QTest::newRow("no file") << QByteArray() << QString();
+    QTest::newRow("empty file") << QByteArray("") << QString();
+    QTest::newRow("a mark alone") << QByteArray("\xEF\xBB\xBF") << QString();
+    QTest::newRow("blank lines and comments") << QByteArray("\r\n; settings\r\n  \r\n") << QString();
+    QTest::newRow("another section only") << QByteArray("[Other]\r\nx=1\r\n") << QString();
+    QTest::newRow("no Connect") << QByteArray("[DATABASE]\r\nIP=srv01\r\n") << QString();
+    QTest::newRow("Connect empty") << QByteArray("[DATABASE]\r\nConnect=\r\nIP=srv01\r\n") << QString();
+    QTest::newRow("Connect=3") << QByteArray("[DATABASE]\r\nConnect=3\r\nIP=srv01\r\n") << QString();
+    // Damaged files: nothing in them can be read.
+    QTest::newRow("entries without a section") << QByteArray("Connect=2\r\nIP=srv01\r\n") << noSection;
+    QTest::newRow("a mark left inside the text") << QByteArray("\xEF\xBB\xBF\r\n\xEF\xBB\xBF[DATABASE]\r\nConnect=2\r\n")
+                                                 << noSection;
+    QTest::newRow("zeroed by a crash") << QByteArray(512, '\0') << noSection;
+    QTest::newRow("not an ini file") << QByteArray("\x01\x02 not an ini ]]][") << noSection;
+    QTest::newRow("Connect is no number") << QByteArray("[DATABASE]\r\nConnect=zwei\r\nIP=srv01\r\n")
+                                          << u"Connect の値「zwei」が数字ではありません"_s;
+    QTest::newRow("a folder in place of the file") << QByteArray("folder") << u"ファイルを開けません"_s;
+}
+
+// A file that gives no connection the program can trust is told, naming the file and why; it still
+// reads as the local default database, as a file with no settings does.
+void TestSettings::unreadableSettingsAreTold()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    if (qstrcmp(QTest::currentDataTag(), "a folder in place of the file") == 0)
+        QVERIFY(QDir().mkpath(IniFileName));
+    else if (!bytes.isNull())
+        writeIniBytes(bytes);
+    const UnreadableSettings unreadable = CheckSettingsFile();
+    QCOMPARE(unreadable.reason, reason);
+    if (reason.isEmpty())
+        return;
+    QCOMPARE(ConnectionSettings::fromIni().databaseName(), ConnectionSettings::defaultDatabasePath());
+    const QString db = ConnectionSettings::defaultDatabasePath();
+    for (const bool found : {false, true}) {
+        const QString text = UnreadableSettingsMessage(unreadable, db, found);
+        QVERIFY2(text.startsWith(u"設定ファイル %1 の内容を読み取れません（%2）。\n"_s.arg(QDir::toNativeSeparators(IniFileName), reason)),
+                 qPrintable(text));
+        QVERIFY2(text.contains(u"メンテナンスの「データベースの設定」"_s), qPrintable(text));
+        QCOMPARE(text.contains(u"このコンピュータのデータベース %1 を開きます。"_s.arg(QDir::toNativeSeparators(db))), found);
+        QCOMPARE(text.contains(u"新しいデータベースは作成せず"_s), !found);
+    }
+    // The system's own words follow on a line of their own.
+    QCOMPARE(unreadable.detail.isEmpty(), !reason.startsWith(u"ファイルを開けません"_s));
 }
 
 void TestSettings::credentialsComeFromSettingsThenEnvironment()

@@ -179,9 +179,10 @@ ProgramStart::Stage ProgramStart::start()
                                                               std::ref(notice), confirm);
         notice.close();
         if (!unreadable.isEmpty()) {
-            if (prepared.state == DatabaseFileState::NotCreated)
-                m_prompter.ShowErrorMessage(UnreadableSettingsMessage(unreadable, settings.Path, false));
-            else
+            if (prepared.state == DatabaseFileState::NotCreated) {
+                whyNotOpen = UnreadableSettingsMessage(unreadable, settings.Path, false);
+                m_prompter.ShowErrorMessage(whyNotOpen);
+            } else
                 showWarning(UnreadableSettingsMessage(unreadable, settings.Path, true));
         }
         if (!prepared.recovery.isEmpty())

@@ -378,7 +378,7 @@ void TestFormJigyousyoLogic::gradeAndClassStoredOnlyWhenChosen()
 
 // ７級地 (grade 9, from April 2015) on either screen: stored as the grade, shown again when loaded,
 // named in the lists, and priced by the claim calculation at 10.21 yen from April 2015, refused
-// with the grade row's message before (as 5-2級地 and 6-2級地 are from April 2015).
+// before, saying that the grade is set but began only then.
 void TestFormJigyousyoLogic::gradeSevenStoredShownAndPriced_data()
 {
     QTest::addColumn<Layout>("layout");
@@ -387,15 +387,20 @@ void TestFormJigyousyoLogic::gradeSevenStoredShownAndPriced_data()
     QTest::addColumn<int>("price");
     QTest::addColumn<qint64>("amount"); // of the base fee, 430 units from April 2015
     QTest::addColumn<QString>("refusal");
-    const QString refused = u"事業所の登録で地域区分（平成24～29年）を設定してください。"_s;
+    // set, but a grade only from April 2015: the month has no unit price
+    auto refused = [](const QString &month) -> QString {
+        return u"事業所の地域区分（平成24～29年）の「７級地」は平成27年04月からの区分のため、"_s + month
+               + u"分の単位数単価がありません。\n\r平成27年04月より前の月を請求するときは、事業所の登録で地域区分"
+                 u"（平成24～29年）をその月の区分に変えてから請求計算とデータ作成を行い、済んだら「７級地」に戻してください。"_s;
+    };
     for (Layout layout : {Layout::From201504, Layout::Older}) {
         const QString tag = layout == Layout::Older ? u"older: "_s : QString();
         auto row = [&](const char *name, int month, int mode, int price, qint64 amount, const QString &refusal) {
             QTest::newRow(qPrintable(tag + QString::fromUtf8(name)))
                 << layout << month << mode << price << amount << refusal;
         };
-        row("April 2012", 201204, SeikyuModeKaigo, 0, 0, refused);
-        row("March 2015", 201503, SeikyuModeKaigo, 0, 0, refused);
+        row("April 2012", 201204, SeikyuModeKaigo, 0, 0, refused(u"平成24年04月"_s));
+        row("March 2015", 201503, SeikyuModeKaigo, 0, 0, refused(u"平成27年03月"_s));
         row("April 2015", 201504, SeikyuModeKaigo, 1021, 4390, QString());
         row("April 2015, programme", 201504, SeikyuModeJigyou, 1021, 4390, QString());
         row("March 2018", 201803, SeikyuModeKaigo, 1021, 4390, QString());

@@ -14,9 +14,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-void copyLogin(const TDatabase &like, TDatabase &db, const QString &databaseName, const QString &user,
+void CopyLogin(const TDatabase &like, TDatabase &db, const QString &databaseName, const QString &user,
                const QString &password)
 {
     db.DatabaseName = databaseName;
@@ -27,7 +25,7 @@ void copyLogin(const TDatabase &like, TDatabase &db, const QString &databaseName
     db.ConnectTimeout = like.ConnectTimeout;
 }
 
-void closeQuietly(TDatabase &db)
+void CloseQuietly(TDatabase &db)
 {
     try {
         db.close();
@@ -35,6 +33,8 @@ void closeQuietly(TDatabase &db)
         // A connection of its own: its failure to close changes nothing.
     }
 }
+
+namespace {
 
 // Runs Calls on Db, a connection of its own, as a stretch of bounded calls: a server that took the
 // connection and then stopped answering holds none of them longer than the connect timeout, and is
@@ -59,7 +59,7 @@ bool dropOpened(TDatabase &db, QString &why)
         db.dropDatabase();
     } catch (const std::exception &e) {
         why = errorText(e);
-        closeQuietly(db);
+        CloseQuietly(db);
         return false;
     }
     return true;
@@ -76,7 +76,7 @@ ProbeResult probeConnection(const TDatabase &like, const QString &databaseName, 
                             const QString &password, const QString &sql)
 {
     TDatabase db;
-    copyLogin(like, db, databaseName, user, password);
+    CopyLogin(like, db, databaseName, user, password);
     TTransaction tr(&db);
     db.setDefaultTransaction(&tr);
     ProbeResult result;
@@ -100,7 +100,7 @@ ProbeResult probeConnection(const TDatabase &like, const QString &databaseName, 
         if (const auto *fb = dynamic_cast<const FbError *>(&e))
             result.gdsCode = fb->gdsCode();
         tr.rollbackQuietly();
-        closeQuietly(db);
+        CloseQuietly(db);
     }
     return result;
 }
@@ -156,11 +156,11 @@ ServerFolder CheckServerFolder(const TDatabase &like, const QString &host, const
         }
     }
     TDatabase db;
-    copyLogin(like, db, host + u':' + probe, user, password);
+    CopyLogin(like, db, host + u':' + probe, user, password);
     try {
         if (stoppedAnswering(db, [&] {
                 db.open();
-                closeQuietly(db);
+                CloseQuietly(db);
             })) {
             result.reach = ServerFolder::NotReached;
             result.message = like.stoppedAnsweringMessage();
@@ -185,7 +185,7 @@ bool DropDatabase(const TDatabase &like, const QString &databaseName, const QStr
     if (stopped)
         *stopped = false;
     TDatabase db;
-    copyLogin(like, db, databaseName, user, password);
+    CopyLogin(like, db, databaseName, user, password);
     bool dropped = false;
     QString why;
     try {
@@ -220,7 +220,7 @@ LeftoverDatabase DropHalfRestoredDatabase(const TDatabase &like, const QString &
                                           const QString &password)
 {
     TDatabase db;
-    copyLogin(like, db, databaseName, user, password);
+    CopyLogin(like, db, databaseName, user, password);
     TTransaction tr(&db);
     db.setDefaultTransaction(&tr);
     // Every call to the server waits at most the connect timeout; a server that stopped answering
@@ -250,11 +250,11 @@ LeftoverDatabase DropHalfRestoredDatabase(const TDatabase &like, const QString &
         if (stretch.cut())
             return stopped();
         tr.rollbackQuietly();
-        closeQuietly(db);
+        CloseQuietly(db);
         return {LeftoverDatabase::Unchecked, errorText(e)};
     }
     if (mode == 0) {
-        closeQuietly(db);
+        CloseQuietly(db);
         return stretch.cut() ? stopped() : LeftoverDatabase{LeftoverDatabase::Online, QString()};
     }
     QString why;

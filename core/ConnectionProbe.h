@@ -24,6 +24,14 @@ struct ProbeResult
 // took the connection and then stopped answering is asked nothing more, and what the function
 // says of it is Like's stoppedAnsweringMessage(), the words the start and the restore use.
 
+// Gives Db, a connection of its own, DatabaseName and the login, with the character set, dialect
+// and connect timeout of Like.
+void CopyLogin(const TDatabase &like, TDatabase &db, const QString &databaseName, const QString &user,
+               const QString &password);
+
+// Closes Db, a connection of its own, whose failure to close changes nothing.
+void CloseQuietly(TDatabase &db);
+
 // Connects to DatabaseName, runs Sql (one statement that reads) and disconnects. Nothing is
 // written. A server that stopped answering gives isc_network_error (serverUnreachable()).
 ProbeResult probeConnection(const TDatabase &like, const QString &databaseName, const QString &user,

@@ -10,25 +10,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-void loginLike(const TDatabase &like, TDatabase &db, const QString &name, const QString &user, const QString &password)
-{
-    db.DatabaseName = name;
-    db.UserName = user;
-    db.Password = password;
-    db.CharacterSet = like.CharacterSet;
-    db.SQLDialect = like.SQLDialect;
-    db.ConnectTimeout = like.ConnectTimeout;
-}
-
-void closeQuietly(TDatabase &db)
-{
-    try {
-        db.close();
-    } catch (...) {
-        // A connection of its own: its failure to close changes nothing.
-    }
-}
-
 // How many connections other than Db's own have its database open (the server's monitoring shows
 // the administrator every attachment). Each question is bounded: a server that stopped answering
 // throws.
@@ -101,7 +82,7 @@ RemoteRestoreLock::State RemoteRestoreLock::take(const TDatabase &like, const QS
     // another restore's.
     for (int round = 0; round < 2; ++round) {
         auto db = std::make_unique<TDatabase>();
-        loginLike(like, *db, m_name, user, password);
+        CopyLogin(like, *db, m_name, user, password);
         QString notMade;
         try {
             db->createDatabase();
@@ -121,19 +102,19 @@ RemoteRestoreLock::State RemoteRestoreLock::take(const TDatabase &like, const QS
         }
         // Something is there already: a restore under way keeps it attached.
         TDatabase mark;
-        loginLike(like, mark, m_name, user, password);
+        CopyLogin(like, mark, m_name, user, password);
         qint64 others = 0;
         try {
             mark.open();
             others = otherAttachments(mark);
-            closeQuietly(mark);
+            CloseQuietly(mark);
         } catch (const FbError &e) {
-            closeQuietly(mark);
+            CloseQuietly(mark);
             m_unreachable = e.isServerUnreachable();
             m_message = m_unreachable ? e.message() : notMade.trimmed() + u'\n' + e.message().trimmed();
             return Failed;
         } catch (const std::exception &e) {
-            closeQuietly(mark);
+            CloseQuietly(mark);
             m_message = errorText(e);
             return Failed;
         }
@@ -153,7 +134,7 @@ void RemoteRestoreLock::release()
     if (!m_db)
         return;
     const std::unique_ptr<TDatabase> db = std::move(m_db);
-    closeQuietly(*db);
+    CloseQuietly(*db);
     // Once it is closed another restore may take it over at once; the server then refuses this drop
     // (it is open), or finds nothing left to drop.
     DropDatabase(*db, m_name, m_user, m_password);
@@ -165,7 +146,7 @@ void RemoteRestoreLock::leave()
         return;
     const std::unique_ptr<TDatabase> db = std::move(m_db);
     db->ConnectTimeout = 1;
-    closeQuietly(*db);
+    CloseQuietly(*db);
 }
 
 bool RemoteRestoreLock::heldElsewhere(const TDatabase &like, const QString &database, const QString &user,
@@ -175,14 +156,14 @@ bool RemoteRestoreLock::heldElsewhere(const TDatabase &like, const QString &data
     if (name.isEmpty())
         return false;
     TDatabase mark;
-    loginLike(like, mark, name, user, password);
+    CopyLogin(like, mark, name, user, password);
     try {
         mark.open();
         const bool held = otherAttachments(mark) > 0;
-        closeQuietly(mark);
+        CloseQuietly(mark);
         return held;
     } catch (const std::exception &) {
-        closeQuietly(mark);
+        CloseQuietly(mark);
         return false;
     }
 }
@@ -194,16 +175,16 @@ void RemoteRestoreLock::removeStale(const TDatabase &like, const QString &databa
     if (name.isEmpty())
         return;
     TDatabase mark;
-    loginLike(like, mark, name, user, password);
+    CopyLogin(like, mark, name, user, password);
     try {
         mark.open();
         const bool held = otherAttachments(mark) > 0;
-        closeQuietly(mark);
+        CloseQuietly(mark);
         // A restore that takes it over in the meantime has it open: the server then keeps it.
         if (!held)
             DropDatabase(like, name, user, password);
     } catch (const std::exception &) {
-        closeQuietly(mark);
+        CloseQuietly(mark);
     }
 }
 
@@ -214,14 +195,14 @@ QString RemoteRestoreLock::createdOnServer(const TDatabase &like, const QString 
     if (name.isEmpty())
         return QString();
     TDatabase mark;
-    loginLike(like, mark, name, user, password);
+    CopyLogin(like, mark, name, user, password);
     try {
         mark.open();
     } catch (const std::exception &) {
         return QString();
     }
     const QString created = creationTime(mark);
-    closeQuietly(mark);
+    CloseQuietly(mark);
     return created;
 }
 

@@ -187,12 +187,7 @@ LiveState liveStateOf(const TDatabase &like, const QString &database, const QStr
     TDatabase db;
     TTransaction tr(&db);
     db.setDefaultTransaction(&tr);
-    db.DatabaseName = database;
-    db.UserName = user;
-    db.Password = password;
-    db.CharacterSet = like.CharacterSet;
-    db.SQLDialect = like.SQLDialect;
-    db.ConnectTimeout = like.ConnectTimeout;
+    CopyLogin(like, db, database, user, password);
     try {
         db.boundedCall([&] {
             state.online = DatabaseShutdownMode(db, tr) == 0;

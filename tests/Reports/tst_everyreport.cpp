@@ -46,15 +46,6 @@ using ClaimFixture::insert;
 
 namespace {
 
-// `n` full-width characters made of `pattern` over and over.
-QString full(int n, const QString &pattern)
-{
-    QString out;
-    while (out.size() < n)
-        out += pattern;
-    return out.left(n);
-}
-
 // The free texts at the lengths of their columns.
 const QString OfficeName = full(60, u"社会福祉法人さくら会介護予防支援センター本部"_s);
 const QString OfficeName2 = full(60, u"医療法人ひまわり会訪問介護ステーション"_s);

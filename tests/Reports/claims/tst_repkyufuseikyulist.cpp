@@ -2,6 +2,7 @@
 #include "ClaimPages.h"
 #include "Clock.h"
 #include "RepKyufuSeikyuList.h"
+#include "ReportPages.h"
 #include "ReportSamples.h"
 #include "ScriptedPrompter.h"
 #include "TestDatabase.h"
@@ -52,20 +53,6 @@ struct Shaped
     bool longest = false;
 };
 
-// Where a reader finds a line: the page (from 1), its grid row, the rows its cells stand over.
-struct Place
-{
-    int page = 1, row = 0, rows = 1;
-};
-
-QString full(int n, const QString &pattern)
-{
-    QString out;
-    while (out.size() < n)
-        out += pattern;
-    return out.left(n);
-}
-
 void fillPrintList(TestDatabase &t, const QList<int> &ids)
 {
     TQuery del(t.db());
@@ -76,7 +63,6 @@ void fillPrintList(TestDatabase &t, const QList<int> &ids)
 } // namespace
 
 Q_DECLARE_METATYPE(Shaped)
-Q_DECLARE_METATYPE(Place)
 
 // 35 recipients: 34 lines and the totals on page 1, one line on page 2 without them.
 void TestRepKyufuSeikyuList::linesTotalsAndPages()

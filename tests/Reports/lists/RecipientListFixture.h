@@ -90,14 +90,6 @@ struct Shaped
     bool longAddress = false; // the address alone at its columns' lengths
 };
 
-inline QString full(int n, const QString &pattern)
-{
-    QString out;
-    while (out.size() < n)
-        out += pattern;
-    return out.left(n);
-}
-
 // The n-th recipient (from 1) of a shape: its name, reading and insured number say n, so that
 // recipients list in the order of n (a recipient without a reading first).
 inline QString shapedName1(int n, bool longest)
@@ -153,12 +145,6 @@ inline void addShaped(TestDatabase &db, int n, const Shaped &p)
                       {QStringLiteral("ITAKU_SIEN"), 0}});
 }
 
-// Where a reader finds a record: the page (from 1), its first grid row (from 0), the rows it takes.
-struct Place
-{
-    int page = 1, row = 0, rows = 1;
-};
-
 // The places of `count` records of `rows` rows each from `firstRow` of `page` on, when a record
 // that does not fit on the rest of a page of `rowsPerPage` starts the next.
 inline QList<Place> rowByRow(int count, int rowsPerPage, int page = 1, int firstRow = 0, int rows = 1)
@@ -213,7 +199,6 @@ inline const LR::Element *inRow(const LR::PageModel &p, const QString &name, int
 } // namespace RecipientListFixture
 
 Q_DECLARE_METATYPE(RecipientListFixture::Shaped)
-Q_DECLARE_METATYPE(RecipientListFixture::Place)
 
 namespace RecipientListFixture {
 

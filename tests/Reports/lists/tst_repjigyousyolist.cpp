@@ -1,6 +1,7 @@
 #include "Clock.h"
 #include "InsertRow.h"
 #include "RepJigyousyoList.h"
+#include "ReportPages.h"
 #include "ReportSamples.h"
 #include "ScriptedPrompter.h"
 #include "TestDatabase.h"
@@ -21,25 +22,9 @@ struct Office
     bool longest = false;
 };
 
-// Where a reader finds an establishment: the page (from 1), its first grid row, the rows its
-// columns stand over.
-struct Place
-{
-    int page = 1, row = 0, rows = 1;
-};
-
-QString full(int n, const QString &pattern)
-{
-    QString out;
-    while (out.size() < n)
-        out += pattern;
-    return out.left(n);
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(Office)
-Q_DECLARE_METATYPE(Place)
 
 // The establishment list report's rows, dashes and lines per page, read from its page models.
 class TestRepJigyousyoList : public QObject

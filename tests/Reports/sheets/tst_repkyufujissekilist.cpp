@@ -80,24 +80,9 @@ struct Shaped
     bool longest = false;
 };
 
-// Where a reader finds a recipient: the page (from 1) and its grid row.
-struct Place
-{
-    int page = 1, row = 0;
-};
-
-QString full(int n, const QString &pattern)
-{
-    QString out;
-    while (out.size() < n)
-        out += pattern;
-    return out.left(n);
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(Shaped)
-Q_DECLARE_METATYPE(Place)
 
 class TestRepKyufuJisseKiList : public QObject
 {

@@ -13,6 +13,12 @@
 # port belongs to the process it started (not only a server that takes the same password). Two
 # runs that start at once and pick the same port find that out; the one whose server could not
 # bind the port stops it and tries the next port, and a run that finds no port says so and fails.
+#
+# A server started for one process can be made to go with it, however that process ends (a
+# crash, an abort, SIGKILL): MORVINT_SERVER_WATCH_FD names a descriptor, open in the script, that
+# is the read end of a pipe whose write end only that process holds. A watcher left behind by the
+# start waits on it; its read comes back at end of file when the last writer is gone, that is when
+# the process has ended, and the watcher then stops the server (a stopped one, SIGSTOP, too).
 set -euo pipefail
 
 usage() { echo "usage: $0 start|stop DIR" >&2; exit 2; }
@@ -142,6 +148,7 @@ EOF
         if fbsvcmgr "127.0.0.1/$port:service_mgr" user SYSDBA password "$password" info_server_version \
           >/dev/null 2>&1; then
           echo "127.0.0.1/$port" > "$root/server"
+          watch_over
           cat "$root/server"
           return
         fi
@@ -161,6 +168,25 @@ EOF
   exit 1
 }
 
+# The watcher of MORVINT_SERVER_WATCH_FD, when it is set: it outlives this script, ignores the
+# signals a terminal or a test runner sends to the whole group (the server, in the same group,
+# gets them too), keeps none of the script's output open (a reader of that output would wait for
+# it), and stops this root's server once nothing is left to write to the pipe.
+watch_over() {
+  local fd=${MORVINT_SERVER_WATCH_FD:-}
+  [ -n "$fd" ] || return 0
+  if ! [[ $fd =~ ^[0-9]+$ ]] || [ ! -e "/proc/$$/fd/$fd" ]; then
+    echo "firebird-server.sh: MORVINT_SERVER_WATCH_FD=$fd is no open descriptor" >&2
+    stop_server child
+    exit 1
+  fi
+  (
+    trap '' INT TERM HUP
+    while read -r -u "$fd" _; do :; done
+    stop_server
+  ) </dev/null >/dev/null 2>&1 &
+}
+
 # Stops the server this root's pid file names, if it still runs. The number in a pid file from an
 # earlier run may since have gone to another process: only this root's server is stopped, or
 # (with "child") the one this run has just started.
@@ -170,6 +196,8 @@ stop_server() {
   pid=$(cat "$root/pid")
   if [ "${1:-}" = child ] || ours "$pid"; then
     kill "$pid" 2>/dev/null || true
+    # A server stopped with SIGSTOP takes its TERM only once it runs again.
+    kill -CONT "$pid" 2>/dev/null || true
     for _ in $(seq 1 50); do gone "$pid" && break; sleep 0.1; done
     gone "$pid" || kill -KILL "$pid" 2>/dev/null || true
     # A server this shell started is reaped here; for one started by an earlier run this returns at once.

@@ -2,7 +2,9 @@
 // A Firebird server of one test's own on the loopback interface (tools/firebird-server.sh), for
 // the tests that kill a server, stop it, or change what it sees: the shared test server must not be killed
 // under the other tests. Its folder lies under the test's folder and goes when it stops. Starting
-// one takes about two seconds.
+// one takes about two seconds. The server goes with the test process however that ends: a test
+// that crashes, aborts or is killed (SIGKILL) leaves no server behind (the script's watcher, see
+// watchPipe()).
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -49,6 +51,12 @@ public:
             env.insert(QStringLiteral("MORVINT_TEST_PORT"), m_server.section(QLatin1Char('/'), 1));
         else
             env.insert(QStringLiteral("MORVINT_TEST_PORT"), QString::number(firstPort()));
+        const int watched = watchPipe();
+        if (watched >= 0) {
+            env.insert(QStringLiteral("MORVINT_SERVER_WATCH_FD"), QString::number(watched));
+            // The script alone is given the read end, between its fork and its exec.
+            p.setChildProcessModifier([watched] { ::fcntl(watched, F_SETFD, 0); });
+        }
         p.setProcessEnvironment(env);
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p.start(command.takeFirst(), command);
@@ -104,6 +112,24 @@ public:
     }
 
 private:
+    // The read end of a pipe whose write end this process alone holds, for as long as it runs:
+    // the start's watcher reads it, and its read comes back (end of file) when the last write end
+    // closes, that is when this process has ended, however it ended; the watcher then stops the
+    // server. Both ends are closed on exec, so that no other program this process starts (the
+    // program under test, isql-fb) holds the write end and keeps the watcher waiting; the read end
+    // is opened for the script alone. -1 where no pipe could be made (the server then goes only
+    // with stop()).
+    static int watchPipe()
+    {
+        static const int readEnd = [] {
+            int fds[2];
+            if (::pipe2(fds, O_CLOEXEC) != 0)
+                return -1;
+            return fds[0]; // fds[1] stays open, unwritten, until the process ends
+        }();
+        return readEnd;
+    }
+
     // The first of ten ports that only this test program starts its servers on. A server that is
     // killed and started again must find its port free; a range shared with another test program
     // running at the same time would let that program's server take it while this one is down. A

@@ -4,8 +4,9 @@
 # first when they are missing or out of date.
 #
 #   tools/fuzz.sh --round [target ...]     the round CI runs: each target starts from its seeds in
-#       the repository (fuzz/seeds/<name>/) and nothing else, with a fixed seed and a fixed number
-#       of runs, so that two rounds of the same code try the same inputs and give the same answer.
+#       the repository (fuzz/seeds/<name>/) and nothing else, with a fixed seed, a fixed number
+#       of runs and a fixed environment, so that two rounds of the same code try the same inputs
+#       and give the same answer, whatever shell or folder they are started from.
 #       Each target's line ends with a fingerprint of what it tried (libFuzzer's account of every
 #       input it kept, without times and memory, and the names of those inputs): two rounds of the
 #       same code print the same lines.
@@ -40,6 +41,30 @@ bin="$build/fuzz/bin"
 artifacts="$build/fuzz/artifacts"
 mkdir -p "$artifacts"
 
+# The targets' own files (a settings file, a journal, a checksum file, each written and synced
+# once an input) go to a folder of this run's own in memory where the machine has one: on a disk
+# each sync would cost more than the input. It goes when the run ends, with whatever a target
+# that crashed left in it.
+if [[ -d /dev/shm && -w /dev/shm ]]; then
+  scratch=$(mktemp -d /dev/shm/morvint-fuzz.XXXXXX)
+else
+  mkdir -p "$build/fuzz"
+  scratch=$(mktemp -d "$PWD/$build/fuzz/scratch.XXXXXX")
+fi
+trap 'rm -rf "$scratch"' EXIT
+mkdir -p "$scratch/home"
+
+# The environment a round's target starts with: always the same variables, with the same values
+# wherever they depend on nothing but this run's folders. The strings of the environment lie at
+# the top of the target's stack, so their length moves every frame, and where the frames lie
+# decides part of what libFuzzer counts as new (an OLDPWD left by a cd in the calling shell was
+# enough to change the inputs a round kept). The sanitizers' options are the caller's
+# (tools/sanitize.sh sets them), with the suppressions named from the checkout's top folder.
+lsan_options=${LSAN_OPTIONS:-}
+round_env=(env -i PATH=/usr/local/bin:/usr/bin:/bin LC_ALL=C.UTF-8 HOME="$scratch/home" TMPDIR="$scratch"
+  QT_HASH_SEED=0 "ASAN_OPTIONS=${ASAN_OPTIONS:-}" "UBSAN_OPTIONS=${UBSAN_OPTIONS:-}"
+  "LSAN_OPTIONS=${lsan_options//suppressions=$PWD\//suppressions=}")
+
 # The longest input each target is given: a file of settings or postal codes needs more room
 # than a date typed into an edit, and every seed fits whole.
 max_len() {
@@ -52,9 +77,14 @@ max_len() {
   esac
 }
 
-# The runs of each target in the round: a few seconds of one core each, the round as a whole no
-# more than the timed one it replaced (15 s a target). A target that reads and writes files runs
-# far fewer inputs a second than one that parses a string.
+# The runs of each target in the round. A fixed number of runs, not a time: the inputs tried, and
+# so the answer, must not depend on how fast the machine is. What a round costs depends on it all
+# the more: on an 8-core machine busy with other work (load 20 to 25) each target's runs took 3 to
+# 30 s of one core (fuzz_ini, fuzz_numpaste and fuzz_servicereply the most; a busy core does less
+# in a second), about 200 s in all, and the round, four targets at a time on what the machine had
+# left, 3 to 5 minutes of wall time. A target that reads and writes files runs far fewer inputs a
+# second than one that parses a string. Each target still finds new inputs near its last run:
+# fewer runs would try less, not the same sooner.
 round_runs() {
   case "$1" in
     fuzz_numpaste | fuzz_servicereply) echo 300000 ;;
@@ -99,17 +129,18 @@ run() {
     # among them, which would be fed back into the inputs (-use_cmp=0, -use_memmem=0); not whether
     # the memory an input took was all given back, which varies with what Qt sets up on first use
     # and would make libFuzzer run that input again (-detect_leaks=0: leaks are looked for once,
-    # when the target ends); not Qt's hashes (a fixed seed).
+    # when the target ends); not Qt's hashes (a fixed seed); not the environment the round was
+    # started from (round_env).
     corpus="$build/fuzz/round/$name"
     rm -rf "$corpus"
     mkdir -p "$corpus"
-    QT_HASH_SEED=0 setarch -R "$target" -seed=1 -runs="$(round_runs "$name")" -reload=0 -use_cmp=0 \
+    "${round_env[@]}" setarch -R "$target" -seed=1 -runs="$(round_runs "$name")" -reload=0 -use_cmp=0 \
       -use_memmem=0 -detect_leaks=0 "${common[@]}" "$corpus" "${seeds[@]}" \
       >"$build/fuzz/$name.log" 2>&1 || rc=$?
   else
     corpus="$build/fuzz/corpus/$name"
     mkdir -p "$corpus"
-    "$target" -max_total_time="$seconds" "${common[@]}" "$corpus" "${seeds[@]}" \
+    TMPDIR="$scratch" "$target" -max_total_time="$seconds" "${common[@]}" "$corpus" "${seeds[@]}" \
       >"$build/fuzz/$name.log" 2>&1 || rc=$?
   fi
   echo "$rc" >"$build/fuzz/$name.rc"

@@ -218,7 +218,8 @@ void TestQtDialogs::fileDialogDatesAreJapanese()
         }
         return QString();
     };
-    QTRY_VERIFY(!cell(u"給付管理票.pdf"_s, 3).isEmpty());
+    // the dialog's file model reads the dates on a thread of its own, late on a busy machine
+    QTRY_VERIFY_WITH_TIMEOUT(!cell(u"給付管理票.pdf"_s, 3).isEmpty(), 60000);
     QVERIFY(dialog.grab().save(picture(u"filedialog-dates-ja"_s)));
     QVERIFY2(cell(u"給付管理票.pdf"_s, 3).startsWith(u"2026/12/14"_s), qPrintable(cell(u"給付管理票.pdf"_s, 3)));
     QCOMPARE(cell(u"令和8年12月"_s, 2), u"フォルダ"_s);

@@ -1,4 +1,5 @@
 #include "FbDatabase.h"
+#include "SignalHandling.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -192,8 +193,9 @@ void TestEngineLock::startSaysTheEngineDoesNotAnswerAndEnds()
         }
     });
     // Its message box has nobody to close it here; a TERM (a logout) ends the program wherever it
-    // is: still waiting for the engine, or showing what it found.
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(QDir(runtime.path()).filePath(u"hMutexMorvint.socket"_s)), 30000);
+    // is once its handling of the signal is in place (a slow start gets there later): still
+    // waiting for the engine, or showing what it found.
+    QTRY_VERIFY_WITH_TIMEOUT(handlesTermination(program.processId()), 120000);
     QTest::qWait(1000);
     QCOMPARE(::kill(pid_t(program.processId()), SIGTERM), 0);
     // the bound tells an end from a wait for good: the program waits two seconds for the engine

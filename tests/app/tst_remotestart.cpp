@@ -8,6 +8,7 @@
 #include "PrivateServer.h"
 #include "ProgramStart.h"
 #include "ScriptedPrompter.h"
+#include "ServerBound.h"
 #include "SilentServer.h"
 #include "TestDatabase.h"
 #include "UnitApplication.h"
@@ -15,7 +16,6 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QScopeGuard>
@@ -172,7 +172,8 @@ void TestRemoteStart::serverStoppedDuringTheStartIsSaidAtTheTimeout_data()
 }
 
 // The server takes the connection and then stops. The start says that it stopped answering,
-// once, at the connect timeout (2 s here), opens no screen, and the main window still comes.
+// once, at the connect timeout, opens no screen, and the main window still comes. The timeout
+// leaves the server room to answer what the start asks before the stop, however busy the machine.
 void TestRemoteStart::serverStoppedDuringTheStartIsSaidAtTheTimeout()
 {
     if (qEnvironmentVariable("MORVINT_TEST_SERVER").isEmpty())
@@ -187,15 +188,16 @@ void TestRemoteStart::serverStoppedDuringTheStartIsSaidAtTheTimeout()
     t.db().close();
     QTemporaryDir home;
     settleRemoteSettings(home, m_server->server(), t.path());
-    qputenv("MORVINT_CONNECT_TIMEOUT", "2");
+    qputenv("MORVINT_CONNECT_TIMEOUT", QByteArray::number(kAnsweringServerTimeout));
 
-    // Should the start wait for the stopped server, the server runs again after a minute, so that
-    // the test ends and says so.
+    // Should the start wait for the stopped server, the server runs again long after the connect
+    // timeout, so that the test ends and says so.
     std::atomic<bool> done{false};
+    std::atomic<bool> rescued{false};
     std::thread rescue([&] {
-        QDeadlineTimer deadline(60000);
+        QDeadlineTimer deadline(kAnsweringServerTimeout * 12000);
         while (!done) {
-            if (deadline.hasExpired())
+            if (deadline.hasExpired() && !rescued.exchange(true))
                 m_server->resume();
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
@@ -229,21 +231,20 @@ void TestRemoteStart::serverStoppedDuringTheStartIsSaidAtTheTimeout()
         program.showWarning = [&](const QString &text) { warnings << text; };
         qApp->installEventFilter(&attached);
         dialogWatch.start();
-        QElapsedTimer took;
-        took.start();
         const ProgramStart::Stage stage = program.start();
-        const qint64 ms = took.elapsed();
         dialogWatch.stop();
         qApp->removeEventFilter(&attached);
         QCOMPARE(stage, ProgramStart::Stage::Running);
-        // the bound tells a wait of the connect timeout from a wait for the server
-        QVERIFY2(ms < 30000, qPrintable(QString::number(ms)));
+        // the start ended while the server was still stopped: it waited the connect timeout, not
+        // for the server
+        QVERIFY2(!rescued, "the start waited until the stopped server ran again");
         // a start cut short at its own reads shows no dialog
         QCOMPARE(dialogShown, atTheStartDialog);
         QCOMPARE(prompter.log.size(), 1);
         QCOMPARE(prompter.log[0].kind, u"error"_s);
         QVERIFY2(prompter.log[0].text.startsWith(
-                     u"データベースサーバー %1 が応答しなくなりました（2 秒待っても応答がありません）。"_s.arg(m_server->server())),
+                     u"データベースサーバー %1 が応答しなくなりました（%2 秒待っても応答がありません）。"_s.arg(m_server->server())
+                         .arg(kAnsweringServerTimeout)),
                  qPrintable(prompter.log[0].text));
         QVERIFY(warnings.isEmpty());
         win = program.MainWindow();

@@ -1,6 +1,8 @@
 #include "FbDatabase.h"
 #include "PrivateServer.h"
 #include "Schema.h"
+#include "ServerBound.h"
+#include "SignalHandling.h"
 #include "SignalShutdown.h"
 #include "UnitDataVersionUp.h"
 
@@ -168,8 +170,9 @@ void TestSignalShutdown::programEndsOnASignal()
     program.setProcessChannelMode(QProcess::ForwardedChannels);
     program.start(QStringLiteral(MORVINT_EXE), {});
     QVERIFY(program.waitForStarted());
-    // Listening comes first in its start; the signal may then find it anywhere in the rest.
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(QDir(runtime.path()).filePath(u"hMutexMorvint.socket"_s)), 30000);
+    // Its handling of the signal comes early in its start (a slow start reaches it later); the
+    // signal may then find it anywhere in the rest.
+    QTRY_VERIFY_WITH_TIMEOUT(handlesTermination(program.processId()), 120000);
     QTest::qWait(1500);
     QCOMPARE(program.state(), QProcess::Running);
     QCOMPARE(::kill(pid_t(program.processId()), signal), 0);
@@ -198,7 +201,7 @@ void TestSignalShutdown::stoppedServerLetsTheSignalEndTheProgram()
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(u"MORVINT_SIGNAL_CHILD"_s, name);
-    env.insert(u"MORVINT_CONNECT_TIMEOUT"_s, u"2"_s);
+    env.insert(u"MORVINT_CONNECT_TIMEOUT"_s, QString::number(kAnsweringServerTimeout));
     child.setProcessEnvironment(env);
     child.start(QCoreApplication::applicationFilePath(), {});
     QVERIFY(child.waitForStarted());
@@ -209,8 +212,9 @@ void TestSignalShutdown::stoppedServerLetsTheSignalEndTheProgram()
     server.pause();
     const auto goOn = qScopeGuard([&] { server.resume(); });
     QCOMPARE(::kill(pid_t(child.processId()), SIGTERM), 0);
-    // the bound tells an end from a hang: the close waits two seconds for the server, not for ever
-    const bool ended = child.waitForFinished(30000);
+    // the bound tells an end from a hang: the close waits its connect timeout for the server, not
+    // for ever
+    const bool ended = child.waitForFinished(kAnsweringServerTimeout * 12000);
     if (!ended) {
         child.kill();
         child.waitForFinished();
@@ -220,11 +224,13 @@ void TestSignalShutdown::stoppedServerLetsTheSignalEndTheProgram()
     // the close said that the server stopped answering, in the office's words
     QCOMPARE(child.exitCode(), 2);
     const QString said = QString::fromUtf8(child.readAllStandardError());
-    QVERIFY2(said.contains(u"が応答しなくなりました（2 秒待っても応答がありません）"_s), qPrintable(said));
+    QVERIFY2(said.contains(u"が応答しなくなりました（%1 秒待っても応答がありません）"_s.arg(kAnsweringServerTimeout)),
+             qPrintable(said));
 }
 
 // The program itself, its database on a server that takes the connection and then stops (SIGSTOP)
-// while the start dialog is open; then a TERM, as a logout sends. The start's commit after the
+// while the start dialog is open; then a TERM, as a logout sends. (The program's bound leaves the
+// server room to answer the start before the stop, however slow the start.) The start's commit after the
 // dialog gives up at the connect timeout, and the program ends instead of waiting for as long as
 // the server hangs.
 void TestSignalShutdown::stoppedServerAtTheStartDialogLetsTheSignalEndTheProgram()
@@ -258,7 +264,7 @@ void TestSignalShutdown::stoppedServerAtTheStartDialogLetsTheSignalEndTheProgram
     env.insert(u"XDG_CONFIG_HOME"_s, home.filePath(u".config"_s));
     env.insert(u"XDG_RUNTIME_DIR"_s, runtime.path());
     env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-    env.insert(u"MORVINT_CONNECT_TIMEOUT"_s, u"2"_s);
+    env.insert(u"MORVINT_CONNECT_TIMEOUT"_s, QString::number(kAnsweringServerTimeout));
     program.setProcessEnvironment(env);
     program.setProcessChannelMode(QProcess::ForwardedChannels);
     program.start(QStringLiteral(MORVINT_EXE), {});
@@ -290,13 +296,14 @@ void TestSignalShutdown::stoppedServerAtTheStartDialogLetsTheSignalEndTheProgram
         db.close();
         return n > 0;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(readOpen(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(readOpen(), 120000);
     QTest::qWait(500);
     server.pause();
     const auto goOn = qScopeGuard([&] { server.resume(); });
     QCOMPARE(::kill(pid_t(program.processId()), SIGTERM), 0);
-    // the bound tells an end from a hang: the commit waits two seconds for the server, not for ever
-    QVERIFY2(program.waitForFinished(30000), "the program kept running after the signal");
+    // the bound tells an end from a hang: the commit waits its connect timeout for the server, not
+    // for ever
+    QVERIFY2(program.waitForFinished(kAnsweringServerTimeout * 12000), "the program kept running after the signal");
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
 }

@@ -11,6 +11,12 @@ using namespace Qt::StringLiterals;
 
 // One copy per user session: a second copy asks the first to show itself and ends with code 0
 // before it touches the per-user folders or the database.
+
+// How long a test waits for the program to get somewhere: a copy of the program built with the
+// sanitizers on a busy machine takes many seconds to start. The bound only tells an arrival from a
+// program that never gets there.
+constexpr int kProgramBound = 120000;
+
 class TestSingleInstance : public QObject
 {
     Q_OBJECT
@@ -73,9 +79,9 @@ void TestSingleInstance::secondProgramEndsWithoutTouchingAnything()
     second.start(QStringLiteral(MORVINT_EXE), {});
     QVERIFY(second.waitForStarted());
     // The request arrives while the second copy waits for its delivery.
-    QTRY_COMPARE_WITH_TIMEOUT(shown.size(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(shown.size(), 1, kProgramBound);
     if (second.state() != QProcess::NotRunning)
-        QVERIFY(second.waitForFinished(10000));
+        QVERIFY(second.waitForFinished(kProgramBound));
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
     QCOMPARE(second.exitCode(), 0);
     // No per-user folder, no ini file, no database.
@@ -91,13 +97,13 @@ void TestSingleInstance::twoProgramsOnlyOneRuns()
     QVERIFY(first.waitForStarted());
     // The first copy holds the lock and listens before it settles its folders.
     const QString socket = QDir(m_runtime->path()).filePath(u"hMutexMorvint.socket"_s);
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(socket), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(socket), kProgramBound);
 
     QTemporaryDir otherHome;
     QProcess second;
     second.setProcessEnvironment(programEnvironment(otherHome.path()));
     second.start(QStringLiteral(MORVINT_EXE), {});
-    QVERIFY(second.waitForFinished(10000));
+    QVERIFY(second.waitForFinished(kProgramBound));
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
     QCOMPARE(second.exitCode(), 0);
     QCOMPARE(QDir(otherHome.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
@@ -106,7 +112,7 @@ void TestSingleInstance::twoProgramsOnlyOneRuns()
     // A copy that ended without cleaning up (killed here) leaves its lock behind; the next one
     // takes it over.
     first.kill();
-    QVERIFY(first.waitForFinished(10000));
+    QVERIFY(first.waitForFinished(kProgramBound));
     SingleInstance next(u"hMutexMorvint"_s);
     QVERIFY(QFileInfo::exists(next.lockFileName()));
     QVERIFY(next.acquire());

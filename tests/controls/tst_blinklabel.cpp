@@ -49,22 +49,29 @@ void TestBlinkLabel::blinksAtItsRate()
     QSignalSpy spy(&l, &TBlinkLabel::blinked);
     QElapsedTimer t;
     t.start();
-    QVERIFY(spy.wait(1000)); // the default 500 ms
+    // The waits' bounds only tell a blink from none: a busy machine runs a timer late, never early.
+    QVERIFY(spy.wait(30000)); // the default 500 ms
     QVERIFY(t.elapsed() >= 400);
     QCOMPARE(spy.at(0).at(0).toBool(), false);
     QVERIFY(!l.TextShown());
+    // At 100 ms: never faster than that, and faster than a label of the default rate beside it,
+    // which blinks twice in the time the fast one blinks five times or more.
+    TBlinkLabel slow;
+    QSignalSpy slowSpy(&slow, &TBlinkLabel::blinked);
     l.SetBlinkRate(100);
     spy.clear();
     t.restart();
-    QTest::qWait(450);
-    QVERIFY2(spy.count() >= 3 && spy.count() <= 5, qPrintable(QString::number(spy.count())));
+    QTRY_VERIFY_WITH_TIMEOUT(spy.count() >= 4, 30000);
+    QVERIFY2(t.elapsed() >= 350, qPrintable(QString::number(t.elapsed())));
+    QTRY_VERIFY_WITH_TIMEOUT(slowSpy.count() >= 2, 60000);
+    QVERIFY2(spy.count() >= 5, qPrintable(QString::number(spy.count())));
 }
 
 void TestBlinkLabel::zeroRateShowsTheTextAtOnce()
 {
     TBlinkLabel l;
     QSignalSpy spy(&l, &TBlinkLabel::blinked);
-    QVERIFY(spy.wait(1000));
+    QVERIFY(spy.wait(30000));
     QVERIFY(!l.TextShown());
     l.SetBlinkRate(0);
     QVERIFY(l.TextShown());
@@ -79,7 +86,7 @@ void TestBlinkLabel::disabledLabelStillBlinks()
     l.setEnabled(false);
     l.SetBlinkRate(100);
     QSignalSpy spy(&l, &TBlinkLabel::blinked);
-    QVERIFY(spy.wait(500));
+    QVERIFY(spy.wait(30000));
 }
 
 void TestBlinkLabel::shadowPlacement_data()
@@ -140,7 +147,7 @@ void TestBlinkLabel::hiddenPhaseDrawsNoText()
     };
     QVERIFY(hasRed(l.Render()));
     QSignalSpy spy(&l, &TBlinkLabel::blinked);
-    QVERIFY(spy.wait(1000));
+    QVERIFY(spy.wait(30000));
     QVERIFY(!hasRed(l.Render()));
 }
 

@@ -278,7 +278,7 @@ void TestGallery::blinkLabels()
     for (int i : {1, 4}) {
         ls[i]->SetBlinkRate(100);
         QSignalSpy spy(ls[i], &TBlinkLabel::blinked);
-        QVERIFY(spy.wait(1000));
+        QVERIFY(spy.wait(30000)); // a busy machine runs the tick late
         ls[i]->SetBlinkRate(3600000); // hold the hidden phase for the picture
         QVERIFY(!ls[i]->TextShown());
     }

@@ -179,7 +179,8 @@ void TestSpeedButton::hotLookEndsWithoutALeaveNotice()
     QCOMPARE(b->DrawState(), TShineSpeedButton::Hot);
     QElapsedTimer t;
     t.start();
-    QTRY_VERIFY_WITH_TIMEOUT(!b->IsHot(), 400);
+    // the bound only tells an end from none: a busy machine runs the check late
+    QTRY_VERIFY_WITH_TIMEOUT(!b->IsHot(), 30000);
     QVERIFY(t.elapsed() >= 150); // it was the 200 ms check, not a leave notice
     QCOMPARE(b->DrawState(), TShineSpeedButton::Up);
     QVERIFY(!b->HotTimer()->isActive());

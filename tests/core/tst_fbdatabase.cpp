@@ -17,6 +17,7 @@
 
 #ifndef Q_OS_WIN
 #include "PrivateServer.h"
+#include "ServerBound.h"
 #include "SilentServer.h"
 #endif
 
@@ -507,7 +508,7 @@ void TestDatabaseLayer::connectToStoppable(TDatabase &db)
     db.DatabaseName = m_server->server() + u':' + m_serverDir.filePath(u"STOP.FDB"_s);
     db.UserName = u"SYSDBA"_s;
     db.Password = qEnvironmentVariable("MORVINT_TEST_PASSWORD", u"ploverhut"_s);
-    db.ConnectTimeout = 1;
+    db.ConnectTimeout = kAnsweringServerTimeout;
 }
 
 // The bound is for a server that stops answering, not for the work: a stretch of bounded calls
@@ -529,7 +530,7 @@ void TestDatabaseLayer::boundedCallsWaitForEachCallNotForTheStretch()
         q.open();
         value = q.field(0).asInteger();
         // The server answered; here the caller is slow, longer than the bound.
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        std::this_thread::sleep_for(std::chrono::milliseconds(kAnsweringServerTimeout * 1000 + 500));
         q.close();
         tr.commit();
     });
@@ -579,12 +580,15 @@ void TestDatabaseLayer::boundedCallsCutAStoppedServerOnceAndSendNothingMore()
     QCOMPARE(said.size(), 3);
     QCOMPARE(took.size(), 2);
     for (const QString &text : std::as_const(said))
-        QVERIFY2(text.startsWith(u"データベースサーバー %1 が応答しなくなりました（1 秒待っても応答がありません）。"_s.arg(m_server->server())),
+        QVERIFY2(text.startsWith(u"データベースサーバー %1 が応答しなくなりました（%2 秒待っても応答がありません）。"_s
+                                     .arg(m_server->server())
+                                     .arg(kAnsweringServerTimeout)),
                  qPrintable(text));
     // the first call waited for the bound, not for the server; the second sent nothing (a new
-    // attach would have waited its connect timeout of a second)
-    QVERIFY2(took[0] >= 900 && took[0] < 30000, qPrintable(QString::number(took[0])));
-    QVERIFY2(took[1] < 500, qPrintable(QString::number(took[1])));
+    // attach would have waited its connect timeout)
+    QVERIFY2(took[0] >= kAnsweringServerTimeout * 1000 - 100 && took[0] < kAnsweringServerTimeout * 12000,
+             qPrintable(QString::number(took[0])));
+    QVERIFY2(took[1] < kAnsweringServerTimeout * 500, qPrintable(QString::number(took[1])));
     goOn.dismiss();
     m_server->resume();
     TQuery q(db);

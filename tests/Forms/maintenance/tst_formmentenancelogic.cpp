@@ -11,6 +11,7 @@
 #include "UnitDataVersionUp.h"
 #include "ScriptedFolderChooser.h"
 #include "ScriptedPrompter.h"
+#include "ServerBound.h"
 #include "TarnwellBackupService.h"
 #include "BackupSum.h"
 #include "ConnectionProbe.h"
@@ -1404,7 +1405,7 @@ void TestMentenance::stoppedServerEndsBackupAndRestoreAtTheTimeout()
     // enough rows that the server is caught at its work
     f.t.addBulkRows(12000);
     f.t.reachThrough(server.server());
-    f.t.db().ConnectTimeout = 2;
+    f.t.db().ConnectTimeout = kAnsweringServerTimeout;
     f.logic.FileName = folder;
     if (restore) {
         QVERIFY(f.logic.backup());
@@ -1439,7 +1440,7 @@ void TestMentenance::stoppedServerEndsBackupAndRestoreAtTheTimeout()
     } else {
         const QString busy = (restore ? f.t.dir() : f.home.path()) + u'/' + stopWhen;
         watcher = std::thread([&, busy] {
-            QDeadlineTimer deadline(60000);
+            QDeadlineTimer deadline(kAnsweringServerTimeout * 12000);
             while (!over && !deadline.hasExpired() && QFileInfo(busy).size() <= 0)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             if (over || deadline.hasExpired())
@@ -1448,7 +1449,7 @@ void TestMentenance::stoppedServerEndsBackupAndRestoreAtTheTimeout()
             stopped = true;
             // a call that is not bounded would wait for ever: the server goes on after a minute,
             // and the time taken tells
-            QDeadlineTimer release(60000);
+            QDeadlineTimer release(kAnsweringServerTimeout * 12000);
             while (!over && !release.hasExpired())
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             server.resume();
@@ -1461,10 +1462,10 @@ void TestMentenance::stoppedServerEndsBackupAndRestoreAtTheTimeout()
     const qint64 took = clock.elapsed();
     QVERIFY(stopped);
     QVERIFY(!done);
-    QVERIFY2(took < 45000, qPrintable(QString::number(took)));
+    QVERIFY2(took < kAnsweringServerTimeout * 9000, qPrintable(QString::number(took)));
     const QString shown = f.log().last();
     const QString head = (restore ? kRestoreFailed : u"error:"_s + kBackupFailed) + u"\n\r"_s;
-    QVERIFY2(shown.startsWith(head + u"データベースサーバー "_s + server.server() + u" が応答しなくなりました（2 秒"_s),
+    QVERIFY2(shown.startsWith(head + u"データベースサーバー "_s + server.server() + u" が応答しなくなりました（%1 秒"_s.arg(kAnsweringServerTimeout)),
              qPrintable(shown));
     QVERIFY(!f.wait.open);
 
@@ -1476,7 +1477,7 @@ void TestMentenance::stoppedServerEndsBackupAndRestoreAtTheTimeout()
         QVERIFY2(e.isServerUnreachable(), qPrintable(e.message()));
     }
     QVERIFY(!f.t.db().connected());
-    QVERIFY2(clock.elapsed() < 45000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(clock.elapsed() < kAnsweringServerTimeout * 9000, qPrintable(QString::number(clock.elapsed())));
 
     over = true;
     if (watcher.joinable())
@@ -1518,7 +1519,7 @@ void TestMentenance::restoreFromAStoppedServerEndsAfterOneWait()
     PrivateServer server(f.folder(u"fb"_s));
     QVERIFY(server.start());
     f.t.reachThrough(server.server());
-    f.t.db().ConnectTimeout = 3;
+    f.t.db().ConnectTimeout = kAnsweringServerTimeout;
     f.logic.FileName = folder;
     QVERIFY(f.logic.backup());
     QCOMPARE(f.knownName(), u"千代田区"_s); // the program's connection is open
@@ -1535,9 +1536,9 @@ void TestMentenance::restoreFromAStoppedServerEndsAfterOneWait()
     const QStringList log = f.log();
     QVERIFY2(log.size() == 1, qPrintable(log.join(u"\n--\n"_s)));
     QVERIFY2(log[0].startsWith(kRestoreFailed + u"\n\rデータベースサーバー "_s + server.server()
-                               + u" が応答しなくなりました（3 秒"_s),
+                               + u" が応答しなくなりました（%1 秒"_s.arg(kAnsweringServerTimeout)),
              qPrintable(log[0]));
-    QVERIFY2(took < 3000 + 2000, qPrintable(QString::number(took)));
+    QVERIFY2(took < kAnsweringServerTimeout * 1500, qPrintable(QString::number(took)));
     QVERIFY(!f.wait.open);
     QCOMPARE(f.library.restores, 0);
     QCOMPARE(f.knownName(), u"千代田区"_s);
@@ -1562,7 +1563,7 @@ void TestMentenance::restoreEndsWhenTheServerStopsAtTheDropOfItsTemporaryDatabas
     // connection after it, the one that removes it, stops after its attach
     f.library.afterTemp = [&] { proxy.stallAfterAttach(1); };
     f.t.reachThrough(proxy.server());
-    f.t.db().ConnectTimeout = 2;
+    f.t.db().ConnectTimeout = kAnsweringServerTimeout;
     f.logic.FileName = folder;
     QVERIFY(f.logic.backup());
     f.prompter.log.clear();
@@ -1572,7 +1573,7 @@ void TestMentenance::restoreEndsWhenTheServerStopsAtTheDropOfItsTemporaryDatabas
     // after a minute, and the time taken tells
     std::atomic<bool> over{false};
     std::thread rescue([&] {
-        QDeadlineTimer deadline(60000);
+        QDeadlineTimer deadline(kAnsweringServerTimeout * 12000);
         while (!over && !deadline.hasExpired())
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         proxy.endStalled();
@@ -1586,11 +1587,11 @@ void TestMentenance::restoreEndsWhenTheServerStopsAtTheDropOfItsTemporaryDatabas
     const bool done = f.logic.restore();
     const qint64 took = clock.elapsed();
     QVERIFY(!done);
-    QVERIFY2(took < 45000, qPrintable(QString::number(took)));
+    QVERIFY2(took < kAnsweringServerTimeout * 9000, qPrintable(QString::number(took)));
     QCOMPARE(proxy.stalled(), 1);
     const QString shown = f.log().last();
     QVERIFY2(shown.startsWith(kRestoreFailed + u"\n\rデータベースサーバー "_s + proxy.server()
-                              + u" が応答しなくなりました（2 秒"_s),
+                              + u" が応答しなくなりました（%1 秒"_s.arg(kAnsweringServerTimeout)),
              qPrintable(shown));
     QVERIFY(!f.wait.open);
     QCOMPARE(f.knownName(), u"千代田区"_s);
@@ -1618,12 +1619,12 @@ void TestMentenance::stoppedServerIsSaidAlikeByEveryStep()
     PrivateServer server(f.folder(u"fb"_s));
     QVERIFY(server.start());
     f.t.reachThrough(server.server());
-    f.t.db().ConnectTimeout = 2;
+    f.t.db().ConnectTimeout = kAnsweringServerTimeout;
     f.logic.FileName = folder;
     QVERIFY(f.logic.backup());
     QCOMPARE(f.knownName(), u"千代田区"_s); // the program's connection is open
     const QString stopped = f.t.db().stoppedAnsweringMessage();
-    QVERIFY(stopped.contains(u"が応答しなくなりました（2 秒"_s));
+    QVERIFY(stopped.contains(u"が応答しなくなりました（%1 秒"_s.arg(kAnsweringServerTimeout)));
 
     server.pause();
     const auto resume = qScopeGuard([&] { server.resume(); });

@@ -9,6 +9,7 @@
 #include "RemoteRestoreLock.h"
 #include "ScriptedFolderChooser.h"
 #include "ScriptedPrompter.h"
+#include "ServerBound.h"
 #include "SilentServer.h"
 #include "StallingProxy.h"
 #include "StartDatabaseCheck.h"
@@ -868,7 +869,7 @@ void TestStartDatabaseCheck::clearUpOnAServerThatStopsAfterTheAttachEndsAtTheTim
     StallingProxy proxy(m_server->server());
     QVERIFY(!proxy.server().isEmpty());
     t.reachThrough(proxy.server());
-    t.db().ConnectTimeout = 2;
+    t.db().ConnectTimeout = kAnsweringServerTimeout;
     const ConnectionSettings s = t.dm().settings();
     RemoteRestoreJournal journal = RemoteRestoreJournal::forDatabase(s.databaseName());
     journal.stage = RemoteRestoreJournal::Trial;
@@ -876,12 +877,14 @@ void TestStartDatabaseCheck::clearUpOnAServerThatStopsAfterTheAttachEndsAtTheTim
     journal.write();
 
     // a clear-up that is not bounded would wait for ever: the proxy lets the stopped connections
-    // go after a minute, and the time taken tells
+    // go long after the connect timeout, and whether it had to tells
     std::atomic<bool> over{false};
+    std::atomic<bool> rescued{false};
     std::thread rescue([&] {
-        QDeadlineTimer deadline(60000);
+        QDeadlineTimer deadline(kAnsweringServerTimeout * 12000);
         while (!over && !deadline.hasExpired())
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        rescued = !over;
         proxy.endStalled();
     });
     const auto finish = qScopeGuard([&] {
@@ -900,14 +903,15 @@ void TestStartDatabaseCheck::clearUpOnAServerThatStopsAfterTheAttachEndsAtTheTim
         t.db().open();
         proxy.stallAfterAttach();
     });
-    const qint64 took = clock.elapsed();
-    QVERIFY2(took < 30000, qPrintable(QString::number(took)));
+    over = true;
+    QVERIFY2(!rescued, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(proxy.stalled() > 0);
     QVERIFY(!usable);
     QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u"\n--\n"_s)));
     QCOMPARE(prompter.log.size(), 1);
     QCOMPARE(prompter.log[0].kind, u"error"_s);
-    QVERIFY2(prompter.log[0].text.startsWith(u"データベースサーバー %1 が応答しなくなりました（2 秒待っても応答がありません）。"_s.arg(s.Host)),
+    QVERIFY2(prompter.log[0].text.startsWith(
+                 u"データベースサーバー %1 が応答しなくなりました（%2 秒待っても応答がありません）。"_s.arg(s.Host).arg(kAnsweringServerTimeout)),
              qPrintable(prompter.log[0].text));
     QVERIFY(!t.db().connected());
     // nothing was removed, and the next start clears up again

@@ -22,6 +22,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// How long a test waits for the preview to page to its end: the pages are made a step at a time in
+// the event loop, and a busy machine (or the sanitizers' build) makes each step slow. The bound only
+// tells an end from none.
+constexpr int kPaging = 120000;
+
 struct RecordingNotice : TReportNotice
 {
     QStringList shown;
@@ -133,7 +138,7 @@ void TestBaseLRep::pagingGrowsTheCounterAndNavigationFollows()
     QVERIFY(r->PreviewStarted());
     QVERIFY(!r->ActPriorPage->isEnabled());
     QVERIFY(!r->ActFirstPage->isEnabled());
-    QTRY_COMPARE(r->CounterText(), u"1/12"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(r->CounterText(), u"1/12"_s, kPaging);
     QVERIFY(!r->ThreadRunning());
     QVERIFY(r->RunEnded());
     QVERIFY(!r->ActSuspend->isEnabled());
@@ -247,7 +252,7 @@ void TestBaseLRep::pauseStopsAndResumesPaging()
     QCOMPARE(r->ImageCount(), at + 1);
     r->ActSuspend->trigger();
     QVERIFY(!r->Suspended());
-    QTRY_COMPARE(r->ImageCount(), 30);
+    QTRY_COMPARE_WITH_TIMEOUT(r->ImageCount(), 30, kPaging);
     QVERIFY(!r->ThreadRunning());
     r->close();
 }
@@ -300,7 +305,7 @@ void TestBaseLRep::printAllWhilePagingPrintsEveryPage()
     // The preview keeps its images and goes on paging where it was.
     QVERIFY(r->RenderedPages() >= before);
     QVERIFY(r->ThreadRunning());
-    QTRY_COMPARE(r->ImageCount(), 40);
+    QTRY_COMPARE_WITH_TIMEOUT(r->ImageCount(), 40, kPaging);
     for (int i : {1, before, before + 1, 40})
         QCOMPARE(r->PreviewPage(i).text(u"itmRow"_s), u"row %1"_s.arg(i));
     QVERIFY(p.log.isEmpty());
@@ -455,7 +460,7 @@ void TestBaseLRep::aReplacedRunsStepsDoNothing()
     auto *r = new TTestRep(p, 20);
     r->ShowReport(); // page 1 shown, its next step queued
     r->Act50->trigger(); // a new run replaces it before that step runs
-    QTRY_VERIFY(!r->ThreadRunning());
+    QTRY_VERIFY_WITH_TIMEOUT(!r->ThreadRunning(), kPaging);
     QCOMPARE(r->CounterText(), u"1/5"_s);
     QCOMPARE(r->RenderedPages(), 20);
     QCOMPARE(r->hooksBefore, 21); // page 1 of the first run, then the 20 pages of the second

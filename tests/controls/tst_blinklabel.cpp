@@ -56,15 +56,20 @@ void TestBlinkLabel::blinksAtItsRate()
     QVERIFY(!l.TextShown());
     // At 100 ms: never faster than that, and faster than a label of the default rate beside it,
     // which blinks twice in the time the fast one blinks five times or more.
+    int slowBlinks = 0;
+    qsizetype fastAtSlowSecond = -1;
     TBlinkLabel slow;
-    QSignalSpy slowSpy(&slow, &TBlinkLabel::blinked);
+    connect(&slow, &TBlinkLabel::blinked, &slow, [&] {
+        if (++slowBlinks == 2)
+            fastAtSlowSecond = spy.count();
+    });
     l.SetBlinkRate(100);
     spy.clear();
     t.restart();
     QTRY_VERIFY_WITH_TIMEOUT(spy.count() >= 4, 30000);
     QVERIFY2(t.elapsed() >= 350, qPrintable(QString::number(t.elapsed())));
-    QTRY_VERIFY_WITH_TIMEOUT(slowSpy.count() >= 2, 60000);
-    QVERIFY2(spy.count() >= 5, qPrintable(QString::number(spy.count())));
+    QTRY_VERIFY_WITH_TIMEOUT(fastAtSlowSecond >= 0, 60000);
+    QVERIFY2(fastAtSlowSecond >= 5, qPrintable(QString::number(fastAtSlowSecond)));
 }
 
 void TestBlinkLabel::zeroRateShowsTheTextAtOnce()

@@ -23,7 +23,9 @@ answers() { fbsvcmgr "$1:service_mgr" user SYSDBA password "$MORVINT_TEST_PASSWO
 fail() { echo "FAIL (trial $trial): $*" >&2; exit 1; }
 
 trial=0
-MORVINT_TEST_PORT=$port timeout 60 bash tools/firebird-server.sh start "$work/template" >/dev/null
+# A start's bound only tells one that ends from one that hangs: a busy machine makes a start slow.
+bound=300
+MORVINT_TEST_PORT=$port timeout $bound bash tools/firebird-server.sh start "$work/template" >/dev/null
 cp "$work/template/security3.fdb" "$work/security3.fdb"
 bash tools/firebird-server.sh stop "$work/template"
 
@@ -32,8 +34,9 @@ for trial in $(seq 1 "$trials"); do
   for r in "${runs[@]}"; do
     (
       rc=0
-      MORVINT_TEST_PORT=$port timeout 60 bash tools/firebird-server.sh start "$work/$r" \
+      MORVINT_TEST_PORT=$port timeout $bound bash tools/firebird-server.sh start "$work/$r" \
         >"$work/$r.out" 2>"$work/$r.err" || rc=$?
+      ((rc != 124)) || echo "check: the start did not end within $bound s" >>"$work/$r.err"
       echo "$rc" >"$work/$r.rc"
     ) &
   done

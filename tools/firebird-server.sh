@@ -135,7 +135,13 @@ SecurityDatabase = $root/security3.fdb
 UdfAccess = None
 EOF
     rm -f "$root/server"
-    "$server_bin" </dev/null >"$root/server.log" 2>&1 &
+    if [[ ${MORVINT_SERVER_WATCH_FD:-} =~ ^[0-9]+$ ]]; then
+      # The watcher's pipe is the watcher's alone: the server gets no descriptor of the caller's.
+      local watch_fd=$MORVINT_SERVER_WATCH_FD
+      env -u MORVINT_SERVER_WATCH_FD "$server_bin" </dev/null >"$root/server.log" 2>&1 {watch_fd}<&- &
+    else
+      "$server_bin" </dev/null >"$root/server.log" 2>&1 &
+    fi
     pid=$!
     echo "$pid" > "$root/pid"
     # A socket still listening there for a moment is not yet another server's: the server killed
@@ -182,6 +188,13 @@ watch_over() {
   fi
   (
     trap '' INT TERM HUP
+    # Nor does it keep any other file of the caller's open: a database file the caller had open
+    # when it started this script would stay locked for as long as the watcher waits.
+    local open n
+    for open in /proc/"$BASHPID"/fd/*; do
+      n=${open##*/}
+      if ((n > 2 && n != fd)) && [ -e "$open" ]; then exec {n}>&-; fi
+    done
     while read -r -u "$fd" _; do :; done
     stop_server
   ) </dev/null >/dev/null 2>&1 &

@@ -12,10 +12,17 @@
 #include "FormJigyousyoLogic.h"
 #include "FormKyufuKanriListLogic.h"
 #include "FormKyufuKanriLogic.h"
+#include "FormRiyousya.h"
 #include "FormRiyousyaLogic.h"
+#include "MorvintApplication.h"
 #include "ScriptedPrompter.h"
 #include "TestDatabase.h"
+#include "TestScreenContext.h"
+#include "TypeText.h"
+#include "plButton.h"
 
+#include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 
 #include <atomic>
@@ -296,6 +303,7 @@ private slots:
     void saveWaitsForAnotherTerminalsSave_data();
     void saveWaitsForAnotherTerminalsSave();
     void sheetRemovedOrFirstStoredElsewhere();
+    void refusedScreenKeepsWhatWasTyped();
 
 private:
     void records();
@@ -488,5 +496,38 @@ void TestTwoTerminalSaves::sheetRemovedOrFirstStoredElsewhere()
                         "画面を閉じて開き直し、ほかの端末で登録された内容を確かめてから、もう一度入力してください。"_s);
 }
 
-QTEST_GUILESS_MAIN(TestTwoTerminalSaves)
+// Through the recipient screen itself, which shows its fields again after every save: a refused
+// save leaves the typed address in its edit, not the stored one.
+void TestTwoTerminalSaves::refusedScreenKeepsWhatWasTyped()
+{
+    TDM2 postal(*m_second);
+    ScriptedPrompter prompter;
+    ScriptedFolderChooser folders;
+    RecordingHost host;
+    ScreenContext context{*m_second, postal, prompter, m_clock, folders, host};
+    QPointer<TfrmRiyousya> screen = new TfrmRiyousya(context);
+    screen->LoadRiyousya(1);
+    screen->show();
+    QVERIFY(QTest::qWaitForWindowExposed(screen));
+
+    Terminal t1(m_db->dm(), Kind::Recipient, m_clock);
+    t1.screen->load();
+    t1.screen->changeFirst();
+    QVERIFY(t1.screen->save());
+
+    screen->EditAddress_1->setFocus();
+    TypeText(screen->EditAddress_1, u"東京都千代田区千代田"_s);
+    QTest::mouseClick(screen->btnSave, Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(prompter.texts(), QStringList{recordCase(Kind::Recipient).refusal});
+    QCOMPARE(screen->EditAddress_1->text(), u"東京都千代田区千代田"_s);
+    QCOMPARE(scalar(*m_second, recordCase(Kind::Recipient).secondStored), 0);
+    delete screen.data();
+}
+
+int main(int argc, char *argv[])
+{
+    MorvintApplication app(argc, argv);
+    TestTwoTerminalSaves test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_twoterminalsaves.moc"

@@ -91,16 +91,9 @@ RecordStamp::Content RecordStamp::read(TDatabase &db, TTransaction &tr) const
 
 RecordStamp::Content RecordStamp::readCommitted(TDatabase &db) const
 {
-    TTransaction own(&db);
+    TTransaction own(&db); // rolled back when it goes: it only reads
     own.startTransaction();
-    try {
-        const Content content = read(db, own);
-        own.rollbackQuietly();
-        return content;
-    } catch (...) {
-        own.rollbackQuietly();
-        throw;
-    }
+    return read(db, own);
 }
 
 void RecordStamp::take(TDatabase &db, TTransaction &tr)

@@ -71,10 +71,15 @@ void RiyousyaLogic::LoadRiyousya(int riyousyaId)
 {
     Added = false;
     RiyousyaId = riyousyaId;
+    m_stamp = RecordStamp();
     if (riyousyaId <= 0) {
         clearAll();
         return;
     }
+    // Before the screen reads the recipient: what it shows is never older than what its save
+    // compares with.
+    m_stamp = RecordStamp::Riyousya(riyousyaId);
+    m_stamp.take(m_dm.DB_MORVINT, m_dm.IBTransaction1);
     TQuery q(&m_dm.DB_MORVINT, &m_dm.IBTransaction1);
     q.SQL = QStringList{u"SELECT"_s,
                         u"  RIYOUSYA_CODE, RIYOUSYA_NAME1, RIYOUSYA_NAME2, RIYOUSYA_KANA1, RIYOUSYA_TELNO,"_s,
@@ -262,12 +267,16 @@ RiyousyaLogic::SaveResult RiyousyaLogic::save()
             tr.commit();
         tr.startTransaction();
         TransactionGuard guard(&tr);
+        m_stamp.check(m_dm.DB_MORVINT, tr);
         writeRecipient();
         Kaigo.save(RiyousyaId);
         Service.save(RiyousyaId);
         Kouhi.save(RiyousyaId);
         Keigen.save(RiyousyaId);
+        RecordStamp stored = RecordStamp::Riyousya(RiyousyaId);
+        stored.take(m_dm.DB_MORVINT, tr);
         guard.commit();
+        m_stamp = stored;
     } catch (const std::exception &e) {
         tr.rollbackQuietly();
         // Nothing of a failed first save exists: the screen stays a new recipient.
@@ -294,6 +303,7 @@ bool RiyousyaLogic::newRecipient()
     // A new recipient starts as the screen opened for one: a care level, care manager or insurer
     // carried over unseen would give it the last recipient's limit and sheet.
     RiyousyaId = -1;
+    m_stamp = RecordStamp();
     clearAll();
     return true;
 }

@@ -107,6 +107,10 @@ void KyufuKanriLogic::FormCreate()
 
 void KyufuKanriLogic::LoadKyufuKanri(const TKyufuKanriRecord &record, int kyufuMonth)
 {
+    // Before the screen reads the lines: what it shows is never older than what its save
+    // compares with.
+    m_stamp = RecordStamp::KyufuKanri(kyufuMonth, record.RiyousyaId);
+    m_stamp.take(m_dm.DB_MORVINT, m_dm.IBTransaction1);
     Record = record;
     KyufuMonth = kyufuMonth;
     Modified = false;
@@ -639,8 +643,12 @@ bool KyufuKanriLogic::SaveKyufuKanri(bool silent)
         if (tr.inTransaction())
             tr.commit();
         TransactionGuard guard(&tr);
+        m_stamp.check(m_dm.DB_MORVINT, tr);
         saveRows();
+        RecordStamp stored = m_stamp;
+        stored.take(m_dm.DB_MORVINT, tr);
         guard.commit();
+        m_stamp = stored;
     } catch (const std::exception &e) {
         tr.rollbackQuietly();
         Record = before;

@@ -5,6 +5,7 @@
 // before a step and shows them again after it; questions and messages go through the Prompter.
 
 #include "KyufuKanriRecord.h"
+#include "RecordStamp.h"
 #include "ReformMonths.h"
 
 #include <QString>
@@ -189,6 +190,8 @@ private:
 
     TDM1 &m_dm;
     Prompter &m_prompter;
+    // The sheet as stored when the screen read it or last saved it.
+    RecordStamp m_stamp;
 };
 
 // A care-manager number as it is compared and shown: 8 digits when it is a number.

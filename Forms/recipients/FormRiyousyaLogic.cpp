@@ -226,7 +226,10 @@ void RiyousyaLogic::writeRecipient()
             u"  :RIYOUSYA_ID, :RIYOUSYA_CODE, :RIYOUSYA_NAME1, :RIYOUSYA_NAME2, :RIYOUSYA_KANA1, :RIYOUSYA_KANA2,"_s,
             u"  :RIYOUSYA_POSTNO, :RIYOUSTA_ADDR1, :RIYOUSTA_ADDR2, :RIYOUSYA_TELNO, :RIYOUSYA_BIRTHDAY, :RIYOUSYA_SEX,"_s,
             u"  :LIST_UP, :LAST_DATE, :KYUFU_NON_COPY"_s,
-            u")"_s};
+            u")"_s,
+            // The id the insert's own trigger gave: the generator may already have moved on for
+            // another terminal's new recipient.
+            u"RETURNING RIYOUSYA_ID"_s};
         q.bind(u"RIYOUSYA_ID"_s, QVariant());
     }
     q.bind(u"RIYOUSYA_CODE"_s, QVariant());
@@ -241,11 +244,7 @@ void RiyousyaLogic::writeRecipient()
     q.bind(u"KYUFU_NON_COPY"_s, KyufuNonCopy ? 1 : 0);
     q.execSQL();
     if (RiyousyaId <= 0) {
-        TQuery gen(&m_dm.DB_MORVINT, &m_dm.IBTransaction1);
-        gen.SQL = QStringList{u"SELECT"_s, u"  GEN_ID(GEN_M_RIYOUSYA_ID, 0)"_s, u"FROM"_s, u"  RDB$DATABASE"_s};
-        gen.open();
-        RiyousyaId = gen.field(0).asInteger();
-        gen.close();
+        RiyousyaId = q.fieldByName(u"RIYOUSYA_ID"_s).asInteger();
         Added = true;
     }
 }

@@ -18,15 +18,13 @@
 #include "ScriptedPrompter.h"
 #include "TestDatabase.h"
 #include "TestScreenContext.h"
+#include "TwoTerminals.h"
 #include "TypeText.h"
 #include "plButton.h"
 
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
-
-#include <atomic>
-#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -309,25 +307,22 @@ private:
     void records();
 
     std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<TDM1> m_second;
+    std::unique_ptr<TwoTerminals> m_terminals;
     FixedClock m_clock{QDateTime(QDate(2015, 6, 10), QTime(10, 0))};
 };
 
 void TestTwoTerminalSaves::init()
 {
-    const QString server = qEnvironmentVariable("MORVINT_TEST_SERVER");
-    if (server.isEmpty())
+    if (TwoTerminals::server().isEmpty())
         QSKIP("no Firebird server to reach (MORVINT_TEST_SERVER unset)");
     m_db = std::make_unique<TestDatabase>();
-    m_db->reachThrough(server);
-    m_db->db().open();
+    m_terminals = std::make_unique<TwoTerminals>(*m_db);
     seed(m_db->dm());
-    m_second = m_db->connect();
 }
 
 void TestTwoTerminalSaves::cleanup()
 {
-    m_second.reset();
+    m_terminals.reset();
     m_db.reset();
 }
 
@@ -350,7 +345,7 @@ void TestTwoTerminalSaves::saveOverAnotherTerminalsSaveIsRefused()
     QFETCH(Kind, kind);
     const RecordCase c = recordCase(kind);
     Terminal t1(m_db->dm(), kind, m_clock);
-    Terminal t2(*m_second, kind, m_clock);
+    Terminal t2(m_terminals->second(), kind, m_clock);
     t1.screen->load();
     t2.screen->load();
 
@@ -407,51 +402,34 @@ void TestTwoTerminalSaves::saveWaitsForAnotherTerminalsSave()
     QFETCH(Kind, kind);
     QFETCH(bool, commits);
     const RecordCase c = recordCase(kind);
-    Terminal t2(*m_second, kind, m_clock);
+    Terminal t2(m_terminals->second(), kind, m_clock);
     t2.screen->load();
     t2.screen->changeSecond();
-    const qint64 t2Attachment = scalar(t2.dm, u"SELECT CURRENT_CONNECTION FROM RDB$DATABASE"_s);
 
     TDM1 &t1 = m_db->dm();
     exec(t1, c.heldWrite); // not committed
-    // Long enough for any machine: the wait ends when the first terminal is done, not by the clock.
-    t2.dm.DB_MORVINT.LockTimeout = 600;
+    // The second terminal's save stands at the first one's row (its check's read of the row, which
+    // cannot end while the first holds it) until the first commits or undoes its save.
     bool saved = true;
-    std::atomic<bool> done = false;
-    std::thread saving([&] {
-        saved = t2.screen->save();
-        done = true;
-    });
-
-    // The second terminal's save stands at the first one's row: a statement of its own is under way
-    // (and cannot end while the first holds the row).
-    std::unique_ptr<TDM1> watcher = m_db->connect();
-    const QString waiting =
-        u"SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$ATTACHMENT_ID = %1 AND MON$STATE = 1"_s.arg(t2Attachment);
-    bool seen = false;
-    for (int tries = 0; tries < 6000 && !seen; ++tries) {
-        seen = scalar(*watcher, waiting) == 1;
-        if (!seen)
-            QTest::qWait(50);
-    }
-    const bool doneWhileHeld = done;
-    if (commits)
-        t1.IBTransaction1.commit();
-    else
-        t1.IBTransaction1.rollback();
-    saving.join();
+    const bool seen = m_terminals->whileWaiting(
+        t2.dm, u"SELECT"_s, [&] { saved = t2.screen->save(); },
+        [&] {
+            if (commits)
+                t1.IBTransaction1.commit();
+            else
+                t1.IBTransaction1.rollback();
+        });
     QVERIFY(seen);
-    QVERIFY(!doneWhileHeld);
 
     if (commits) {
         QVERIFY(!saved);
         QCOMPARE(t2.said(), c.refusal);
         QVERIFY(t2.screen->showsSecond());
-        QCOMPARE(scalar(*watcher, c.secondStored), 0);
+        QCOMPARE(scalar(t1, c.secondStored), 0);
     } else {
         QVERIFY(saved);
         QCOMPARE(t2.said(), u"登録しました。"_s);
-        QCOMPARE(scalar(*watcher, c.secondStored), 1);
+        QCOMPARE(scalar(t1, c.secondStored), 1);
     }
 }
 
@@ -460,7 +438,7 @@ void TestTwoTerminalSaves::saveWaitsForAnotherTerminalsSave()
 void TestTwoTerminalSaves::sheetRemovedOrFirstStoredElsewhere()
 {
     Terminal t1(m_db->dm(), Kind::Sheet, m_clock);
-    Terminal t2(*m_second, Kind::Sheet, m_clock);
+    Terminal t2(m_terminals->second(), Kind::Sheet, m_clock);
     t1.screen->load();
     t2.screen->load();
 
@@ -500,11 +478,11 @@ void TestTwoTerminalSaves::sheetRemovedOrFirstStoredElsewhere()
 // save leaves the typed address in its edit, not the stored one.
 void TestTwoTerminalSaves::refusedScreenKeepsWhatWasTyped()
 {
-    TDM2 postal(*m_second);
+    TDM2 postal(m_terminals->second());
     ScriptedPrompter prompter;
     ScriptedFolderChooser folders;
     RecordingHost host;
-    ScreenContext context{*m_second, postal, prompter, m_clock, folders, host};
+    ScreenContext context{m_terminals->second(), postal, prompter, m_clock, folders, host};
     QPointer<TfrmRiyousya> screen = new TfrmRiyousya(context);
     screen->LoadRiyousya(1);
     screen->show();
@@ -520,7 +498,7 @@ void TestTwoTerminalSaves::refusedScreenKeepsWhatWasTyped()
     QTest::mouseClick(screen->btnSave, Qt::LeftButton, {}, QPoint(5, 5));
     QCOMPARE(prompter.texts(), QStringList{recordCase(Kind::Recipient).refusal});
     QCOMPARE(screen->EditAddress_1->text(), u"東京都千代田区千代田"_s);
-    QCOMPARE(scalar(*m_second, recordCase(Kind::Recipient).secondStored), 0);
+    QCOMPARE(scalar(m_terminals->second(), recordCase(Kind::Recipient).secondStored), 0);
     delete screen.data();
 }
 

@@ -108,6 +108,18 @@ void fillKnownRows(TDatabase &db, TTransaction &tr)
     tr.commit();
 }
 
+// The name of insurer 131016 read through an open connection, "" when there is none.
+QString knownNameOn(TDatabase &db, TTransaction &tr)
+{
+    TQuery q(&db, &tr);
+    q.SQL << u"SELECT HOKENSYA_NAME FROM M_HOKENSYA WHERE HOKENSYA_NO = :NO"_s;
+    q.paramByName(u"NO"_s).setAsString(u"131016"_s);
+    q.open();
+    const QString name = q.eof() ? QString() : q.fieldByName(u"HOKENSYA_NAME"_s).asString();
+    q.close();
+    return name;
+}
+
 // The name of insurer 131016 in the database, "" when there is none.
 QString knownName(const QString &databaseName, const ConnectionSettings &s)
 {
@@ -117,12 +129,7 @@ QString knownName(const QString &databaseName, const ConnectionSettings &s)
     db.DatabaseName = databaseName;
     db.UserName = s.User;
     db.Password = s.Password;
-    TQuery q(&db, &tr);
-    q.SQL << u"SELECT HOKENSYA_NAME FROM M_HOKENSYA WHERE HOKENSYA_NO = :NO"_s;
-    q.paramByName(u"NO"_s).setAsString(u"131016"_s);
-    q.open();
-    const QString name = q.eof() ? QString() : q.fieldByName(u"HOKENSYA_NAME"_s).asString();
-    q.close();
+    const QString name = knownNameOn(db, tr);
     db.close();
     return name;
 }
@@ -214,18 +221,6 @@ private:
 
 // When the other connection of aCutEndsOnlyTheLibrarysOwnConnection is opened.
 enum OtherOpened { BeforeTheCall, WhileAttaching, WhileTheJobRuns };
-
-// The name of insurer 131016 read through an open connection, "" when there is none.
-QString knownNameOn(TDatabase &db, TTransaction &tr)
-{
-    TQuery q(&db, &tr);
-    q.SQL << u"SELECT HOKENSYA_NAME FROM M_HOKENSYA WHERE HOKENSYA_NO = :NO"_s;
-    q.paramByName(u"NO"_s).setAsString(u"131016"_s);
-    q.open();
-    const QString name = q.eof() ? QString() : q.fieldByName(u"HOKENSYA_NAME"_s).asString();
-    q.close();
-    return name;
-}
 
 // One run of the program as an office with a server uses it, in this process from its start to
 // its end (the child of serverJobsLeaveTheProcessWhole, in Dir, a folder the server can write):
@@ -602,9 +597,10 @@ void TestTarnwell::longJobOnASlowServerIsNotCutAndAStoppedOneIs()
     if (qEnvironmentVariable("MORVINT_TEST_SERVER").isEmpty())
         QSKIP("MORVINT_TEST_SERVER is not set");
     constexpr int bound = 6; // seconds: the connect timeout
-    // An attach to a database that is not there yet takes eight answers, all within twice the
-    // bound; a question to a running service, one within the bound.
-    constexpr std::chrono::milliseconds hold{750};
+    // The attach to a database that is not there yet takes eight answers, all within twice the
+    // bound; the read of the restored database's state, five within the bound; a question to a
+    // running service, one. A whole restore, those included, takes more than twenty.
+    constexpr std::chrono::milliseconds hold{600};
     TestDatabase t;
     fillKnownRows(t.db(), t.tr());
     t.addBulkRows(3000);

@@ -118,7 +118,8 @@ private:
                         const QList<HistoryRow> &history, const QString &historyUnread);
     bool restoreLocal(const QString &backupFile, const KnownBackup &known);
     bool restoreRemote(QString backupFile, const QString &besideFile, const KnownBackup &known);
-    bool probeOpens(const QString &databaseName, QString *message) const;
+    // NotAnswered, when given, is set when the server stopped answering or could not be reached.
+    bool probeOpens(const QString &databaseName, QString *message, bool *notAnswered = nullptr) const;
     QString inUseRefusal() const;
     // Stopped, when given, receives the office's words when the server stopped answering the drop.
     bool dropQuietly(const QString &databaseName, QString *stopped = nullptr) const;

@@ -1044,7 +1044,13 @@ void TestStartDatabaseCheck::databaseTheServerStillWritesOverNamesTheKeptCopy()
     QStringList warnings;
     StartDatabaseCheck check(t.dm(), prompter, library);
     check.showWarning = [&](const QString &text) { warnings << text; };
-    QVERIFY(!check.openAndCheck([&] { t.db().open(); }));
+    bool usable = true;
+    try {
+        usable = check.openAndCheck([&] { t.db().open(); });
+    } catch (const std::exception &e) {
+        QFAIL(qPrintable(u"the start ended with: "_s + errorText(e)));
+    }
+    QVERIFY(!usable);
     QVERIFY(!t.db().connected());
     QCOMPARE(warnings.size(), journal == u"damaged"_s ? 1 : 0);
     QCOMPARE(prompter.log.size(), 1);

@@ -376,6 +376,12 @@ void MentenanceLogic::load()
     DatabasePath = m_dm.settings().Path;
     FileName.clear();
     BackupTime = QDateTime();
+    // The connection is not open when the start could not open it (or the server stopped
+    // answering it since): the clerk has been told why, and comes here to set another connection
+    // or to restore. The screen then opens at once; a backup or a restore says what it finds, in
+    // one box after one wait.
+    if (!m_dm.DB_MORVINT.connected())
+        return;
     // Bounded as every read of a server here: a server that stopped answering is said, as the
     // backup and the restore say it, and the screen opens all the same.
     try {

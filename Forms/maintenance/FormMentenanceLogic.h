@@ -50,7 +50,8 @@ public:
     // the new time behind the message box.
     std::function<void()> BackupTimeChanged;
 
-    // Fills the fields from the ini file, the connection and the last history row.
+    // Fills the fields from the ini file, the connection and the last history row (read only over
+    // a connection that is open).
     void load();
     // The folder picker for the backup folder.
     void chooseBackupFolder();

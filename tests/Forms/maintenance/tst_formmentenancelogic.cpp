@@ -1214,9 +1214,10 @@ void TestMentenance::silentServerEndsBackupAndRestoreAtTheConnectTimeout_data()
     QTest::newRow("backup folder only on the server") << false;
 }
 
-// A server that takes the connection and never answers: backup and restore each give up after
-// the connect timeout and say, in the office's words, which server and which path they could not
-// reach. Nothing is changed, and the waiting window is gone.
+// A server that takes the connection and never answers, which the start could not open: the
+// screen opens at once without asking it again (the start has said why), and backup and restore
+// each give up after the connect timeout and say, in one box, in the office's words, which server
+// and which path they could not reach. Nothing is changed, and the waiting window is gone.
 void TestMentenance::silentServerEndsBackupAndRestoreAtTheConnectTimeout()
 {
     QFETCH(bool, folderHere);
@@ -1235,6 +1236,10 @@ void TestMentenance::silentServerEndsBackupAndRestoreAtTheConnectTimeout()
 
     QElapsedTimer clock;
     clock.start();
+    f.logic.load();
+    QVERIFY2(f.log().isEmpty(), qPrintable(f.log().join(u"\n--\n"_s)));
+    QVERIFY(!silent.reached());
+    f.logic.FileName = folderHere ? f.makeFolder(u"bk"_s) : u"/srv/firebird/backup"_s;
     QVERIFY(!f.logic.backup());
     QCOMPARE(f.log().size(), 1);
     QVERIFY2(f.log()[0].startsWith(u"error:"_s + kBackupFailed + u"\n\r"_s + reached), qPrintable(f.log()[0]));

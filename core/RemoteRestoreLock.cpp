@@ -159,7 +159,7 @@ RemoteRestoreLock::OnServer RemoteRestoreLock::look(const TDatabase &like, const
     TDatabase mark;
     CopyLogin(like, mark, name, user, password);
     // The program's connection to the server has just been made: a server that does not answer
-    // now has stopped, and a restore of its may be under way or not: nothing is known.
+    // now has stopped, and whether a restore holds the mark is not known.
     const auto notAnswering = [&] {
         found.state = OnServer::NotAnswering;
         found.message = like.stoppedAnsweringMessage();

@@ -690,6 +690,7 @@ public:
     }
 
     bool unreachable() const { return m_unreachable || m_bound.hung(); }
+    bool hung() const { return m_bound.hung(); }
 
     // The first column of a one-row statement as an integer.
     bool queryInt(const char *sql, long &value)
@@ -735,8 +736,10 @@ private:
             const ISC_STATUS fetched = isc_dsql_fetch(status, &stmt, 1, out);
             ok = fetched == 0 && nullInd == 0;
         }
-        if (!ok)
+        if (!ok) {
             m_message = failedStatus(status) ? statusText(status) : std::string("no result");
+            m_unreachable = failedStatus(status) && unreachableStatus(status);
+        }
         value = static_cast<long>(result);
         ISC_STATUS_ARRAY ignored;
         if (stmt)
@@ -776,18 +779,28 @@ private:
 // After a restore that the service called finished: the restore keeps the new database shut down
 // while it works and brings it online as its last step, so a database that cannot be opened or is
 // still shut down was not restored to its end (a truncated backup file ends a restore that way,
-// without any error from the service: EndedEarly is then set).
+// without any error from the service: EndedEarly is then set). A server that stopped answering
+// the check, or went away during it, is no fault of the restore's: Unanswered is then its
+// TarnwellResult, and the server is asked nothing more.
 bool restoredDatabaseIsOnline(const Target &target, const Login &login, const std::string &output,
-                              std::string &message, bool &endedEarly)
+                              std::string &message, bool &endedEarly, int &unanswered)
 {
     Attachment db;
+    const auto serverCode = [&] {
+        if (db.hung())
+            unanswered = TARNWELL_STOPPED_ANSWERING;
+        else if (db.unreachable())
+            unanswered = TARNWELL_UNREACHABLE;
+    };
     if (!db.attach(target, login)) {
         message = "the restored database cannot be opened\n" + db.message();
+        serverCode();
         return false;
     }
     long mode = -1;
     if (!db.queryInt("SELECT MON$SHUTDOWN_MODE FROM MON$DATABASE", mode)) {
         message = "the restored database cannot be read\n" + db.message();
+        serverCode();
         return false;
     }
     if (mode == 0)
@@ -882,9 +895,13 @@ int runRestore(const Target &target, const Login &login, const char *backupFileN
         rc = run.failure();
     } else {
         bool endedEarly = false;
-        ok = restoredDatabaseIsOnline(target, login, run.output(), message, endedEarly);
+        int unanswered = TARNWELL_OK;
+        ok = restoredDatabaseIsOnline(target, login, run.output(), message, endedEarly, unanswered);
         if (!ok)
-            rc = endedEarly ? TARNWELL_FILE_DAMAGED : TARNWELL_FAILED;
+            rc = unanswered != TARNWELL_OK ? unanswered : endedEarly ? TARNWELL_FILE_DAMAGED : TARNWELL_FAILED;
+        // A server that stopped answering the check is not asked again: that would be a second wait.
+        if (unanswered != TARNWELL_OK)
+            return rc;
     }
     if (!ok && newDatabase && !existedBefore)
         dropIncomplete(target, login);

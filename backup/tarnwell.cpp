@@ -19,8 +19,6 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <exception>
-#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -31,9 +29,6 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
-#endif
-#ifdef __linux__
-#include <sched.h>
 #endif
 
 namespace {
@@ -305,120 +300,23 @@ std::vector<sockaddr_storage> serverAddresses(const std::string &server)
     return out;
 }
 
-// The thread that carries every call of one connection to a server. Where the system allows it
-// (Linux), the thread has a table of file descriptors of its own (unshare, CLONE_FILES), begun as
-// a copy of the process's: a socket that the client library opens for the connection is in that
-// table alone, and a socket that any other thread opens later is never in it. So the sockets of
-// the connection are told from every other thread's by where they are, not by when they were
-// opened. Every call on the connection, its detach too, runs on this thread: the connection's
-// socket is known to the client library by a number that means that socket in this table only.
-// The descriptors the process had when the thread began stay open in its table until the thread
-// ends (a socket that another thread closes meanwhile is closed for good only then).
-class ConnectionThread
-{
-public:
-    ConnectionThread()
-    {
-        primeMessages();
-        m_thread = std::thread([this] { loop(); });
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_wake.wait(lock, [&] { return m_started; });
-    }
-    ~ConnectionThread()
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_stop = true;
-        }
-        m_wake.notify_all();
-        m_thread.join();
-    }
-    ConnectionThread(const ConnectionThread &) = delete;
-    ConnectionThread &operator=(const ConnectionThread &) = delete;
-
-    // Whether the thread has a table of descriptors of its own.
-    bool ownTable() const { return m_ownTable; }
-
-    // Runs Task on the thread and waits for it.
-    void run(const std::function<void()> &task)
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_task = &task;
-        m_done = false;
-        m_failure = nullptr;
-        m_wake.notify_all();
-        m_wake.wait(lock, [&] { return m_done; });
-        if (m_failure)
-            std::rethrow_exception(m_failure);
-    }
-
-private:
-    // The client library keeps the file of its messages open once it has read it: opened first
-    // on this thread, it would be open in this thread's table alone and its number would name
-    // something else, or nothing, everywhere else. It is opened before the thread begins.
-    static void primeMessages()
-    {
-        static std::once_flag once;
-        std::call_once(once, [] {
-            const ISC_STATUS status[] = {isc_arg_gds, isc_network_error, isc_arg_end};
-            const ISC_STATUS *p = status;
-            char buffer[512];
-            fb_interpret(buffer, sizeof buffer, &p);
-        });
-    }
-
-    void loop()
-    {
-        bool own = false;
-#ifdef __linux__
-        own = ::unshare(CLONE_FILES) == 0;
-#endif
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_ownTable = own;
-        m_started = true;
-        m_wake.notify_all();
-        for (;;) {
-            m_wake.wait(lock, [&] { return m_stop || m_task; });
-            if (!m_task)
-                return;
-            const std::function<void()> *task = m_task;
-            lock.unlock();
-            std::exception_ptr failure;
-            try {
-                (*task)();
-            } catch (...) {
-                failure = std::current_exception();
-            }
-            lock.lock();
-            m_task = nullptr;
-            m_failure = failure;
-            m_done = true;
-            m_wake.notify_all();
-        }
-    }
-
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    const std::function<void()> *m_task = nullptr;
-    std::exception_ptr m_failure;
-    bool m_started = false;
-    bool m_ownTable = false;
-    bool m_done = false;
-    bool m_stop = false;
-    std::thread m_thread;
-};
-
 // Bounds every call on one connection to a server. The client library waits for a server's answer
 // without end once the connection is made, so a server that is stopped (not gone) would hold the
 // call, and the program, for as long as it is stopped. When a call has not come back after the
 // timeout, the sockets of this connection are shut down from a thread of their own: the call then
-// returns with the client library's network error. The connection's sockets are those that its
-// attach opened to the server's address and port, found in the table of descriptors of the
-// connection's own thread: a socket that another thread opened, to anywhere, is never touched.
-// Where a thread cannot have a table of its own, they are found in the process's table as those
-// opened while the attach ran, and the library's attaches learn theirs one after the other; a
-// socket that another thread of the caller opened to the same server and port in that time would
-// be taken too.
+// returns with the client library's network error.
+// The calls run on the caller's thread, in the table of file descriptors that all the process's
+// threads share: the client library opens files there that the whole process goes on using (its
+// messages, the embedded engine with its lock and trace files, loaded by the first name that falls
+// through to it), so a table of a thread's own would take them from the rest of the process when
+// that thread ended. The connection's sockets are therefore told by when and to where they were
+// opened: those that appeared while its attach ran, to the server's address and port (where none
+// did, the name resolved otherwise than for the client library: to its port). The library's own
+// attaches learn theirs one after the other. A socket that another thread of the caller opened to
+// the same server and port while an attach ran would be taken too, and shut with the connection;
+// nothing else is ever touched: no file, no socket to anywhere else, no socket the process had
+// before the attach, and no socket whose number the connection's has since passed on (both ends
+// are checked before the cut).
 class CallBound
 {
 public:
@@ -433,44 +331,19 @@ public:
     template <typename Call>
     void run(Call &&call, int atLeast = 0)
     {
-        if (m_seconds <= 0) {
-            call();
-            return;
-        }
-        if (!m_learned && !m_hung)
-            m_addresses = serverAddresses(m_server);
-        if (!m_thread)
-            m_thread = std::make_unique<ConnectionThread>();
-        const std::function<void()> task = [&] { runHere(call, atLeast); };
-        m_thread->run(task);
-    }
-
-    // A call did not come back in time: the connection is cut, and later calls on it fail at once.
-    bool hung() const { return m_hung; }
-    std::string hungText() const
-    {
-        return "the server stopped answering: no reply within " + std::to_string(m_cutAfter) + " seconds";
-    }
-
-private:
-    // Run on the connection's own thread.
-    template <typename Call>
-    void runHere(Call &call, int atLeast)
-    {
-        if (m_hung) {
+        if (m_seconds <= 0 || m_hung) {
             call();
             return;
         }
         const bool learning = !m_learned;
         const int seconds = learning ? 2 * m_seconds : std::max(m_seconds, atLeast);
-        // In a table of descriptors shared with other threads, two attaches of the library to one
-        // server at once would each take the other's socket for its own: they learn one after the
-        // other.
+        // Two attaches of the library to one server at once would each take the other's socket
+        // for its own: they learn one after the other.
         std::unique_lock<std::mutex> attaching(learningMutex(), std::defer_lock);
         std::vector<OpenSocket> before;
         if (learning) {
-            if (!m_thread->ownTable())
-                attaching.lock();
+            m_addresses = serverAddresses(m_server);
+            attaching.lock();
             before = tcpSockets();
         }
         std::mutex mutex;
@@ -499,6 +372,14 @@ private:
         }
     }
 
+    // A call did not come back in time: the connection is cut, and later calls on it fail at once.
+    bool hung() const { return m_hung; }
+    std::string hungText() const
+    {
+        return "the server stopped answering: no reply within " + std::to_string(m_cutAfter) + " seconds";
+    }
+
+private:
     static std::mutex &learningMutex()
     {
         static std::mutex mutex;
@@ -554,7 +435,6 @@ private:
     std::vector<OpenSocket> m_sockets;
     bool m_learned = false;
     bool m_hung = false;
-    std::unique_ptr<ConnectionThread> m_thread; // made at the first call on a server
 };
 
 // One run of one service on one service-manager attachment; detaches when it goes.
@@ -810,6 +690,7 @@ public:
     }
 
     bool unreachable() const { return m_unreachable || m_bound.hung(); }
+    bool hung() const { return m_bound.hung(); }
 
     // The first column of a one-row statement as an integer.
     bool queryInt(const char *sql, long &value)
@@ -855,8 +736,10 @@ private:
             const ISC_STATUS fetched = isc_dsql_fetch(status, &stmt, 1, out);
             ok = fetched == 0 && nullInd == 0;
         }
-        if (!ok)
+        if (!ok) {
             m_message = failedStatus(status) ? statusText(status) : std::string("no result");
+            m_unreachable = failedStatus(status) && unreachableStatus(status);
+        }
         value = static_cast<long>(result);
         ISC_STATUS_ARRAY ignored;
         if (stmt)
@@ -896,18 +779,28 @@ private:
 // After a restore that the service called finished: the restore keeps the new database shut down
 // while it works and brings it online as its last step, so a database that cannot be opened or is
 // still shut down was not restored to its end (a truncated backup file ends a restore that way,
-// without any error from the service: EndedEarly is then set).
+// without any error from the service: EndedEarly is then set). A server that stopped answering
+// the check, or went away during it, is no fault of the restore's: Unanswered is then its
+// TarnwellResult, and the server is asked nothing more.
 bool restoredDatabaseIsOnline(const Target &target, const Login &login, const std::string &output,
-                              std::string &message, bool &endedEarly)
+                              std::string &message, bool &endedEarly, int &unanswered)
 {
     Attachment db;
+    const auto serverCode = [&] {
+        if (db.hung())
+            unanswered = TARNWELL_STOPPED_ANSWERING;
+        else if (db.unreachable())
+            unanswered = TARNWELL_UNREACHABLE;
+    };
     if (!db.attach(target, login)) {
         message = "the restored database cannot be opened\n" + db.message();
+        serverCode();
         return false;
     }
     long mode = -1;
     if (!db.queryInt("SELECT MON$SHUTDOWN_MODE FROM MON$DATABASE", mode)) {
         message = "the restored database cannot be read\n" + db.message();
+        serverCode();
         return false;
     }
     if (mode == 0)
@@ -1002,9 +895,13 @@ int runRestore(const Target &target, const Login &login, const char *backupFileN
         rc = run.failure();
     } else {
         bool endedEarly = false;
-        ok = restoredDatabaseIsOnline(target, login, run.output(), message, endedEarly);
+        int unanswered = TARNWELL_OK;
+        ok = restoredDatabaseIsOnline(target, login, run.output(), message, endedEarly, unanswered);
         if (!ok)
-            rc = endedEarly ? TARNWELL_FILE_DAMAGED : TARNWELL_FAILED;
+            rc = unanswered != TARNWELL_OK ? unanswered : endedEarly ? TARNWELL_FILE_DAMAGED : TARNWELL_FAILED;
+        // A server that stopped answering the check is not asked again: that would be a second wait.
+        if (unanswered != TARNWELL_OK)
+            return rc;
     }
     if (!ok && newDatabase && !existedBefore)
         dropIncomplete(target, login);

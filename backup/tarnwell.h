@@ -18,16 +18,23 @@
 // answering" in ErrorText, and is not asked anything more. While a backup or restore runs, the
 // server is asked about it again and again, and a server that works answers each question within
 // a second or two, with what the service wrote meanwhile or with nothing: so a backup or restore
-// of any length is never cut while the server answers. A cut shuts down the sockets of that
-// connection only: every call on a server's connection runs on a thread of the library's own,
-// which on Linux has a table of file descriptors of its own, and the connection's sockets are
-// those its attach opened in that table to the server's address and port; a socket that another
-// thread of the caller opens, to anywhere, is never in it (what the process had open when the
-// connection began stays open in that table until the connection ends: a socket that another
-// thread closes meanwhile is closed for good only then). Where the system refuses a thread a
-// table of its own, they are those the process opened to the server's address and port while
-// the attach ran, and a socket that another thread of the caller opened there in that time would
-// be shut too.
+// of any length is never cut while the server answers.
+// A cut shuts down the sockets of that connection: those that appeared in the process while the
+// connection's attach ran, to the server's address and port (where none did, the client library
+// having resolved the name otherwise: those to that port at any address). Every call runs on the
+// caller's thread, in the table of file descriptors that all the process's threads share, so what
+// the client library opens on it (its messages, the embedded engine with its lock and trace files,
+// loaded by whichever call first needs them) stays the whole process's. The bound of each call is
+// kept by a thread of the library's own that calls nothing of the client library: it waits for
+// the call and, when the bound has passed, shuts those sockets down. A cut touches no file, and no
+// socket but those: none that the process had before the attach, none opened after it, none to
+// another address or port. A socket that another thread of the caller opened to the same address
+// and port (or, where the cut goes by the port, to that port) while the library's attach ran would
+// be taken for the connection's and shut with it: a caller opens none there meanwhile (the program
+// opens no other socket to the server while it waits for a backup or restore: its own connection
+// is opened before, and its calls are made on the thread that waits). Calls made from several
+// threads at once attach one after the other: an attach waits for another's to end (at most twice
+// that one's ConnectTimeout) before its own bound begins.
 // ErrorText (may be null) receives the server's message of a failure, NUL-terminated and cut to
 // ErrorTextSize bytes; it is set to "" on success.
 

@@ -103,6 +103,7 @@ QString UnreadableSettingsMessage(const UnreadableSettings &unreadable, const QS
 TDM1::TDM1()
 {
     DB_MORVINT.setDefaultTransaction(&IBTransaction1);
+    IBTransaction1.setIsolation(TTransaction::Isolation::ReadCommitted);
     DataModuleCreate();
 }
 

@@ -43,7 +43,13 @@ UnreadableSettings CheckSettingsFile();
 // none (DatabaseFound: the local one was there), and what the clerk can do.
 QString UnreadableSettingsMessage(const UnreadableSettings &unreadable, const QString &databasePath, bool databaseFound);
 
-// Owns the program's one connection and its one shared transaction.
+// Owns the program's one connection and its one shared transaction. The shared transaction stays
+// open between saves (a save commits what is open, starts, writes and commits; the work tables and
+// the benefit-management data screen's queue ride in it until then), and every screen, report and
+// writer reads in it: it runs at ReadCommitted, so that what a screen loads is what was committed
+// when it loaded, another terminal's saves too, beside this program's own work not yet committed.
+// (A claim file's run, which reads the file's rows and its log's in two statements, starts it as a
+// snapshot for that run.)
 class TDM1
 {
 public:

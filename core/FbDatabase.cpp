@@ -277,6 +277,11 @@ bool FbError::isLockConflict() const
     return isConflictCode(ISC_STATUS(m_gdsCode));
 }
 
+bool FbError::isDuplicateKey() const
+{
+    return m_gdsCode == isc_unique_key_violation || m_gdsCode == isc_no_dup;
+}
+
 bool FbError::isAttachUnanswered() const
 {
     return m_gdsCode == isc_connect_reject;
@@ -701,17 +706,22 @@ TTransaction::~TTransaction()
         m_db->setDefaultTransaction(nullptr);
 }
 
-void TTransaction::startTransaction()
+void TTransaction::startTransaction(Isolation isolation)
 {
     if (m_handle)
         throw FbError(QStringLiteral("トランザクションは既に開始されています。"));
     m_db->open();
     ISC_STATUS_ARRAY status;
-    // The server's defaults (concurrency, wait, read-write), but the wait for a row that another
-    // connection holds ends after LockTimeout seconds.
+    // Wait and read-write as the server's defaults, but the wait for a row that another connection
+    // holds ends after LockTimeout seconds.
     QByteArray tpb;
     tpb.append(char(isc_tpb_version3));
-    tpb.append(char(isc_tpb_concurrency));
+    if (isolation == Isolation::ReadCommitted) {
+        tpb.append(char(isc_tpb_read_committed));
+        tpb.append(char(isc_tpb_rec_version));
+    } else {
+        tpb.append(char(isc_tpb_concurrency));
+    }
     tpb.append(char(isc_tpb_write));
     tpb.append(char(isc_tpb_wait));
     if (m_db->LockTimeout > 0)

@@ -27,6 +27,9 @@ public:
     // Another connection holds the row (it has changed it and not committed, or committed a
     // change since this transaction began).
     bool isLockConflict() const;
+    // The row would repeat the key of a row that is stored (committed by another connection, or
+    // this transaction's own).
+    bool isDuplicateKey() const;
     // The server was not reached: no answer within the connect timeout, the connection refused, the
     // host unknown, or the connection lost on the way.
     bool isServerUnreachable() const { return IsServerUnreachableCode(m_gdsCode); }
@@ -209,7 +212,20 @@ public:
 
     TDatabase *database() const { return m_db; }
     bool inTransaction() const { return m_handle != 0; }
-    void startTransaction();
+
+    // What the transaction's statements see of other connections' work. Snapshot (the server's
+    // default): the database as committed when the transaction started, for as long as it lasts.
+    // ReadCommitted: each statement sees what is committed when it reads (the last committed
+    // version of a row that another connection has changed and not committed, without waiting for
+    // it) besides the transaction's own uncommitted work. Taken at the next start.
+    enum class Isolation { Snapshot, ReadCommitted };
+    Isolation isolation() const { return m_isolation; }
+    void setIsolation(Isolation isolation) { m_isolation = isolation; }
+
+    void startTransaction() { startTransaction(m_isolation); }
+    // Starts at Isolation for this transaction alone: what reads the database in several
+    // statements that must agree (a file and its log) starts as a snapshot.
+    void startTransaction(Isolation isolation);
     void commit();
     void rollback();
     // Rolls back without throwing; used on error paths and by guards.
@@ -219,6 +235,7 @@ public:
 private:
     TDatabase *m_db;
     unsigned int m_handle = 0;
+    Isolation m_isolation = Isolation::Snapshot;
 };
 
 // Rolls the transaction back when it goes out of scope unless commit() ran.

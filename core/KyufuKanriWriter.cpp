@@ -32,11 +32,12 @@ QStringList kanriQuery(bool oneRecipient)
                     u"  M_RIYOUSYA.RIYOUSYA_SEX"_s,
                     u"FROM"_s};
     if (oneRecipient) {
-        // One row per recipient-month even when the month is queued for several claim months.
-        sql << u"  (SELECT RIYOUSYA_ID, KYUFU_MONTH, MAX(SEIKYU_MONTH) AS SEIKYU_MONTH"_s
-            << u"   FROM TEMP_KYUFU_CREATE"_s
-            << u"   WHERE KYUFU_MONTH = :KYUFU_MONTH AND RIYOUSYA_ID = :RIYOUSYA_ID"_s
-            << u"   GROUP BY RIYOUSYA_ID, KYUFU_MONTH) Q"_s;
+        // The one recipient-month the sheet screen prints, read from its sheet: the queue is the
+        // benefit-management data screen's, shared by every terminal, and a print that added its
+        // row there would hold the key against another terminal printing or queuing the sheet.
+        sql << u"  (SELECT RIYOUSYA_ID, KYUFU_MONTH, CAST(:SEIKYU_MONTH AS INTEGER) AS SEIKYU_MONTH"_s
+            << u"   FROM R_KYUFU_MONTH"_s
+            << u"   WHERE KYUFU_MONTH = :KYUFU_MONTH AND RIYOUSYA_ID = :RIYOUSYA_ID) Q"_s;
     } else {
         sql << u"  TEMP_KYUFU_CREATE Q"_s;
     }
@@ -104,11 +105,10 @@ TClaimRun CreateKyufuKanriData(TDM1 &Dm, const QString &FileName, int RiyousyaId
     try {
         TQuery q(Dm.DB_MORVINT);
         q.SQL = kanriQuery(RiyousyaId > 0);
+        q.paramByName(u"SEIKYU_MONTH"_s).setAsInteger(SeikyuMonth);
         if (RiyousyaId > 0) {
             q.paramByName(u"KYUFU_MONTH"_s).setAsInteger(KyufuMonth);
             q.paramByName(u"RIYOUSYA_ID"_s).setAsInteger(RiyousyaId);
-        } else {
-            q.paramByName(u"SEIKYU_MONTH"_s).setAsInteger(SeikyuMonth);
         }
         const QString today = clock.today().toString(u"yyyyMMdd"_s);
         q.open();

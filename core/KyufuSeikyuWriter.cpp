@@ -396,6 +396,9 @@ TClaimRun runSeikyu(TDM1 &Dm, const QString &FileName, int JigyousyoId, int Kyuf
     TTransaction &tr = Dm.IBTransaction1;
     if (tr.inTransaction())
         tr.commit();
+    // The file's rows and the log's are read by two statements: one view of the database for
+    // both, or another terminal's 請求計算 between them would log a recipient the file lacks.
+    tr.startTransaction(TTransaction::Isolation::Snapshot);
 
     TKyufuSeikyu seikyu;
     seikyu.JigyousyoId = JigyousyoId;

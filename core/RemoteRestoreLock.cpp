@@ -149,61 +149,72 @@ void RemoteRestoreLock::leave()
     CloseQuietly(*db);
 }
 
-bool RemoteRestoreLock::heldElsewhere(const TDatabase &like, const QString &database, const QString &user,
-                                      const QString &password)
+RemoteRestoreLock::OnServer RemoteRestoreLock::look(const TDatabase &like, const QString &database, const QString &user,
+                                                    const QString &password)
 {
+    OnServer found;
     const QString name = markName(database);
     if (name.isEmpty())
-        return false;
+        return found;
     TDatabase mark;
     CopyLogin(like, mark, name, user, password);
+    // The program's connection to the server has just been made: a server that does not answer
+    // now has stopped, and whether a restore holds the mark is not known.
+    const auto notAnswering = [&] {
+        found.state = OnServer::NotAnswering;
+        found.message = like.stoppedAnsweringMessage();
+        found.created.clear();
+        return found;
+    };
+    TDatabase::BoundedCalls stretch(mark);
     try {
         mark.open();
-        const bool held = otherAttachments(mark) > 0;
-        CloseQuietly(mark);
-        return held;
+    } catch (const FbError &e) {
+        if (e.isServerUnreachable())
+            return notAnswering();
+        // No mark there, or nothing the server takes for a database.
+        return found;
     } catch (const std::exception &) {
-        CloseQuietly(mark);
-        return false;
+        return found;
     }
+    try {
+        const bool held = otherAttachments(mark) > 0;
+        found.state = held ? OnServer::Held : OnServer::Stale;
+        found.created = creationTime(mark);
+        CloseQuietly(mark);
+    } catch (const std::exception &e) {
+        CloseQuietly(mark);
+        const auto *fb = dynamic_cast<const FbError *>(&e);
+        if (stretch.cut() || (fb && fb->isServerUnreachable()))
+            return notAnswering();
+        found.state = OnServer::Unchecked;
+        found.created.clear();
+    }
+    if (stretch.cut())
+        return notAnswering();
+    return found;
 }
 
-void RemoteRestoreLock::removeStale(const TDatabase &like, const QString &database, const QString &user,
-                                    const QString &password)
+bool RemoteRestoreLock::removeStale(const TDatabase &like, const QString &database, const QString &user,
+                                    const QString &password, QString *message)
 {
-    const QString name = markName(database);
-    if (name.isEmpty())
-        return;
-    TDatabase mark;
-    CopyLogin(like, mark, name, user, password);
-    try {
-        mark.open();
-        const bool held = otherAttachments(mark) > 0;
-        CloseQuietly(mark);
-        // A restore that takes it over in the meantime has it open: the server then keeps it.
-        if (!held)
-            DropDatabase(like, name, user, password);
-    } catch (const std::exception &) {
-        CloseQuietly(mark);
+    const OnServer found = look(like, database, user, password);
+    if (found.state == OnServer::NotAnswering) {
+        if (message)
+            *message = found.message;
+        return false;
     }
-}
-
-QString RemoteRestoreLock::createdOnServer(const TDatabase &like, const QString &database, const QString &user,
-                                           const QString &password)
-{
-    const QString name = markName(database);
-    if (name.isEmpty())
-        return QString();
-    TDatabase mark;
-    CopyLogin(like, mark, name, user, password);
-    try {
-        mark.open();
-    } catch (const std::exception &) {
-        return QString();
+    if (found.state != OnServer::Stale)
+        return true;
+    // A restore that takes it over in the meantime has it open: the server then keeps it.
+    QString why;
+    bool stopped = false;
+    if (!DropDatabase(like, markName(database), user, password, &why, &stopped) && stopped) {
+        if (message)
+            *message = why;
+        return false;
     }
-    const QString created = creationTime(mark);
-    CloseQuietly(mark);
-    return created;
+    return true;
 }
 
 bool ServerHasFile(const TDatabase &like, const QString &host, const QString &path, const QString &user,

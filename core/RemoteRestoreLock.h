@@ -40,20 +40,30 @@ public:
     // Lets the mark go without a word more to a server that stopped answering: the connection is
     // cut after a second, and the server, going on, finds the mark stale.
     void leave();
-    // Whether another restore holds the mark of Database now. False when there is none, when it is
-    // stale, and when the server cannot say.
-    static bool heldElsewhere(const TDatabase &like, const QString &database, const QString &user,
-                              const QString &password);
-    // Removes the mark of Database when no restore holds it (one that was cut off left it).
-    static void removeStale(const TDatabase &like, const QString &database, const QString &user,
-                            const QString &password);
+    // The mark of Database as the server has it now, found on a connection of its own whose every
+    // call waits at most the connect timeout of Like.
+    struct OnServer
+    {
+        enum State {
+            None,         // no mark there (or none the server opens)
+            Stale,        // a mark nobody is attached to: its restore ended without removing it
+            Held,         // another restore holds it: a restore of the database is under way
+            Unchecked,    // there, but the server would not say who is attached to it: left as it is
+            NotAnswering, // the server stopped answering, or could not be reached: nothing is known
+        } state = None;
+        QString created; // Stale, Held, Unchecked: when the mark was made, as the server gives it ("" when it does not say)
+        QString message; // NotAnswering: the office's words for a server that stopped answering
+    };
+    static OnServer look(const TDatabase &like, const QString &database, const QString &user,
+                         const QString &password);
+    // Removes the mark of Database when no restore holds it (one that was cut off left it). False,
+    // with the office's words in Message, when the server stopped answering or could not be
+    // reached: it is asked nothing more.
+    static bool removeStale(const TDatabase &like, const QString &database, const QString &user,
+                            const QString &password, QString *message = nullptr);
 
     // When the mark this restore holds was made, as the server gives it ("" when it could not say).
     const QString &created() const { return m_created; }
-    // When the mark of Database that is on the server now was made; "" when there is none or the
-    // server cannot say.
-    static QString createdOnServer(const TDatabase &like, const QString &database, const QString &user,
-                                   const QString &password);
 
     // "host:path" of the mark.
     const QString &name() const { return m_name; }

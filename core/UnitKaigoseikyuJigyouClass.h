@@ -73,8 +73,8 @@ QString NoKouhiJyukyuNoText(const QString &Label, int KyufuMonth, int Law, const
 // the intake requires (CheckRecordDates, SubmissionFile.h) refuses the whole run before any file is
 // written, naming the recipient and the field, whatever the medium.
 
-// Benefit-management file ("821"). RiyousyaId > 0: that recipient's queued service month
-// KyufuMonth (one group even when the month is queued for several claim months); otherwise every
+// Benefit-management file ("821"). RiyousyaId > 0: that recipient's sheet of service month
+// KyufuMonth, queued or not (the sheet screen's print; nothing when there is no sheet); otherwise every
 // recipient-month queued for claim month SeikyuMonth, but for those without a service line or a
 // sheet, which the federation does not take: they are left out and the completion message (and
 // Message) names them. Only reads the database. Database errors while reading propagate (a work

@@ -68,8 +68,13 @@ void JigyousyoLogic::LoadJigyousyo(int id)
     Services.clear();
     Tantou.clear();
     Failed = Field::None;
+    m_stamp = RecordStamp();
 
     if (id >= 1) {
+        // Before the screen reads the establishment: what it shows is never older than what its
+        // save compares with.
+        m_stamp = RecordStamp::Jigyousyo(id);
+        m_stamp.take(m_dm.DB_MORVINT, m_dm.IBTransaction1);
         TQuery q(&m_dm.DB_MORVINT, &m_dm.IBTransaction1);
         q.SQL << u"SELECT JIGYOUSYO_CODE, JIGYOUSYO_NAME, JIGYOUSYO_POST_NO, JIGYOUSYO_ADDR_1,"_s
               << u"  JIGYOUSYO_ADDR_2, TEL_NO, FAX_NO, DAIHYOUSYA, TAJIGYOUSYO, JIGYOUSYO_KUBUN,"_s
@@ -244,6 +249,7 @@ bool JigyousyoLogic::Save()
         if (m_layout == Layout::Older)
             columns.removeAll(u"NO_LIST_UP"_s);
         TransactionGuard guard(&tr);
+        m_stamp.check(m_dm.DB_MORVINT, tr);
         TQuery q(&m_dm.DB_MORVINT, &tr);
         if (isNew) {
             QStringList params;
@@ -312,7 +318,10 @@ bool JigyousyoLogic::Save()
             tantou.paramByName(u"SIEN_TANTOU_NAME"_s).setAsString(r.Name);
             tantou.execSQL();
         }
+        RecordStamp stored = RecordStamp::Jigyousyo(id);
+        stored.take(m_dm.DB_MORVINT, tr);
         guard.commit();
+        m_stamp = stored;
 
         // Only a committed insert makes the screen the editor of the new establishment: a failed
         // first save leaves it a new one, so the next 登録 inserts again.
@@ -352,6 +361,7 @@ bool JigyousyoLogic::NewRecord()
     Services.clear();
     Tantou.clear();
     JigyousyoId = -1;
+    m_stamp = RecordStamp();
     Failed = Field::None;
     if (m_layout != Layout::Older) {
         ListUp = true;

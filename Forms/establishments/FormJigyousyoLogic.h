@@ -4,6 +4,8 @@
 // snapshot, 新規作成 and the save. The screens TfrmJigyousyo_201504 and the older TfrmJigyousyo
 // show these fields and forward the clicks; they differ only in what Layout says.
 
+#include "RecordStamp.h"
+
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -121,4 +123,6 @@ private:
     const Clock &m_clock;
     QSet<int> m_boxClasses;
     QString m_snapshot;
+    // The establishment as stored when the screen read it or last saved it.
+    RecordStamp m_stamp;
 };

@@ -28,8 +28,13 @@ void HokensyaLogic::LoadHokensya(int id)
     Address2.clear();
     TelNo.clear();
     Failed = Field::None;
+    m_stamp = RecordStamp();
     if (id < 1)
         return;
+    // Before the screen reads the insurer: what it shows is never older than what its save
+    // compares with.
+    m_stamp = RecordStamp::Hokensya(id);
+    m_stamp.take(m_dm.DB_MORVINT, m_dm.IBTransaction1);
     TQuery q(&m_dm.DB_MORVINT, &m_dm.IBTransaction1);
     q.SQL << u"SELECT HOKENSYA_NO, HOKENSYA_NAME, HOKENSYA_POSTNO, HOKENSYA_ADDR1, HOKENSYA_ADDR2,"_s
           << u"  HOKENSYA_TELNO FROM M_HOKENSYA WHERE HOKENSYA_ID = :HOKENSYA_ID"_s;
@@ -97,6 +102,7 @@ bool HokensyaLogic::Save()
     }
     try {
         TransactionGuard guard(&tr);
+        m_stamp.check(m_dm.DB_MORVINT, tr);
         TQuery q(&m_dm.DB_MORVINT, &tr);
         if (isNew) {
             q.SQL << u"INSERT INTO M_HOKENSYA (HOKENSYA_NO, HOKENSYA_NAME, HOKENSYA_POSTNO, HOKENSYA_ADDR1,"_s
@@ -118,7 +124,10 @@ bool HokensyaLogic::Save()
         q.paramByName(u"HOKENSYA_TELNO"_s).setAsString(TelNo);
         q.execSQL();
         const int id = isNew ? q.fieldByName(u"HOKENSYA_ID"_s).asInteger() : HokensyaId;
+        RecordStamp stored = RecordStamp::Hokensya(id);
+        stored.take(m_dm.DB_MORVINT, tr);
         guard.commit();
+        m_stamp = stored;
         // Only after the commit: a failed first save leaves the insurer new.
         if (isNew) {
             HokensyaId = id;

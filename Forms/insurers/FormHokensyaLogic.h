@@ -1,6 +1,8 @@
 #pragma once
 // What the insurer screen decides over the database: loading one insurer, the checks and the save.
 
+#include "RecordStamp.h"
+
 #include <QString>
 
 class Prompter;
@@ -37,4 +39,6 @@ private:
     TDM1 &m_dm;
     TDM2 &m_postal;
     Prompter &m_prompter;
+    // The insurer as stored when the screen read it or last saved it.
+    RecordStamp m_stamp;
 };

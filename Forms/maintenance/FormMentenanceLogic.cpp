@@ -376,6 +376,12 @@ void MentenanceLogic::load()
     DatabasePath = m_dm.settings().Path;
     FileName.clear();
     BackupTime = QDateTime();
+    // The connection is not open when the start could not open it (or the server stopped
+    // answering it since): the clerk has been told why, and comes here to set another connection
+    // or to restore. The screen then opens at once; a backup or a restore says what it finds, in
+    // one box after one wait.
+    if (!m_dm.DB_MORVINT.connected())
+        return;
     // Bounded as every read of a server here: a server that stopped answering is said, as the
     // backup and the restore say it, and the screen opens all the same.
     try {
@@ -840,8 +846,10 @@ bool MentenanceLogic::restore()
 
 // Opens the database as the program would and reads its version table: a restored database that
 // cannot do this never replaces the live one.
-bool MentenanceLogic::probeOpens(const QString &databaseName, QString *message) const
+bool MentenanceLogic::probeOpens(const QString &databaseName, QString *message, bool *notAnswered) const
 {
+    if (notAnswered)
+        *notAnswered = false;
     const ConnectionSettings &s = m_dm.settings();
     TDatabase db;
     TTransaction tr(&db);
@@ -866,9 +874,13 @@ bool MentenanceLogic::probeOpens(const QString &databaseName, QString *message) 
         }
         return true;
     } catch (const std::exception &e) {
+        const auto *fb = dynamic_cast<const FbError *>(&e);
+        if (notAnswered)
+            *notAnswered = calls.cut() || (fb && fb->isServerUnreachable());
         if (message) {
-            const auto *fb = dynamic_cast<const FbError *>(&e);
-            if (calls.cut())
+            // The server has just been at work for the restore: one that takes the connection and
+            // gives the attach no answer has stopped, as one that stops after it.
+            if (calls.cut() || (fb && fb->isAttachUnanswered()))
                 *message = m_dm.DB_MORVINT.stoppedAnsweringMessage();
             else
                 *message = fb && fb->isServerUnreachable() ? serverNotReached(errorText(e)) : errorText(e);
@@ -1075,8 +1087,13 @@ bool MentenanceLogic::restoreRemote(QString backupFile, const QString &besideFil
     QString why = trial.fileDamaged ? withReason(kBackupFileDamaged, trial.message) : said(trial);
     if (trial.unreachable)
         return unanswered(withReason(kRestoreFailed, why));
-    if (!trial.ok || !probeOpens(journal.temp, &why))
+    if (!trial.ok)
         return untouched(withReason(kRestoreFailed, why));
+    // The check of the temporary database is the one wait for a server that stopped answering it:
+    // the server is then asked nothing more, neither to drop that database nor the mark.
+    bool notAnswered = false;
+    if (!probeOpens(journal.temp, &why, &notAnswered))
+        return notAnswered ? unanswered(withReason(kRestoreFailed, why)) : untouched(withReason(kRestoreFailed, why));
     // The temporary database has proved the backup whole and is not needed again: it goes now, so
     // that no whole database of the restore's is on the server while the journal is past this step
     // (the next start removes none that is whole). A server that stopped answering the drop is

@@ -50,7 +50,8 @@ public:
     // the new time behind the message box.
     std::function<void()> BackupTimeChanged;
 
-    // Fills the fields from the ini file, the connection and the last history row.
+    // Fills the fields from the ini file, the connection and the last history row (read only over
+    // a connection that is open).
     void load();
     // The folder picker for the backup folder.
     void chooseBackupFolder();
@@ -118,7 +119,8 @@ private:
                         const QList<HistoryRow> &history, const QString &historyUnread);
     bool restoreLocal(const QString &backupFile, const KnownBackup &known);
     bool restoreRemote(QString backupFile, const QString &besideFile, const KnownBackup &known);
-    bool probeOpens(const QString &databaseName, QString *message) const;
+    // NotAnswered, when given, is set when the server stopped answering or could not be reached.
+    bool probeOpens(const QString &databaseName, QString *message, bool *notAnswered = nullptr) const;
     QString inUseRefusal() const;
     // Stopped, when given, receives the office's words when the server stopped answering the drop.
     bool dropQuietly(const QString &databaseName, QString *stopped = nullptr) const;

@@ -71,10 +71,15 @@ void RiyousyaLogic::LoadRiyousya(int riyousyaId)
 {
     Added = false;
     RiyousyaId = riyousyaId;
+    m_stamp = RecordStamp();
     if (riyousyaId <= 0) {
         clearAll();
         return;
     }
+    // Before the screen reads the recipient: what it shows is never older than what its save
+    // compares with.
+    m_stamp = RecordStamp::Riyousya(riyousyaId);
+    m_stamp.take(m_dm.DB_MORVINT, m_dm.IBTransaction1);
     TQuery q(&m_dm.DB_MORVINT, &m_dm.IBTransaction1);
     q.SQL = QStringList{u"SELECT"_s,
                         u"  RIYOUSYA_CODE, RIYOUSYA_NAME1, RIYOUSYA_NAME2, RIYOUSYA_KANA1, RIYOUSYA_TELNO,"_s,
@@ -221,7 +226,10 @@ void RiyousyaLogic::writeRecipient()
             u"  :RIYOUSYA_ID, :RIYOUSYA_CODE, :RIYOUSYA_NAME1, :RIYOUSYA_NAME2, :RIYOUSYA_KANA1, :RIYOUSYA_KANA2,"_s,
             u"  :RIYOUSYA_POSTNO, :RIYOUSTA_ADDR1, :RIYOUSTA_ADDR2, :RIYOUSYA_TELNO, :RIYOUSYA_BIRTHDAY, :RIYOUSYA_SEX,"_s,
             u"  :LIST_UP, :LAST_DATE, :KYUFU_NON_COPY"_s,
-            u")"_s};
+            u")"_s,
+            // The id the insert's own trigger gave: the generator may already have moved on for
+            // another terminal's new recipient.
+            u"RETURNING RIYOUSYA_ID"_s};
         q.bind(u"RIYOUSYA_ID"_s, QVariant());
     }
     q.bind(u"RIYOUSYA_CODE"_s, QVariant());
@@ -236,11 +244,7 @@ void RiyousyaLogic::writeRecipient()
     q.bind(u"KYUFU_NON_COPY"_s, KyufuNonCopy ? 1 : 0);
     q.execSQL();
     if (RiyousyaId <= 0) {
-        TQuery gen(&m_dm.DB_MORVINT, &m_dm.IBTransaction1);
-        gen.SQL = QStringList{u"SELECT"_s, u"  GEN_ID(GEN_M_RIYOUSYA_ID, 0)"_s, u"FROM"_s, u"  RDB$DATABASE"_s};
-        gen.open();
-        RiyousyaId = gen.field(0).asInteger();
-        gen.close();
+        RiyousyaId = q.fieldByName(u"RIYOUSYA_ID"_s).asInteger();
         Added = true;
     }
 }
@@ -262,12 +266,16 @@ RiyousyaLogic::SaveResult RiyousyaLogic::save()
             tr.commit();
         tr.startTransaction();
         TransactionGuard guard(&tr);
+        m_stamp.check(m_dm.DB_MORVINT, tr);
         writeRecipient();
         Kaigo.save(RiyousyaId);
         Service.save(RiyousyaId);
         Kouhi.save(RiyousyaId);
         Keigen.save(RiyousyaId);
+        RecordStamp stored = RecordStamp::Riyousya(RiyousyaId);
+        stored.take(m_dm.DB_MORVINT, tr);
         guard.commit();
+        m_stamp = stored;
     } catch (const std::exception &e) {
         tr.rollbackQuietly();
         // Nothing of a failed first save exists: the screen stays a new recipient.
@@ -294,6 +302,7 @@ bool RiyousyaLogic::newRecipient()
     // A new recipient starts as the screen opened for one: a care level, care manager or insurer
     // carried over unseen would give it the last recipient's limit and sheet.
     RiyousyaId = -1;
+    m_stamp = RecordStamp();
     clearAll();
     return true;
 }

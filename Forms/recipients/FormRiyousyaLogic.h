@@ -8,6 +8,7 @@
 #include "FormRiyousyaKaigodoLogic.h"
 #include "FormRiyousyaKouhiLogic.h"
 #include "FormRiyousyaServiceLogic.h"
+#include "RecordStamp.h"
 
 class Clock;
 class Prompter;
@@ -107,4 +108,6 @@ private:
     Prompter &m_prompter;
     const Clock &m_clock;
     PendingSectionsWarning &m_warning;
+    // The recipient as stored when the screen read it or last saved it.
+    RecordStamp m_stamp;
 };

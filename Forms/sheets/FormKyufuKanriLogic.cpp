@@ -107,6 +107,10 @@ void KyufuKanriLogic::FormCreate()
 
 void KyufuKanriLogic::LoadKyufuKanri(const TKyufuKanriRecord &record, int kyufuMonth)
 {
+    // Before the screen reads the lines: what it shows is never older than what its save
+    // compares with.
+    m_stamp = RecordStamp::KyufuKanri(kyufuMonth, record.RiyousyaId);
+    m_stamp.take(m_dm.DB_MORVINT, m_dm.IBTransaction1);
     Record = record;
     KyufuMonth = kyufuMonth;
     Modified = false;
@@ -613,7 +617,7 @@ bool KyufuKanriLogic::hasChanges() const
     return Modified || header() != m_savedHeader;
 }
 
-bool KyufuKanriLogic::SaveKyufuKanri(bool silent)
+bool KyufuKanriLogic::SaveKyufuKanri(bool silent, bool recordMonth)
 {
     LastError.clear();
     const int kaigodo = intOr(KaigodoCode, 0);
@@ -639,8 +643,14 @@ bool KyufuKanriLogic::SaveKyufuKanri(bool silent)
         if (tr.inTransaction())
             tr.commit();
         TransactionGuard guard(&tr);
+        m_stamp.check(m_dm.DB_MORVINT, tr);
         saveRows();
+        if (recordMonth)
+            this->recordMonth();
+        RecordStamp stored = m_stamp;
+        stored.take(m_dm.DB_MORVINT, tr);
         guard.commit();
+        m_stamp = stored;
     } catch (const std::exception &e) {
         tr.rollbackQuietly();
         Record = before;
@@ -676,22 +686,35 @@ bool KyufuKanriLogic::otherSideAnswered(int kaigodo)
            == Prompter::IDYES;
 }
 
-bool KyufuKanriLogic::btnSaveClick()
+// The month's row is written and committed with the sheet that makes it: another terminal's
+// save of the month's first sheet then finds it, or, saving at the same moment, waits for this
+// commit and finds the row stored (the duplicate key: the month is recorded, by the other).
+void KyufuKanriLogic::recordMonth()
 {
-    if (!CheckBeforeSave() || !SaveKyufuKanri(false))
-        return false;
-    Saved = true;
     TQuery q(&m_dm.DB_MORVINT, &m_dm.IBTransaction1);
     q.SQL = QStringList{u"SELECT * FROM KYUFU_MAXMONTH WHERE KYUFU_MONTH = :KYUFU_MONTH"_s};
     q.bind(u"KYUFU_MONTH"_s, KyufuMonth);
     q.open();
     const bool known = !q.eof();
     q.close();
-    if (!known) {
-        q.SQL = QStringList{u"INSERT INTO KYUFU_MAXMONTH( KYUFU_MONTH ) VALUES ( :KYUFU_MONTH )"_s};
-        q.bind(u"KYUFU_MONTH"_s, KyufuMonth);
+    if (known)
+        return;
+    q.SQL = QStringList{u"INSERT INTO KYUFU_MAXMONTH( KYUFU_MONTH ) VALUES ( :KYUFU_MONTH )"_s};
+    q.bind(u"KYUFU_MONTH"_s, KyufuMonth);
+    try {
         q.execSQL();
+    } catch (const FbError &e) {
+        // A failed statement is undone alone; the sheet's rows stay in the transaction.
+        if (!e.isDuplicateKey())
+            throw;
     }
+}
+
+bool KyufuKanriLogic::btnSaveClick()
+{
+    if (!CheckBeforeSave() || !SaveKyufuKanri(false, true))
+        return false;
+    Saved = true;
     return true;
 }
 
@@ -722,28 +745,11 @@ bool KyufuKanriLogic::preparePrint(const QString &fileName, const Clock &clock)
             return false;
         }
     }
-    TTransaction &tr = m_dm.IBTransaction1;
-    TQuery q(&m_dm.DB_MORVINT, &tr);
-    bool added = false;
+    // The writer reads this one recipient-month from its sheet, not through the benefit-management
+    // data screen's queue: a print writes nothing another terminal printing the same sheet, or
+    // queuing it, would wait for.
     TClaimRun run;
     try {
-        // The file writer reads one recipient-month through the queue, so the sheet is queued
-        // while it runs unless it is queued already.
-        q.SQL = QStringList{
-            u"SELECT TEMP_KYUFU_CREATE.RIYOUSYA_ID, TEMP_KYUFU_CREATE.SEIKYU_MONTH, TEMP_KYUFU_CREATE.KYUFU_MONTH"_s,
-            u"FROM TEMP_KYUFU_CREATE"_s,
-            u"WHERE TEMP_KYUFU_CREATE.RIYOUSYA_ID = :RIYOUSYA_ID AND TEMP_KYUFU_CREATE.KYUFU_MONTH = :KYUFU_MONTH"_s};
-        q.bind(u"RIYOUSYA_ID"_s, Record.RiyousyaId).bind(u"KYUFU_MONTH"_s, KyufuMonth);
-        q.open();
-        const bool queued = !q.eof();
-        q.close();
-        if (!queued) {
-            q.SQL = QStringList{u"INSERT INTO TEMP_KYUFU_CREATE ( RIYOUSYA_ID, SEIKYU_MONTH, KYUFU_MONTH )"_s,
-                                u"VALUES ( :RIYOUSYA_ID, :SEIKYU_MONTH, :KYUFU_MONTH )"_s};
-            q.bind(u"RIYOUSYA_ID"_s, Record.RiyousyaId).bind(u"SEIKYU_MONTH"_s, KyufuMonth).bind(u"KYUFU_MONTH"_s, KyufuMonth);
-            q.execSQL();
-            added = true;
-        }
         run = KanriFile.Write(m_dm,
                               {fileName, Record.RiyousyaId, Record.KeikakuJigyousyoId, KyufuMonth, KyufuMonth,
                                MediaWorkCopy},
@@ -751,18 +757,6 @@ bool KyufuKanriLogic::preparePrint(const QString &fileName, const Clock &clock)
     } catch (const std::exception &e) {
         run.Outcome = ClaimRunOutcome::Failed;
         run.Message = errorText(e);
-    }
-    if (added) {
-        try {
-            q.close();
-            q.SQL = QStringList{u"DELETE FROM TEMP_KYUFU_CREATE"_s,
-                                u"WHERE RIYOUSYA_ID = :RIYOUSYA_ID AND SEIKYU_MONTH = :SEIKYU_MONTH AND KYUFU_MONTH = :KYUFU_MONTH"_s};
-            q.bind(u"RIYOUSYA_ID"_s, Record.RiyousyaId).bind(u"SEIKYU_MONTH"_s, KyufuMonth).bind(u"KYUFU_MONTH"_s, KyufuMonth);
-            q.execSQL();
-        } catch (const std::exception &) {
-            // The row was added in the open transaction: undoing that takes it away again.
-            tr.rollbackQuietly();
-        }
     }
     if (!run.written()) {
         // A refusal was said by the writer itself; a work copy that failed was not.

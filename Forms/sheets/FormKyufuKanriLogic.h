@@ -5,6 +5,7 @@
 // before a step and shows them again after it; questions and messages go through the Prompter.
 
 #include "KyufuKanriRecord.h"
+#include "RecordStamp.h"
 #include "ReformMonths.h"
 
 #include <QString>
@@ -138,8 +139,9 @@ public:
     // Saves the sheet; Silent keeps the success and error boxes back (the failure's text is then
     // in LastError). The care-level check, the refusal of two lines of one establishment and
     // class, and the question about a class for the other side of the care level speak also
-    // when silent.
-    bool SaveKyufuKanri(bool silent);
+    // when silent. RecordMonth (登録): the month goes into KYUFU_MAXMONTH with the sheet, in the
+    // same commit.
+    bool SaveKyufuKanri(bool silent, bool recordMonth = false);
     QString LastError;
     // 登録: the checks, the save and the month in KYUFU_MAXMONTH.
     bool btnSaveClick();
@@ -186,9 +188,12 @@ private:
     bool otherSideAnswered(int kaigodo);
     void lineFromInputs(KyufuServiceLine &line) const;
     void saveRows();
+    void recordMonth();
 
     TDM1 &m_dm;
     Prompter &m_prompter;
+    // The sheet as stored when the screen read it or last saved it.
+    RecordStamp m_stamp;
 };
 
 // A care-manager number as it is compared and shown: 8 digits when it is a number.

@@ -64,6 +64,11 @@ bool StartDatabaseCheck::openAndCheck(const std::function<void()> &open)
 
     QString openError;
     bool opened = false;
+    // The server refused the attach because the database is shut down: a restore that the server
+    // still writes over it keeps it so until its last step (or an administrator shut it down
+    // fully). The server answered: this is no server out of reach, and the copy kept before the
+    // restore may be the only whole one.
+    bool refusedShutDown = false;
     try {
         open();
         opened = true;
@@ -71,9 +76,10 @@ bool StartDatabaseCheck::openAndCheck(const std::function<void()> &open)
         if (e.isServerUnreachable())
             throw FbError(ServerNotReachedMessage(s.Host, s.Path, m_dm.DB_MORVINT.ConnectTimeout, e.message()),
                           e.sqlCode(), e.gdsCode());
-        if (!interrupted || journal.stage != RemoteRestoreJournal::Placing)
+        refusedShutDown = IsDatabaseShutdownError(e.gdsCode());
+        if (!refusedShutDown && (!interrupted || journal.stage != RemoteRestoreJournal::Placing))
             throw;
-        openError = e.message();
+        openError = refusedShutDown ? ShutdownDatabaseMessage(s.databaseName()) : e.message();
     }
     int shutdown = 0;
     QString created;
@@ -90,28 +96,42 @@ bool StartDatabaseCheck::openAndCheck(const std::function<void()> &open)
 
     // Another terminal's restore of the database under way writes under the very names the journal
     // gives: nothing is removed or put back while it runs, and the journal waits for the next start.
-    if (interrupted && RemoteRestoreLock::heldElsewhere(m_dm.DB_MORVINT, s.databaseName(), s.User, s.Password)) {
+    // A server that does not answer the look at the mark may have one under way as well: the start
+    // stops there, as when the server stops answering the clear-up.
+    RemoteRestoreLock::OnServer mark;
+    if (interrupted) {
+        mark = RemoteRestoreLock::look(m_dm.DB_MORVINT, s.databaseName(), s.User, s.Password);
+        if (mark.state == RemoteRestoreLock::OnServer::NotAnswering)
+            return stoppedAnswering(mark.message);
+    }
+    if (interrupted && mark.state == RemoteRestoreLock::OnServer::Held) {
         interrupted = false;
         showWarning(u"ほかの端末がこのデータベースのデータの復元を行っているため、このコンピュータで前回中断したデータの復元の後始末は行いませんでした。\n"
                     "データの復元の記録 %1 はそのまま残し、次回の起動時に確かめます。"_s.arg(journalFile));
-        if (!opened)
+        if (!opened && !refusedShutDown)
             throw FbError(openError);
     }
     if (interrupted && opened && shutdown == 0) {
-        // The database is whole: the restore either never wrote over it or wrote it to its end.
-        const bool replaced = journal.stage == RemoteRestoreJournal::Placing && created != journal.liveCreated;
+        // The database is whole: a database made after this restore began (its creation time is
+        // not the journal's) is a restore's. Before the restore writes over the database (trial,
+        // keeping) it is not this one's: another terminal has restored since.
+        const bool replaced = created != journal.liveCreated;
+        const bool placing = journal.stage == RemoteRestoreJournal::Placing;
         // A mark made anew (or gone) since this machine's restore tells of another restore of the
         // database since: the database that is there now may be that one's.
-        const bool restoredSince = replaced && !journal.markCreated.isEmpty()
-            && RemoteRestoreLock::createdOnServer(m_dm.DB_MORVINT, s.databaseName(), s.User, s.Password)
-                   != journal.markCreated;
+        const bool restoredSince =
+            replaced && (!placing || (!journal.markCreated.isEmpty() && mark.created != journal.markCreated));
         QString left;
         try {
-            left = clearUp(journal);
+            left = clearUp(journal, restoredSince);
         } catch (const ServerStoppedAnswering &e) {
             return stoppedAnswering(e.message);
         }
-        if (restoredSince)
+        if (restoredSince && !placing)
+            showWarning(u"前回このコンピュータで行ったデータの復元は、データベースを置き換える前に中断されました。"
+                        "その後ほかの端末でデータの復元が行われ、データベースはその復元で置き換えられています。今のデータベースを使います。"_s
+                        + left);
+        else if (restoredSince)
             showWarning(u"前回このコンピュータで行ったデータの復元は、途中で中断されました。その後ほかの端末でデータの復元が行われたため、"
                         "今のデータベースがどの復元によるものかは分かりません。今のデータベースを使います。"_s
                         + left);
@@ -123,12 +143,14 @@ bool StartDatabaseCheck::openAndCheck(const std::function<void()> &open)
     }
     if (interrupted && journal.stage == RemoteRestoreJournal::Placing)
         return wayBack(journal, opened ? ShutdownDatabaseMessage(s.databaseName()) : openError);
-    if (shutdown != 0) {
+    if (shutdown != 0 || refusedShutDown) {
         closeQuietly(m_dm);
         // Without a journal to go by (none, or one that could not be used), the copy a restore
         // keeps before it writes over the database may be the only one of the office's data.
         const QString kept = RemoteRestoreJournal::forDatabase(s.databaseName()).kept;
         QString text = ShutdownDatabaseMessage(s.databaseName());
+        if (refusedShutDown)
+            text += u"\nサーバーがまだデータの復元を続けている場合は、終わってから本システムを起動し直すと使えます。"_s;
         if (s.isRemote() && !kept.isEmpty() && ServerHasFile(m_dm.DB_MORVINT, s.Host, kept, s.User, s.Password))
             text += u"\n復元前のデータベースのコピーがサーバーの %1 にあります。"
                     "データベースを元に戻すには、サーバーの管理者にこのコピーからの復元を頼んでください。"_s.arg(kept);
@@ -208,7 +230,7 @@ bool StartDatabaseCheck::stoppedAnswering(const QString &message)
 // its own beginning with a line feed; empty when nothing did. Each call to the server waits at
 // most the connect timeout: a server that stopped answering ends the clear-up there
 // (ServerStoppedAnswering), and the journal stays.
-QString StartDatabaseCheck::clearUp(const RemoteRestoreJournal &journal)
+QString StartDatabaseCheck::clearUp(const RemoteRestoreJournal &journal, bool restoredSince)
 {
     const ConnectionSettings s = m_dm.settings();
     const QString folder = journal.kept.left(qMax(journal.kept.lastIndexOf(u'/'), journal.kept.lastIndexOf(u'\\')) + 1);
@@ -253,13 +275,18 @@ QString StartDatabaseCheck::clearUp(const RemoteRestoreJournal &journal)
             break;
         }
     }
-    if (journal.stage == RemoteRestoreJournal::Keeping && (!reachable || QFileInfo::exists(journal.kept)))
+    // The copy the cut restore began is made anew by the restore of another terminal since (or
+    // removed by it): what is there is that restore's whole copy.
+    const bool keptCut = journal.stage == RemoteRestoreJournal::Keeping && !restoredSince;
+    if (keptCut && (!reachable || QFileInfo::exists(journal.kept)))
         left += u"\nサーバーの %1 は、復元前のデータベースのコピーを作る途中で止まったため、最後まで書かれていないことがあります。"
                 "データベースは復元前のままなので、このコピーが要らなければ、サーバーの管理者に削除を頼んでください。"_s.arg(journal.kept);
-    else if (journal.stage == RemoteRestoreJournal::Placing && (!reachable || QFileInfo::exists(journal.kept)))
+    else if (journal.stage != RemoteRestoreJournal::Trial && (!reachable || QFileInfo::exists(journal.kept)))
         left += u"\n復元前のデータベースのコピーがサーバーの %1 に残っています。"_s.arg(journal.kept);
     // The mark the cut restore left on the server, unless another restore holds it by now.
-    RemoteRestoreLock::removeStale(m_dm.DB_MORVINT, journal.database, s.User, s.Password);
+    QString stopped;
+    if (!RemoteRestoreLock::removeStale(m_dm.DB_MORVINT, journal.database, s.User, s.Password, &stopped))
+        throw ServerStoppedAnswering{stopped};
     RemoteRestoreJournal::clear();
     return left;
 }

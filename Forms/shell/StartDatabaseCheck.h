@@ -11,7 +11,10 @@
 // another database is said and never acted on; a journal is left for a later start while another
 // terminal's restore of the database holds its mark on the server (RemoteRestoreLock), and a
 // whole database made after the journal's restore began is taken for that restore's only while
-// the mark on the server is the one that restore made.
+// the mark on the server is the one that restore made (one made before that restore wrote over the
+// database is another terminal's). A server that does not answer the look at the mark is one that
+// stopped answering: nothing is removed. A database that the server refuses to attach because it
+// is shut down (a restore it still writes over it) is said as such, with the copy kept before.
 
 #include <QString>
 
@@ -47,7 +50,8 @@ private:
     };
 
     bool wayBack(const RemoteRestoreJournal &journal, const QString &why);
-    QString clearUp(const RemoteRestoreJournal &journal);
+    // RestoredSince: another terminal has restored the database since the journal's restore began.
+    QString clearUp(const RemoteRestoreJournal &journal, bool restoredSince = false);
     bool stoppedAnswering(const QString &message);
 
     TDM1 &m_dm;

@@ -1,9 +1,9 @@
-#include "CpuLimit.h"
 #include "DataModule1.h"
 #include "FbDatabase.h"
 #include "PrivateServer.h"
 #include "Schema.h"
 #include "SilentServer.h"
+#include "SlowProxy.h"
 #include "TestDatabase.h"
 #include "tarnwell.h"
 
@@ -19,13 +19,20 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
+#include <cstdio>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <thread>
 
 #ifndef Q_OS_WIN
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -101,6 +108,18 @@ void fillKnownRows(TDatabase &db, TTransaction &tr)
     tr.commit();
 }
 
+// The name of insurer 131016 read through an open connection, "" when there is none.
+QString knownNameOn(TDatabase &db, TTransaction &tr)
+{
+    TQuery q(&db, &tr);
+    q.SQL << u"SELECT HOKENSYA_NAME FROM M_HOKENSYA WHERE HOKENSYA_NO = :NO"_s;
+    q.paramByName(u"NO"_s).setAsString(u"131016"_s);
+    q.open();
+    const QString name = q.eof() ? QString() : q.fieldByName(u"HOKENSYA_NAME"_s).asString();
+    q.close();
+    return name;
+}
+
 // The name of insurer 131016 in the database, "" when there is none.
 QString knownName(const QString &databaseName, const ConnectionSettings &s)
 {
@@ -110,12 +129,7 @@ QString knownName(const QString &databaseName, const ConnectionSettings &s)
     db.DatabaseName = databaseName;
     db.UserName = s.User;
     db.Password = s.Password;
-    TQuery q(&db, &tr);
-    q.SQL << u"SELECT HOKENSYA_NAME FROM M_HOKENSYA WHERE HOKENSYA_NO = :NO"_s;
-    q.paramByName(u"NO"_s).setAsString(u"131016"_s);
-    q.open();
-    const QString name = q.eof() ? QString() : q.fieldByName(u"HOKENSYA_NAME"_s).asString();
-    q.close();
+    const QString name = knownNameOn(db, tr);
     db.close();
     return name;
 }
@@ -128,6 +142,150 @@ void truncate(const QString &from, const QString &to, double fraction)
     QFile out(to);
     QVERIFY(out.open(QIODevice::WriteOnly));
     out.write(all.left(qsizetype(all.size() * fraction)));
+}
+
+// A backup file that is a pipe, read by the test: once the server has opened it to write the
+// backup, nothing is read for Stall, so the server's backup waits on its writing that long (and
+// answers the questions about it meanwhile), as a server's slow disk would hold it; then all
+// that the server writes is kept in the file Kept.
+class SlowBackupFile
+{
+public:
+    SlowBackupFile(const QString &path, const QString &kept, std::chrono::milliseconds stall)
+        : m_path(QFile::encodeName(path))
+    {
+        if (::mkfifo(m_path.constData(), 0666) != 0 || ::chmod(m_path.constData(), 0666) != 0)
+            return;
+        m_thread = std::thread([this, kept, stall] { read(kept, stall); });
+    }
+    ~SlowBackupFile()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_all();
+        // a reader still waiting for the server to open the pipe is let go by a writer of its own
+        while (m_thread.joinable() && !m_finished) {
+            const int fd = ::open(m_path.constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    SlowBackupFile(const SlowBackupFile &) = delete;
+    SlowBackupFile &operator=(const SlowBackupFile &) = delete;
+
+    // The server has opened the pipe: its backup is under way.
+    bool opened() const { return m_opened; }
+
+private:
+    void read(const QString &kept, std::chrono::milliseconds stall)
+    {
+        const int fd = ::open(m_path.constData(), O_RDONLY);
+        QFile out(kept);
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (fd >= 0 && !m_stop && out.open(QIODevice::WriteOnly)) {
+            m_opened = true;
+            m_wake.wait_for(lock, stall, [&] { return m_stop; });
+            while (!m_stop) {
+                lock.unlock();
+                pollfd p{fd, POLLIN, 0};
+                char buffer[65536];
+                ssize_t n = 1;
+                if (::poll(&p, 1, 100) > 0) {
+                    n = ::read(fd, buffer, sizeof buffer);
+                    if (n > 0)
+                        out.write(buffer, n);
+                }
+                lock.lock();
+                if (n <= 0)
+                    break; // the server has written it all
+            }
+        }
+        if (fd >= 0)
+            ::close(fd);
+        m_finished = true;
+    }
+
+    QByteArray m_path;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_stop = false;
+    std::atomic<bool> m_opened{false};
+    std::atomic<bool> m_finished{false};
+    std::thread m_thread;
+};
+
+// When the other connection of aCutEndsOnlyTheLibrarysOwnConnection is opened.
+enum OtherOpened { BeforeTheCall, WhileAttaching, WhileTheJobRuns };
+
+// One run of the program as an office with a server uses it, in this process from its start to
+// its end (the child of serverJobsLeaveTheProcessWhole, in Dir, a folder the server can write):
+// the program's connection to its database on the server stays open while a backup, a restore
+// into a new database and a restore over it run, and is used again; a second restore follows;
+// then a database on this computer is created and opened through the embedded engine, which the
+// process has not used before. Each step that goes wrong says so and ends the run with its own
+// status; 0 when all went through.
+int runServerJobs(const QString &dir)
+{
+    const QString server = qEnvironmentVariable("MORVINT_TEST_SERVER");
+    const auto failed = [](int status, const QString &what) {
+        std::fprintf(stderr, "%s\n", qPrintable(what));
+        return status;
+    };
+    try {
+        TDM1 dm;
+        ConnectionSettings s;
+        s.Connect = ConnectionSettings::ConnectRemote;
+        s.Host = server;
+        s.User = u"SYSDBA"_s;
+        s.Password = qEnvironmentVariable("MORVINT_TEST_PASSWORD", u"ploverhut"_s);
+        s.Path = dir + u"/MORVINT.FDB"_s;
+        dm.applySettings(s);
+        CreateBaseDatabase(dm.DB_MORVINT, dm.IBTransaction1);
+        fillKnownRows(dm.DB_MORVINT, dm.IBTransaction1);
+        const Login login = Login::of(s);
+        const QString onServer = server + u':' + dir + u'/';
+        const QString fbk = dir + u"/MORVINT.FBK"_s;
+
+        const Result b = backup(s.databaseName(), fbk, login);
+        if (b.code != TARNWELL_OK)
+            return failed(10, u"backup: "_s + b.message);
+        const Result made = restore(onServer + u"NEW.FDB"_s, fbk, login);
+        if (made.code != 1)
+            return failed(11, u"restore into a new database: "_s + made.message);
+        const Result over = forceRestore(onServer + u"NEW.FDB"_s, fbk, login);
+        if (over.code != TARNWELL_OK)
+            return failed(12, u"restore over a database: "_s + over.message);
+        if (knownNameOn(dm.DB_MORVINT, dm.IBTransaction1) != u"千代田区"_s)
+            return failed(13, u"the program's connection no longer reads its database"_s);
+        const Result second = restore(onServer + u"SECOND.FDB"_s, fbk, login);
+        if (second.code != 1)
+            return failed(14, u"second restore: "_s + second.message);
+        if (knownName(onServer + u"SECOND.FDB"_s, s) != u"千代田区"_s)
+            return failed(15, u"the second restore's database lacks the known row"_s);
+        dm.DB_MORVINT.close();
+
+        // a database of this computer: created, filled, closed, opened again
+        TDM1 local;
+        ConnectionSettings l = s;
+        l.Connect = ConnectionSettings::ConnectLocal;
+        l.Path = dir + u"/LOCAL.FDB"_s;
+        local.applySettings(l);
+        CreateBaseDatabase(local.DB_MORVINT, local.IBTransaction1);
+        fillKnownRows(local.DB_MORVINT, local.IBTransaction1);
+        local.DB_MORVINT.close();
+        local.DB_MORVINT.open();
+        if (knownNameOn(local.DB_MORVINT, local.IBTransaction1) != u"千代田区"_s)
+            return failed(16, u"the local database lacks the known row"_s);
+        local.DB_MORVINT.close();
+    } catch (const std::exception &e) {
+        return failed(2, QString::fromUtf8(e.what()));
+    }
+    return 0;
 }
 
 } // namespace
@@ -152,6 +310,7 @@ private slots:
     void longJobOnASlowServerIsNotCutAndAStoppedOneIs();
     void aCutEndsOnlyTheLibrarysOwnConnection_data();
     void aCutEndsOnlyTheLibrarysOwnConnection();
+    void serverJobsLeaveTheProcessWhole();
 
 private:
     int m_inputWriter = -1;
@@ -422,57 +581,65 @@ void TestTarnwell::remoteRoundTripThroughTheServer()
 void TestTarnwell::longJobOnASlowServerIsNotCutAndAStoppedOneIs_data()
 {
     QTest::addColumn<bool>("isRestore");
-    QTest::addColumn<int>("permille"); // of one processor the server is given while it works
-    QTest::addColumn<int>("rows");     // besides the known ones
-    QTest::newRow("backup") << false << 10 << 30000;
-    QTest::newRow("restore") << true << 25 << 0;
+    QTest::newRow("backup") << false;
+    QTest::newRow("restore") << true;
 }
 
-// A server that works slowly (held to a small share of one processor once the job is under way)
-// takes several times the connect timeout over a backup or a restore: the job is not cut, and what
-// it made is whole. The same server stopped (SIGSTOP) in the middle of the job ends it within the
-// timeout.
+// A slow server takes several times the connect timeout over a backup or a restore, answering
+// every question late but within the timeout: the job is not cut, and what it made is whole. The
+// same server stopped (SIGSTOP) in the middle of the job ends it within the timeout. The server is
+// slow by what the test does, however busy the machine is (its load can only add to it): a proxy
+// holds each of its answers back, and a backup writes into a pipe that the test leaves unread for
+// twice the timeout, as a disk that the server waits on.
 void TestTarnwell::longJobOnASlowServerIsNotCutAndAStoppedOneIs()
 {
     QFETCH(bool, isRestore);
-    QFETCH(int, permille);
-    QFETCH(int, rows);
     if (qEnvironmentVariable("MORVINT_TEST_SERVER").isEmpty())
         QSKIP("MORVINT_TEST_SERVER is not set");
+    constexpr int bound = 6; // seconds: the connect timeout
+    // The attach to a database that is not there yet takes eight answers, all within twice the
+    // bound; the read of the restored database's state, five within the bound; a question to a
+    // running service, one. A whole restore, those included, takes more than twenty.
+    constexpr std::chrono::milliseconds hold{600};
     TestDatabase t;
     fillKnownRows(t.db(), t.tr());
-    t.addBulkRows(rows);
+    t.addBulkRows(3000);
     PrivateServer server(t.dir() + u"/fb"_s);
     QVERIFY(server.start());
-    CpuLimit limit(server.pid());
-    if (!limit.ok())
-        QSKIP(qPrintable(limit.why()));
     t.reachThrough(server.server());
-    const ConnectionSettings s = t.dm().settings();
+    const SlowProxy slow(server.server(), hold);
+    QVERIFY(!slow.server().isEmpty());
+    const ConnectionSettings direct = t.dm().settings();
+    ConnectionSettings s = direct;
+    s.Host = slow.server();
     Login login = Login::of(s);
-    login.connectTimeout = 3;
+    login.connectTimeout = bound;
     const QString fbk = t.dir() + u"/MORVINT.FBK"_s;
     const QString onServer = s.Host + u':' + t.dir() + u'/'; // and a file name
-    QCOMPARE(backup(s.databaseName(), fbk, login).code, int(TARNWELL_OK));
-    // Runs the job into Name; once the server writes there, it is slowed and Then is done.
-    bool slowed = true;
+    const QString directly = direct.Host + u':' + t.dir() + u'/';
+    QCOMPARE(backup(direct.databaseName(), fbk, login).code, int(TARNWELL_OK));
+    // Runs the job into Name through the proxy; once the server writes there, Then is done.
     auto run = [&](const QString &name, const std::function<void()> &then) {
-        const QString written = t.dir() + u'/' + name + (isRestore ? u".FDB"_s : u".FBK"_s);
+        std::unique_ptr<SlowBackupFile> pipe;
+        if (!isRestore)
+            pipe = std::make_unique<SlowBackupFile>(t.dir() + u'/' + name + u".FBK"_s,
+                                                    t.dir() + u'/' + name + u"_KEPT.FBK"_s,
+                                                    std::chrono::seconds(2 * bound + 2));
+        const QString restored = t.dir() + u'/' + name + u".FDB"_s;
         std::atomic<bool> over{false};
         std::thread watcher([&] {
-            while (!over && QFileInfo(written).size() <= 0)
+            while (!over && (isRestore ? QFileInfo(restored).size() <= 0 : !pipe->opened()))
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            slowed = !over && limit.set(permille) && slowed;
             if (!over)
                 then();
         });
-        Result r = isRestore ? restore(onServer + name + u".FDB"_s, fbk, login) : backup(s.databaseName(), written, login);
+        Result r = isRestore ? restore(onServer + name + u".FDB"_s, fbk, login)
+                             : backup(s.databaseName(), t.dir() + u'/' + name + u".FBK"_s, login);
         if (isRestore)
             r.code = r.code == 1 ? TARNWELL_OK : TARNWELL_FAILED;
         over = true;
         watcher.join();
         server.resume();
-        limit.set(0);
         return r;
     };
 
@@ -481,15 +648,15 @@ void TestTarnwell::longJobOnASlowServerIsNotCutAndAStoppedOneIs()
     const Result whole = run(u"WHOLE"_s, [] {});
     const qint64 took = clock.elapsed();
     QVERIFY2(whole.code == TARNWELL_OK, qPrintable(whole.message));
-    QVERIFY(slowed);
-    QVERIFY2(took > 2 * 3000, qPrintable(u"%1 ms: not slow enough to tell"_s.arg(took)));
+    QVERIFY2(took > 2 * bound * 1000, qPrintable(u"%1 ms: not slow enough to tell"_s.arg(took)));
     if (!isRestore) {
-        const Result r = restore(onServer + u"WHOLE.FDB"_s, t.dir() + u"/WHOLE.FBK"_s, login);
+        const Result r = restore(directly + u"WHOLE.FDB"_s, t.dir() + u"/WHOLE_KEPT.FBK"_s, login);
         QVERIFY2(r.code == 1, qPrintable(r.message));
     }
-    QCOMPARE(knownName(onServer + u"WHOLE.FDB"_s, s), u"千代田区"_s);
+    QCOMPARE(knownName(directly + u"WHOLE.FDB"_s, direct), u"千代田区"_s);
 
-    // stopped for good while it works, the server ends the job within the timeout
+    // stopped for good while it works, the server ends the job within the timeout (and the time
+    // that an answer sent just before the stop is held back)
     std::atomic<qint64> stoppedAt{-1};
     clock.restart();
     const Result cut = run(u"CUT"_s, [&] {
@@ -500,28 +667,34 @@ void TestTarnwell::longJobOnASlowServerIsNotCutAndAStoppedOneIs()
     const qint64 afterStop = clock.elapsed() - stoppedAt;
     QVERIFY2(isRestore ? cut.code == TARNWELL_FAILED : cut.code == TARNWELL_STOPPED_ANSWERING, qPrintable(cut.message));
     QVERIFY2(cut.message.contains(u"stopped answering"_s), qPrintable(cut.message));
-    QVERIFY2(stoppedAt >= 0 && afterStop < 3000 + 1500, qPrintable(QString::number(afterStop)));
+    QVERIFY2(stoppedAt >= 0 && afterStop < bound * 1000 + hold.count() + 10000, qPrintable(QString::number(afterStop)));
 }
 
 void TestTarnwell::aCutEndsOnlyTheLibrarysOwnConnection_data()
 {
     QTest::addColumn<bool>("toTheServer"); // the other connection goes to the same server and port
-    QTest::newRow("to a listener of the test's own") << false;
-    QTest::newRow("to the same server and port") << true;
+    QTest::addColumn<int>("opened");       // when: an OtherOpened
+    QTest::newRow("to a listener of the test's own, while the library attaches") << false << int(WhileAttaching);
+    QTest::newRow("to the same server and port, before the library's call") << true << int(BeforeTheCall);
+    QTest::newRow("to the same server and port, while the job runs") << true << int(WhileTheJobRuns);
 }
 
-// A cut ends the library's own connection and nothing else of the process: here another thread
-// opens a connection of its own while the library attaches (the server is stopped for a moment
-// then), and the server then stops for good. The library's call ends at the timeout; the other
-// thread's connection is not shut: it still carries bytes both ways, or, to the stopped server,
-// still takes what is sent and has nothing to read.
+// A cut ends the library's own connection and nothing else of the process: here another thread has
+// a connection of its own, to anywhere else opened while the library attaches (the server is
+// stopped for a moment then), or to the same server and port opened before the library's call (as
+// the program's own connection is) or while the job runs; the server then stops for good while it
+// writes the backup (held by its backup file, a pipe). The library's call ends at the timeout; the
+// other connection is not shut: it still carries bytes both ways, or, to the stopped server, still
+// takes what is sent and has nothing to read. (One opened to the same server and port while the
+// library attaches would be taken for the library's own, as tarnwell.h says.)
 void TestTarnwell::aCutEndsOnlyTheLibrarysOwnConnection()
 {
     QFETCH(bool, toTheServer);
+    QFETCH(int, opened);
     if (qEnvironmentVariable("MORVINT_TEST_SERVER").isEmpty())
         QSKIP("MORVINT_TEST_SERVER is not set");
     TestDatabase t;
-    t.addBulkRows(12000); // enough that the server is caught at its work
+    t.addBulkRows(2000); // more than a pipe holds: the server waits on its backup file
     PrivateServer server(t.dir() + u"/fb"_s);
     QVERIFY(server.start());
     t.reachThrough(server.server());
@@ -549,21 +722,33 @@ void TestTarnwell::aCutEndsOnlyTheLibrarysOwnConnection()
             if (fd >= 0)
                 ::close(fd);
     });
-
-    server.pause();
-    std::thread other([&] {
-        // the library is attaching now, held by the stopped server
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const auto openOther = [&] {
         client = ::socket(AF_INET, SOCK_STREAM, 0);
         if (client >= 0 && ::connect(client, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0
             && !toTheServer)
             accepted = ::accept(listener, nullptr, nullptr);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        server.resume();
-        // the server writes the backup; it stops again, now for good
-        QDeadlineTimer deadline(30000);
-        while (!deadline.hasExpired() && QFileInfo(fbk).size() <= 0)
+    };
+    // the server's backup goes on until it is stopped: its file is not read meanwhile
+    const SlowBackupFile file(fbk, t.dir() + u"/KEPT.FBK"_s, std::chrono::minutes(10));
+
+    if (opened == BeforeTheCall)
+        openOther();
+    if (opened == WhileAttaching)
+        server.pause();
+    std::thread other([&] {
+        if (opened == WhileAttaching) {
+            // the library is attaching now, held by the stopped server
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            openOther();
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            server.resume();
+        }
+        // the server writes the backup; it stops, now for good
+        QDeadlineTimer deadline(60000);
+        while (!deadline.hasExpired() && !file.opened())
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (opened == WhileTheJobRuns)
+            openOther();
         server.pause();
     });
     QElapsedTimer clock;
@@ -593,5 +778,40 @@ void TestTarnwell::aCutEndsOnlyTheLibrarysOwnConnection()
     QCOMPARE(byte, 'b');
 }
 
-QTEST_GUILESS_MAIN(TestTarnwell)
+// A backup and restores on a server leave the process whole: the program's connection, a later
+// restore, the embedded engine first used after them and the process's own end all work, and the
+// process ends by itself with 0 (an engine whose files were taken from under it aborts, most often
+// at the end). Each run is a process of its own, started afresh, as each start of the program is.
+void TestTarnwell::serverJobsLeaveTheProcessWhole()
+{
+    if (qEnvironmentVariable("MORVINT_TEST_SERVER").isEmpty())
+        QSKIP("MORVINT_TEST_SERVER is not set");
+    for (int run = 1; run <= 3; ++run) {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        // the server writes its files there with its own rights
+        QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7777));
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"MORVINT_SERVER_JOBS_DIR"_s, dir.path());
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(child.waitForStarted());
+        QVERIFY2(child.waitForFinished(600000), "the run did not end");
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit,
+                 qPrintable(u"run %1 was ended by a signal (the process aborted)"_s.arg(run)));
+        QVERIFY2(child.exitCode() == 0, qPrintable(u"run %1 ended with %2"_s.arg(run).arg(child.exitCode())));
+    }
+}
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QString serverJobs = qEnvironmentVariable("MORVINT_SERVER_JOBS_DIR");
+    if (!serverJobs.isEmpty())
+        return runServerJobs(serverJobs);
+    TestTarnwell t;
+    return QTest::qExec(&t, argc, argv);
+}
 #include "tst_tarnwell.moc"

@@ -10,6 +10,7 @@
 #include "ScriptedPrompter.h"
 #include "ScriptedScreenParts.h"
 #include "TestDatabase.h"
+#include "TwoTerminals.h"
 #include "UnitApplication.h"
 #include "UnitRegistry.h"
 
@@ -52,6 +53,7 @@ private slots:
     void dataCreateWritesTheFile();
     void dataCreateAsksToCalculateAgain();
     void dataCreateRefusesAnUncalculatedRecipient();
+    void anotherTerminalsSheetChangeStopsTheFile();
     void feeLeavesOutOtherCareLevels();
     void recipientWithoutAPayerIsNotCalculated();
     void claimWithoutAPayerIsNeitherFiledNorPrinted();
@@ -613,6 +615,40 @@ void TestKyufuSeikyuDataLogic::dataCreateAsksToCalculateAgain()
     logic().SelectAll(true);
     logic().WriteSubmissionFile();
     QVERIFY(QFile::exists(m_db->dir() + u"/SE2015041.CSV"_s));
+}
+
+// 請求計算 on this terminal, then the other terminal switches a calculated sheet to 七の三: データ作成
+// and the forms check the calculation against the sheet as saved, name the recipient and write
+// nothing.
+void TestKyufuSeikyuDataLogic::anotherTerminalsSheetChangeStopsTheFile()
+{
+    if (TwoTerminals::server().isEmpty())
+        QSKIP("no Firebird server (MORVINT_TEST_SERVER unset)");
+    const Month m = fixture(*m_db, 201504);
+    TwoTerminals office(*m_db);
+    logic().FillJigyousyoCombo();
+    logic().LoadSeikyuData(201504, 1, 1, 0);
+    logic().SelectAll(true);
+    m_prompter.answers << Prompter::IDYES;
+    logic().Calculate();
+
+    TQuery other(office.second().DB_MORVINT);
+    other.SQL = QStringList{u"UPDATE R_KYUFU_MONTH SET NON_SERVICE_NO = 2 WHERE RIYOUSYA_ID = :R AND KYUFU_MONTH = 201504"_s};
+    other.bind(u"R"_s, m.a).execSQL();
+    office.second().IBTransaction1.commit();
+
+    const QString stale = QString::fromUtf16(KyufuSeikyuDataText::CalcStale) + u"\n\r・青木　一子"_s;
+    logic().SelectAll(true);
+    logic().Directory = m_db->dir();
+    m_prompter.log.clear();
+    logic().WriteSubmissionFile();
+    QCOMPARE(m_prompter.texts(), QStringList{stale});
+    QVERIFY(!QFile::exists(m_db->dir() + u"/SE2015041.CSV"_s));
+    m_prompter.log.clear();
+    logic().SelectAll(true);
+    logic().PrintStatements();
+    QCOMPARE(m_prompter.texts(), QStringList{stale});
+    QVERIFY(m_reports.shown.isEmpty());
 }
 
 // One of the ticked recipients was never calculated: データ作成 and the forms name it and write

@@ -57,9 +57,12 @@ public:
     bool lie = false;
     bool failLiveReplace = false;
     int restores = 0;
+    std::function<void()> beforeTemp;
     std::function<void()> afterTemp;
     Result forceRestore(const QString &db, const QString &file, const Login &login) override
     {
+        if (beforeTemp && db.contains(u"/TEMP_"_s))
+            beforeTemp();
         Result r = TarnwellBackupService::forceRestore(db, file, login);
         if (failLiveReplace && !db.contains(u"TEMP_"_s) && !file.contains(u"BEFORE_RESTORE_"_s))
             return Result{false, false, false, u"replacement broke off"_s};
@@ -245,6 +248,8 @@ private slots:
     void stoppedServerEndsBackupAndRestoreAtTheTimeout();
     void restoreFromAStoppedServerEndsAfterOneWait();
     void restoreEndsWhenTheServerStopsAtTheDropOfItsTemporaryDatabase();
+    void serverStoppingAtACheckOfTheRestoredDatabaseIsOneWaitAndOneBox_data();
+    void serverStoppingAtACheckOfTheRestoredDatabaseIsOneWaitAndOneBox();
     void stoppedServerIsSaidAlikeByEveryStep_data();
     void stoppedServerIsSaidAlikeByEveryStep();
     void restoreQuestionGivesTheBackupFilesOwnTime_data();
@@ -1210,9 +1215,10 @@ void TestMentenance::silentServerEndsBackupAndRestoreAtTheConnectTimeout_data()
     QTest::newRow("backup folder only on the server") << false;
 }
 
-// A server that takes the connection and never answers: backup and restore each give up after
-// the connect timeout and say, in the office's words, which server and which path they could not
-// reach. Nothing is changed, and the waiting window is gone.
+// A server that takes the connection and never answers, which the start could not open: the
+// screen opens at once without asking it again (the start has said why), and backup and restore
+// each give up after the connect timeout and say, in one box, in the office's words, which server
+// and which path they could not reach. Nothing is changed, and the waiting window is gone.
 void TestMentenance::silentServerEndsBackupAndRestoreAtTheConnectTimeout()
 {
     QFETCH(bool, folderHere);
@@ -1231,6 +1237,10 @@ void TestMentenance::silentServerEndsBackupAndRestoreAtTheConnectTimeout()
 
     QElapsedTimer clock;
     clock.start();
+    f.logic.load();
+    QVERIFY2(f.log().isEmpty(), qPrintable(f.log().join(u"\n--\n"_s)));
+    QVERIFY(!silent.reached());
+    f.logic.FileName = folderHere ? f.makeFolder(u"bk"_s) : u"/srv/firebird/backup"_s;
     QVERIFY(!f.logic.backup());
     QCOMPARE(f.log().size(), 1);
     QVERIFY2(f.log()[0].startsWith(u"error:"_s + kBackupFailed + u"\n\r"_s + reached), qPrintable(f.log()[0]));
@@ -1594,6 +1604,97 @@ void TestMentenance::restoreEndsWhenTheServerStopsAtTheDropOfItsTemporaryDatabas
                               + u" が応答しなくなりました（%1 秒"_s.arg(kAnsweringServerTimeout)),
              qPrintable(shown));
     QVERIFY(!f.wait.open);
+    QCOMPARE(f.knownName(), u"千代田区"_s);
+    f.t.db().close();
+}
+
+void TestMentenance::serverStoppingAtACheckOfTheRestoredDatabaseIsOneWaitAndOneBox_data()
+{
+    QTest::addColumn<QString>("check");
+    // the library proves the backup in a trial database beside the temporary one, and checks that
+    // it came online
+    QTest::newRow("the library's check of its trial database") << u"trial"_s;
+    // the program then checks that the temporary database opens as it would open it
+    QTest::newRow("the program's check of the temporary database") << u"temp"_s;
+}
+
+// The server takes the connection that checks the database a restore has just made, and its
+// attach, and then answers nothing (a proxy in front of it passes nothing more on that
+// connection). The restore waits for it once, then asks the server nothing more (neither to drop
+// what it made nor to remove its mark) and says in one box, in the office's words of a server
+// that stopped answering, that it failed and what it may have left; the live database is as it
+// was, and the journal stays for the next start's clear-up.
+void TestMentenance::serverStoppingAtACheckOfTheRestoredDatabaseIsOneWaitAndOneBox()
+{
+    if (qEnvironmentVariable("MORVINT_TEST_SERVER").isEmpty())
+        QSKIP("MORVINT_TEST_SERVER is not set");
+    QFETCH(QString, check);
+    Fixture f;
+    const QString folder = f.makeFolder(u"bk"_s);
+    PrivateServer server(f.folder(u"fb"_s));
+    QVERIFY(server.start());
+    StallingProxy proxy(server.server());
+    QVERIFY(!proxy.server().isEmpty());
+    // enough rows that the trial database is seen while the server restores into it
+    f.t.addBulkRows(3000);
+    f.t.reachThrough(proxy.server());
+    f.t.db().ConnectTimeout = 2;
+    f.logic.FileName = folder;
+    QVERIFY(f.logic.backup());
+    f.prompter.log.clear();
+    f.prompter.answers = {Prompter::IDYES};
+
+    std::atomic<bool> over{false};
+    std::thread watcher;
+    if (check == u"trial"_s) {
+        // The library's connections before its restore are made by then, and so is the one that
+        // drives the restore: the next connection is its check of the trial database.
+        const QString trialFile = f.t.dir() + u"/TRIAL_TEMP_MORVINT.FDB"_s;
+        f.library.beforeTemp = [&, trialFile] {
+            watcher = std::thread([&, trialFile] {
+                QDeadlineTimer deadline(60000);
+                while (!over && !deadline.hasExpired() && QFileInfo(trialFile).size() <= 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                if (!over && !deadline.hasExpired())
+                    proxy.stallAfterAttach();
+            });
+        };
+    } else {
+        f.library.afterTemp = [&] { proxy.stallAfterAttach(); };
+    }
+    // a call that is not bounded would wait for ever: the proxy lets the stopped connections go
+    // after a minute, and the time taken tells
+    std::thread rescue([&] {
+        QDeadlineTimer deadline(60000);
+        while (!over && !deadline.hasExpired())
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        proxy.endStalled();
+    });
+    const auto finish = qScopeGuard([&] {
+        over = true;
+        if (watcher.joinable())
+            watcher.join();
+        rescue.join();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    const bool done = f.logic.restore();
+    const qint64 took = clock.elapsed();
+    QVERIFY(!done);
+    QVERIFY2(took < 45000, qPrintable(QString::number(took)));
+    // one wait: the server was asked nothing after the check it left unanswered
+    QCOMPARE(proxy.stalled(), 1);
+    const QStringList log = f.log();
+    QVERIFY2(log.size() == 2, qPrintable(log.join(u"\n--\n"_s)));
+    QCOMPARE(log[0], kAskRestore);
+    QVERIFY2(log[1].startsWith(kRestoreFailed + u"\n\rデータベースサーバー "_s + proxy.server()
+                               + u" が応答しなくなりました（2 秒"_s),
+             qPrintable(log[1]));
+    QVERIFY2(log[1].endsWith(u"\n\r復元の途中のデータベースがサーバーの "_s + f.t.dir()
+                             + u"/ に残っていることがあります。次回のデータの復元で削除します。"_s),
+             qPrintable(log[1]));
+    QVERIFY(!f.wait.open);
+    QCOMPARE(RemoteRestoreJournal::read().stage, RemoteRestoreJournal::Trial);
     QCOMPARE(f.knownName(), u"千代田区"_s);
     f.t.db().close();
 }

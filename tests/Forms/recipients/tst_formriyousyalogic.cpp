@@ -6,6 +6,7 @@
 #include "RiyousyaFixture.h"
 #include "ScriptedPrompter.h"
 #include "TestDatabase.h"
+#include "TwoTerminals.h"
 #include "UnitEra.h"
 
 #include <QTest>
@@ -39,6 +40,7 @@ private slots:
     void deletingAHistoryRowIsAChange();
     void nullRatesFromTheDatabaseDoNotBlockSaving();
     void selectingAnotherPeriodMarksThePagePending();
+    void newRecipientKeepsTheIdOfItsInsert();
 
 private:
     RiyousyaLogic &logic() { return *m_logic; }
@@ -467,6 +469,45 @@ void TestFormRiyousyaLogic::selectingAnotherPeriodMarksThePagePending()
     logic().Kaigo.selectRow(1);
     QVERIFY(logic().Kaigo.Modified);
     QCOMPARE(logic().pendingSections(), u"１．介護保険情報\n\r"_s);
+}
+
+// Another terminal adds a recipient between this terminal's insert of a new one and its care
+// level's: the care level goes under the recipient this terminal inserted. (An uncommitted row
+// of a third connection, under the id the generator gives next, holds this terminal's insert
+// until the other terminal has taken its id.)
+void TestFormRiyousyaLogic::newRecipientKeepsTheIdOfItsInsert()
+{
+    if (TwoTerminals::server().isEmpty())
+        QSKIP("no Firebird server (MORVINT_TEST_SERVER unset)");
+    TwoTerminals office(*m_db);
+    std::unique_ptr<TDM1> third = m_db->connect();
+    TQuery hold(third->DB_MORVINT);
+    hold.SQL = QStringList{u"INSERT INTO M_RIYOUSYA (RIYOUSYA_ID, RIYOUSYA_NAME1, LIST_UP)"_s,
+                           u"VALUES (GEN_ID(GEN_M_RIYOUSYA_ID, 0) + 1, '仮', 1)"_s};
+    hold.execSQL();
+
+    logic().LoadRiyousya(-1);
+    logic().Name1 = u"山田"_s;
+    logic().Name2 = u"太郎"_s;
+    logic().Kana = u"ﾔﾏﾀﾞ ﾀﾛｳ"_s;
+    logic().BasicModified = true;
+    fillPeriod(logic().Kaigo, u"平成27年4月1日"_s, u"平成28年3月31日"_s);
+    QVERIFY(logic().kaigoAdd());
+    RiyousyaLogic::SaveResult result = RiyousyaLogic::SaveResult::Failed;
+    QVERIFY(office.whileWaiting(
+        office.first(), u"INSERT INTO M_RIYOUSYA"_s, [&] { result = logic().save(); },
+        [&] {
+            TQuery other(office.second().DB_MORVINT);
+            other.SQL = QStringList{u"INSERT INTO M_RIYOUSYA (RIYOUSYA_NAME1, LIST_UP) VALUES ('伊藤', 1)"_s};
+            other.execSQL();
+            office.second().IBTransaction1.commit();
+            third->IBTransaction1.rollback();
+        }));
+    QCOMPARE(result, RiyousyaLogic::SaveResult::Saved);
+    const qint64 yamada = TwoTerminals::scalar(office.second(), u"SELECT RIYOUSYA_ID FROM M_RIYOUSYA WHERE RIYOUSYA_NAME1 = '山田'"_s);
+    QCOMPARE(logic().RiyousyaId, int(yamada));
+    QCOMPARE(TwoTerminals::scalar(office.second(), u"SELECT MIN(RIYOUSYA_ID) FROM M_RIYOUSYA_KAIGODO"_s), yamada);
+    QCOMPARE(TwoTerminals::scalar(office.second(), u"SELECT COUNT(*) FROM M_RIYOUSYA_KAIGODO"_s), 1);
 }
 
 QTEST_GUILESS_MAIN(TestFormRiyousyaLogic)

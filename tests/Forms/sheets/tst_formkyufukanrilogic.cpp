@@ -10,6 +10,7 @@
 #include "ScriptedPrompter.h"
 #include "SheetFixture.h"
 #include "TestDatabase.h"
+#include "TwoTerminals.h"
 #include "UnitCodeTable.h"
 
 #include <QFile>
@@ -47,6 +48,10 @@ private slots:
     void printQueueHandling();
     void printStopsWhenSaveFails();
     void printRefusedRunRemovesQueueRow();
+    // Two terminals on one server.
+    void anotherTerminalsSaveShowsOnReload();
+    void newMonthIsRecordedWithItsFirstSheet();
+    void twoTerminalsPrintOneSheet();
 };
 
 namespace {
@@ -83,12 +88,12 @@ void closeLimitPeriod(TestDatabase &db)
     commit(db);
 }
 
-KyufuKanriLogic &loaded(KyufuKanriLogic &l, TDM1 &dm, Prompter &p, int month = Month)
+KyufuKanriLogic &loaded(KyufuKanriLogic &l, TDM1 &dm, Prompter &p, int month = Month, int riyousyaId = 1)
 {
     KyufuKanriListLogic list(dm, p);
     list.KyufuMonth = month;
     TKyufuKanriRecord r;
-    list.buildKyufuKanri(1, false, r);
+    list.buildKyufuKanri(riyousyaId, false, r);
     l.FormCreate();
     l.LoadKyufuKanri(r, month);
     return l;
@@ -869,6 +874,124 @@ void TestKyufuKanriLogic::printRefusedRunRemovesQueueRow()
     QCOMPARE(p.log[0].kind, u"error"_s);
     QVERIFY(!p.log[0].text.isEmpty());
     QCOMPARE(db.scalar(u"SELECT COUNT(*) FROM TEMP_KYUFU_CREATE"_s), 0);
+}
+
+// What one terminal saved, the other's list and sheet show once loaded again (リセット and 設定,
+// the sheet opened again), and its 登録 of the sheet as shown keeps it.
+void TestKyufuKanriLogic::anotherTerminalsSaveShowsOnReload()
+{
+    if (TwoTerminals::server().isEmpty())
+        QSKIP("no Firebird server (MORVINT_TEST_SERVER unset)");
+    TestDatabase db;
+    seed(db); // the June sheet is 七の三
+    TwoTerminals office(db);
+    ScriptedPrompter p1, p2;
+    KyufuKanriListLogic list(office.second(), p2);
+    list.KyufuMonth = Month;
+    list.MonthFixed = true;
+    QVERIFY(list.loadList());
+    QCOMPARE(list.Rows.size(), size_t(1));
+    QVERIFY(list.Rows[0].Nana3);
+    KyufuKanriLogic shown(office.second(), p2);
+    loaded(shown, office.second(), p2);
+    QVERIFY(shown.Rb73);
+
+    KyufuKanriLogic other(office.first(), p1);
+    loaded(other, office.first(), p1);
+    other.Rb72 = true;
+    other.Rb73 = false;
+    QVERIFY(other.btnSaveClick());
+
+    QVERIFY(list.loadList());
+    QVERIFY(list.Rows[0].Nana2);
+    QVERIFY(!list.Rows[0].Nana3);
+    KyufuKanriLogic again(office.second(), p2);
+    loaded(again, office.second(), p2);
+    QVERIFY(again.Rb72);
+    QVERIFY(!again.Rb73);
+    QVERIFY(again.btnSaveClick());
+    QCOMPARE(p2.texts(), QStringList{u"登録しました。"_s});
+    QCOMPARE(TwoTerminals::scalar(office.first(), u"SELECT NON_SERVICE_NO FROM R_KYUFU_MONTH WHERE RIYOUSYA_ID = 1 "
+                                                   "AND KYUFU_MONTH = 201506"_s),
+             1);
+}
+
+// The month's row (where the sheet list opens, the benefit-management data screen's month) is
+// stored with the first sheet of the month, whichever terminal saves it, and a save of the month
+// on another terminal at the same moment is told only that it saved.
+void TestKyufuKanriLogic::newMonthIsRecordedWithItsFirstSheet()
+{
+    if (TwoTerminals::server().isEmpty())
+        QSKIP("no Firebird server (MORVINT_TEST_SERVER unset)");
+    TestDatabase db;
+    seed(db);
+    addRecipient(db, 2, u"伊藤"_s, u"二郎"_s, u"ｲﾄｳ"_s);
+    addPeriod(db, 2, Period{.start = 20150401, .kaigodo = 13});
+    commit(db);
+    TwoTerminals office(db);
+    const QString monthRows = u"SELECT COUNT(*) FROM KYUFU_MAXMONTH WHERE KYUFU_MONTH = %1"_s;
+
+    // One after the other: the first sheet of July stores the month, seen at once by the other.
+    ScriptedPrompter p1, p2;
+    KyufuKanriLogic first(office.first(), p1);
+    loaded(first, office.first(), p1, 201507, 1);
+    first.Rb72 = true;
+    QVERIFY(first.btnSaveClick());
+    QCOMPARE(TwoTerminals::scalar(office.second(), monthRows.arg(201507)), 1);
+    KyufuKanriLogic second(office.second(), p2);
+    loaded(second, office.second(), p2, 201507, 2);
+    second.Rb72 = true;
+    QVERIFY(second.btnSaveClick());
+    QCOMPARE(p2.texts(), QStringList{u"登録しました。"_s});
+    QCOMPARE(TwoTerminals::scalar(office.first(), monthRows.arg(201507)), 1);
+
+    // At the same moment: the first terminal's save of August has written the month and not yet
+    // committed; the second's waits for it and finds the month stored.
+    TQuery held(office.first().DB_MORVINT);
+    held.SQL = QStringList{u"INSERT INTO KYUFU_MAXMONTH( KYUFU_MONTH ) VALUES ( 201508 )"_s};
+    held.execSQL();
+    ScriptedPrompter p3;
+    KyufuKanriLogic august(office.second(), p3);
+    loaded(august, office.second(), p3, 201508, 2);
+    august.Rb72 = true;
+    bool saved = false;
+    QVERIFY(office.whileWaiting(office.second(), u"INSERT INTO KYUFU_MAXMONTH"_s, [&] { saved = august.btnSaveClick(); },
+                                [&] { office.first().IBTransaction1.commit(); }));
+    QVERIFY(saved);
+    QCOMPARE(p3.texts(), QStringList{u"登録しました。"_s});
+    QCOMPARE(TwoTerminals::scalar(office.first(), monthRows.arg(201508)), 1);
+    QCOMPARE(TwoTerminals::scalar(office.first(), u"SELECT COUNT(*) FROM R_KYUFU_MONTH WHERE KYUFU_MONTH = 201508"_s), 1);
+}
+
+// Both terminals print one recipient's sheet, the first still in its preview: both get the same
+// work file, and nothing of a print shows in the benefit-management data screen's queue.
+void TestKyufuKanriLogic::twoTerminalsPrintOneSheet()
+{
+    if (TwoTerminals::server().isEmpty())
+        QSKIP("no Firebird server (MORVINT_TEST_SERVER unset)");
+    TestDatabase db;
+    seed(db);
+    closeLimitPeriod(db);
+    TwoTerminals office(db);
+    QTemporaryDir dir1, dir2;
+    const QString file1 = dir1.filePath(u"tmpKyufu.csv"_s), file2 = dir2.filePath(u"tmpKyufu.csv"_s);
+    FixedClock clock(QDateTime(QDate(2015, 7, 3), QTime(10, 0)));
+    ScriptedPrompter p1, p2;
+    KyufuKanriLogic t1(office.first(), p1), t2(office.second(), p2);
+    loaded(t1, office.first(), p1);
+    loaded(t2, office.second(), p2);
+    QVERIFY(t1.preparePrint(file1, clock));
+    QVERIFY(t2.preparePrint(file2, clock));
+    QVERIFY2(p2.log.isEmpty(), qPrintable(p2.texts().join(u'|')));
+    QVERIFY(p1.log.isEmpty());
+    QFile a(file1), b(file2);
+    QVERIFY(a.open(QIODevice::ReadOnly));
+    QVERIFY(b.open(QIODevice::ReadOnly));
+    const QByteArray printed = a.readAll();
+    QVERIFY(printed.contains("\"8222\""));
+    QCOMPARE(b.readAll(), printed);
+    QCOMPARE(TwoTerminals::scalar(office.second(), u"SELECT COUNT(*) FROM TEMP_KYUFU_CREATE"_s), 0);
+    QCOMPARE(TwoTerminals::scalar(office.first(), u"SELECT COUNT(*) FROM TEMP_KYUFU_CREATE"_s), 0);
 }
 
 QTEST_GUILESS_MAIN(TestKyufuKanriLogic)

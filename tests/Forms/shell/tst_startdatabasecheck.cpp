@@ -107,6 +107,9 @@ const QString kFinished = u"前回のデータの復元は、サーバーで最�
 const QString kRestoredSince = u"前回このコンピュータで行ったデータの復元は、途中で中断されました。その後ほかの端末でデータの復元が行われたため、"
                                 "今のデータベースがどの復元によるものかは分かりません。今のデータベースを使います。"_s;
 const QString kKeptWhole = u"復元前のデータベースのコピーがサーバーの %1 に残っています。"_s;
+const QString kRestoredSinceUntouched =
+    u"前回このコンピュータで行ったデータの復元は、データベースを置き換える前に中断されました。"
+    "その後ほかの端末でデータの復元が行われ、データベースはその復元で置き換えられています。今のデータベースを使います。"_s;
 
 // Shuts the database at Path on the server of Settings down in Mode ("prp_sm_single", as a restore
 // cut short leaves its database, or "prp_sm_multi", as an administrator may).
@@ -223,6 +226,11 @@ private slots:
     void journalWaitsWhileAnotherTerminalRestores();
     void restoreOfAnotherTerminalSinceIsNotTakenForThisOnes_data();
     void restoreOfAnotherTerminalSinceIsNotTakenForThisOnes();
+    void restoreOfAnotherTerminalAfterOneCutBeforeItWroteOverTheDatabase_data();
+    void restoreOfAnotherTerminalAfterOneCutBeforeItWroteOverTheDatabase();
+    void databaseTheServerStillWritesOverNamesTheKeptCopy_data();
+    void databaseTheServerStillWritesOverNamesTheKeptCopy();
+    void clearUpOnAServerThatStopsAfterTheAttachEndsAtTheTimeout_data();
     void clearUpOnAServerThatStopsAfterTheAttachEndsAtTheTimeout();
 
 private:
@@ -851,21 +859,258 @@ void TestStartDatabaseCheck::restoreOfAnotherTerminalSinceIsNotTakenForThisOnes(
     QCOMPARE(QDir(f.live.dir()).entryList({u"*.FDB"_s}, QDir::Files), QStringList{u"MORVINT.FDB"_s});
 }
 
+namespace {
+
+// Thrown at a step of a restore: the program ends there, as one killed at that step would, and
+// leaves its journal.
+struct TerminalKilled
+{
+};
+QByteArray g_killAt;
+
+void killTerminalAt(const char *step)
+{
+    if (g_killAt == step)
+        throw TerminalKilled();
+}
+
+} // namespace
+
+void TestStartDatabaseCheck::restoreOfAnotherTerminalAfterOneCutBeforeItWroteOverTheDatabase_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<int>("stage"); // the journal the cut restore leaves
+    QTest::newRow("cut while the backup was proved") << u"remote-restore-trial"_s << int(RemoteRestoreJournal::Trial);
+    QTest::newRow("cut while the database was kept") << u"remote-restore-keeping"_s
+                                                     << int(RemoteRestoreJournal::Keeping);
+}
+
+// This terminal's program ended in the middle of a restore, before the restore wrote over the
+// database; another terminal then restored the database from a backup. The next start here does
+// not say that the database is as it was before this terminal's restore: it says that another
+// terminal has restored it since, and uses it.
+void TestStartDatabaseCheck::restoreOfAnotherTerminalAfterOneCutBeforeItWroteOverTheDatabase()
+{
+    if (!m_server)
+        QSKIP("MORVINT_TEST_SERVER is not set: no Firebird server to run");
+    QFETCH(QString, step);
+    QFETCH(int, stage);
+    TestDatabase t;
+    t.exec(u"INSERT INTO M_HOKENSYA (HOKENSYA_NO, HOKENSYA_NAME) VALUES ('131016', '千代田区')"_s);
+    t.reachThrough(m_server->server());
+    ScriptedPrompter prompter;
+    ScriptedFolderChooser folders;
+    RecordingWait wait;
+    TarnwellBackupService library;
+    FixedClock clock{QDateTime(QDate(2026, 12, 14), QTime(8, 30))};
+    MentenanceLogic logic(t.dm(), prompter, folders, wait, library, clock);
+    const QString folder = t.dir() + u"/bk"_s;
+    QVERIFY(QDir().mkpath(folder));
+    logic.FileName = folder;
+    QVERIFY(logic.backup());
+    t.exec(u"UPDATE M_HOKENSYA SET HOKENSYA_NAME = '港区' WHERE HOKENSYA_NO = '131016'"_s);
+
+    g_killAt = step.toLatin1();
+    SetStepHook(killTerminalAt);
+    const auto unhook = qScopeGuard([] {
+        SetStepHook(nullptr);
+        g_killAt.clear();
+    });
+    prompter.answers = {Prompter::IDYES};
+    bool killed = false;
+    try {
+        logic.restore();
+    } catch (const TerminalKilled &) {
+        killed = true;
+    }
+    SetStepHook(nullptr);
+    QVERIFY(killed);
+    QCOMPARE(int(RemoteRestoreJournal::read().stage), stage);
+    // its connection went with its program
+    t.db().close();
+
+    // Another terminal (a connection and a journal of its own) restores the database from the
+    // same backup; its program then ends.
+    {
+        QTemporaryDir otherHome;
+        const QString here = IniFileName;
+        IniFileName = otherHome.filePath(u"Morvint.ini"_s);
+        const auto back = qScopeGuard([&] { IniFileName = here; });
+        std::unique_ptr<TDM1> other = t.connect();
+        ScriptedPrompter otherPrompter;
+        MentenanceLogic otherLogic(*other, otherPrompter, folders, wait, library, clock);
+        otherLogic.FileName = folder;
+        otherPrompter.answers = {Prompter::IDYES};
+        QVERIFY2(otherLogic.restore(), qPrintable(otherPrompter.log.isEmpty() ? QString() : otherPrompter.log.last().text));
+        other->DB_MORVINT.close();
+    }
+
+    ScriptedPrompter start;
+    QStringList warnings;
+    StartDatabaseCheck check(t.dm(), start, library);
+    check.showWarning = [&](const QString &text) { warnings << text; };
+    QVERIFY(check.openAndCheck([&] { t.db().open(); }));
+    QVERIFY(start.log.isEmpty());
+    QCOMPARE(warnings, QStringList{kRestoredSinceUntouched});
+    // the other terminal's restore is the database
+    QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM M_HOKENSYA WHERE HOKENSYA_NAME = '千代田区'"_s), 1);
+    QVERIFY(!QFileInfo::exists(RemoteRestoreJournal::fileName()));
+    QCOMPARE(QDir(t.dir()).entryList(QDir::Files), QStringList{u"MORVINT.FDB"_s});
+    t.db().close();
+}
+
+void TestStartDatabaseCheck::databaseTheServerStillWritesOverNamesTheKeptCopy_data()
+{
+    QTest::addColumn<QString>("journal"); // "none" or "damaged"
+    QTest::newRow("a damaged journal") << u"damaged"_s;
+    QTest::newRow("no journal") << u"none"_s;
+}
+
+// The server still writes a restore over the database (a restore of its own service, held in the
+// middle by its client, which stops reading what the restore writes), and this machine has no
+// journal of it that can be used: the server refuses the program's attach, as the database is
+// shut down until the restore's last step. The start says that, not that the server was out of
+// reach, and names the copy kept before the restore; once the restore is over, the next start
+// uses the database.
+void TestStartDatabaseCheck::databaseTheServerStillWritesOverNamesTheKeptCopy()
+{
+    if (!m_server)
+        QSKIP("MORVINT_TEST_SERVER is not set: no Firebird server to run");
+    QFETCH(QString, journal);
+    TestDatabase t;
+    // enough rows that the restore is caught at its beginning
+    t.addBulkRows(20000);
+    t.reachThrough(m_server->server());
+    const ConnectionSettings s = t.dm().settings();
+    const QString kept = RemoteRestoreJournal::forDatabase(s.databaseName()).kept;
+    {
+        TarnwellBackupService library;
+        const BackupService::Result r = library.backup(s.databaseName(), kept, {s.User, s.Password, 0});
+        QVERIFY2(r.ok, qPrintable(r.message));
+    }
+    t.db().close();
+    if (journal == u"damaged"_s) {
+        RemoteRestoreJournal j = RemoteRestoreJournal::forDatabase(s.databaseName());
+        j.stage = RemoteRestoreJournal::Placing;
+        j.liveCreated = u"2020-01-01T00:00:00.000"_s;
+        QFile out(RemoteRestoreJournal::fileName());
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        const QByteArray text = j.text();
+        out.write(text.left(text.size() - 9));
+    }
+
+    // The restore makes the database anew (a new file under the name) and writes its account
+    // of each step to its client; a client that stops reading holds it there once the server's
+    // buffer of that account is full.
+    struct stat before;
+    QCOMPARE(::stat(QFile::encodeName(s.Path).constData(), &before), 0);
+    QProcess restore;
+    restore.setProcessChannelMode(QProcess::MergedChannels);
+    restore.start(u"fbsvcmgr"_s, {s.Host + u":service_mgr"_s, u"user"_s, s.User, u"password"_s, s.Password,
+                                   u"action_restore"_s, u"dbname"_s, s.Path, u"bkp_file"_s, kept, u"res_replace"_s,
+                                   u"verbose"_s});
+    QVERIFY(restore.waitForStarted());
+    const pid_t client = pid_t(restore.processId());
+    QVERIFY(client > 0);
+    const auto finish = qScopeGuard([&] {
+        if (restore.state() != QProcess::NotRunning) {
+            ::kill(client, SIGCONT);
+            restore.waitForFinished(120000);
+        }
+    });
+    QDeadlineTimer deadline(60000);
+    for (;;) {
+        struct stat now;
+        // the new file may take the old one's number: it is known by its size, which grows anew
+        if (::stat(QFile::encodeName(s.Path).constData(), &now) == 0 && now.st_size > 0
+            && (now.st_ino != before.st_ino || now.st_size < before.st_size))
+            break;
+        QVERIFY2(!deadline.hasExpired() && restore.state() == QProcess::Running,
+                 qPrintable(u"the restore never began: "_s + QString::fromLocal8Bit(restore.readAll())));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ::kill(client, SIGSTOP);
+    // the server refuses every attach to the database while the restore is held
+    for (;;) {
+        const ProbeResult r = probeConnection(t.db(), s.databaseName(), s.User, s.Password, u"SELECT 1 FROM RDB$DATABASE"_s);
+        QVERIFY2(!r.ok, "the restore was over before it was held");
+        if (IsDatabaseShutdownError(r.gdsCode))
+            break;
+        QVERIFY2(!deadline.hasExpired(), qPrintable(r.message));
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+
+    ScriptedPrompter prompter;
+    TarnwellBackupService library;
+    QStringList warnings;
+    StartDatabaseCheck check(t.dm(), prompter, library);
+    check.showWarning = [&](const QString &text) { warnings << text; };
+    bool usable = true;
+    try {
+        usable = check.openAndCheck([&] { t.db().open(); });
+    } catch (const std::exception &e) {
+        QFAIL(qPrintable(u"the start ended with: "_s + errorText(e)));
+    }
+    QVERIFY(!usable);
+    QVERIFY(!t.db().connected());
+    QCOMPARE(warnings.size(), journal == u"damaged"_s ? 1 : 0);
+    QCOMPARE(prompter.log.size(), 1);
+    QCOMPARE(prompter.log[0].kind, u"error"_s);
+    QCOMPARE(prompter.log[0].text,
+             ShutdownDatabaseMessage(s.databaseName())
+                 + u"\nサーバーがまだデータの復元を続けている場合は、終わってから本システムを起動し直すと使えます。"
+                   "\n復元前のデータベースのコピーがサーバーの %1 にあります。"
+                   "データベースを元に戻すには、サーバーの管理者にこのコピーからの復元を頼んでください。"_s.arg(kept));
+
+    // the restore goes on to its end; then the database is used
+    ::kill(client, SIGCONT);
+    QVERIFY(restore.waitForFinished(120000));
+    QCOMPARE(restore.exitCode(), 0);
+    prompter.log.clear();
+    QVERIFY(check.openAndCheck([&] { t.db().open(); }));
+    QVERIFY(prompter.log.isEmpty());
+    QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM M_HOKENSYA"_s), 20000);
+    t.db().close();
+}
+
+void TestStartDatabaseCheck::clearUpOnAServerThatStopsAfterTheAttachEndsAtTheTimeout_data()
+{
+    QTest::addColumn<QString>("left"); // what the cut restore left on the server
+    // the clear-up's drop of it is the first call the server leaves unanswered
+    QTest::newRow("a half-restored database") << u"database"_s;
+    // the start's look at the mark is; the file cut before its first page would go next
+    QTest::newRow("its mark, and a file cut before its first page") << u"mark"_s;
+}
+
 // The start finds a restore that was cut short and clears up what it left on the server; the
 // server takes each connection of the clear-up and its attach, and then answers nothing (a proxy
 // in front of it passes nothing more). The start gives up at the connect timeout, says that the
-// server stopped answering, as it does when its own reads get no answer, uses no database, and
-// keeps the journal for the next start.
+// server stopped answering, as it does when its own reads get no answer, uses no database,
+// removes nothing and keeps the journal for the next start.
 void TestStartDatabaseCheck::clearUpOnAServerThatStopsAfterTheAttachEndsAtTheTimeout()
 {
     if (!m_server)
         QSKIP("MORVINT_TEST_SERVER is not set: no Firebird server to run");
+    QFETCH(QString, left);
     TestDatabase t;
     t.reachThrough(m_server->server());
-    // what a restore cut short leaves: a database shut down under its trial name
     const QString half = t.dir() + u"/TRIAL_TEMP_MORVINT.FDB"_s;
-    RestoreNamesInUse::placeWhole(half);
-    QVERIFY(shutDown(t.dm().settings(), half, u"prp_sm_single"_s));
+    const QString markFile = t.dir() + u"/RESTORING_MORVINT.FDB"_s;
+    if (left == u"database"_s) {
+        // what a restore cut short leaves: a database shut down under its trial name
+        RestoreNamesInUse::placeWhole(half);
+        QVERIFY(shutDown(t.dm().settings(), half, u"prp_sm_single"_s));
+    } else {
+        // the mark its program left when it was killed: nobody is attached to it
+        TDatabase mark;
+        mark.DatabaseName = RemoteRestoreLock::markName(t.dm().settings().databaseName());
+        mark.UserName = t.dm().settings().User;
+        mark.Password = t.dm().settings().Password;
+        mark.createDatabase();
+        mark.close();
+        QFile empty(half);
+        QVERIFY(empty.open(QIODevice::WriteOnly));
+    }
     StallingProxy proxy(m_server->server());
     QVERIFY(!proxy.server().isEmpty());
     t.reachThrough(proxy.server());
@@ -917,6 +1162,10 @@ void TestStartDatabaseCheck::clearUpOnAServerThatStopsAfterTheAttachEndsAtTheTim
     // nothing was removed, and the next start clears up again
     QCOMPARE(RemoteRestoreJournal::read().stage, RemoteRestoreJournal::Trial);
     QVERIFY(QFileInfo::exists(half));
+    if (left == u"mark"_s) {
+        QCOMPARE(proxy.stalled(), 1);
+        QVERIFY(QFileInfo::exists(markFile));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestStartDatabaseCheck)

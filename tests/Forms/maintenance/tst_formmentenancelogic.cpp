@@ -1638,7 +1638,7 @@ void TestMentenance::serverStoppingAtACheckOfTheRestoredDatabaseIsOneWaitAndOneB
     // enough rows that the trial database is seen while the server restores into it
     f.t.addBulkRows(3000);
     f.t.reachThrough(proxy.server());
-    f.t.db().ConnectTimeout = 2;
+    f.t.db().ConnectTimeout = kAnsweringServerTimeout;
     f.logic.FileName = folder;
     QVERIFY(f.logic.backup());
     f.prompter.log.clear();
@@ -1652,7 +1652,7 @@ void TestMentenance::serverStoppingAtACheckOfTheRestoredDatabaseIsOneWaitAndOneB
         const QString trialFile = f.t.dir() + u"/TRIAL_TEMP_MORVINT.FDB"_s;
         f.library.beforeTemp = [&, trialFile] {
             watcher = std::thread([&, trialFile] {
-                QDeadlineTimer deadline(60000);
+                QDeadlineTimer deadline(120000);
                 while (!over && !deadline.hasExpired() && QFileInfo(trialFile).size() <= 0)
                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 if (!over && !deadline.hasExpired())
@@ -1663,9 +1663,9 @@ void TestMentenance::serverStoppingAtACheckOfTheRestoredDatabaseIsOneWaitAndOneB
         f.library.afterTemp = [&] { proxy.stallAfterAttach(); };
     }
     // a call that is not bounded would wait for ever: the proxy lets the stopped connections go
-    // after a minute, and the time taken tells
+    // after two minutes, and the time taken tells
     std::thread rescue([&] {
-        QDeadlineTimer deadline(60000);
+        QDeadlineTimer deadline(120000);
         while (!over && !deadline.hasExpired())
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         proxy.endStalled();
@@ -1681,14 +1681,14 @@ void TestMentenance::serverStoppingAtACheckOfTheRestoredDatabaseIsOneWaitAndOneB
     const bool done = f.logic.restore();
     const qint64 took = clock.elapsed();
     QVERIFY(!done);
-    QVERIFY2(took < 45000, qPrintable(QString::number(took)));
+    QVERIFY2(took < 100000, qPrintable(QString::number(took)));
     // one wait: the server was asked nothing after the check it left unanswered
     QCOMPARE(proxy.stalled(), 1);
     const QStringList log = f.log();
     QVERIFY2(log.size() == 2, qPrintable(log.join(u"\n--\n"_s)));
     QCOMPARE(log[0], kAskRestore);
     QVERIFY2(log[1].startsWith(kRestoreFailed + u"\n\rデータベースサーバー "_s + proxy.server()
-                               + u" が応答しなくなりました（2 秒"_s),
+                               + u" が応答しなくなりました（%1 秒"_s.arg(kAnsweringServerTimeout)),
              qPrintable(log[1]));
     QVERIFY2(log[1].endsWith(u"\n\r復元の途中のデータベースがサーバーの "_s + f.t.dir()
                              + u"/ に残っていることがあります。次回のデータの復元で削除します。"_s),

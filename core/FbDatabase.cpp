@@ -108,6 +108,11 @@ QString statusReason(const ISC_STATUS *status, bool remote = false)
         case isc_no_priv:
         case isc_read_only_database:
             return QStringLiteral("データベースへの書き込み権限がありません。");
+        case isc_shutdown:
+        case isc_shutinprog:
+            // The server answers, the database is closed to it: what to do is not the network's.
+            return QStringLiteral("データベースが停止（シャットダウン）状態のため使用できません。"
+                                  "ほかの端末でデータの復元中か、復元が途中で止まったか、管理者がデータベースを停止しています。");
         case isc_network_error:
         case isc_connect_reject: // no answer to the attach within the connect timeout
         case isc_net_connect_err:
@@ -117,7 +122,6 @@ QString statusReason(const ISC_STATUS *status, bool remote = false)
         case isc_conn_lost:
         case isc_lost_db_connection:
         case isc_net_server_shutdown:
-        case isc_shutdown:
         case isc_att_shutdown:
         case isc_unavailable:
             return QStringLiteral("データベースのサーバーに接続できません。サーバーの電源とネットワークを確認してください。");

@@ -4,6 +4,8 @@
 // line to it) answers: every answer comes, each late by that time, however busy the machine is
 // (the machine's load can only add to it). What the client sends goes through at once. POSIX.
 
+#include "LoopbackSockets.h"
+
 #include <QString>
 
 #include <arpa/inet.h>
@@ -27,15 +29,9 @@ public:
         : m_serverPort(server.section(QLatin1Char('/'), 1).toInt())
         , m_hold(hold)
     {
-        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        m_listener = LoopbackSockets::listenOnFreePort(m_port);
         if (m_listener < 0)
             return;
-        sockaddr_in addr = loopback(0);
-        socklen_t len = sizeof addr;
-        if (::bind(m_listener, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0 || ::listen(m_listener, 16) != 0
-            || ::getsockname(m_listener, reinterpret_cast<sockaddr *>(&addr), &len) != 0)
-            return;
-        m_port = ntohs(addr.sin_port);
         m_thread = std::thread([this] { run(); });
     }
     ~SlowProxy()
@@ -71,27 +67,6 @@ private:
         bool serverClosed = false;
     };
 
-    static sockaddr_in loopback(int port)
-    {
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        addr.sin_port = htons(static_cast<uint16_t>(port));
-        return addr;
-    }
-
-    static bool sendAll(int fd, const char *data, std::size_t size)
-    {
-        while (size > 0) {
-            const ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
-            if (n <= 0)
-                return false;
-            data += n;
-            size -= static_cast<std::size_t>(n);
-        }
-        return true;
-    }
-
     static void closeLink(const Link &l)
     {
         if (l.client >= 0)
@@ -105,12 +80,9 @@ private:
         const int client = ::accept(m_listener, nullptr, nullptr);
         if (client < 0)
             return;
-        const int server = ::socket(AF_INET, SOCK_STREAM, 0);
-        const sockaddr_in addr = loopback(m_serverPort);
-        if (server < 0 || ::connect(server, reinterpret_cast<const sockaddr *>(&addr), sizeof addr) != 0) {
+        const int server = LoopbackSockets::connectTo(m_serverPort);
+        if (server < 0) {
             ::close(client);
-            if (server >= 0)
-                ::close(server);
             return;
         }
         Link l;
@@ -124,7 +96,7 @@ private:
     {
         char buffer[65536];
         const ssize_t n = ::recv(l.client, buffer, sizeof buffer, 0);
-        return n > 0 && sendAll(l.server, buffer, static_cast<std::size_t>(n));
+        return n > 0 && LoopbackSockets::sendAll(l.server, buffer, static_cast<std::size_t>(n));
     }
 
     void fromServer(Link &l)
@@ -143,7 +115,7 @@ private:
     {
         while (!l.answers.empty() && l.answers.front().due <= Clock::now()) {
             const std::vector<char> &bytes = l.answers.front().bytes;
-            if (!sendAll(l.client, bytes.data(), bytes.size()))
+            if (!LoopbackSockets::sendAll(l.client, bytes.data(), bytes.size()))
                 return false;
             l.answers.pop_front();
         }

@@ -9,6 +9,8 @@
 // reads by their operation codes (the first four bytes, big-endian, sent in the clear); the next
 // message is the attach, encrypted or not. POSIX.
 
+#include "LoopbackSockets.h"
+
 #include <QString>
 
 #include <arpa/inet.h>
@@ -29,15 +31,9 @@ public:
     explicit StallingProxy(const QString &server)
         : m_serverPort(server.section(QLatin1Char('/'), 1).toInt())
     {
-        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        m_listener = LoopbackSockets::listenOnFreePort(m_port);
         if (m_listener < 0)
             return;
-        sockaddr_in addr = loopback(0);
-        socklen_t len = sizeof addr;
-        if (::bind(m_listener, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0 || ::listen(m_listener, 16) != 0
-            || ::getsockname(m_listener, reinterpret_cast<sockaddr *>(&addr), &len) != 0)
-            return;
-        m_port = ntohs(addr.sin_port);
         m_thread = std::thread([this] { run(); });
     }
     ~StallingProxy()
@@ -87,27 +83,6 @@ private:
         bool stalled = false;
     };
 
-    static sockaddr_in loopback(int port)
-    {
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        addr.sin_port = htons(static_cast<uint16_t>(port));
-        return addr;
-    }
-
-    static bool sendAll(int fd, const char *data, ssize_t size)
-    {
-        while (size > 0) {
-            const ssize_t n = ::send(fd, data, static_cast<size_t>(size), MSG_NOSIGNAL);
-            if (n <= 0)
-                return false;
-            data += n;
-            size -= n;
-        }
-        return true;
-    }
-
     static int opOf(const char *data, ssize_t size)
     {
         if (size < 4)
@@ -121,12 +96,9 @@ private:
         const int client = ::accept(m_listener, nullptr, nullptr);
         if (client < 0)
             return;
-        const int server = ::socket(AF_INET, SOCK_STREAM, 0);
-        const sockaddr_in addr = loopback(m_serverPort);
-        if (server < 0 || ::connect(server, reinterpret_cast<const sockaddr *>(&addr), sizeof addr) != 0) {
+        const int server = LoopbackSockets::connectTo(m_serverPort);
+        if (server < 0) {
             ::close(client);
-            if (server >= 0)
-                ::close(server);
             return;
         }
         Link l;
@@ -159,7 +131,7 @@ private:
             if (op != OpConnect && op != OpContAuth && op != OpCrypt && op != OpCryptKeyCallback)
                 l.attached = true;
         }
-        return sendAll(fromClient ? l.server : l.client, buffer, n);
+        return LoopbackSockets::sendAll(fromClient ? l.server : l.client, buffer, static_cast<std::size_t>(n));
     }
 
     void run()

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
@@ -202,6 +203,12 @@ void TestDatabaseLayer::failureSaysWhyInJapanese_data()
         << u"missing on the server"_s
         << u"サーバーにデータベースのファイルが見つかりません。接続先のパスの入力間違いや、サーバーでのファイルの移動・名前の変更がないか確認してください。"_s
         << u"No such file or directory"_s;
+    // Another terminal's restore holds it shut, or one cut short left it so: the server answers.
+    QTest::newRow("database shut down")
+        << u"shut down"_s
+        << u"データベースが停止（シャットダウン）状態のため使用できません。"
+           "ほかの端末でデータの復元中か、復元が途中で止まったか、管理者がデータベースを停止しています。"_s
+        << u"shutdown"_s;
     // Connect=2 with an empty IP: no host before the colon.
     QTest::newRow("server's address not set")
         << u"no host"_s
@@ -245,6 +252,15 @@ void TestDatabaseLayer::failureSaysWhyInJapanese()
                     QSKIP("MORVINT_TEST_SERVER is not set");
                 other.DatabaseName = testServer + u':' + dir.filePath(u"NONE.FDB"_s);
                 other.Password = qEnvironmentVariable("MORVINT_TEST_PASSWORD", u"ploverhut"_s);
+            } else if (how == u"shut down"_s) {
+                t = std::make_unique<TestDatabase>();
+                t->db().close();
+                QProcess gfix;
+                gfix.setProcessChannelMode(QProcess::MergedChannels);
+                gfix.start(u"gfix"_s, {u"-shut"_s, u"full"_s, u"-force"_s, u"0"_s, t->path()});
+                QVERIFY2(gfix.waitForFinished(120000) && gfix.exitStatus() == QProcess::NormalExit && gfix.exitCode() == 0,
+                         gfix.readAll().constData());
+                other.DatabaseName = t->path();
             } else if (how == u"no host"_s) {
                 other.DatabaseName = u":"_s + dir.filePath(u"X.FDB"_s);
             } else if (how == u"colon"_s) {

@@ -58,8 +58,8 @@ QString RecordStamp::where() const
 RecordStamp::Content RecordStamp::read(TDatabase &db, TTransaction &tr) const
 {
     // Every column of every row, whatever the columns are now (a column a later data version adds
-    // is part of the record too), but those the save keeps as they are. The rows of a table come in no order of their own, so they are
-    // compared as a sorted list.
+    // is part of the record too), but those the save keeps as they are. The rows of a table come
+    // in no order of their own, so they are compared as a sorted list.
     Content content;
     QByteArray all;
     QDataStream record(&all, QIODevice::WriteOnly);

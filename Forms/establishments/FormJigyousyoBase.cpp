@@ -274,8 +274,9 @@ void TfrmJigyousyoBase::buildCommon(const TServiceLayout &boxes)
     connect(GridTantou, &TStringGridEx::cellSelected, this, [this](int, int row) {
         if (m_gridSelecting || row < 2)
             return;
-        EditTantousyaCode->setText(GridTantou->Cells(2, row));
-        EditTantousyaName->setText(GridTantou->Cells(3, row));
+        m_logic->SelectTantou(row - 2);
+        EditTantousyaCode->setText(m_logic->TantousyaCode);
+        EditTantousyaName->setText(m_logic->TantousyaName);
     });
     auto *entry = new QGridLayout;
     tv->addLayout(entry);

@@ -132,15 +132,16 @@ void JigyousyoLogic::LoadJigyousyo(int id)
         t.close();
     }
     m_snapshot = Snapshot();
+    m_tantouCodeShown = TantousyaCode;
+    m_tantouNameShown = TantousyaName;
 }
 
 QString JigyousyoLogic::Snapshot() const
 {
-    // Every input the user can change, the service boxes and the care managers included; the
-    // separator keeps "ab"+"c" apart from "a"+"bc".
+    // Every input of the establishment, the service boxes and the care managers' rows included;
+    // the separator keeps "ab"+"c" apart from "a"+"bc".
     const QChar sep(0x1f);
-    QStringList parts{JigyousyoNo, JigyousyoName, PostNo, Address1, Address2, TelNo, FaxNo, Daihyousya,
-                      TantousyaCode, TantousyaName};
+    QStringList parts{JigyousyoNo, JigyousyoName, PostNo, Address1, Address2, TelNo, FaxNo, Daihyousya};
     for (int v : {TaJigyousyo, JigyousyoKubun, TiikiKubun, TiikiKubun2012, int(ListUp)})
         parts << QString::number(v);
     QList<int> services(Services.cbegin(), Services.cend());
@@ -227,6 +228,10 @@ bool JigyousyoLogic::Save()
 {
     if (!CheckInput())
         return false;
+    if (TantouPending() && !ConfirmTantouDiscard()) {
+        Failed = Field::TantousyaName;
+        return false;
+    }
     TTransaction &tr = m_dm.IBTransaction1;
     try {
         tr.commit();
@@ -335,13 +340,16 @@ bool JigyousyoLogic::Save()
         return false;
     }
     m_snapshot = Snapshot();
+    // The user let the typed care manager go when the save asked.
+    m_tantouCodeShown = TantousyaCode;
+    m_tantouNameShown = TantousyaName;
     m_prompter.ShowInfoMessage(u"登録しました。"_s);
     return true;
 }
 
 bool JigyousyoLogic::NewRecord()
 {
-    if (Changed()
+    if ((Changed() || TantouPending())
         && m_prompter.ShowYesNoMessage(u"変更された項目があります。\n\r破棄されますがよろしいですか？"_s,
                                        Prompter::MB_DEFBUTTON2)
                != Prompter::IDYES)
@@ -356,6 +364,8 @@ bool JigyousyoLogic::NewRecord()
     Daihyousya.clear();
     TantousyaCode.clear();
     TantousyaName.clear();
+    m_tantouCodeShown.clear();
+    m_tantouNameShown.clear();
     TaJigyousyo = JigyousyoKubun = TiikiKubun = TiikiKubun2012 = -1;
     // A new establishment starts without the services and care managers of the one before.
     Services.clear();
@@ -372,12 +382,44 @@ bool JigyousyoLogic::NewRecord()
 
 bool JigyousyoLogic::CanClose()
 {
-    if (!Changed())
-        return true;
-    if (m_prompter.ShowYesNoMessage(u"変更されている項目があります。\n\r登録を行いますか？"_s, 0) != Prompter::IDYES)
-        return true;
-    // The save said why it did not store anything; the screen stays so the user can act on it.
-    return Save();
+    if (Changed()
+        && m_prompter.ShowYesNoMessage(u"変更されている項目があります。\n\r登録を行いますか？"_s, 0) == Prompter::IDYES)
+        // The save asks about a typed care manager itself and says why it did not store
+        // anything; the screen stays so the user can act on it.
+        return Save();
+    if (TantouPending() && !ConfirmTantouDiscard()) {
+        Failed = Field::TantousyaName;
+        return false;
+    }
+    return true;
+}
+
+bool JigyousyoLogic::TantouPending() const
+{
+    if (TantousyaCode.isEmpty() && TantousyaName.isEmpty())
+        return false;
+    if (TantousyaCode == m_tantouCodeShown && TantousyaName == m_tantouNameShown)
+        return false;
+    // Typed back to a row the grid holds: nothing would be lost.
+    return std::none_of(Tantou.cbegin(), Tantou.cend(),
+                        [this](const TTantouRow &r) { return r.No == TantousyaCode && r.Name == TantousyaName; });
+}
+
+QString JigyousyoLogic::TantouDiscardQuestion()
+{
+    // The recipient screen's words for its inputs not taken into their grids, with this screen's
+    // buttons.
+    return u"次の項目が変更されています。\n\r１．支援専門員\n\r確定していない情報は破棄されます。\n\rよろしいですか？"
+           u"\n\r※変更を確定するには『追加登録』または『編集登録』をクリックしてください。"_s;
+}
+
+bool JigyousyoLogic::ConfirmTantouDiscard()
+{
+    if (m_prompter.ShowYesNoMessage(TantouDiscardQuestion(), Prompter::MB_DEFBUTTON2) != Prompter::IDYES)
+        return false;
+    m_tantouCodeShown = TantousyaCode;
+    m_tantouNameShown = TantousyaName;
+    return true;
 }
 
 bool JigyousyoLogic::checkTantou(int skipRow)
@@ -410,6 +452,8 @@ bool JigyousyoLogic::AddTantou()
     if (!checkTantou(-1))
         return false;
     Tantou << TTantouRow{u"-1"_s, TantousyaCode, TantousyaName};
+    m_tantouCodeShown = TantousyaCode;
+    m_tantouNameShown = TantousyaName;
     return true;
 }
 
@@ -420,7 +464,17 @@ bool JigyousyoLogic::EditTantou(int selected)
     if (!checkTantou(selected))
         return false;
     Tantou[selected] = TTantouRow{u"-1"_s, TantousyaCode, TantousyaName};
+    m_tantouCodeShown = TantousyaCode;
+    m_tantouNameShown = TantousyaName;
     return true;
+}
+
+void JigyousyoLogic::SelectTantou(int selected)
+{
+    if (selected < 0 || selected >= Tantou.size())
+        return;
+    TantousyaCode = m_tantouCodeShown = Tantou.at(selected).No;
+    TantousyaName = m_tantouNameShown = Tantou.at(selected).Name;
 }
 
 bool JigyousyoLogic::DeleteTantou(int selected)

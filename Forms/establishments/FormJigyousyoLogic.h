@@ -78,11 +78,13 @@ public:
     // shown, everything rolled back, a new establishment still unsaved).
     bool Save();
 
-    // 新規作成: after the question when something changed; false when the user kept the inputs.
+    // 新規作成: after the question when something changed or a care manager is typed and not
+    // added; false when the user kept the inputs.
     bool NewRecord();
 
     // The unsaved-change question of closing: true when the screen may close. Yes saves; a save
-    // that stops at a check or fails keeps the screen open.
+    // that stops at a check, at the care-manager question or fails keeps the screen open. No
+    // closes, after the care-manager question when one is typed and not added.
     bool CanClose();
 
     // The care-manager buttons. Selected is the row index into Tantou. False (with the message
@@ -90,11 +92,21 @@ public:
     bool AddTantou();
     bool EditTantou(int selected);
     bool DeleteTantou(int selected);
+    // A care-manager row chosen in the grid: its number and name into the edits.
+    void SelectTantou(int selected);
+    // The care-manager edits hold what the user typed and neither 追加登録 nor 編集登録 took into
+    // the grid: 登録, 新規作成 and closing would drop it, so they ask first.
+    bool TantouPending() const;
+    // The question before typed care-manager text is dropped; true for はい.
+    bool ConfirmTantouDiscard();
+    static QString TantouDiscardQuestion();
 
     // Leaving the postal-code edit: when the first address line is empty and the code is known,
     // that line gets its address (true). An unknown code changes nothing and says nothing.
     bool LookupPostNo();
 
+    // The establishment's inputs differ from what was loaded, saved or started empty. The
+    // care-manager edits are not among them: they are an entry for the grid (TantouPending).
     bool Changed() const { return Snapshot() != m_snapshot; }
     QString Snapshot() const;
 
@@ -123,6 +135,9 @@ private:
     const Clock &m_clock;
     QSet<int> m_boxClasses;
     QString m_snapshot;
+    // What the care-manager edits held when the screen itself last filled them or the user let
+    // their text go (loaded, emptied, a row chosen, added or edited, saved without it).
+    QString m_tantouCodeShown, m_tantouNameShown;
     // The establishment as stored when the screen read it or last saved it.
     RecordStamp m_stamp;
 };

@@ -27,8 +27,9 @@ TfrmHokensya::TfrmHokensya(ScreenContext &context, QWidget *owner)
 {
     setObjectName(u"frmHokensya"_s);
     setWindowTitle(u"保険者情報"_s);
-    btnNew = AddTitleButton(u"btnNew"_s, u"新規作成"_s); // has no action
+    btnNew = AddTitleButton(u"btnNew"_s, u"新規作成"_s);
     btnSave = AddTitleButton(u"btnSave"_s, u"登録"_s);
+    connect(btnNew, &TplButton::clicked, this, &TfrmHokensya::btnNewClick);
     connect(btnSave, &TplButton::clicked, this, &TfrmHokensya::btnSaveClick);
 
     auto *main = new QVBoxLayout(Client);
@@ -123,12 +124,35 @@ void TfrmHokensya::btnSaveClick()
     if (!CheckTextInputs(Client, m_context.prompter))
         return;
     controlsToLogic();
-    if (m_logic->Save())
-        return;
+    if (!m_logic->Save())
+        focusFailed();
+}
+
+void TfrmHokensya::focusFailed()
+{
     if (m_logic->Failed == HokensyaLogic::Field::HokensyaNo)
         EditHokensyaNo->setFocus();
     else if (m_logic->Failed == HokensyaLogic::Field::HokensyaName)
         EditHokensyaName->setFocus();
+}
+
+void TfrmHokensya::btnNewClick()
+{
+    controlsToLogic();
+    if (!m_logic->NewRecord())
+        return;
+    logicToControls();
+    EditHokensyaNo->setFocus();
+}
+
+bool TfrmHokensya::FormCloseQuery()
+{
+    controlsToLogic();
+    // Only typing the user chose to save is checked as 登録 checks it; dropped typing needs none.
+    const bool mayClose = m_logic->CanClose([this] { return CheckTextInputs(Client, m_context.prompter); });
+    if (!mayClose)
+        focusFailed();
+    return mayClose;
 }
 
 void TfrmHokensya::EditPostNoExit()

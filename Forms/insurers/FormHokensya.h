@@ -1,7 +1,7 @@
 #pragma once
 // 保険者情報: one insurer's number, name, address and telephone. Opened by the insurer list, which
-// loads it (LoadHokensya(id or -1)), hosts it and refreshes itself when it closes (closed). It
-// keeps no snapshot: closing never asks about changes.
+// loads it (LoadHokensya(id or -1)), hosts it and refreshes itself when it closes (closed).
+// 新規作成 starts a new insurer as the list's 新規 does; closing with typing not stored asks first.
 
 #include "FormBase.h"
 
@@ -30,9 +30,11 @@ signals:
 
 public slots:
     void btnSaveClick();
+    void btnNewClick();
     void EditPostNoExit();
 
 protected:
+    bool FormCloseQuery() override;
     void FormClose() override;
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -40,6 +42,7 @@ protected:
 private:
     void controlsToLogic();
     void logicToControls();
+    void focusFailed();
     ScreenContext &m_context;
     std::unique_ptr<HokensyaLogic> m_logic;
 };

@@ -15,12 +15,11 @@ HokensyaLogic::HokensyaLogic(TDM1 &dm, TDM2 &postal, Prompter &prompter)
     , m_postal(postal)
     , m_prompter(prompter)
 {
+    m_snapshot = Snapshot();
 }
 
-void HokensyaLogic::LoadHokensya(int id)
+void HokensyaLogic::clearInputs()
 {
-    Added = false;
-    HokensyaId = id;
     HokensyaNo.clear();
     HokensyaName.clear();
     PostNo.clear();
@@ -28,7 +27,21 @@ void HokensyaLogic::LoadHokensya(int id)
     Address2.clear();
     TelNo.clear();
     Failed = Field::None;
+}
+
+QString HokensyaLogic::Snapshot() const
+{
+    // The separator keeps "ab"+"c" apart from "a"+"bc".
+    return QStringList{HokensyaNo, HokensyaName, PostNo, Address1, Address2, TelNo}.join(QChar(0x1f));
+}
+
+void HokensyaLogic::LoadHokensya(int id)
+{
+    Added = false;
+    HokensyaId = id;
+    clearInputs();
     m_stamp = RecordStamp();
+    m_snapshot = Snapshot();
     if (id < 1)
         return;
     // Before the screen reads the insurer: what it shows is never older than what its save
@@ -49,6 +62,34 @@ void HokensyaLogic::LoadHokensya(int id)
         TelNo = q.fieldByName(u"HOKENSYA_TELNO"_s).asString();
     }
     q.close();
+    m_snapshot = Snapshot();
+}
+
+bool HokensyaLogic::NewRecord()
+{
+    if (Changed()
+        && m_prompter.ShowYesNoMessage(u"変更された項目があります。\n\r破棄されますがよろしいですか？"_s,
+                                       Prompter::MB_DEFBUTTON2)
+               != Prompter::IDYES)
+        return false;
+    // The next save inserts: the insurer shown so far is left as stored.
+    HokensyaId = -1;
+    m_stamp = RecordStamp();
+    clearInputs();
+    m_snapshot = Snapshot();
+    return true;
+}
+
+bool HokensyaLogic::CanClose(const std::function<bool()> &textsFit)
+{
+    if (!Changed())
+        return true;
+    if (m_prompter.ShowYesNoMessage(u"変更された項目があります。\n\r登録を行いますか？"_s, 0) != Prompter::IDYES)
+        return true;
+    // The check or the save said why nothing was stored; the screen stays so the user can act on it.
+    if (textsFit && !textsFit())
+        return false;
+    return Save();
 }
 
 bool HokensyaLogic::CheckInput()
@@ -138,6 +179,7 @@ bool HokensyaLogic::Save()
         m_prompter.ShowErrorMessage(u"登録に失敗しました。\n\r"_s + errorText(e));
         return false;
     }
+    m_snapshot = Snapshot();
     m_prompter.ShowInfoMessage(u"登録しました。"_s);
     return true;
 }

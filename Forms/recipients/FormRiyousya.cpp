@@ -558,7 +558,7 @@ void TfrmRiyousya::FormActivate()
 void TfrmRiyousya::fillJigyousyoList()
 {
     try {
-        m_logic->Service.fillJigyousyoCombo();
+        m_logic->Service.refreshJigyousyoCombo();
     } catch (const std::exception &e) {
         m_context.prompter.ShowErrorMessage(u"事業所の一覧を読み込めませんでした。\n\r"_s + errorText(e));
     }

@@ -65,6 +65,14 @@ void RiyousyaServiceLogic::fillJigyousyoCombo()
     q.close();
 }
 
+void RiyousyaServiceLogic::refreshJigyousyoCombo()
+{
+    const QString chosen = Jigyousyo.item();
+    fillJigyousyoCombo();
+    if (!chosen.isEmpty())
+        Jigyousyo.ItemIndex = int(Jigyousyo.Items.indexOf(chosen));
+}
+
 void RiyousyaServiceLogic::idouJiyuChosen()
 {
     if (IdouJiyu.selected()) {

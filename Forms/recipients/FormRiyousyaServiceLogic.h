@@ -32,6 +32,9 @@ public:
     // establishment screen closed).
     void fillJigyousyoCombo();
     void serviceChosen() { fillJigyousyoCombo(); }
+    // The establishments read again when the establishment screen closed: the one chosen before
+    // stays chosen while it is still offered.
+    void refreshJigyousyoCombo();
     void idouJiyuChosen();
 
     bool check();

@@ -29,6 +29,7 @@ private slots:
     void enterSaveAndPicture();
     void gradeSevenChosenSavedAndShown();
     void newRecordClearsCareManagers();
+    void typedCareManagerIsAskedAboutOnClose();
 
 private:
     void click(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(5, 5)); }
@@ -125,6 +126,20 @@ void TestFormJigyousyo::newRecordClearsCareManagers()
     QCOMPARE(m_screen->GridTantou->RowCount(), 2);
     QVERIFY(!box(u"11"_s)->Checked());
     QVERIFY(m_screen->EditTantousyaName->text().isEmpty());
+}
+
+// The first establishment's screen asks too before a care manager typed and not added is dropped.
+void TestFormJigyousyo::typedCareManagerIsAskedAboutOnClose()
+{
+    m_screen->EditTantousyaName->setText(u"佐藤"_s);
+    m_ctx->prompter.answers = {Prompter::IDNO};
+    QVERIFY(!m_screen->close());
+    QCOMPARE(m_ctx->prompter.texts(),
+             QStringList{u"次の項目が変更されています。\n\r１．支援専門員\n\r確定していない情報は破棄されます。\n\r"
+                         u"よろしいですか？\n\r※変更を確定するには『追加登録』または『編集登録』をクリックしてください。"_s});
+    m_ctx->prompter.answers = {Prompter::IDYES};
+    QVERIFY(m_screen->close());
+    QTRY_VERIFY(m_screen.isNull());
 }
 
 // ７級地 in the grade row, between ６級地 and その他: stored as grade 9 and checked again when the

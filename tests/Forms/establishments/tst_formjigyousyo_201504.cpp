@@ -6,6 +6,7 @@
 #include "StringGridEx.h"
 #include "TestDatabase.h"
 #include "TestScreenContext.h"
+#include "TypeText.h"
 #include "UnitGlobalGui.h"
 #include "plButton.h"
 
@@ -32,6 +33,7 @@ private slots:
     void enterSaveAndPicture();
     void gradeSevenChosenSavedAndShown();
     void changedServiceBoxAsksOnClose();
+    void typedCareManagerIsNotDroppedUnasked();
     void loadShowsAndPostalLookup();
 
 private:
@@ -150,6 +152,54 @@ void TestFormJigyousyo201504::changedServiceBoxAsksOnClose()
     m_screen->close();
     QTRY_VERIFY(m_screen.isNull());
     QCOMPARE(m_ctx->prompter.texts(), QStringList{u"変更されている項目があります。\n\r登録を行いますか？"_s});
+}
+
+// A care manager typed and not added with 追加登録: 登録 and 閉じる ask before they drop it, and
+// No to either keeps the screen with the typing and the cursor on it.
+void TestFormJigyousyo201504::typedCareManagerIsNotDroppedUnasked()
+{
+    m_db->exec(u"INSERT INTO M_JIGYOUSYO (JIGYOUSYO_ID, JIGYOUSYO_CODE, JIGYOUSYO_NAME, TAJIGYOUSYO, JIGYOUSYO_KUBUN,"
+               u" KAITEI_2012, TIIKI_KUBUN_2012) VALUES (3, '1370000003', 'ケアプラン若葉', 0, 0, 1, 2)"_s);
+    m_db->exec(u"INSERT INTO M_JIGYOUSYO_SERVICE VALUES (3, 46)"_s);
+    m_screen->LoadJigyousyo(3);
+    m_screen->resize(1280, 900);
+    m_screen->show();
+    m_screen->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_screen));
+    const QString discard = u"次の項目が変更されています。\n\r１．支援専門員\n\r確定していない情報は破棄されます。\n\r"
+                            u"よろしいですか？\n\r※変更を確定するには『追加登録』または『編集登録』をクリックしてください。"_s;
+    QTest::keyClicks(m_screen->EditTantousyaCode, u"13012345"_s);
+    TypeText(m_screen->EditTantousyaName, u"佐藤"_s);
+
+    m_ctx->prompter.answers = {Prompter::IDNO};
+    click(m_screen->btnSave);
+    QCOMPARE(m_ctx->prompter.texts(), QStringList{discard});
+    QVERIFY(m_screen->EditTantousyaName->hasFocus());
+    m_ctx->prompter.answers = {Prompter::IDNO};
+    QVERIFY(!m_screen->close());
+    QCOMPARE(m_ctx->prompter.texts(), (QStringList{discard, discard}));
+    QVERIFY(m_screen->isVisible());
+    QCOMPARE(m_screen->EditTantousyaCode->text(), u"13012345"_s);
+    QCOMPARE(m_screen->EditTantousyaName->text(), u"佐藤"_s);
+    QCOMPARE(m_db->scalar(u"SELECT COUNT(*) FROM M_JIGYOUSYO_SIEN_TANTO"_s), 0);
+
+    // Added, it is stored, and closing has nothing to ask.
+    click(m_screen->btnTantouAdd);
+    click(m_screen->btnSave);
+    QCOMPARE(m_ctx->prompter.texts().last(), u"登録しました。"_s);
+    QCOMPARE(m_db->scalar(u"SELECT COUNT(*) FROM M_JIGYOUSYO_SIEN_TANTO WHERE JIGYOUSYO_ID = 3"
+                          u" AND SIEN_TANTOU_NO = '13012345'"_s),
+             1);
+    // Choosing the row shows it in the edits: nothing typed to ask about.
+    m_screen->GridTantou->SetRow(1);
+    m_screen->EditTantousyaCode->clear();
+    m_screen->EditTantousyaName->clear();
+    m_screen->GridTantou->SetRow(2);
+    QCOMPARE(m_screen->EditTantousyaName->text(), u"佐藤"_s);
+    const qsizetype said = m_ctx->prompter.log.size();
+    m_screen->close();
+    QTRY_VERIFY(m_screen.isNull());
+    QCOMPARE(m_ctx->prompter.log.size(), said);
 }
 
 void TestFormJigyousyo201504::loadShowsAndPostalLookup()

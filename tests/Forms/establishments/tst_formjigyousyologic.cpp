@@ -45,6 +45,8 @@ private slots:
     void changesNewRecordAndClose_data();
     void changesNewRecordAndClose();
     void failedFirstSaveLeavesANewEstablishment();
+    void typedCareManagerIsAskedAbout_data();
+    void typedCareManagerIsAskedAbout();
     void postalLookup();
 
 private:
@@ -613,6 +615,98 @@ void TestFormJigyousyoLogic::changesNewRecordAndClose()
     m_prompter.answers = {Prompter::IDYES};
     QVERIFY(l.CanClose());
     QCOMPARE(m_db->scalar(u"SELECT COUNT(*) FROM M_JIGYOUSYO"_s), 1);
+}
+
+void TestFormJigyousyoLogic::typedCareManagerIsAskedAbout_data()
+{
+    QTest::addColumn<Layout>("layout");
+    QTest::newRow("establishment screen") << Layout::From201504;
+    QTest::newRow("older screen") << Layout::Older;
+}
+
+// A care manager typed and not taken into the grid with 追加登録 or 編集登録 is never dropped by
+// 登録, 新規作成 or closing without the question of the recipient screen's inputs not taken
+// into their grids; a row chosen in the grid and shown in the edits is nothing typed.
+void TestFormJigyousyoLogic::typedCareManagerIsAskedAbout()
+{
+    QFETCH(Layout, layout);
+    const QString discard = JigyousyoLogic::TantouDiscardQuestion();
+    QCOMPARE(discard, u"次の項目が変更されています。\n\r１．支援専門員\n\r確定していない情報は破棄されます。\n\r"
+                      u"よろしいですか？\n\r※変更を確定するには『追加登録』または『編集登録』をクリックしてください。"_s);
+    const QString saveQuestion = u"変更されている項目があります。\n\r登録を行いますか？"_s;
+    auto stored = [this] { return m_db->scalar(u"SELECT COUNT(*) FROM M_JIGYOUSYO_SIEN_TANTO"_s); };
+    JigyousyoLogic l(layout, m_db->dm(), *m_dm2, m_prompter, m_clock);
+    l.LoadJigyousyo(-1);
+    fillOwn(l);
+    QVERIFY(l.Save());
+    const int id = l.JigyousyoId;
+    l.LoadJigyousyo(id);
+    m_prompter.log.clear();
+
+    // Typed, not added: 登録 asks (No as default); No stores nothing and wants the name's edit.
+    l.TantousyaCode = u"13012345"_s;
+    l.TantousyaName = u"佐藤　花子"_s;
+    QVERIFY(l.TantouPending());
+    QVERIFY(!l.Changed());
+    m_prompter.answers = {Prompter::IDNO};
+    QVERIFY(!l.Save());
+    QCOMPARE(m_prompter.texts(), QStringList{discard});
+    QCOMPARE(m_prompter.log.last().flags, int(Prompter::MB_DEFBUTTON2));
+    QCOMPARE(l.Failed, Field::TantousyaName);
+    // Closing asks the same; No keeps the screen.
+    m_prompter.answers = {Prompter::IDNO};
+    QVERIFY(!l.CanClose());
+    QCOMPARE(m_prompter.texts(), (QStringList{discard, discard}));
+    // 新規作成 asks before it drops it; No keeps it.
+    m_prompter.answers = {Prompter::IDNO};
+    QVERIFY(!l.NewRecord());
+    QCOMPARE(m_prompter.texts().last(), u"変更された項目があります。\n\r破棄されますがよろしいですか？"_s);
+    QCOMPARE(l.TantousyaName, u"佐藤　花子"_s);
+    QCOMPARE(stored(), 0);
+
+    // Added, it is saved with the establishment and nothing more is asked.
+    QVERIFY(l.AddTantou());
+    QVERIFY(!l.TantouPending());
+    m_prompter.log.clear();
+    QVERIFY(l.Save());
+    QVERIFY(l.CanClose());
+    QCOMPARE(m_prompter.texts(), QStringList{u"登録しました。"_s});
+    QCOMPARE(stored(), 1);
+
+    // A row chosen shows in the edits, and stays there when it is deleted: nothing typed.
+    l.TantousyaCode.clear();
+    l.TantousyaName.clear();
+    l.SelectTantou(0);
+    QCOMPARE(l.TantousyaName, u"佐藤　花子"_s);
+    QVERIFY(!l.TantouPending());
+    m_prompter.answers = {Prompter::IDYES};
+    QVERIFY(l.DeleteTantou(0));
+    QVERIFY(!l.TantouPending());
+    QVERIFY(l.Changed());
+
+    // Typed over it: closing asks to save the establishment first, and the save asks about the
+    // care manager; Yes to both stores the establishment without it, and closes.
+    l.TantousyaName = u"鈴木　太郎"_s;
+    QVERIFY(l.TantouPending());
+    m_prompter.log.clear();
+    m_prompter.answers = {Prompter::IDYES, Prompter::IDYES};
+    QVERIFY(l.CanClose());
+    QCOMPARE(m_prompter.texts(), (QStringList{saveQuestion, discard, u"登録しました。"_s}));
+    QCOMPARE(stored(), 0);
+    QVERIFY(!l.TantouPending());
+    m_prompter.log.clear();
+    QVERIFY(l.CanClose());
+    QVERIFY(m_prompter.log.isEmpty());
+
+    // No to saving the establishment still asks about the care manager typed since.
+    l.JigyousyoName = u"若葉"_s;
+    l.TantousyaCode = u"13099999"_s;
+    m_prompter.answers = {Prompter::IDNO, Prompter::IDNO};
+    QVERIFY(!l.CanClose());
+    QCOMPARE(m_prompter.texts(), (QStringList{saveQuestion, discard}));
+    m_prompter.answers = {Prompter::IDNO, Prompter::IDYES};
+    QVERIFY(l.CanClose());
+    QCOMPARE(m_db->scalar(u"SELECT COUNT(*) FROM M_JIGYOUSYO WHERE JIGYOUSYO_NAME = '若葉'"_s), 0);
 }
 
 void TestFormJigyousyoLogic::failedFirstSaveLeavesANewEstablishment()

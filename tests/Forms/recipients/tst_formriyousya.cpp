@@ -115,6 +115,7 @@ private slots:
     void postalCodeFillsTheAddressToTypeOn();
     void flagsSurviveBeingHostedAgain();
     void newEstablishmentFromTheServicePage();
+    void typingSurvivesTheEstablishmentScreen();
     void closeAsksAboutPendingInputs();
     void webTextInPostalCodeAndInsuredNumber_data();
     void webTextInPostalCodeAndInsuredNumber();
@@ -274,6 +275,40 @@ void TestFormRiyousya::newEstablishmentFromTheServicePage()
     QVERIFY(s->ComboBoxJigyousyo->findText(u"あさひ訪問"_s, Qt::MatchContains) >= 0);
     QCOMPARE(s->EditServiceDate->text(), u"平成27年5月1日"_s);
     QVERIFY(s->logic().Service.Modified);
+}
+
+// Every input as typed, on all three pages, is shown again when the establishment screen opened
+// from the service page closes: the chosen establishment of the service too.
+void TestFormRiyousya::typingSurvivesTheEstablishmentScreen()
+{
+    m_panelContext = std::make_unique<ScreenContext>(
+        ScreenContext{m_db->dm(), m_ctx->postal, m_ctx->prompter, m_ctx->clock, m_ctx->folders, m_panel});
+    TfrmRiyousya *s = open(1, m_panelContext.get());
+    m_panel.HostScreen(s);
+    s->EditName_2->setText(u"花"_s);
+    s->EditHiHokensyaNo->setText(u"0000099999"_s);
+    s->sbServiceClick();
+    s->ComboBoxService->setCurrentIndex(0); // 訪問介護
+    emit s->ComboBoxService->activated(0);
+    QVERIFY(s->ComboBoxJigyousyo->count() > 0);
+    s->ComboBoxJigyousyo->setCurrentIndex(0);
+    emit s->ComboBoxJigyousyo->activated(0);
+    s->EditServiceDate->setText(u"平成27年5月1日"_s);
+    s->EditKouhiJyukyuNo->setText(u"7654321"_s);
+    const QStringList before = inputsShown(s);
+    QCOMPARE(s->ComboBoxJigyousyo->currentIndex(), 0);
+
+    click(s->btnJigyousyo);
+    QPointer<TfrmJigyousyo_201504> e = qobject_cast<TfrmJigyousyo_201504 *>(m_panel.Hosted.data());
+    QVERIFY(e);
+    click(e->btnEnd);
+    QTRY_VERIFY(e.isNull());
+    QCOMPARE(m_panel.Hosted, s);
+    QCOMPARE(inputsShown(s), before);
+    QCOMPARE(s->logic().Service.Jigyousyo.ItemIndex, 0);
+    QVERIFY(s->logic().BasicModified);
+    QVERIFY(s->logic().Kaigo.Modified && s->logic().Service.Modified && s->logic().Kouhi.Modified);
+    QVERIFY(m_ctx->prompter.log.isEmpty());
 }
 
 void TestFormRiyousya::closeAsksAboutPendingInputs()

@@ -85,15 +85,18 @@ function(morvint_add_test name)
   endif()
   add_test(NAME ${name} COMMAND ${name})
   set(home ${CMAKE_CURRENT_BINARY_DIR}/home-${name})
+  # The bounds only tell a hang from a slow run: a test's answer must not depend on how busy the
+  # machine is, and the suite shares it with the sanitizer build and other runs. CI's own limit
+  # still ends a run that hangs.
   if(NOT T_TIMEOUT)
-    set(T_TIMEOUT 600)
+    set(T_TIMEOUT 1800)
   endif()
   # The embedded engine's lock files go to a folder of the test's own, not the machine's shared
   # /tmp/firebird: runs of other build folders (or a wedged lock there) cannot stall this one.
   file(MAKE_DIRECTORY ${home}/firebird-lock)
   set_tests_properties(${name} PROPERTIES
     TIMEOUT ${T_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HOME=${home};XDG_DATA_HOME=${home}/.local/share;XDG_CONFIG_HOME=${home}/.config;XDG_RUNTIME_DIR=${home}/run;MORVINT_SOURCE_DIR=${PROJECT_SOURCE_DIR};FIREBIRD_LOCK=${home}/firebird-lock")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=1500000;HOME=${home};XDG_DATA_HOME=${home}/.local/share;XDG_CONFIG_HOME=${home}/.config;XDG_RUNTIME_DIR=${home}/run;MORVINT_SOURCE_DIR=${PROJECT_SOURCE_DIR};FIREBIRD_LOCK=${home}/firebird-lock")
 endfunction()
 
 # morvint_add_subject_folders(): adds every folder below the current one that has a CMakeLists.txt,

@@ -198,9 +198,8 @@ void KyufuKanriLogic::ShowKyufuKanri()
 
 KyufuKanriLogic::Typed KyufuKanriLogic::typed() const
 {
-    return {KaigodoCode,      SikyuGendo,       GendoStartText, GendoEndText,     GendoStartEdited,
-            GendoEndEdited,   SakuseiCode,      KyotakuTantouCode, ItakuIndex,    ItakuTantouItems,
-            ItakuTantouIndex};
+    return {KaigodoCode, SikyuGendo, GendoStartText, GendoEndText, GendoStartEdited, GendoEndEdited,
+            SakuseiCode, KyotakuTantouCode, ItakuIndex, ItakuTantouItems, ItakuTantouIndex};
 }
 
 void KyufuKanriLogic::backFromRiyousya(const TKyufuKanriRecord &record)

@@ -132,6 +132,13 @@ void RecordStamp::check(TDatabase &db, TTransaction &tr) const
         refuse(now);
 }
 
+void RecordStamp::refuseStoredMeanwhile() const
+{
+    Content now;
+    now.mainRow = true;
+    refuse(now);
+}
+
 void RecordStamp::refuse(const Content &now) const
 {
     const QString what = u"ほかの端末でこの"_s + m_what;

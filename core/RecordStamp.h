@@ -57,6 +57,11 @@ public:
     // by the database's own error (FbError, a lock conflict).
     void check(TDatabase &db, TTransaction &tr) const;
 
+    // The save's insert of the record's main row found its key taken: another terminal stored the
+    // record after check() read it (its save was not committed then). Throws RecordChanged in the
+    // words check() uses for a record stored since.
+    [[noreturn]] void refuseStoredMeanwhile() const;
+
     bool isTaken() const { return m_taken; }
 
 private:

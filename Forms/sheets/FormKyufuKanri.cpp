@@ -4,6 +4,7 @@
 #include "BlinkLabel.h"
 #include "Clock.h"
 #include "FormRiyousya.h"
+#include "FormRiyousyaWarning.h"
 #include "MorvintError.h"
 #include "Prompter.h"
 #include "Rep8222.h"
@@ -114,6 +115,12 @@ TfrmKyufuKanri::TfrmKyufuKanri(ScreenContext &context, QWidget *owner)
     buildLayout();
     TfrmBase::FormCreate();
     m_logic->ListStatusChanged = [this](int sakusei, int nonServiceNo) { emit listStatusChanged(sakusei, nonServiceNo); };
+    m_logic->PendingQuestion = [this](const QString &list) {
+        if (PendingQuestion)
+            return PendingQuestion(list);
+        TfrmRiyousyaWarning dialog(this);
+        return dialog.ShowWarning(list) == TfrmRiyousyaWarning::mrYes;
+    };
     m_logic->FormCreate();
     fillCombo(ComboBoxSakusei, m_logic->SakuseiItems, afterTab, -1);
     fillCombo(ComboBoxItakuJigyousyo, m_logic->ItakuJigyousyoItems,
@@ -641,12 +648,19 @@ void TfrmKyufuKanri::btnSaveClick()
 {
     controlsToLogic();
     m_logic->btnSaveClick();
+    // A pending line the clerk chose to discard is gone from the inputs.
+    showLineInputs();
+    showButtons();
 }
 
 bool TfrmKyufuKanri::FormCloseQuery()
 {
     controlsToLogic();
-    return m_logic->closeQuery();
+    if (m_logic->closeQuery())
+        return true;
+    showLineInputs();
+    showButtons();
+    return false;
 }
 
 void TfrmKyufuKanri::FormClose()
@@ -657,6 +671,8 @@ void TfrmKyufuKanri::FormClose()
 
 void TfrmKyufuKanri::btnRiyousyaClick()
 {
+    // What the clerk typed goes with the logic, which shows it again when the sheet comes back.
+    controlsToLogic();
     if (!m_riyousya)
         m_riyousya = new TfrmRiyousya(m_context, this);
     static_cast<TfrmRiyousya *>(m_riyousya.data())->LoadRiyousya(m_logic->Record.RiyousyaId);
@@ -676,8 +692,7 @@ void TfrmKyufuKanri::showEvent(QShowEvent *event)
         WaitCursor wait;
         TKyufuKanriRecord record;
         RebuildRecord(m_logic->Record.RiyousyaId, record);
-        m_logic->Record = record;
-        m_logic->ShowKyufuKanri();
+        m_logic->backFromRiyousya(record);
         m_logic->LoadRiyousyaJigyousyo();
         showHeader();
         showJigyousyo();

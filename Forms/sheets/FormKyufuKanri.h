@@ -46,6 +46,9 @@ public:
     // Builds the recipient's snapshot again from the masters, as the opener (the sheet list) builds
     // it; used when the sheet comes back from 利用者情報. Unset: the sheet keeps what it has.
     std::function<bool(int riyousyaId, TKyufuKanriRecord &record)> RebuildRecord;
+    // Answers the question about a line typed and not added, instead of the recipient screen's
+    // warning dialog (tests); gets the list of what is pending.
+    std::function<bool(const QString &list)> PendingQuestion;
 
     // Title bar.
     TplButton *btnSave, *btnPrint, *btnRiyousya;

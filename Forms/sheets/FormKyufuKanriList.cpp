@@ -522,9 +522,11 @@ void TfrmKyufuKanriList::btnEditClick()
     if (index < 0)
         return;
     try {
+        // The sheet screen builds the rest of the record itself, once it has taken its stamp.
         TKyufuKanriRecord record;
         const KyufuKanriListRow &row = m_logic->Rows[size_t(index)];
-        m_logic->buildKyufuKanri(row.RiyousyaId, false, record, row.RiyousyaName);
+        record.RiyousyaId = row.RiyousyaId;
+        record.RiyousyaName = row.RiyousyaName;
         m_logic->OpenRow = index;
         if (!m_sheet) {
             m_sheet = new TfrmKyufuKanri(m_context, this);
@@ -560,7 +562,14 @@ void TfrmKyufuKanriList::btnCopyClick()
 void TfrmKyufuKanriList::btnRiyousyaTenkiClick()
 {
     KeisanMsgProgress progress(this);
+    const int index = currentIndex();
+    const int id = index >= 0 ? m_logic->Rows[size_t(index)].RiyousyaId : 0;
     m_logic->transfer(progress);
+    showRows();
+    // The clerk stays on the recipient chosen before.
+    for (int i = 0; i < int(m_logic->Rows.size()); ++i)
+        if (m_logic->Rows[size_t(i)].RiyousyaId == id)
+            GridList->SelectCell(ColName, i + 2);
 }
 
 // The month as typed in the month box, not the one the list was set to; a text that is no month

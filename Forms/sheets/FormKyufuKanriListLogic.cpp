@@ -2,9 +2,11 @@
 
 #include "Clock.h"
 #include "DataModule1.h"
+#include "FormKyufuKanriLogic.h"
 #include "KyufuKanriProgress.h"
 #include "MorvintError.h"
 #include "Prompter.h"
+#include "RecordStamp.h"
 #include "ReformMonths.h"
 #include "UnitCodeTable.h"
 #include "UnitEra.h"
@@ -476,7 +478,8 @@ bool KyufuKanriListLogic::copyMonth(KyufuKanriProgress &progress)
     last.SQL = QStringList{u"SELECT * FROM R_KYUFU_MONTH WHERE RIYOUSYA_ID = :RIYOUSYA_ID AND KYUFU_MONTH = :KYUFU_MONTH"_s};
     lastLines.SQL = QStringList{u"SELECT * FROM R_KYUFU_MEISAI WHERE RIYOUSYA_ID = :RIYOUSYA_ID AND KYUFU_MONTH = :KYUFU_MONTH"_s};
 
-    QStringList notCovered;
+    QStringList notCovered, deleted;
+    int copied = 0;
     progress.start(int(Rows.size()));
     try {
         if (!tr.inTransaction())
@@ -499,7 +502,7 @@ bool KyufuKanriListLogic::copyMonth(KyufuKanriProgress &progress)
                 if (last.eof() || hasSheet) {
                     // nothing to copy
                 } else if (!buildKyufuKanri(row.RiyousyaId, false, r, row.RiyousyaName)) {
-                    notCovered << row.RiyousyaName;
+                    (recipientExists(row.RiyousyaId) ? notCovered : deleted) << row.RiyousyaName;
                 } else {
                     auto p = [&insMonth](const char16_t *name) -> TParam & {
                         return insMonth.paramByName(QString::fromUtf16(name));
@@ -529,7 +532,18 @@ bool KyufuKanriListLogic::copyMonth(KyufuKanriProgress &progress)
                     p(u"TEKIYOU").setValue(last.fieldByName(u"TEKIYOU"_s).value());
                     const TField nonService = last.fieldByName(u"NON_SERVICE_NO"_s);
                     p(u"NON_SERVICE_NO").setAsInteger(nonService.isNull() ? 1 : nonService.asInteger());
-                    insMonth.execSQL();
+                    try {
+                        insMonth.execSQL();
+                    } catch (const FbError &e) {
+                        // Another terminal stored the sheet after the test above: its save was not
+                        // committed then, and this insert waited for it.
+                        if (e.isDuplicateKey())
+                            throw RecordChanged(u"ほかの端末で"_s + row.RiyousyaName
+                                                + u"さんの給付管理票が登録されています。\n\r"_s
+                                                  u"複写は行っていません。一覧を確かめてから、もう一度複写してください。"_s);
+                        throw;
+                    }
+                    ++copied;
 
                     lastLines.close();
                     lastLines.bind(u"RIYOUSYA_ID"_s, row.RiyousyaId).bind(u"KYUFU_MONTH"_s, lastMonth);
@@ -547,7 +561,17 @@ bool KyufuKanriListLogic::copyMonth(KyufuKanriProgress &progress)
             }
             progress.step();
         }
+        // The month the sheets make is where the sheet list and the benefit-management data
+        // screen open from now on: it goes with them.
+        if (copied > 0)
+            RecordKyufuMonth(m_dm, KyufuMonth);
         guard.commit();
+    } catch (const RecordChanged &e) {
+        tr.rollbackQuietly();
+        loadList();
+        progress.finish();
+        m_prompter.ShowErrorMessage(e.message());
+        return false;
     } catch (const std::exception &e) {
         tr.rollbackQuietly();
         loadList();
@@ -560,7 +584,30 @@ bool KyufuKanriListLogic::copyMonth(KyufuKanriProgress &progress)
     if (!notCovered.isEmpty())
         m_prompter.ShowInfoMessage(u"次の利用者は提供年月を含む認定期間がないため複写しませんでした。\n\r"_s
                                    + notCovered.join(u"\n\r"_s));
+    if (!deleted.isEmpty())
+        m_prompter.ShowInfoMessage(u"次の利用者は削除されているため複写しませんでした。\n\r"_s
+                                   + deleted.join(u"\n\r"_s));
     return true;
+}
+
+bool KyufuKanriListLogic::recipientExists(int riyousyaId)
+{
+    TQuery q(&m_dm.DB_MORVINT, &m_dm.IBTransaction1);
+    q.SQL = QStringList{u"SELECT RIYOUSYA_ID FROM M_RIYOUSYA WHERE RIYOUSYA_ID = :RIYOUSYA_ID"_s};
+    q.bind(u"RIYOUSYA_ID"_s, riyousyaId);
+    q.open();
+    return !q.eof();
+}
+
+void KyufuKanriListLogic::reloadKeepingTicks()
+{
+    QHash<int, QString> ticks;
+    for (const KyufuKanriListRow &row : Rows)
+        ticks.insert(row.RiyousyaId, row.Sentaku);
+    loadList();
+    for (KyufuKanriListRow &row : Rows)
+        if (!row.HiSentaku && ticks.contains(row.RiyousyaId))
+            row.Sentaku = ticks.value(row.RiyousyaId);
 }
 
 bool KyufuKanriListLogic::transfer(KyufuKanriProgress &progress)
@@ -586,7 +633,7 @@ bool KyufuKanriListLogic::transfer(KyufuKanriProgress &progress)
         u"  KOUHI_FUTAN_NO = :KOUHI_FUTAN_NO, KOUHI_JYUKYU_NO = :KOUHI_JYUKYU_NO"_s,
         u"WHERE KYUFU_MONTH = :KYUFU_MONTH AND RIYOUSYA_ID = :RIYOUSYA_ID"_s,
     };
-    QStringList notCovered;
+    QStringList notCovered, deleted;
     progress.start(0);
     try {
         if (!tr.inTransaction())
@@ -598,8 +645,9 @@ bool KyufuKanriListLogic::transfer(KyufuKanriProgress &progress)
             progress.message(row.RiyousyaName + u"さんの基本情報を転記しています．．．"_s);
             TKyufuKanriRecord r;
             if (!buildKyufuKanri(row.RiyousyaId, true, r, row.RiyousyaName)) {
-                // No period covers the month any more: the sheet keeps what it has.
-                notCovered << row.RiyousyaName;
+                // No period covers the month any more, or the recipient is deleted: the sheet
+                // keeps what it has.
+                (recipientExists(row.RiyousyaId) ? notCovered : deleted) << row.RiyousyaName;
                 continue;
             }
             upd.bind(u"HOKENSYA_NO"_s, r.HokensyaNo)
@@ -628,13 +676,20 @@ bool KyufuKanriListLogic::transfer(KyufuKanriProgress &progress)
         guard.commit();
     } catch (const std::exception &e) {
         tr.rollbackQuietly();
+        reloadKeepingTicks();
         progress.finish();
         m_prompter.ShowErrorMessage(u"基本情報の転記に失敗しました。\n\r"_s + errorText(e));
         return false;
     }
+    // The list shows what the masters and the sheets hold now (a care level changed since the
+    // list was read included); the ticks for 複写 stay.
+    reloadKeepingTicks();
     progress.finish();
     if (!notCovered.isEmpty())
         m_prompter.ShowInfoMessage(u"次の利用者は提供年月を含む認定期間がないため転記しませんでした。\n\r"_s
                                    + notCovered.join(u"\n\r"_s));
+    if (!deleted.isEmpty())
+        m_prompter.ShowInfoMessage(u"次の利用者は削除されているため転記しませんでした。\n\r"_s
+                                   + deleted.join(u"\n\r"_s));
     return true;
 }

@@ -117,13 +117,17 @@ public:
     bool deleteSheet(int index);
 
     int countCopyTargets() const;
-    // 複写: copies last month's sheets of the ticked rows into the month.
+    // 複写: copies last month's sheets of the ticked rows into the month, and records the month
+    // with them; the list is read again.
     bool copyMonth(KyufuKanriProgress &progress);
-    // 基本転記: refreshes the basic data of the month's sheets from the masters.
+    // 基本転記: refreshes the basic data of the month's sheets from the masters; the list is read
+    // again, keeping the ticks.
     bool transfer(KyufuKanriProgress &progress);
 
 private:
     bool monthNotFixed();
+    bool recipientExists(int riyousyaId);
+    void reloadKeepingTicks();
     QString kaigodoName(int kaigodo) const;
     void prepareRecordQueries();
 

@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "DataModule1.h"
 #include "FbDatabase.h"
+#include "FormKyufuKanriListLogic.h"
 #include "MorvintError.h"
 #include "Prompter.h"
 #include "ReformMonths.h"
@@ -12,6 +13,7 @@
 #include "UnitEra.h"
 #include "UnitGlobal.h"
 #include "UnitKaigoseikyuJigyouClass.h"
+#include "UnitStrConv.h"
 
 #include <QLocale>
 
@@ -107,11 +109,17 @@ void KyufuKanriLogic::FormCreate()
 
 void KyufuKanriLogic::LoadKyufuKanri(const TKyufuKanriRecord &record, int kyufuMonth)
 {
-    // Before the screen reads the lines: what it shows is never older than what its save
-    // compares with.
+    // Before the screen reads the sheet, its header included: what it shows is never older than
+    // what its save compares with. The opener's record was read before this stamp (another
+    // terminal's save in between would be undone by this screen's save), so the record is built
+    // again after it, as the opener builds it; the opener's stays only where no certification
+    // period covers the month.
     m_stamp = RecordStamp::KyufuKanri(kyufuMonth, record.RiyousyaId);
     m_stamp.take(m_dm.DB_MORVINT, m_dm.IBTransaction1);
-    Record = record;
+    KyufuKanriListLogic builder(m_dm, m_prompter);
+    builder.KyufuMonth = kyufuMonth;
+    TKyufuKanriRecord built;
+    Record = builder.buildKyufuKanri(record.RiyousyaId, false, built, record.RiyousyaName) ? built : record;
     KyufuMonth = kyufuMonth;
     Modified = false;
     MonthText = EraMonthText(kyufuMonth);
@@ -185,6 +193,53 @@ void KyufuKanriLogic::ShowKyufuKanri()
     }
     q.close();
     KouhiFutanNo = Record.KouhiFutanNo;
+    m_shown = typed();
+}
+
+KyufuKanriLogic::Typed KyufuKanriLogic::typed() const
+{
+    return {KaigodoCode, SikyuGendo, GendoStartText, GendoEndText, GendoStartEdited, GendoEndEdited,
+            SakuseiCode, KyotakuTantouCode, ItakuIndex, ItakuTantouItems, ItakuTantouIndex};
+}
+
+void KyufuKanriLogic::backFromRiyousya(const TKyufuKanriRecord &record)
+{
+    const Typed clerk = typed();
+    const Typed shown = m_shown;
+    const int gendogaku = Record.Gendogaku;
+    Record = record;
+    ShowKyufuKanri();
+    // What the masters now hold replaces what the screen showed of them; a field the clerk changed
+    // since keeps what the clerk typed.
+    if (clerk.KaigodoCode != shown.KaigodoCode) {
+        KaigodoCode = clerk.KaigodoCode;
+        // The warning compares the limit of the level chosen on the sheet.
+        Record.Gendogaku = gendogaku;
+    }
+    if (clerk.SikyuGendo != shown.SikyuGendo)
+        SikyuGendo = clerk.SikyuGendo;
+    if (clerk.GendoStartText != shown.GendoStartText || clerk.GendoStartEdited) {
+        // Read back from the text from now on: the record's date is the masters' one.
+        GendoStartText = clerk.GendoStartText;
+        GendoStartEdited = true;
+    }
+    if (clerk.GendoEndText != shown.GendoEndText || clerk.GendoEndEdited) {
+        // Read back from the text from now on: the record's date is the masters' one.
+        GendoEndText = clerk.GendoEndText;
+        GendoEndEdited = true;
+    }
+    if (clerk.SakuseiCode != shown.SakuseiCode)
+        SakuseiCode = clerk.SakuseiCode;
+    // A care manager of the planning office the masters name now.
+    if (clerk.KyotakuTantouCode != shown.KyotakuTantouCode
+        && (clerk.KyotakuTantouCode.isEmpty() || IndexOfComboCode(KyotakuTantouItems, clerk.KyotakuTantouCode) >= 0))
+        KyotakuTantouCode = clerk.KyotakuTantouCode;
+    if (clerk.ItakuIndex != shown.ItakuIndex || clerk.ItakuTantouIndex != shown.ItakuTantouIndex
+        || clerk.ItakuTantouItems != shown.ItakuTantouItems) {
+        ItakuIndex = clerk.ItakuIndex;
+        ItakuTantouItems = clerk.ItakuTantouItems;
+        ItakuTantouIndex = clerk.ItakuTantouIndex;
+    }
 }
 
 int KyufuKanriLogic::KyotakuTantouIndex() const
@@ -539,6 +594,8 @@ void KyufuKanriLogic::saveRows()
         q.SQL = QStringList{u"UPDATE R_KYUFU_MONTH SET"_s, u"  "_s + sets.join(u",\n  "_s),
                             u"WHERE KYUFU_MONTH = :KYUFU_MONTH AND RIYOUSYA_ID = :RIYOUSYA_ID"_s};
     } else {
+        // A first sheet: another terminal may be storing the same one (its save not committed when
+        // this one's check read the month), which this insert then meets.
         const QStringList all = QStringList{u"KYUFU_MONTH"_s, u"RIYOUSYA_ID"_s} + columns;
         q.SQL = QStringList{u"INSERT INTO R_KYUFU_MONTH ("_s + all.join(u", "_s) + u")"_s,
                             u"VALUES (:"_s + all.join(u", :"_s) + u")"_s};
@@ -563,7 +620,13 @@ void KyufuKanriLogic::saveRows()
     q.bind(u"SAKUSEI"_s, h.Sakusei);
     q.bind(u"KOUHI_FUTAN_NO"_s, Record.KouhiFutanNo).bind(u"KOUHI_JYUKYU_NO"_s, Record.KouhiJyukyuNo);
     q.bind(u"NON_SERVICE_NO"_s, h.NonServiceNo);
-    q.execSQL();
+    try {
+        q.execSQL();
+    } catch (const FbError &e) {
+        if (!exists && e.isDuplicateKey())
+            m_stamp.refuseStoredMeanwhile();
+        throw;
+    }
 
     TQuery ins(&m_dm.DB_MORVINT, &tr);
     ins.SQL = QStringList{u"INSERT INTO R_KYUFU_MEISAI( KYUFU_MONTH, RIYOUSYA_ID, JIGYOUSYO_ID, SERVICE_CLASS, KYUFU_TANI )"_s,
@@ -644,9 +707,10 @@ bool KyufuKanriLogic::SaveKyufuKanri(bool silent, bool recordMonth)
             tr.commit();
         TransactionGuard guard(&tr);
         m_stamp.check(m_dm.DB_MORVINT, tr);
+        checkRecipient();
         saveRows();
         if (recordMonth)
-            this->recordMonth();
+            RecordKyufuMonth(m_dm, KyufuMonth);
         RecordStamp stored = m_stamp;
         stored.take(m_dm.DB_MORVINT, tr);
         guard.commit();
@@ -686,21 +750,36 @@ bool KyufuKanriLogic::otherSideAnswered(int kaigodo)
            == Prompter::IDYES;
 }
 
-// The month's row is written and committed with the sheet that makes it: another terminal's
+void KyufuKanriLogic::checkRecipient()
+{
+    // The recipient list's 削除 keeps the recipient's sheets, which nothing reads after it: a
+    // sheet saved now would be one more that nothing reads.
+    TQuery q(&m_dm.DB_MORVINT, &m_dm.IBTransaction1);
+    q.SQL = QStringList{u"SELECT RIYOUSYA_ID FROM M_RIYOUSYA WHERE RIYOUSYA_ID = :RIYOUSYA_ID"_s};
+    q.bind(u"RIYOUSYA_ID"_s, Record.RiyousyaId);
+    q.open();
+    const bool known = !q.eof();
+    q.close();
+    if (!known)
+        throw RecordChanged(u"この給付管理票の利用者は削除されています。\n\r"_s
+                            u"この画面の内容は登録していません。画面を閉じて一覧を確かめてください。"_s);
+}
+
+// The month's row is written and committed with the sheets that make it: another terminal's
 // save of the month's first sheet then finds it, or, saving at the same moment, waits for this
 // commit and finds the row stored (the duplicate key: the month is recorded, by the other).
-void KyufuKanriLogic::recordMonth()
+void RecordKyufuMonth(TDM1 &dm, int kyufuMonth)
 {
-    TQuery q(&m_dm.DB_MORVINT, &m_dm.IBTransaction1);
+    TQuery q(&dm.DB_MORVINT, &dm.IBTransaction1);
     q.SQL = QStringList{u"SELECT * FROM KYUFU_MAXMONTH WHERE KYUFU_MONTH = :KYUFU_MONTH"_s};
-    q.bind(u"KYUFU_MONTH"_s, KyufuMonth);
+    q.bind(u"KYUFU_MONTH"_s, kyufuMonth);
     q.open();
     const bool known = !q.eof();
     q.close();
     if (known)
         return;
     q.SQL = QStringList{u"INSERT INTO KYUFU_MAXMONTH( KYUFU_MONTH ) VALUES ( :KYUFU_MONTH )"_s};
-    q.bind(u"KYUFU_MONTH"_s, KyufuMonth);
+    q.bind(u"KYUFU_MONTH"_s, kyufuMonth);
     try {
         q.execSQL();
     } catch (const FbError &e) {
@@ -712,7 +791,7 @@ void KyufuKanriLogic::recordMonth()
 
 bool KyufuKanriLogic::btnSaveClick()
 {
-    if (!CheckBeforeSave() || !SaveKyufuKanri(false, true))
+    if (!CheckBeforeSave() || !discardPendingLine() || !SaveKyufuKanri(false, true))
         return false;
     Saved = true;
     return true;
@@ -720,11 +799,45 @@ bool KyufuKanriLogic::btnSaveClick()
 
 bool KyufuKanriLogic::closeQuery()
 {
-    if (!hasChanges())
+    if (hasChanges()
+        && m_prompter.ShowYesNoMessage(u"データは修正されています。登録して閉じますか？"_s, 0) == Prompter::IDYES
+        && !(CheckBeforeSave() && discardPendingLine() && SaveKyufuKanri(false)))
+        return false;
+    return discardPendingLine();
+}
+
+bool KyufuKanriLogic::linePending() const
+{
+    if (EditLine >= 0 && EditLine < int(Lines.size())) {
+        // A line loaded for 編集 is pending once the inputs say something else than the line.
+        KyufuServiceLine typedLine;
+        lineFromInputs(typedLine);
+        const KyufuServiceLine &line = Lines[size_t(EditLine)];
+        return !sameService(typedLine, line) || typedLine.Tani != line.Tani.trimmed();
+    }
+    return !LineJigyousyoCode.isEmpty() || ServiceClassIndex >= 0 || !LineTani.trimmed().isEmpty();
+}
+
+bool KyufuKanriLogic::discardPendingLine()
+{
+    if (!linePending())
         return true;
-    if (m_prompter.ShowYesNoMessage(u"データは修正されています。登録して閉じますか？"_s, 0) != Prompter::IDYES)
-        return true;
-    return CheckBeforeSave() && SaveKyufuKanri(false);
+    // The recipient screen's question about its sections' inputs, for this screen's one section.
+    const QString list = StrConv(u"1"_s, StrConvWide) + u"．サービス情報\n\r"_s;
+    const bool discard = PendingQuestion
+                             ? PendingQuestion(list)
+                             : m_prompter.ShowYesNoMessage(u"次の項目が変更されています。\n\r"_s + list
+                                                               + u"確定していない情報は破棄されます。\n\rよろしいですか？"_s,
+                                                           0)
+                                   == Prompter::IDYES;
+    if (!discard)
+        return false;
+    ClearServiceInputs();
+    EditLine = -1;
+    AddEnabled = true;
+    EditEnabled = false;
+    DelEnabled = true;
+    return true;
 }
 
 // ---- printing -------------------------------------------------------------------------------

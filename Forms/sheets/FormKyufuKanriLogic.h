@@ -99,8 +99,11 @@ public:
     // The entrusted offices (outside offices with a support or care-management class).
     void FormCreate();
     void LoadKyufuKanri(const TKyufuKanriRecord &record, int kyufuMonth);
-    // Shows the record's header (also after coming back from the recipient screen).
+    // Shows the record's header.
     void ShowKyufuKanri();
+    // Back from 利用者情報: Record (built again from the masters) is shown, but every header field
+    // the clerk changed since it was last shown keeps what the clerk typed.
+    void backFromRiyousya(const TKyufuKanriRecord &record);
     // Another care level chosen: the limit becomes that level's in the table of the sheet's
     // period (the clerk may still type another).
     void KaigodoChanged(const QString &code);
@@ -146,8 +149,13 @@ public:
     // 登録: the checks, the save and the month in KYUFU_MAXMONTH.
     bool btnSaveClick();
     // 閉じる: whether the screen may close (asks when anything 登録 saves changed; a save runs
-    // the checks).
+    // the checks). 登録 and 閉じる ask before they drop a pending line.
     bool closeQuery();
+    // A line typed in the line inputs and not taken into the lines with 追加 or 編集.
+    bool linePending() const;
+    // The question the recipient screen asks about inputs not taken into their grid, with the
+    // numbered list of what is pending; true: discard them and go on. Unset, the Prompter asks it.
+    std::function<bool(const QString &list)> PendingQuestion;
     // Whether the screen holds what is not saved: changed lines or a header field that 登録
     // would store differently from what was loaded or last saved.
     bool hasChanges() const;
@@ -180,6 +188,19 @@ private:
     Header header() const;
     Header m_savedHeader; // as loaded or last saved
 
+    // The header fields the clerk edits, as the screen holds them.
+    struct Typed
+    {
+        QString KaigodoCode, SikyuGendo, GendoStartText, GendoEndText;
+        bool GendoStartEdited = false, GendoEndEdited = false;
+        QString SakuseiCode, KyotakuTantouCode;
+        int ItakuIndex = -1;
+        QStringList ItakuTantouItems;
+        int ItakuTantouIndex = -1;
+    };
+    Typed typed() const;
+    Typed m_shown; // as ShowKyufuKanri last showed them from Record
+
     QStringList tantouItems(int jigyousyoId, bool ordered);
     QStringList serviceClassItems(int jigyousyoId);
     static bool sameService(const KyufuServiceLine &a, const KyufuServiceLine &b);
@@ -188,7 +209,11 @@ private:
     bool otherSideAnswered(int kaigodo);
     void lineFromInputs(KyufuServiceLine &line) const;
     void saveRows();
-    void recordMonth();
+    // Refuses the save of a sheet whose recipient is deleted.
+    void checkRecipient();
+    // Asks when a line is pending; true (with the line inputs cleared) when there is none or the
+    // clerk discards it.
+    bool discardPendingLine();
 
     TDM1 &m_dm;
     Prompter &m_prompter;
@@ -198,3 +223,7 @@ private:
 
 // A care-manager number as it is compared and shown: 8 digits when it is a number.
 QString CareManagerCode(const QString &text);
+
+// Records the service month in KYUFU_MAXMONTH (where the sheet list and the benefit-management
+// data screen open) on the shared transaction, beside the sheets a save or a copy writes there.
+void RecordKyufuMonth(TDM1 &dm, int kyufuMonth);

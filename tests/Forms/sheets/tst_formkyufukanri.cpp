@@ -52,6 +52,8 @@ private slots:
     void closeAsksAfterAHeaderChange();
     void limitFollowsTheCareLevel();
     void recipientInformationAndBack();
+    void typingSurvivesTheTripToRecipientInformation();
+    void lineTypedButNotAddedIsAskedFor();
     void emptyEstablishmentListSaysWhereToAddOne();
     void establishmentThatCannotBeReadLeavesTheInputs();
     void refusedLineKeepsWhatWasTyped_data();
@@ -477,6 +479,98 @@ void TestFormKyufuKanri::recipientInformationAndBack()
     QCOMPARE(m_ctx->host.Hosted.data(), s);
     QCOMPARE(s->PanelHihokensyaNo->text(), u"0000000456"_s);
     QVERIFY(m_prompter.log.isEmpty());
+}
+
+// The clerk ticks 七の三, types 4000 as the limit and starts a line, then goes to 利用者情報 and
+// comes back: all of it is still there (the masters' change shows beside it), and 登録 stores it.
+void TestFormKyufuKanri::typingSurvivesTheTripToRecipientInformation()
+{
+    TfrmKyufuKanri *s = openSheet(*m_context);
+    QVERIFY(s);
+    QCOMPARE(s->EditSikyuGendo->Text(), QString::number(GetGendogaku201404(12)));
+    addHomeCareLine(s, u"500"_s);
+    s->rb7_3->setChecked(true);
+    s->EditSikyuGendo->SetText(u"4000"_s);
+    chooseCombo(s->ComboBoxSakusei, u"修正"_s);
+    chooseOffice(s, 2);
+    chooseCombo(s->ComboBoxServiceClass, u"63|"_s + GetServiceClassName201504(63));
+    s->EditTaniSu->SetText(u"700"_s);
+
+    for (int trip = 0; trip < 2; ++trip) {
+        QTest::mouseClick(s->btnRiyousya, Qt::LeftButton);
+        QPointer<TfrmRiyousya> riyousya = qobject_cast<TfrmRiyousya *>(m_ctx->host.Hosted.data());
+        QVERIFY(riyousya);
+        s->hide();
+        exec(*m_db, u"UPDATE M_RIYOUSYA_KAIGODO SET HIHOKENSYA_NO = '000000045%1' WHERE RIYOUSYA_ID = 1"_s.arg(trip));
+        commit(*m_db);
+        riyousya->PendingQuestion = [](const QString &) { return false; };
+        riyousya->close();
+        QTRY_VERIFY(riyousya.isNull());
+        m_ctx->host.HostScreen(s);
+        QCOMPARE(s->PanelHihokensyaNo->text(), u"000000045%1"_s.arg(trip));
+        QVERIFY(s->rb7_3->isChecked());
+        QVERIFY(!s->rb7_2->isChecked());
+        QCOMPARE(s->EditSikyuGendo->Text(), u"4000"_s);
+        QCOMPARE(s->ComboBoxSakusei->currentText(), u"修正"_s);
+        QCOMPARE(s->PanelJigyousyoName->text(), u"訪問介護ひまわり"_s);
+        QCOMPARE(s->ComboBoxServiceClass->currentText(), u"63|"_s + GetServiceClassName201504(63));
+        QCOMPARE(s->EditTaniSu->Text(), u"700"_s);
+    }
+    QVERIFY(m_prompter.log.isEmpty());
+
+    QTest::mouseClick(s->btnAdd, Qt::LeftButton);
+    QTest::mouseClick(s->btnSave, Qt::LeftButton);
+    QCOMPARE(m_prompter.texts(), QStringList{u"登録しました。"_s});
+    QCOMPARE(m_db->scalar(u"SELECT NON_SERVICE_NO FROM R_KYUFU_MONTH WHERE RIYOUSYA_ID = 1"_s), 2);
+    QCOMPARE(m_db->scalar(u"SELECT GENDOGAKU FROM R_KYUFU_MONTH WHERE RIYOUSYA_ID = 1"_s), 4000);
+    QCOMPARE(m_db->scalar(u"SELECT SAKUSEI FROM R_KYUFU_MONTH WHERE RIYOUSYA_ID = 1"_s), 2);
+    QCOMPARE(m_db->scalar(u"SELECT COUNT(*) FROM R_KYUFU_MONTH WHERE HIHOKENSYA_NO = '0000000451'"_s), 1);
+    QCOMPARE(m_db->scalar(u"SELECT SUM(KYUFU_TANI) FROM R_KYUFU_MEISAI WHERE RIYOUSYA_ID = 1"_s), 1200);
+}
+
+// A line typed in the line inputs (サービス種類 61, 給付単位数 700) and not added with 追加: 閉じる and
+// 登録 ask the recipient screen's question about inputs not taken into their grid. いいえ keeps the
+// screen with the line as typed; はい drops it.
+void TestFormKyufuKanri::lineTypedButNotAddedIsAskedFor()
+{
+    TfrmKyufuKanri *s = openSheet(*m_context);
+    QVERIFY(s);
+    addHomeCareLine(s, u"500"_s);
+    QTest::mouseClick(s->btnSave, Qt::LeftButton);
+    QCOMPARE(m_prompter.texts(), QStringList{u"登録しました。"_s});
+    m_prompter.log.clear();
+
+    QStringList asked;
+    bool discard = false;
+    s->PendingQuestion = [&](const QString &list) {
+        asked << list;
+        return discard;
+    };
+    chooseOffice(s, 2);
+    chooseCombo(s->ComboBoxServiceClass, u"61|"_s + GetServiceClassName201504(61));
+    s->EditTaniSu->SetText(u"700"_s);
+    QTest::mouseClick(s->btnEnd, Qt::LeftButton);
+    QCOMPARE(asked, QStringList{u"１．サービス情報\n\r"_s});
+    QVERIFY(openedSheet);
+    QCOMPARE(s->EditTaniSu->Text(), u"700"_s);
+    QTest::mouseClick(s->btnSave, Qt::LeftButton);
+    QCOMPARE(asked.size(), 2);
+    QVERIFY(m_prompter.log.isEmpty());
+    QCOMPARE(s->EditTaniSu->Text(), u"700"_s);
+    QCOMPARE(m_db->scalar(u"SELECT COUNT(*) FROM R_KYUFU_MEISAI"_s), 1);
+
+    // はい: 登録 saves the sheet without the line, which leaves the inputs; 閉じる asks no more.
+    discard = true;
+    QTest::mouseClick(s->btnSave, Qt::LeftButton);
+    QCOMPARE(asked.size(), 3);
+    QCOMPARE(m_prompter.texts(), QStringList{u"登録しました。"_s});
+    QCOMPARE(s->EditTaniSu->Text(), QString());
+    QCOMPARE(s->PanelJigyousyoCode->text(), QString());
+    QCOMPARE(m_db->scalar(u"SELECT COUNT(*) FROM R_KYUFU_MEISAI"_s), 1);
+    chooseOffice(s, 2);
+    QTest::mouseClick(s->btnEnd, Qt::LeftButton);
+    QCOMPARE(asked.size(), 4);
+    QTRY_VERIFY(openedSheet.isNull());
 }
 
 // A recipient without service establishments: the empty list says where to add one (picture:

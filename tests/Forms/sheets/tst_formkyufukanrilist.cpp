@@ -18,6 +18,7 @@
 #include "ShineSpdBtn.h"
 #include "StringGridEx.h"
 #include "TestScreenContext.h"
+#include "UnitCodeTable.h"
 #include "OpenWindow.h"
 
 #include "BitCheckBox.h"
@@ -41,6 +42,7 @@ private slots:
     void monthKanaAndTicks();
     void listToSheetAndBack();
     void reportButtonsOpenTheirPreviews();
+    void transferShowsWhatIsStored();
 };
 
 namespace {
@@ -306,6 +308,39 @@ void TestFormKyufuKanriList::reportButtonsOpenTheirPreviews()
     QVERIFY(p.log.isEmpty());
     delete list->ShownKyufuKanriList();
     delete jisseki;
+    list->close();
+    QTRY_VERIFY(!listScreen);
+}
+
+// A care level changed on the recipient screen after the list was read: after 基本転記 the grid
+// shows it (and what the sheets now hold), the ticks for 複写 and the chosen row stay.
+void TestFormKyufuKanriList::transferShowsWhatIsStored()
+{
+    TestDatabase db;
+    seed(db);
+    TestScreenContext ctx(db, QDateTime(QDate(2015, 6, 20), QTime(9, 0)));
+    ScriptedPrompter &p = ctx.prompter;
+    QPointer<TfrmKyufuKanriList> listScreen = new TfrmKyufuKanriList(ctx.context);
+    TfrmKyufuKanriList *list = listScreen;
+    list->resize(1180, 640);
+    list->show();
+    QVERIFY(QTest::qWaitForWindowExposed(list));
+    QTest::mouseClick(list->btnSet, Qt::LeftButton);
+    const int aoki = rowOfName(list->GridList, u"青木　一郎"_s);
+    const int sato = rowOfName(list->GridList, u"佐藤　五月"_s);
+    QCOMPARE(list->GridList->Cells(ColKaigodo, aoki), GetKaigodoName201404(12));
+    clickCell(list->GridList, ColSentaku, sato);
+    QCOMPARE(list->GridList->Cells(ColSentaku, sato), u"1"_s);
+    list->GridList->SelectCell(ColName, aoki + 1);
+
+    db.exec(u"UPDATE M_RIYOUSYA_KAIGODO SET KAIGODO = 22 WHERE RIYOUSYA_ID = 1"_s);
+    p.answers = {Prompter::IDYES};
+    QTest::mouseClick(list->btnRiyousyaTenki, Qt::LeftButton);
+    QCOMPARE(p.texts(), QStringList{u"給付済みの基本情報を利用者情報より転記します。\n\rよろしいですか？"_s});
+    QCOMPARE(db.scalar(u"SELECT KAIGODO FROM R_KYUFU_MONTH WHERE RIYOUSYA_ID = 1 AND KYUFU_MONTH = 201506"_s), 22);
+    QCOMPARE(list->GridList->Cells(ColKaigodo, aoki), GetKaigodoName201404(22));
+    QCOMPARE(list->GridList->Cells(ColSentaku, sato), u"1"_s);
+    QCOMPARE(list->GridList->Row(), aoki + 1);
     list->close();
     QTRY_VERIFY(!listScreen);
 }

@@ -8,6 +8,7 @@
 #include "ScriptedPrompter.h"
 #include "SheetFixture.h"
 #include "TestDatabase.h"
+#include "TwoTerminals.h"
 #include "UnitCodeTable.h"
 
 #include <QTest>
@@ -38,6 +39,10 @@ private slots:
     void copyFailureRollsBack();
     void transfer();
     void transferFailureIsSaid();
+    void listAfterTransferShowsWhatIsStored();
+    void deletedRecipientIsNotCarried();
+    // Two terminals on one server.
+    void copyMeetsAnotherTerminalsNewSheet();
 };
 
 namespace {
@@ -476,9 +481,13 @@ void TestKyufuKanriListLogic::copyMonth()
     q.next();
     QVERIFY(q.eof());
     q.close();
-    // The list shows the copied sheet and writes nothing into KYUFU_MAXMONTH.
+    // The list shows the copied sheet; the month the sheets make is recorded, committed with them.
     QVERIFY(l.Rows[0].Syusei && l.Rows[0].Nana2);
-    QCOMPARE(db.scalar(u"SELECT COUNT(*) FROM KYUFU_MAXMONTH"_s), 0);
+    QCOMPARE(db.scalar(u"SELECT COUNT(*) FROM KYUFU_MAXMONTH WHERE KYUFU_MONTH = 201506"_s), 1);
+    QCOMPARE(db.scalar(u"SELECT COUNT(*) FROM KYUFU_MAXMONTH"_s), 1);
+    // The sheet list opens on it from now on.
+    KyufuKanriListLogic next(db.dm(), p);
+    QCOMPARE(next.initialMonth(FixedClock(QDateTime(QDate(2015, 5, 1), QTime(9, 0)))), 201506);
 }
 
 void TestKyufuKanriListLogic::copySkipsExistingAndUncovered()
@@ -628,6 +637,129 @@ void TestKyufuKanriListLogic::transferFailureIsSaid()
     QVERIFY(!p.log.last().text.isEmpty());
     QVERIFY2(p.log.last().text.startsWith(u"基本情報の転記に失敗しました。\n\r"_s), qPrintable(p.log.last().text));
     QCOMPARE(db.scalar(u"SELECT KAIGODO FROM R_KYUFU_MONTH"_s), 12);
+}
+
+// The masters changed after the list was read (a care level, on the recipient screen): after
+// 基本転記 the list shows what the masters and the sheets now hold, and the ticks for 複写 stay.
+void TestKyufuKanriListLogic::listAfterTransferShowsWhatIsStored()
+{
+    TestDatabase db;
+    addRecipient(db, 1, u"青木"_s, u"一郎"_s, u"ｱｵｷ"_s);
+    addRecipient(db, 2, u"井上"_s, u"花子"_s, u"ｲﾉｳｴ"_s);
+    addPeriod(db, 1, Period{.kaigodo = 12});
+    addPeriod(db, 2, Period{.kaigodo = 12});
+    addSheet(db, 1, 201506, Sheet{.kaigodo = 12});
+    addSheet(db, 2, 201505, Sheet{.kaigodo = 12});
+    commit(db);
+    ScriptedPrompter p;
+    KyufuKanriListLogic l(db.dm(), p);
+    QVERIFY(l.setMonth(u"平成27年06月"_s));
+    QCOMPARE(rowOf(l, 1).KaigodoName, GetKaigodoName201404(12));
+    QCOMPARE(rowOf(l, 2).Sentaku, u"1"_s);
+    QVERIFY(l.toggleSentaku(1)); // the clerk unticks 2
+    exec(db, u"UPDATE M_RIYOUSYA_KAIGODO SET KAIGODO = 22"_s);
+    commit(db);
+
+    SilentProgress progress;
+    p.answers = {Prompter::IDYES};
+    QVERIFY(l.transfer(progress));
+    QCOMPARE(db.scalar(u"SELECT KAIGODO FROM R_KYUFU_MONTH WHERE KYUFU_MONTH = 201506"_s), 22);
+    QCOMPARE(rowOf(l, 1).KaigodoName, GetKaigodoName201404(22));
+    QCOMPARE(rowOf(l, 2).KaigodoName, GetKaigodoName201404(22));
+    QCOMPARE(rowOf(l, 2).Sentaku, u"0"_s);
+    QVERIFY(rowOf(l, 1).Sinki);
+}
+
+// The recipient list's 削除 keeps a recipient's sheets; a list read before it carries none of them
+// into a copy or a transfer, and says why.
+void TestKyufuKanriListLogic::deletedRecipientIsNotCarried()
+{
+    TestDatabase db;
+    addRecipient(db, 1, u"青木"_s, u"一郎"_s, u"ｱｵｷ"_s);
+    addRecipient(db, 2, u"井上"_s, u"花子"_s, u"ｲﾉｳｴ"_s);
+    addPeriod(db, 1, Period{.kaigodo = 12});
+    addPeriod(db, 2, Period{.kaigodo = 12});
+    addSheet(db, 1, 201506, Sheet{.kaigodo = 13});
+    addSheet(db, 2, 201505, Sheet{});
+    addLine(db, 2, 201505, 3, 13, 100);
+    commit(db);
+    ScriptedPrompter p;
+    KyufuKanriListLogic copying(db.dm(), p), transferring(db.dm(), p);
+    QVERIFY(copying.setMonth(u"平成27年06月"_s));
+    QVERIFY(transferring.setMonth(u"平成27年06月"_s));
+    QCOMPARE(copying.countCopyTargets(), 1);
+    // Deleted as the recipient list deletes a recipient.
+    for (const QString &table : {u"M_RIYOUSYA"_s, u"M_RIYOUSYA_KAIGODO"_s, u"M_RIYOUSYA_SERVICE"_s,
+                                 u"M_RIYOUSYA_KOUHI"_s, u"M_RIYOUSYA_KEIGEN"_s})
+        exec(db, u"DELETE FROM "_s + table);
+    commit(db);
+
+    SilentProgress progress;
+    p.answers = {Prompter::IDYES};
+    QVERIFY(copying.copyMonth(progress));
+    QCOMPARE(p.log.last().kind, u"info"_s);
+    QCOMPARE(p.log.last().text, u"次の利用者は削除されているため複写しませんでした。\n\r井上　花子"_s);
+    QCOMPARE(db.scalar(u"SELECT COUNT(*) FROM R_KYUFU_MONTH WHERE KYUFU_MONTH = 201506 AND RIYOUSYA_ID = 2"_s), 0);
+    QCOMPARE(db.scalar(u"SELECT COUNT(*) FROM R_KYUFU_MEISAI WHERE KYUFU_MONTH = 201506"_s), 0);
+    QCOMPARE(db.scalar(u"SELECT COUNT(*) FROM KYUFU_MAXMONTH"_s), 0);
+    QVERIFY(copying.Rows.empty());
+
+    p.answers = {Prompter::IDYES};
+    QVERIFY(transferring.transfer(progress));
+    QCOMPARE(p.log.last().kind, u"info"_s);
+    QCOMPARE(p.log.last().text, u"次の利用者は削除されているため転記しませんでした。\n\r青木　一郎"_s);
+    QCOMPARE(db.scalar(u"SELECT KAIGODO FROM R_KYUFU_MONTH WHERE KYUFU_MONTH = 201506 AND RIYOUSYA_ID = 1"_s), 13);
+}
+
+// The other terminal stores a sheet of the month (its save not yet committed) while this one
+// copies last month's sheet of the same recipient: the copy waits for it, and once it is
+// committed the copy is refused in the office's words; nothing of it stays, and the list shows
+// the other terminal's sheet.
+void TestKyufuKanriListLogic::copyMeetsAnotherTerminalsNewSheet()
+{
+    if (TwoTerminals::server().isEmpty())
+        QSKIP("no Firebird server (MORVINT_TEST_SERVER unset)");
+    TestDatabase db;
+    for (int id = 1; id <= 2; ++id) {
+        addRecipient(db, id, u"氏"_s, QString::number(id), u"ｱ"_s + QString::number(id));
+        addPeriod(db, id, Period{.hihokensyaNo = u"000000000"_s + QString::number(id)});
+        addSheet(db, id, 201505, Sheet{});
+        addLine(db, id, 201505, 3, 13, 100 * id);
+    }
+    commit(db);
+    TwoTerminals office(db);
+    ScriptedPrompter p;
+    KyufuKanriListLogic l(office.second(), p);
+    QVERIFY(l.setMonth(u"平成27年06月"_s));
+    QCOMPARE(l.countCopyTargets(), 2);
+
+    TQuery held(office.first().DB_MORVINT);
+    held.SQL = QStringList{u"INSERT INTO R_KYUFU_MONTH (KYUFU_MONTH, RIYOUSYA_ID, SAKUSEI, NON_SERVICE_NO, TEKIYOU)"
+                           " VALUES (201506, 2, 1, 1, 'ほかの端末')"_s};
+    held.execSQL(); // not committed
+    SilentProgress progress;
+    p.answers = {Prompter::IDYES};
+    bool copied = true;
+    QVERIFY(office.whileWaiting(office.second(), u"INSERT INTO R_KYUFU_MONTH"_s, [&] { copied = l.copyMonth(progress); },
+                                [&] { office.first().IBTransaction1.commit(); }));
+    QVERIFY(!copied);
+    QCOMPARE(p.log.last().kind, u"error"_s);
+    QCOMPARE(p.log.last().text, u"ほかの端末で氏　2さんの給付管理票が登録されています。\n\r"
+                                "複写は行っていません。一覧を確かめてから、もう一度複写してください。"_s);
+    QCOMPARE(TwoTerminals::scalar(office.first(), u"SELECT COUNT(*) FROM R_KYUFU_MONTH WHERE KYUFU_MONTH = 201506"_s), 1);
+    QCOMPARE(TwoTerminals::scalar(office.first(), u"SELECT COUNT(*) FROM R_KYUFU_MONTH WHERE KYUFU_MONTH = 201506"
+                                                   " AND TEKIYOU = 'ほかの端末'"_s),
+             1);
+    QCOMPARE(TwoTerminals::scalar(office.first(), u"SELECT COUNT(*) FROM R_KYUFU_MEISAI WHERE KYUFU_MONTH = 201506"_s), 0);
+    QCOMPARE(TwoTerminals::scalar(office.first(), u"SELECT COUNT(*) FROM KYUFU_MAXMONTH"_s), 0);
+    QVERIFY(!rowOf(l, 1).hasSheet());
+    QVERIFY(rowOf(l, 2).Sinki);
+
+    // Copied again, the other terminal's sheet is kept and the rest is copied.
+    p.answers = {Prompter::IDYES};
+    QVERIFY(l.copyMonth(progress));
+    QCOMPARE(TwoTerminals::scalar(office.first(), u"SELECT COUNT(*) FROM R_KYUFU_MONTH WHERE KYUFU_MONTH = 201506"_s), 2);
+    QCOMPARE(TwoTerminals::scalar(office.first(), u"SELECT COUNT(*) FROM KYUFU_MAXMONTH WHERE KYUFU_MONTH = 201506"_s), 1);
 }
 
 QTEST_GUILESS_MAIN(TestKyufuKanriListLogic)

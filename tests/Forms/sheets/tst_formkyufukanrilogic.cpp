@@ -48,8 +48,15 @@ private slots:
     void printQueueHandling();
     void printStopsWhenSaveFails();
     void printRefusedRunRemovesQueueRow();
+    void pendingLineIsAskedFor_data();
+    void pendingLineIsAskedFor();
+    void backFromRecipientKeepsWhatWasTyped();
     // Two terminals on one server.
     void anotherTerminalsSaveShowsOnReload();
+    void headerSavedBeforeTheStampIsShown();
+    void firstSheetStoredByTwoTerminalsAtOnce();
+    void saveOfADeletedRecipientIsRefused_data();
+    void saveOfADeletedRecipientIsRefused();
     void newMonthIsRecordedWithItsFirstSheet();
     void twoTerminalsPrintOneSheet();
 };
@@ -992,6 +999,230 @@ void TestKyufuKanriLogic::twoTerminalsPrintOneSheet()
     QCOMPARE(b.readAll(), printed);
     QCOMPARE(TwoTerminals::scalar(office.second(), u"SELECT COUNT(*) FROM TEMP_KYUFU_CREATE"_s), 0);
     QCOMPARE(TwoTerminals::scalar(office.first(), u"SELECT COUNT(*) FROM TEMP_KYUFU_CREATE"_s), 0);
+}
+
+namespace {
+
+const QString PendingLineQuestion = u"次の項目が変更されています。\n\r１．サービス情報\n\r"
+                                    "確定していない情報は破棄されます。\n\rよろしいですか？"_s;
+
+// A line typed in the line inputs (サービス種類 61, 700 units) and not added.
+void typeLine(KyufuKanriLogic &l)
+{
+    QCOMPARE(l.chooseJigyousyo(0), KyufuKanriLogic::Focus::ServiceClass);
+    l.ServiceClassIndex = 0;
+    l.LineTani = u"700"_s;
+}
+
+} // namespace
+
+void TestKyufuKanriLogic::pendingLineIsAskedFor_data()
+{
+    QTest::addColumn<bool>("close");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("done");
+    QTest::newRow("登録, いいえ") << false << int(Prompter::IDNO) << false;
+    QTest::newRow("登録, はい") << false << int(Prompter::IDYES) << true;
+    QTest::newRow("閉じる, いいえ") << true << int(Prompter::IDNO) << false;
+    QTest::newRow("閉じる, はい") << true << int(Prompter::IDYES) << true;
+}
+
+// A line typed and not added with 追加: 登録 and 閉じる ask the recipient screen's question before
+// they drop it. いいえ keeps the screen and the line as typed; はい drops the line (登録 then saves
+// the sheet without it).
+void TestKyufuKanriLogic::pendingLineIsAskedFor()
+{
+    QFETCH(bool, close);
+    QFETCH(int, answer);
+    QFETCH(bool, done);
+    TestDatabase db;
+    seed(db);
+    ScriptedPrompter p;
+    KyufuKanriLogic l(db.dm(), p);
+    loaded(l, db.dm(), p);
+    QVERIFY(!l.linePending());
+    // A line loaded for 編集 and left as it is, is nothing pending.
+    l.loadLineForEdit(0);
+    QVERIFY(!l.linePending());
+    QVERIFY(l.closeQuery());
+    QVERIFY(p.log.isEmpty());
+    l.LineTani = u"1300"_s;
+    QVERIFY(l.linePending());
+    l.ClearServiceInputs();
+    l.EditLine = -1;
+
+    typeLine(l);
+    QVERIFY(l.linePending());
+    l.Rb72 = true; // a header change 登録 stores
+    // 閉じる asks first whether to save the changed header: いいえ.
+    p.answers = close ? QList<int>{Prompter::IDNO, answer} : QList<int>{answer};
+    const bool result = close ? l.closeQuery() : l.btnSaveClick();
+    QCOMPARE(result, done);
+    QStringList said = p.texts();
+    if (close)
+        QCOMPARE(said.takeFirst(), u"データは修正されています。登録して閉じますか？"_s);
+    QCOMPARE(said.value(0), PendingLineQuestion);
+    QCOMPARE(p.log[close ? 1 : 0].flags, 0);
+    QCOMPARE(storedLines(db), (QStringList{u"3/63/1200"_s, u"4/161/300"_s}));
+    if (!done) {
+        QCOMPARE(said.size(), 1);
+        QVERIFY(l.linePending());
+        QCOMPARE(l.LineTani, u"700"_s);
+        QCOMPARE(sheetRow(db)[u"NON_SERVICE_NO"_s].toInt(), 2);
+        return;
+    }
+    QVERIFY(!l.linePending());
+    QVERIFY(l.LineJigyousyoCode.isEmpty());
+    if (!close) {
+        QCOMPARE(said.mid(1), QStringList{u"登録しました。"_s});
+        QCOMPARE(sheetRow(db)[u"NON_SERVICE_NO"_s].toInt(), 1);
+    }
+}
+
+// Back from 利用者情報: what the masters hold now shows, but a field the clerk changed keeps what
+// was typed, however many times the clerk goes there and back.
+void TestKyufuKanriLogic::backFromRecipientKeepsWhatWasTyped()
+{
+    TestDatabase db;
+    seed(db);
+    ScriptedPrompter p;
+    KyufuKanriLogic l(db.dm(), p);
+    loaded(l, db.dm(), p);
+    l.SikyuGendo = u"4000"_s;
+    l.SakuseiCode = u"3"_s;
+    l.Rb72 = true;
+    l.Rb73 = false;
+    exec(db, u"UPDATE M_RIYOUSYA_KAIGODO SET HIHOKENSYA_NO = '0000000456', KAIGODO = 12 WHERE RIYOUSYA_ID = 1"_s);
+    commit(db);
+    for (int trip = 0; trip < 2; ++trip) {
+        KyufuKanriListLogic list(db.dm(), p);
+        list.KyufuMonth = Month;
+        TKyufuKanriRecord r;
+        QVERIFY(list.buildKyufuKanri(1, true, r));
+        l.backFromRiyousya(r);
+        QCOMPARE(l.HihokensyaNo, u"0000000456"_s);
+        QCOMPARE(l.KaigodoCode, u"12"_s); // not changed by the clerk: the masters' level
+        QCOMPARE(l.SikyuGendo, u"4000"_s);
+        QCOMPARE(l.SakuseiCode, u"3"_s);
+        QVERIFY(l.Rb72 && !l.Rb73);
+    }
+    QVERIFY(p.log.isEmpty());
+}
+
+// The sheet list read the header before the other terminal saved a 作成区分 and before the sheet
+// screen took its stamp: the screen shows the saved 作成区分, and its save of a line keeps it.
+void TestKyufuKanriLogic::headerSavedBeforeTheStampIsShown()
+{
+    if (TwoTerminals::server().isEmpty())
+        QSKIP("no Firebird server (MORVINT_TEST_SERVER unset)");
+    TestDatabase db;
+    seed(db); // 作成区分 修正
+    TwoTerminals office(db);
+    ScriptedPrompter p1, p2;
+    KyufuKanriListLogic list(office.second(), p2);
+    list.KyufuMonth = Month;
+    TKyufuKanriRecord r;
+    QVERIFY(list.buildKyufuKanri(1, false, r));
+    QCOMPARE(r.Sakusei, 2);
+
+    KyufuKanriLogic other(office.first(), p1);
+    loaded(other, office.first(), p1);
+    other.SakuseiCode = u"3"_s; // 取消
+    QVERIFY(other.btnSaveClick());
+
+    KyufuKanriLogic shown(office.second(), p2);
+    shown.FormCreate();
+    shown.LoadKyufuKanri(r, Month);
+    QCOMPARE(shown.SakuseiCode, u"3"_s);
+    shown.Lines[0].Tani = u"1500"_s;
+    shown.Modified = true;
+    QVERIFY(shown.btnSaveClick());
+    QCOMPARE(p2.texts(), QStringList{u"登録しました。"_s});
+    QCOMPARE(TwoTerminals::scalar(office.first(), u"SELECT SAKUSEI FROM R_KYUFU_MONTH WHERE RIYOUSYA_ID = 1 "
+                                                   "AND KYUFU_MONTH = 201506"_s),
+             3);
+    QCOMPARE(TwoTerminals::scalar(office.first(), u"SELECT MAX(KYUFU_TANI) FROM R_KYUFU_MEISAI WHERE RIYOUSYA_ID = 1 "
+                                                   "AND KYUFU_MONTH = 201506"_s),
+             1500);
+}
+
+// Both terminals store the first sheet of one recipient-month; the first one's save has written
+// and not yet committed when the second one's insert meets it. The second waits, and once the
+// first commits it is told in the words of a sheet stored elsewhere; the first one's sheet stays.
+void TestKyufuKanriLogic::firstSheetStoredByTwoTerminalsAtOnce()
+{
+    if (TwoTerminals::server().isEmpty())
+        QSKIP("no Firebird server (MORVINT_TEST_SERVER unset)");
+    TestDatabase db;
+    seed(db);
+    TwoTerminals office(db);
+    ScriptedPrompter p1, p2;
+    KyufuKanriLogic first(office.first(), p1), second(office.second(), p2);
+    loaded(first, office.first(), p1, 201507);
+    loaded(second, office.second(), p2, 201507);
+    first.Rb72 = true;
+    second.Rb73 = true;
+
+    TQuery held(office.first().DB_MORVINT);
+    held.SQL = QStringList{u"INSERT INTO R_KYUFU_MONTH (KYUFU_MONTH, RIYOUSYA_ID, SAKUSEI, NON_SERVICE_NO)"
+                           " VALUES (201507, 1, 0, 1)"_s};
+    held.execSQL(); // the first terminal's save, not committed
+    bool saved = true;
+    QVERIFY(office.whileWaiting(office.second(), u"INSERT INTO R_KYUFU_MONTH"_s, [&] { saved = second.btnSaveClick(); },
+                                [&] { office.first().IBTransaction1.commit(); }));
+    QVERIFY(!saved);
+    QCOMPARE(p2.texts(), QStringList{u"ほかの端末でこの給付管理票が登録されています。\n\rこの画面の内容は登録していません。"
+                                     "画面を閉じて開き直し、ほかの端末で登録された内容を確かめてから、もう一度入力してください。"_s});
+    QVERIFY(!second.Saved);
+    QVERIFY(second.Rb73);
+    QCOMPARE(TwoTerminals::scalar(office.first(), u"SELECT NON_SERVICE_NO FROM R_KYUFU_MONTH WHERE RIYOUSYA_ID = 1 "
+                                                   "AND KYUFU_MONTH = 201507"_s),
+             1);
+    QCOMPARE(TwoTerminals::scalar(office.first(), u"SELECT COUNT(*) FROM KYUFU_MAXMONTH"_s), 0);
+    QVERIFY(!office.second().IBTransaction1.inTransaction());
+}
+
+void TestKyufuKanriLogic::saveOfADeletedRecipientIsRefused_data()
+{
+    QTest::addColumn<bool>("onClose");
+    QTest::newRow("登録") << false;
+    QTest::newRow("閉じる") << true;
+}
+
+// The other terminal deletes the recipient (the recipient list's 削除, which keeps the sheets)
+// while this one has the sheet open: the save is refused in the office's words and nothing of it
+// is stored.
+void TestKyufuKanriLogic::saveOfADeletedRecipientIsRefused()
+{
+    QFETCH(bool, onClose);
+    if (TwoTerminals::server().isEmpty())
+        QSKIP("no Firebird server (MORVINT_TEST_SERVER unset)");
+    TestDatabase db;
+    seed(db);
+    TwoTerminals office(db);
+    ScriptedPrompter p;
+    KyufuKanriLogic l(office.second(), p);
+    loaded(l, office.second(), p);
+    for (const QString &table : {u"M_RIYOUSYA"_s, u"M_RIYOUSYA_KAIGODO"_s, u"M_RIYOUSYA_SERVICE"_s,
+                                 u"M_RIYOUSYA_KOUHI"_s, u"M_RIYOUSYA_KEIGEN"_s}) {
+        TQuery q(office.first().DB_MORVINT);
+        q.SQL = QStringList{u"DELETE FROM "_s + table + u" WHERE RIYOUSYA_ID = 1"_s};
+        q.execSQL();
+    }
+    office.first().IBTransaction1.commit();
+
+    l.Lines[0].Tani = u"1500"_s;
+    l.Modified = true;
+    if (onClose)
+        p.answers = {Prompter::IDYES};
+    QVERIFY(!(onClose ? l.closeQuery() : l.btnSaveClick()));
+    QCOMPARE(p.log.last().kind, u"error"_s);
+    QCOMPARE(p.log.last().text, u"この給付管理票の利用者は削除されています。\n\r"
+                                "この画面の内容は登録していません。画面を閉じて一覧を確かめてください。"_s);
+    QVERIFY(!l.Saved);
+    QCOMPARE(TwoTerminals::scalar(office.first(), u"SELECT MAX(KYUFU_TANI) FROM R_KYUFU_MEISAI WHERE RIYOUSYA_ID = 1"_s),
+             1200);
+    QCOMPARE(TwoTerminals::scalar(office.first(), u"SELECT COUNT(*) FROM KYUFU_MAXMONTH"_s), 0);
 }
 
 QTEST_GUILESS_MAIN(TestKyufuKanriLogic)

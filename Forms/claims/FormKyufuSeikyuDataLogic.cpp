@@ -425,6 +425,11 @@ void KyufuSeikyuDataLogic::Calculate()
             m_prompter.ShowErrorMessage(text(SelectToCalc));
             return;
         }
+        // The list shows what was there when it was read: no claim for what is gone since.
+        if (const QString gone = goneRefusal(); !gone.isEmpty()) {
+            m_prompter.ShowErrorMessage(gone);
+            return;
+        }
         if (!payersKnown() || !confirmLaterReformMonths({KyufuMonth}))
             return;
         if (m_prompter.ShowYesNoMessage(text(AskCalc), Prompter::MB_DEFBUTTON2) != Prompter::IDYES)
@@ -572,21 +577,50 @@ QString KyufuSeikyuDataLogic::tickedName(int riyousyaId, const TQuery &q) const
     return onScreen != Rows.cend() ? onScreen->NoticeName : noticeName(q);
 }
 
+QString KyufuSeikyuDataLogic::goneRefusal()
+{
+    // A recipient whose sheet or whose own record is gone since the list was read (another
+    // terminal deleted it) would drop out of the claim without a word: named as the list showed
+    // them.
+    QStringList sheetGone, recipientGone;
+    TQuery q(m_dm.DB_MORVINT);
+    q.SQL << u"SELECT"_s << u"  P_RIYOUSYA.RIYOUSYA_ID,"_s << u"  M_RIYOUSYA.RIYOUSYA_ID AS MASTER_RIYOUSYA_ID,"_s
+          << u"  M_RIYOUSYA.RIYOUSYA_NAME1,"_s << u"  M_RIYOUSYA.RIYOUSYA_NAME2,"_s << u"  M_RIYOUSYA.RIYOUSYA_KANA1,"_s
+          << u"  M_RIYOUSYA.RIYOUSYA_KANA2,"_s << u"  R_KYUFU_MONTH.RIYOUSYA_ID AS SHEET_RIYOUSYA_ID"_s << u"FROM"_s
+          << u"  P_RIYOUSYA"_s << u"  LEFT JOIN M_RIYOUSYA ON P_RIYOUSYA.RIYOUSYA_ID = M_RIYOUSYA.RIYOUSYA_ID"_s
+          << u"  LEFT JOIN R_KYUFU_MONTH ON (P_RIYOUSYA.RIYOUSYA_ID = R_KYUFU_MONTH.RIYOUSYA_ID)"_s
+          << u"    AND (R_KYUFU_MONTH.KYUFU_MONTH = :KYUFU_MONTH)"_s << u"ORDER BY"_s << u"  P_RIYOUSYA.PRINT_NO"_s;
+    q.bind(u"KYUFU_MONTH"_s, KyufuMonth);
+    for (q.open(); !q.eof(); q.next()) {
+        const int id = q.fieldByName(u"RIYOUSYA_ID"_s).asInteger();
+        if (q.fieldByName(u"MASTER_RIYOUSYA_ID"_s).isNull())
+            recipientGone << tickedName(id, q);
+        else if (q.fieldByName(u"SHEET_RIYOUSYA_ID"_s).isNull())
+            sheetGone << tickedName(id, q);
+    }
+    q.close();
+    QStringList refusals;
+    if (!recipientGone.isEmpty())
+        refusals << namedRecipients(text(RecipientGone), recipientGone);
+    if (!sheetGone.isEmpty())
+        refusals << namedRecipients(text(SheetGone), sheetGone);
+    return refusals.join(u"\n\r\n\r"_s);
+}
+
 QString KyufuSeikyuDataLogic::calculationRefusal()
 {
+    if (const QString gone = goneRefusal(); !gone.isEmpty())
+        return gone;
     const TKyufuSeikyuCalc calc(m_dm, KyufuMonth, SeikyuMode, *JigyousyoId(), ServiceClass());
 
     // A ticked recipient without a claim of the month would be missing from the file and the
     // forms, beside the others. When the sheet's care level is one the fee is not for, 請求計算
-    // left the recipient out and will again: only the tick can go. A recipient whose sheet or
-    // whose own record is gone since the list was read (another terminal deleted it) would drop
-    // out of the file without a word: named as the list showed them.
-    QStringList uncalculated, notForLevel, sheetGone, recipientGone;
+    // left the recipient out and will again: only the tick can go.
+    QStringList uncalculated, notForLevel;
     {
         TQuery q(m_dm.DB_MORVINT);
-        q.SQL << u"SELECT"_s << u"  P_RIYOUSYA.RIYOUSYA_ID AS TICKED_RIYOUSYA_ID,"_s
-              << u"  M_RIYOUSYA.RIYOUSYA_ID AS MASTER_RIYOUSYA_ID,"_s << u"  M_RIYOUSYA.RIYOUSYA_NAME1,"_s
-              << u"  M_RIYOUSYA.RIYOUSYA_NAME2,"_s << u"  M_RIYOUSYA.RIYOUSYA_KANA1,"_s << u"  M_RIYOUSYA.RIYOUSYA_KANA2,"_s
+        q.SQL << u"SELECT"_s << u"  M_RIYOUSYA.RIYOUSYA_NAME1,"_s << u"  M_RIYOUSYA.RIYOUSYA_NAME2,"_s
+              << u"  M_RIYOUSYA.RIYOUSYA_KANA1,"_s << u"  M_RIYOUSYA.RIYOUSYA_KANA2,"_s
               << u"  R_KYUFU_MONTH.RIYOUSYA_ID AS SHEET_RIYOUSYA_ID,"_s << u"  R_KYUFU_MONTH.KAIGODO,"_s
               << u"  R_KYUFU_SEIKYU.RIYOUSYA_ID AS SEIKYU_RIYOUSYA_ID"_s << u"FROM"_s << u"  P_RIYOUSYA"_s
               << u"  LEFT JOIN M_RIYOUSYA ON P_RIYOUSYA.RIYOUSYA_ID = M_RIYOUSYA.RIYOUSYA_ID"_s
@@ -598,12 +632,7 @@ QString KyufuSeikyuDataLogic::calculationRefusal()
         q.bind(u"KYUFU_MONTH"_s, KyufuMonth).bind(u"KYUFU_MONTH2"_s, KyufuMonth);
         for (q.open(); !q.eof(); q.next()) {
             const int kaigodo = q.fieldByName(u"KAIGODO"_s).asInteger();
-            const int ticked = q.fieldByName(u"TICKED_RIYOUSYA_ID"_s).asInteger();
-            if (q.fieldByName(u"MASTER_RIYOUSYA_ID"_s).isNull())
-                recipientGone << tickedName(ticked, q);
-            else if (q.fieldByName(u"SHEET_RIYOUSYA_ID"_s).isNull())
-                sheetGone << tickedName(ticked, q);
-            else if (!calc.ClaimsFor(kaigodo))
+            if (!q.fieldByName(u"SHEET_RIYOUSYA_ID"_s).isNull() && !calc.ClaimsFor(kaigodo))
                 notForLevel << noticeName(q) + u"（"_s + kaigodoName(kaigodo) + u"）"_s;
             else if (q.fieldByName(u"SEIKYU_RIYOUSYA_ID"_s).isNull())
                 uncalculated << noticeName(q);
@@ -611,10 +640,6 @@ QString KyufuSeikyuDataLogic::calculationRefusal()
         q.close();
     }
     QStringList refusals;
-    if (!recipientGone.isEmpty())
-        refusals << namedRecipients(text(RecipientGone), recipientGone);
-    if (!sheetGone.isEmpty())
-        refusals << namedRecipients(text(SheetGone), sheetGone);
     if (!notForLevel.isEmpty())
         refusals << namedRecipients(feeForLevels(calc) + text(UntickForLevel), notForLevel);
     if (!uncalculated.isEmpty())

@@ -146,11 +146,15 @@ private:
     bool createFile(const QString &path, int media, const std::function<bool()> &check);
     // The stored claims of the ticked recipients (P_RIYOUSYA) against what 請求計算 would store
     // now from their sheets, the mode, the establishment and the ticks on screen. When a ticked
-    // recipient has no claim, or a claim differs, or its sheet or its recipient is gone, the
-    // refusal names those recipients: the file and the forms would otherwise leave them out
+    // recipient has no claim, or a claim differs, or its sheet or its recipient is gone
+    // (goneRefusal), the refusal names those recipients: the file and the forms would otherwise leave them out
     // without a word. A claim of a recipient who has no one to be claimed from (payersKnown) is
     // refused the same way. Empty: up to date.
     QString calculationRefusal();
+    // The ticked recipients (P_RIYOUSYA) whose sheet of the month, or whose own record, is gone
+    // since the list was read, named as the list showed them; empty when none. 請求計算 refuses
+    // them too.
+    QString goneRefusal();
     // The check データ作成 and the forms run in the view they read the claims in: false after the
     // refusal is said (the working window closed first when *waiting says it is shown).
     std::function<bool()> calculationCheck(bool *waiting = nullptr);

@@ -709,7 +709,7 @@ void TestKyufuSeikyuDataLogic::anotherTerminalsSheetChangeStopsTheFile()
 // deletes it, or deletes 青木 from the recipient list, and commits: while this terminal's clerk
 // reads the later-reform question of データ作成 (from April 2018), or before the click. The file is
 // checked and read in one view taken after the answer: it names 青木 and is not written, nothing
-// is logged, and the forms refuse the same way.
+// is logged, and the forms refuse the same way, as does 請求計算 of a sheet or recipient gone.
 void TestKyufuSeikyuDataLogic::changeAtTheQuestionOrGoneSheetStopsTheFile_data()
 {
     QTest::addColumn<int>("month");
@@ -792,6 +792,13 @@ void TestKyufuSeikyuDataLogic::changeAtTheQuestionOrGoneSheetStopsTheFile()
     QCOMPARE(m_prompter.texts(), QStringList(3, named));
     QVERIFY(m_reports.shown.isEmpty());
     QVERIFY(!QFile::exists(WorkDataFolder + logic().WorkFileName()));
+
+    // 請求計算 of the list as shown stores no claim for what is gone, and asks nothing first.
+    if (change != u"七の三"_s) {
+        m_prompter.log.clear();
+        logic().Calculate();
+        QCOMPARE(m_prompter.texts(), QStringList{named});
+    }
 }
 
 // A recipient deleted from the recipient list keeps the sheets, as its question says, and they

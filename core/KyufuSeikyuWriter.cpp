@@ -5,6 +5,7 @@
 #include "FbDatabase.h"
 #include "JigyousyoLookup.h"
 #include "JigyousyoTanka.h"
+#include "OneView.h"
 #include "Prompter.h"
 #include "ReformMonths.h"
 #include "SubmissionFile.h"
@@ -390,15 +391,24 @@ void SummarizeKyufuSeikyu(const TKyufuSeikyu &Seikyu, const QString &KyufuMonth,
 namespace {
 
 TClaimRun runSeikyu(TDM1 &Dm, const QString &FileName, int JigyousyoId, int KyufuMonth, int SeikyuMonth, int Media,
-                    Variant variant, Prompter &prompter)
+                    Variant variant, Prompter &prompter, const std::function<bool()> &check)
 {
     TClaimRun run;
     TTransaction &tr = Dm.IBTransaction1;
-    if (tr.inTransaction())
-        tr.commit();
-    // The file's rows and the log's are read by two statements: one view of the database for
-    // both, or another terminal's 請求計算 between them would log a recipient the file lacks.
-    tr.startTransaction(TTransaction::Isolation::Snapshot);
+    // The screen's check, the file's rows and the log's are read by several statements: one view
+    // of the database for all, or another terminal's 請求計算 or sheet saved between them would
+    // reach the file unchecked, or log a recipient the file lacks.
+    TOneView view(Dm, check);
+    if (!view.passed()) {
+        // The check said why. No form may print an older work copy instead.
+        run.Outcome = ClaimRunOutcome::Refused;
+        if (Media == MediaWorkCopy) {
+            run.Message = TryRemoveWorkCopy(FileName);
+            if (!run.Message.isEmpty())
+                run.Outcome = ClaimRunOutcome::Failed;
+        }
+        return run;
+    }
 
     TKyufuSeikyu seikyu;
     seikyu.JigyousyoId = JigyousyoId;
@@ -430,7 +440,7 @@ TClaimRun runSeikyu(TDM1 &Dm, const QString &FileName, int JigyousyoId, int Kyuf
     auto abandon = [&](ClaimRunOutcome outcome, const QString &message) {
         main.close();
         jigyousyo.close();
-        tr.rollbackQuietly();
+        view.rollback();
         run.Outcome = outcome;
         run.Message = message;
         if (Media == MediaWorkCopy) {
@@ -529,14 +539,13 @@ TClaimRun runSeikyu(TDM1 &Dm, const QString &FileName, int JigyousyoId, int Kyuf
     case WriteResult::Written:
         jigyousyo.close();
         try {
-            tr.commit();
+            view.commit();
         } catch (const std::exception &e) {
             // The file is there but its log is not: say so rather than pretend it all worked.
             const QString reason = errorText(e);
             prompter.ShowErrorMessage(QString::fromUtf16(KokuhoSeikyuFailedText) + u"\n\r"_s + reason);
             run.Outcome = ClaimRunOutcome::Failed;
             run.Message = reason;
-            tr.rollbackQuietly();
             return run;
         }
         run.Outcome = ClaimRunOutcome::Written;
@@ -602,29 +611,30 @@ QString NoKouhiJyukyuNoText(const QString &Label, int KyufuMonth, int Law, const
 }
 
 TClaimRun CreateKyufuSeikyuData(TDM1 &Dm, const QString &FileName, int JigyousyoId, int KyufuMonth, int SeikyuMonth,
-                                int Media, Prompter &prompter)
+                                int Media, Prompter &prompter, const std::function<bool()> &Check)
 {
-    return runSeikyu(Dm, FileName, JigyousyoId, KyufuMonth, SeikyuMonth, Media, Variant::Before200904, prompter);
+    return runSeikyu(Dm, FileName, JigyousyoId, KyufuMonth, SeikyuMonth, Media, Variant::Before200904, prompter, Check);
 }
 
 TClaimRun CreateKyufuSeikyuData200904(TDM1 &Dm, const QString &FileName, int JigyousyoId, int KyufuMonth,
-                                      int SeikyuMonth, int Media, int Kind, Prompter &prompter)
+                                      int SeikyuMonth, int Media, int Kind, Prompter &prompter,
+                                      const std::function<bool()> &Check)
 {
     return runSeikyu(Dm, FileName, JigyousyoId, KyufuMonth, SeikyuMonth, Media,
-                     Kind == SeikyuModeJigyou ? Variant::Jigyou : Variant::Kaigo, prompter);
+                     Kind == SeikyuModeJigyou ? Variant::Jigyou : Variant::Kaigo, prompter, Check);
 }
 
 TClaimRun RunKyufuSeikyuData(TDM1 &dm, const SubmissionRun &run, Prompter &prompter, const Clock &)
 {
     if (run.KyufuMonth < Reform200904)
         return CreateKyufuSeikyuData(dm, run.FileName, run.JigyousyoId, run.KyufuMonth, run.SeikyuMonth, run.Media,
-                                     prompter);
+                                     prompter, run.Check);
     return CreateKyufuSeikyuData200904(dm, run.FileName, run.JigyousyoId, run.KyufuMonth, run.SeikyuMonth, run.Media,
-                                       SeikyuModeKaigo, prompter);
+                                       SeikyuModeKaigo, prompter, run.Check);
 }
 
 TClaimRun RunJigyouSeikyuData(TDM1 &dm, const SubmissionRun &run, Prompter &prompter, const Clock &)
 {
     return CreateKyufuSeikyuData200904(dm, run.FileName, run.JigyousyoId, run.KyufuMonth, run.SeikyuMonth, run.Media,
-                                       SeikyuModeJigyou, prompter);
+                                       SeikyuModeJigyou, prompter, run.Check);
 }

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 
 class Clock;
 class Prompter;
@@ -71,6 +72,10 @@ struct SubmissionRun
     int KyufuMonth = 0;
     int SeikyuMonth = 0;
     int Media = 0; // MediaWorkCopy, MediaTransmission, MediaFloppy (SubmissionFile.h)
+    // What the screen checks of the rows before they are read (it says itself why it refuses);
+    // the run calls it in the view of the database it reads and logs in (TOneView, OneView.h), so
+    // that nothing committed after the check reaches the file. False: the run is Refused.
+    std::function<bool()> Check = {};
 };
 
 // Dm: the database the run reads and logs to.

@@ -16,6 +16,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class Clock;
 class Prompter;
 class TDM1;
@@ -94,13 +96,16 @@ TClaimRun CreateKyufuKanriData(TDM1 &Dm, const QString &FileName, int RiyousyaId
 // cannot price for the month is refused with its message before anything is written. No data
 // record (recipients not yet calculated): an information box, no file. Database errors while
 // reading propagate after the rollback.
+// Check (SubmissionRun::Check) runs first in the view the rows are read and logged in (TOneView,
+// OneView.h); when it refuses, nothing is read or written and the run is Refused.
 TClaimRun CreateKyufuSeikyuData(TDM1 &Dm, const QString &FileName, int JigyousyoId, int KyufuMonth, int SeikyuMonth,
-                                int Media, Prompter &prompter);
+                                int Media, Prompter &prompter, const std::function<bool()> &Check = {});
 
 // From 200904: Kind SeikyuModeKaigo care-benefit claim ("7111" + "8125"), Kind SeikyuModeJigyou
 // comprehensive-programme claim ("71R": "7113" + "8171") (SubmissionFileTypes.h). As CreateKyufuSeikyuData otherwise.
 TClaimRun CreateKyufuSeikyuData200904(TDM1 &Dm, const QString &FileName, int JigyousyoId, int KyufuMonth,
-                                      int SeikyuMonth, int Media, int Kind, Prompter &prompter);
+                                      int SeikyuMonth, int Media, int Kind, Prompter &prompter,
+                                      const std::function<bool()> &Check = {});
 
 // The runs of the submission-file types (SubmissionFileTypes.h), one signature for all: "821"
 // (CreateKyufuKanriData), "711" (CreateKyufuSeikyuData before 200904, else

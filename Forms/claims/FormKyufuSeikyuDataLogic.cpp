@@ -9,6 +9,7 @@
 #include "JigyousyoTanka.h"
 #include "KyufuSeikyuCalc.h"
 #include "MorvintError.h"
+#include "OneView.h"
 #include "Prompter.h"
 #include "ReformMonths.h"
 #include "SubmissionFile.h"
@@ -164,7 +165,9 @@ void KyufuSeikyuDataLogic::LoadList()
     q.SQL << u"  M_RIYOUSYA.RIYOUSYA_CODE,"_s << u"  M_RIYOUSYA.RIYOUSYA_NAME1,"_s << u"  M_RIYOUSYA.RIYOUSYA_NAME2,"_s
           << u"  M_RIYOUSYA.RIYOUSYA_KANA1,"_s << u"  M_RIYOUSYA.RIYOUSYA_KANA2,"_s << u"  M_RIYOUSYA.RIYOUSYA_SEX"_s
           << u"FROM"_s << u"  R_KYUFU_MONTH"_s
-          << u"    LEFT JOIN M_RIYOUSYA ON R_KYUFU_MONTH.RIYOUSYA_ID = M_RIYOUSYA.RIYOUSYA_ID"_s
+          // The sheets of a recipient deleted from the recipient list stay, and are claimed no
+          // more: the list, 請求計算, the file and the forms read only the recipients still kept.
+          << u"    INNER JOIN M_RIYOUSYA ON R_KYUFU_MONTH.RIYOUSYA_ID = M_RIYOUSYA.RIYOUSYA_ID"_s
           << u"    LEFT JOIN R_KYUFU_SEIKYU ON"_s << u"      (R_KYUFU_MONTH.RIYOUSYA_ID = R_KYUFU_SEIKYU.RIYOUSYA_ID)"_s
           << u"      AND (R_KYUFU_MONTH.KYUFU_MONTH = R_KYUFU_SEIKYU.SEIKYU_MONTH)"_s << u"WHERE"_s
           << u"  KYUFU_MONTH = :KYUFU_MONTH"_s;
@@ -422,6 +425,11 @@ void KyufuSeikyuDataLogic::Calculate()
             m_prompter.ShowErrorMessage(text(SelectToCalc));
             return;
         }
+        // The list shows what was there when it was read: no claim for what is gone since.
+        if (const QString gone = goneRefusal(); !gone.isEmpty()) {
+            m_prompter.ShowErrorMessage(gone);
+            return;
+        }
         if (!payersKnown() || !confirmLaterReformMonths({KyufuMonth}))
             return;
         if (m_prompter.ShowYesNoMessage(text(AskCalc), Prompter::MB_DEFBUTTON2) != Prompter::IDYES)
@@ -460,11 +468,11 @@ void KyufuSeikyuDataLogic::Calculate()
     }
 }
 
-bool KyufuSeikyuDataLogic::createFile(const QString &path, int media)
+bool KyufuSeikyuDataLogic::createFile(const QString &path, int media, const std::function<bool()> &check)
 {
     const TClaimRun run = SeikyuFileType(KyufuMonth, SeikyuMode)
-                              .Write(m_dm, {path, -1, *JigyousyoId(), KyufuMonth, SeikyuMonth, media}, m_prompter,
-                                     m_clock);
+                              .Write(m_dm, {path, -1, *JigyousyoId(), KyufuMonth, SeikyuMonth, media, check},
+                                     m_prompter, m_clock);
     // A work copy is written without a word; its failure must still be said.
     if (media == MediaWorkCopy && run.Outcome == ClaimRunOutcome::Failed)
         m_prompter.ShowErrorMessage(QString::fromUtf16(KokuhoSeikyuFailedText)
@@ -500,16 +508,22 @@ QString KyufuSeikyuDataLogic::WithoutPayerName(const QString &name, const QStrin
 
 bool KyufuSeikyuDataLogic::refusePayers(const QStringList &withoutPayer, const QStringList &beforeLaw)
 {
+    const QString refusal = payerRefusal(withoutPayer, beforeLaw);
+    if (refusal.isEmpty())
+        return false;
+    m_prompter.ShowErrorMessage(refusal);
+    return true;
+}
+
+QString KyufuSeikyuDataLogic::payerRefusal(const QStringList &withoutPayer, const QStringList &beforeLaw) const
+{
     QStringList refusals;
     if (!withoutPayer.isEmpty())
         refusals << namedRecipients(QString::fromUtf16(NoKouhiPayerList), withoutPayer) + u"\n\r"_s
                         + QString::fromUtf16(NoKouhiPayerAction);
     if (!beforeLaw.isEmpty())
         refusals << namedRecipients(KouhiBeforeLawList(KyufuMonth), beforeLaw) + u"\n\r"_s + KouhiBeforeLawAction();
-    if (refusals.isEmpty())
-        return false;
-    m_prompter.ShowErrorMessage(refusals.join(u"\n\r\n\r"_s));
-    return true;
+    return refusals.join(u"\n\r\n\r"_s);
 }
 
 bool KyufuSeikyuDataLogic::payersKnown()
@@ -541,8 +555,62 @@ QString KyufuSeikyuDataLogic::kaigodoName(int code) const
     return name.isEmpty() ? text(NoLevel) : name;
 }
 
-bool KyufuSeikyuDataLogic::calculationsUpToDate()
+std::function<bool()> KyufuSeikyuDataLogic::calculationCheck(bool *waiting)
 {
+    return [this, waiting] {
+        const QString refusal = calculationRefusal();
+        if (refusal.isEmpty())
+            return true;
+        if (waiting && *waiting) {
+            m_wait.closeWait();
+            *waiting = false;
+        }
+        m_prompter.ShowErrorMessage(refusal);
+        return false;
+    };
+}
+
+QString KyufuSeikyuDataLogic::tickedName(int riyousyaId, const TQuery &q) const
+{
+    const auto onScreen = std::find_if(Rows.cbegin(), Rows.cend(),
+                                       [&](const ListRow &r) { return r.RiyousyaId == riyousyaId; });
+    return onScreen != Rows.cend() ? onScreen->NoticeName : noticeName(q);
+}
+
+QString KyufuSeikyuDataLogic::goneRefusal()
+{
+    // A recipient whose sheet or whose own record is gone since the list was read (another
+    // terminal deleted it) would drop out of the claim without a word: named as the list showed
+    // them.
+    QStringList sheetGone, recipientGone;
+    TQuery q(m_dm.DB_MORVINT);
+    q.SQL << u"SELECT"_s << u"  P_RIYOUSYA.RIYOUSYA_ID,"_s << u"  M_RIYOUSYA.RIYOUSYA_ID AS MASTER_RIYOUSYA_ID,"_s
+          << u"  M_RIYOUSYA.RIYOUSYA_NAME1,"_s << u"  M_RIYOUSYA.RIYOUSYA_NAME2,"_s << u"  M_RIYOUSYA.RIYOUSYA_KANA1,"_s
+          << u"  M_RIYOUSYA.RIYOUSYA_KANA2,"_s << u"  R_KYUFU_MONTH.RIYOUSYA_ID AS SHEET_RIYOUSYA_ID"_s << u"FROM"_s
+          << u"  P_RIYOUSYA"_s << u"  LEFT JOIN M_RIYOUSYA ON P_RIYOUSYA.RIYOUSYA_ID = M_RIYOUSYA.RIYOUSYA_ID"_s
+          << u"  LEFT JOIN R_KYUFU_MONTH ON (P_RIYOUSYA.RIYOUSYA_ID = R_KYUFU_MONTH.RIYOUSYA_ID)"_s
+          << u"    AND (R_KYUFU_MONTH.KYUFU_MONTH = :KYUFU_MONTH)"_s << u"ORDER BY"_s << u"  P_RIYOUSYA.PRINT_NO"_s;
+    q.bind(u"KYUFU_MONTH"_s, KyufuMonth);
+    for (q.open(); !q.eof(); q.next()) {
+        const int id = q.fieldByName(u"RIYOUSYA_ID"_s).asInteger();
+        if (q.fieldByName(u"MASTER_RIYOUSYA_ID"_s).isNull())
+            recipientGone << tickedName(id, q);
+        else if (q.fieldByName(u"SHEET_RIYOUSYA_ID"_s).isNull())
+            sheetGone << tickedName(id, q);
+    }
+    q.close();
+    QStringList refusals;
+    if (!recipientGone.isEmpty())
+        refusals << namedRecipients(text(RecipientGone), recipientGone);
+    if (!sheetGone.isEmpty())
+        refusals << namedRecipients(text(SheetGone), sheetGone);
+    return refusals.join(u"\n\r\n\r"_s);
+}
+
+QString KyufuSeikyuDataLogic::calculationRefusal()
+{
+    if (const QString gone = goneRefusal(); !gone.isEmpty())
+        return gone;
     const TKyufuSeikyuCalc calc(m_dm, KyufuMonth, SeikyuMode, *JigyousyoId(), ServiceClass());
 
     // A ticked recipient without a claim of the month would be missing from the file and the
@@ -576,10 +644,8 @@ bool KyufuSeikyuDataLogic::calculationsUpToDate()
         refusals << namedRecipients(feeForLevels(calc) + text(UntickForLevel), notForLevel);
     if (!uncalculated.isEmpty())
         refusals << namedRecipients(text(NotCalculated), uncalculated);
-    if (!refusals.isEmpty()) {
-        m_prompter.ShowErrorMessage(refusals.join(u"\n\r\n\r"_s));
-        return false;
-    }
+    if (!refusals.isEmpty())
+        return refusals.join(u"\n\r\n\r"_s);
 
     // Without a price the amounts are not compared: the writer refuses the establishment itself.
     const TJigyousyoTanka price = ReadJigyousyoTanka(m_dm, *JigyousyoId(), KyufuMonth);
@@ -633,12 +699,12 @@ bool KyufuSeikyuDataLogic::calculationsUpToDate()
         stale << noticeName(q);
     }
     q.close();
-    if (refusePayers(withoutPayer, beforeLaw))
-        return false;
+    const QString payers = payerRefusal(withoutPayer, beforeLaw);
+    if (!payers.isEmpty())
+        return payers;
     if (stale.isEmpty())
-        return true;
-    m_prompter.ShowErrorMessage(namedRecipients(text(onlyAmounts ? CalcAgain : CalcStale), stale));
-    return false;
+        return QString();
+    return namedRecipients(text(onlyAmounts ? CalcAgain : CalcStale), stale);
 }
 
 void KyufuSeikyuDataLogic::WriteSubmissionFile()
@@ -661,11 +727,10 @@ void KyufuSeikyuDataLogic::WriteSubmissionFile()
             m_prompter.ShowErrorMessage(text(SelectToCreate));
             return;
         }
-        if (!calculationsUpToDate())
-            return;
         if (!confirmLaterReformMonths({KyufuMonth}))
             return;
-        createFile(path, Densou ? MediaTransmission : MediaFloppy);
+        // Checked in the view the file is read in, after the clerk's last answer.
+        createFile(path, Densou ? MediaTransmission : MediaFloppy, calculationCheck());
     } catch (const std::exception &e) {
         showError(e);
     }
@@ -680,12 +745,11 @@ void KyufuSeikyuDataLogic::printForm(const QString &nothingTicked, bool withWait
             m_prompter.ShowErrorMessage(nothingTicked);
             return;
         }
-        if (!calculationsUpToDate())
-            return;
         if (withWait)
             m_wait.showWait(text(Creating));
-        const bool written = createFile(WorkDataFolder + WorkFileName(), MediaWorkCopy);
-        if (withWait)
+        bool waiting = withWait;
+        const bool written = createFile(WorkDataFolder + WorkFileName(), MediaWorkCopy, calculationCheck(&waiting));
+        if (waiting)
             m_wait.closeWait();
         if (written)
             m_reports.ShowForm(ClaimReports::Form(form), KyufuMonth);
@@ -714,9 +778,10 @@ void KyufuSeikyuDataLogic::PrintClaimList()
             m_prompter.ShowErrorMessage(text(SelectToPrint7));
             return;
         }
-        if (!calculationsUpToDate())
-            return;
-        m_reports.ShowSeikyuList(*JigyousyoId(), KyufuMonth, SeikyuMonth);
+        // The list reads the claims in the view they were checked in; it keeps what it read.
+        const TOneView view(m_dm, calculationCheck());
+        if (view.passed())
+            m_reports.ShowSeikyuList(*JigyousyoId(), KyufuMonth, SeikyuMonth);
     } catch (const std::exception &e) {
         showError(e);
     }

@@ -24,6 +24,7 @@ class Clock;
 class Prompter;
 class TDM1;
 class TKyufuSeikyuCalc;
+class TQuery;
 struct TSeikyuCalcRow;
 
 class KyufuSeikyuDataLogic : public SubmissionDataLogic
@@ -140,14 +141,26 @@ private:
     bool hasDataRows(const QString &ending);
     bool hasJigyousyo();
     QVector<TSeikyuCalcRow> calcRows() const;
-    // Writes the claim file (or a work copy with MediaWorkCopy); true when it was written.
-    bool createFile(const QString &path, int media);
+    // Writes the claim file (or a work copy with MediaWorkCopy); true when it was written. The
+    // writer runs Check in the view it reads the file's rows in (SubmissionRun::Check).
+    bool createFile(const QString &path, int media, const std::function<bool()> &check);
     // The stored claims of the ticked recipients (P_RIYOUSYA) against what 請求計算 would store
     // now from their sheets, the mode, the establishment and the ticks on screen. When a ticked
-    // recipient has no claim, or a claim differs, it names those recipients and returns false:
-    // the file and the forms would otherwise leave them out without a word. A claim of a
-    // recipient who has no one to be claimed from (payersKnown) is refused the same way.
-    bool calculationsUpToDate();
+    // recipient has no claim, or a claim differs, or its sheet or its recipient is gone
+    // (goneRefusal), the refusal names those recipients: the file and the forms would otherwise leave them out
+    // without a word. A claim of a recipient who has no one to be claimed from (payersKnown) is
+    // refused the same way. Empty: up to date.
+    QString calculationRefusal();
+    // The ticked recipients (P_RIYOUSYA) whose sheet of the month, or whose own record, is gone
+    // since the list was read, named as the list showed them; empty when none. 請求計算 refuses
+    // them too.
+    QString goneRefusal();
+    // The check データ作成 and the forms run in the view they read the claims in: false after the
+    // refusal is said (the working window closed first when *waiting says it is shown).
+    std::function<bool()> calculationCheck(bool *waiting = nullptr);
+    // The name a ticked recipient of the list goes by in the messages (Q: a row that reads
+    // M_RIYOUSYA's names, for one not on the list).
+    QString tickedName(int riyousyaId, const TQuery &q) const;
     // The first line, then the names given (at most StaleNamesShown, the rest counted).
     QString namedRecipients(const QString &first, const QStringList &names) const;
     // A ticked recipient without care insurance whose sheet names no payer of law 12 or 25 has no
@@ -158,6 +171,7 @@ private:
     // Says, in one message, the recipients without a payer to claim from and those whose sheet
     // names law 25 for a month before that law began; true when it named any.
     bool refusePayers(const QStringList &withoutPayer, const QStringList &beforeLaw);
+    QString payerRefusal(const QStringList &withoutPayer, const QStringList &beforeLaw) const;
     static QString WithoutPayerName(const QString &name, const QString &kouhiFutanNo);
     // "介護予防支援費は" + the care levels the fee of the month and mode is for.
     QString feeForLevels(const TKyufuSeikyuCalc &calc) const;
@@ -204,4 +218,10 @@ inline const char16_t *const NotForLevel = u"の利用者にだけ請求でき�
 inline const char16_t *const UntickForLevel =
     u"の利用者にだけ請求できます。\n\r次の利用者は要介護度により請求計算の対象外のため、選択を外してください。";
 inline const char16_t *const NoLevel = u"要介護度なし";
+// Ticked recipients whose sheet of the month, or whose own record, was deleted since the list was
+// read (at データ作成 and the forms).
+inline const char16_t *const SheetGone =
+    u"給付管理票が削除されている利用者が含まれています。\n\r画面を閉じて開き直し、一覧を確かめてから選択しなおしてください。";
+inline const char16_t *const RecipientGone =
+    u"利用者管理で削除された利用者が含まれています。\n\r画面を閉じて開き直し、一覧を確かめてから選択しなおしてください。";
 } // namespace KyufuSeikyuDataText

@@ -5,6 +5,7 @@
 #include "FbDatabase.h"
 #include "ReformMonths.h"
 #include "ReportStyles.h"
+#include "StepHook.h"
 #include "UnitCodeTable.h"
 #include "UnitEra.h"
 #include "UnitKaigoSeikyuClass.h"
@@ -24,12 +25,13 @@ LR::TextStyle plain(double px)
     return s;
 }
 
-// The rows joined for the month: the recipients of P_RIYOUSYA with their sheet and claim.
+// The rows joined for the month: the recipients of P_RIYOUSYA with their sheet and claim. The
+// sheets of a recipient deleted from the recipient list stay, and are claimed no more.
 const QStringList Source{u"  ((P_RIYOUSYA"_s,
                          u"    LEFT JOIN R_KYUFU_MONTH ON P_RIYOUSYA.RIYOUSYA_ID = R_KYUFU_MONTH.RIYOUSYA_ID)"_s,
                          u"    LEFT JOIN R_KYUFU_SEIKYU ON (R_KYUFU_MONTH.KYUFU_MONTH = R_KYUFU_SEIKYU.SEIKYU_MONTH)"_s,
                          u"      AND (R_KYUFU_MONTH.RIYOUSYA_ID = R_KYUFU_SEIKYU.RIYOUSYA_ID))"_s,
-                         u"    LEFT JOIN M_RIYOUSYA ON P_RIYOUSYA.RIYOUSYA_ID = M_RIYOUSYA.RIYOUSYA_ID"_s,
+                         u"    INNER JOIN M_RIYOUSYA ON P_RIYOUSYA.RIYOUSYA_ID = M_RIYOUSYA.RIYOUSYA_ID"_s,
                          u"WHERE"_s,
                          u"  R_KYUFU_MONTH.KYUFU_MONTH = :KYUFU_MONTH"_s};
 } // namespace
@@ -43,6 +45,11 @@ TrptKyufuSeikyuList::TrptKyufuSeikyuList(TDM1 &dm, Prompter &prompter, const Clo
     item("itmDate")->Text = DateText(m_clock.today());
     m_sumPanelHeight = LightRep1->findPanel(u"LRLayoutPanelSum"_s)->Rect.height();
     dsMast = &m_master;
+}
+
+qint64 TrptKyufuSeikyuList::lineUnits(const Line &l)
+{
+    return l.kyufuMonth < Reform200904 ? l.tanisu : l.tanisu + l.syokiKasanTani + l.rensyouKasanTani;
 }
 
 TLRItem *TrptKyufuSeikyuList::item(const char *name) const
@@ -152,29 +159,9 @@ void TrptKyufuSeikyuList::ShowReport(int JigyousyoId, int KyufuMonth, int Seikyu
             item("itmJigyousyo")->Text = q.eof() ? QString() : q.fieldByName(u"JIGYOUSYO_NAME"_s).asString();
             q.close();
         }
-        // The claims count their addition units from April 2009, in the total as on the lines.
-        const bool kasan = KyufuMonth >= Reform200904;
-        auto sums = [&](const QString &tanisu, const QString &gaku) {
-            TQuery q(m_dm.DB_MORVINT);
-            q.SQL = QStringList{u"SELECT"_s, u"  COUNT(R_KYUFU_SEIKYU.RIYOUSYA_ID) AS C,"_s, u"  SUM("_s + tanisu + u") AS T,"_s,
-                                u"  SUM("_s + gaku + u") AS G"_s, u"FROM"_s}
-                    + Source;
-            q.paramByName(u"KYUFU_MONTH"_s).setAsInteger(KyufuMonth);
-            q.open();
-            Totals t;
-            if (!q.eof()) {
-                t.valid = true;
-                t.count = q.fieldByName(u"C"_s).asInt64();
-                t.tanisu = q.fieldByName(u"T"_s).asInt64();
-                t.seikyuGaku = q.fieldByName(u"G"_s).asInt64();
-            }
-            q.close();
-            return t;
-        };
-        m_hoken = sums(kasan ? u"COALESCE(R_KYUFU_SEIKYU.TANISU, 0) + COALESCE(R_KYUFU_SEIKYU.SYOKI_KASAN_TANI, 0)"
-                               u" + COALESCE(R_KYUFU_SEIKYU.RENSYOU_KASAN_TANI, 0)"_s
-                             : u"R_KYUFU_SEIKYU.TANISU"_s,
-                       u"R_KYUFU_SEIKYU.SEIKYU_GAKU"_s);
+        // Another terminal's 請求計算 may be committed between two statements of this read: the
+        // totals are added up from the lines read, so that 合計 is the sum of what is listed.
+        StepReached("claim list office read");
 
         QHash<QString, QString> insurers;
         TQuery h(m_dm.DB_MORVINT);
@@ -205,9 +192,11 @@ void TrptKyufuSeikyuList::ShowReport(int JigyousyoId, int KyufuMonth, int Seikyu
         // Every line is read now, with its insurer's name, so that another report refilling
         // P_RIYOUSYA cannot change this preview.
         QVector<Line> lines;
+        // 合計: every claim listed; its units with the additions from April 2009, as on the lines.
         // うち公費: the claims made from the public expense alone, as the file counts them (an
         // insured recipient with a payer number beside is claimed from the insurer).
-        Totals kouhi;
+        Totals hoken, kouhi;
+        hoken.valid = true;
         kouhi.valid = true;
         for (q.open(); !q.eof(); q.next()) {
             Line l;
@@ -232,6 +221,11 @@ void TrptKyufuSeikyuList::ShowReport(int JigyousyoId, int KyufuMonth, int Seikyu
             l.rensyouKasanTani = q.fieldByName(u"RENSYOU_KASAN_TANI"_s).asInt64();
             l.tanisu = q.fieldByName(u"TANISU"_s).asInt64();
             l.seikyuGaku = q.fieldByName(u"SEIKYU_GAKU"_s).asInt64();
+            if (!q.fieldByName(u"SEIKYU_RIYOUSYA_ID"_s).isNull()) {
+                ++hoken.count;
+                hoken.tanisu += lineUnits(l);
+                hoken.seikyuGaku += l.seikyuGaku;
+            }
             if (!insurers.contains(l.hokensyaNo)) {
                 h.paramByName(u"HOKENSYA_NO"_s).setAsString(l.hokensyaNo);
                 h.open();
@@ -243,6 +237,7 @@ void TrptKyufuSeikyuList::ShowReport(int JigyousyoId, int KyufuMonth, int Seikyu
         }
         q.close();
         m_lines = lines;
+        m_hoken = hoken;
         m_kouhi = kouhi;
         QStringList keys;
         for (const Line &l : std::as_const(m_lines))
@@ -304,8 +299,7 @@ void TrptKyufuSeikyuList::fillLine(int r)
     item("itmHiHokensyaNo")->Text = continues ? QString() : l.hihokensyaNo;
     item("itmName")->Text = continues ? QString() : l.name1 + u"　"_s + l.name2;
     item("itmKaigodo")->Text = l.kyufuMonth < Reform201504 ? GetKaigodoName(l.kaigodo) : GetKaigodoName201404(l.kaigodo);
-    const qint64 units = l.kyufuMonth < Reform200904 ? l.tanisu : l.tanisu + l.syokiKasanTani + l.rensyouKasanTani;
-    item("itmTanisu")->Text = FormatThousands(units);
+    item("itmTanisu")->Text = FormatThousands(lineUnits(l));
     item("itmSeikyuGaku")->Text = FormatThousands(l.seikyuGaku);
     item("itmTeikyouMonth")->Text = DateToEraParts(l.kyufuMonth * 100 + 1).monthText();
     item("itmHokensya")->Text = l.hokensyaName;

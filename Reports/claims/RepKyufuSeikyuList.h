@@ -1,9 +1,9 @@
 #pragma once
 // 給付請求一覧表, the checking list of one claim: one line per recipient-month of the recipients
 // the claim-data screen put into P_RIYOUSYA, joined with their sheet and claim of the service
-// month, ordered by kana; 34 lines a page and the totals (all and 公費) on the first page. The
-// payer number and the 公費 totals are those of the claims made from the public expense alone
-// (SeikyuHoubetu), as the claim file has them.
+// month, ordered by kana; 34 lines a page and the totals (all and 公費) on the first page, added up
+// from the lines listed. The payer number and the 公費 totals are those of the claims made from
+// the public expense alone (SeikyuHoubetu), as the claim file has them.
 
 #include "BaseLRepU.h"
 #include "ReportMaster.h"
@@ -43,6 +43,8 @@ public:
     static QString DateText(const QDate &date);
     // The claim-month text in full width with two-digit parts: 令和０５年０１月請求分.
     static QString SeikyuBunText(int seikyuMonth);
+    // The units of a line: from April 2009 with the additions' units.
+    static qint64 lineUnits(const Line &l);
 
     int PrevRiyousyaId = -1;
 

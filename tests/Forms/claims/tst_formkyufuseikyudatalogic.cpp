@@ -6,6 +6,7 @@
 #include "Clock.h"
 #include "CsvFile.h"
 #include "FormKyufuSeikyuDataLogic.h"
+#include "FormRiyousyaListLogic.h"
 #include "RecordFields.h"
 #include "ScriptedPrompter.h"
 #include "ScriptedScreenParts.h"
@@ -19,6 +20,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 
 using namespace ClaimScreenFixture;
 
@@ -28,6 +30,55 @@ const QString kNoDataCreate = u"月分の給付管理データがないためデ
 const QString kAskCalc = u"請求計算を行います。よろしいですか？"_s;
 const QString kCalculating = u"計算処理中です．．．\n\rしばらくお待ちください。"_s;
 const QString kNotCalculated = u"計算済みの請求がない利用者が含まれています。\n\r請求計算を行うか、選択を外してください。"_s;
+
+// The scripted prompter with something done while a question is open: another terminal's change
+// made while the clerk reads it.
+class HoldingPrompter : public ScriptedPrompter
+{
+public:
+    std::function<void(const QString &)> whileAsked;
+    int ShowYesNoMessage(const QString &text, int flags = 0) override
+    {
+        if (whileAsked)
+            whileAsked(text);
+        return ScriptedPrompter::ShowYesNoMessage(text, flags);
+    }
+};
+
+// 削除 of the recipient list on Dm's connection, both questions answered Yes.
+bool deleteFromRecipientList(TDM1 &dm, int riyousyaId)
+{
+    ScriptedPrompter yes;
+    yes.answers << Prompter::IDYES << Prompter::IDYES;
+    RiyousyaListLogic list(dm, yes);
+    list.ShowAll = true;
+    list.FillGrid();
+    for (int r = 0; r < list.Rows.size(); ++r)
+        if (list.Rows[r].value(RiyousyaListLogic::ColId) == QString::number(riyousyaId))
+            return list.deleteRecipient(r) && yes.answers.isEmpty();
+    return false;
+}
+
+// The claim file's summary lines ("7111" or "7113") added up: cases, units, amount.
+struct FileTotals
+{
+    qint64 kensu = 0, tanisu = 0, hiyou = 0;
+};
+FileTotals fileTotals(const QString &path, const Clock &clock)
+{
+    TCsvFile csv(clock);
+    csv.LoadFromFile(path);
+    FileTotals t;
+    for (int r = 0; r < csv.GetRowCount(); ++r) {
+        const QString kind = csv.GetCellText(2, r);
+        if (csv.GetCellText(0, r) != u"2"_s || (kind != u"7111"_s && kind != u"7113"_s))
+            continue;
+        t.kensu += csv.GetCellText(CsvColumn(SyukeiField::Kensu), r).toLongLong();
+        t.tanisu += csv.GetCellText(CsvColumn(SyukeiField::Tanisu), r).toLongLong();
+        t.hiyou += csv.GetCellText(CsvColumn(SyukeiField::HiyouGoukei), r).toLongLong();
+    }
+    return t;
+}
 } // namespace
 
 class TestKyufuSeikyuDataLogic : public QObject
@@ -54,6 +105,9 @@ private slots:
     void dataCreateAsksToCalculateAgain();
     void dataCreateRefusesAnUncalculatedRecipient();
     void anotherTerminalsSheetChangeStopsTheFile();
+    void changeAtTheQuestionOrGoneSheetStopsTheFile_data();
+    void changeAtTheQuestionOrGoneSheetStopsTheFile();
+    void deletedRecipientsSheetIsNotClaimed();
     void feeLeavesOutOtherCareLevels();
     void recipientWithoutAPayerIsNotCalculated();
     void claimWithoutAPayerIsNeitherFiledNorPrinted();
@@ -81,7 +135,7 @@ private:
 
     std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<FixedClock> m_clock;
-    ScriptedPrompter m_prompter;
+    HoldingPrompter m_prompter;
     ScriptedFolders m_folders;
     WaitEventLog m_wait;
     RecordingClaimReports m_reports;
@@ -96,7 +150,7 @@ void TestKyufuSeikyuDataLogic::init()
     QDir().mkpath(WorkDataFolder);
     QDir(QDir::homePath() + u"/Desktop"_s).removeRecursively();
     m_clock = std::make_unique<FixedClock>(QDateTime(QDate(2015, 5, 10), QTime(9, 0)));
-    m_prompter = ScriptedPrompter();
+    m_prompter = HoldingPrompter();
     m_folders = ScriptedFolders();
     m_wait = WaitEventLog();
     m_reports = RecordingClaimReports();
@@ -649,6 +703,143 @@ void TestKyufuSeikyuDataLogic::anotherTerminalsSheetChangeStopsTheFile()
     logic().PrintStatements();
     QCOMPARE(m_prompter.texts(), QStringList{stale});
     QVERIFY(m_reports.shown.isEmpty());
+}
+
+// 請求計算 of 青木 and 井上 on this terminal; then the other terminal switches 青木's sheet to 七の三,
+// deletes it, or deletes 青木 from the recipient list, and commits: while this terminal's clerk
+// reads the later-reform question of データ作成 (from April 2018), or before the click. The file is
+// checked and read in one view taken after the answer: it names 青木 and is not written, nothing
+// is logged, and the forms refuse the same way, as does 請求計算 of a sheet or recipient gone.
+void TestKyufuSeikyuDataLogic::changeAtTheQuestionOrGoneSheetStopsTheFile_data()
+{
+    QTest::addColumn<int>("month");
+    QTest::addColumn<QString>("change"); // "sheet", "七の三" or "recipient"
+    QTest::addColumn<QString>("refusal");
+    const QString stale = QString::fromUtf16(KyufuSeikyuDataText::CalcStale);
+    const QString sheetGone = QString::fromUtf16(KyufuSeikyuDataText::SheetGone);
+    const QString recipientGone = QString::fromUtf16(KyufuSeikyuDataText::RecipientGone);
+    QTest::newRow("七の三 while asked") << 201804 << u"七の三"_s << stale;
+    QTest::newRow("sheet deleted while asked") << 201804 << u"sheet"_s << sheetGone;
+    QTest::newRow("recipient deleted while asked") << 201804 << u"recipient"_s << recipientGone;
+    QTest::newRow("sheet deleted before") << 201504 << u"sheet"_s << sheetGone;
+    QTest::newRow("recipient deleted before") << 201504 << u"recipient"_s << recipientGone;
+}
+
+void TestKyufuSeikyuDataLogic::changeAtTheQuestionOrGoneSheetStopsTheFile()
+{
+    if (TwoTerminals::server().isEmpty())
+        QSKIP("no Firebird server (MORVINT_TEST_SERVER unset)");
+    QFETCH(int, month);
+    QFETCH(QString, change);
+    QFETCH(QString, refusal);
+    const Month m = fixture(*m_db, month);
+    TwoTerminals office(*m_db);
+    logic().FillJigyousyoCombo();
+    logic().LoadSeikyuData(month, 1, 1, 0);
+    QCOMPARE(logic().Rows.size(), 2);
+    logic().SelectAll(true);
+    const bool asks = month >= 201804;
+    m_prompter.answers << Prompter::IDYES;
+    if (asks)
+        m_prompter.answers << Prompter::IDYES;
+    logic().Calculate();
+    QCOMPARE(scalar(*m_db, u"SELECT COUNT(*) FROM R_KYUFU_SEIKYU"_s), 2);
+
+    bool changed = false;
+    auto changeOnTheOther = [&] {
+        TDM1 &other = office.second();
+        if (change == u"recipient"_s) {
+            QVERIFY(deleteFromRecipientList(other, m.a));
+        } else {
+            TQuery q(other.DB_MORVINT);
+            q.SQL = QStringList{change == u"sheet"_s
+                                    ? u"DELETE FROM R_KYUFU_MONTH WHERE RIYOUSYA_ID = :R AND KYUFU_MONTH = :M"_s
+                                    : u"UPDATE R_KYUFU_MONTH SET NON_SERVICE_NO = 2 WHERE RIYOUSYA_ID = :R AND KYUFU_MONTH = :M"_s};
+            q.bind(u"R"_s, m.a).bind(u"M"_s, month).execSQL();
+            if (change == u"sheet"_s) {
+                q.SQL = QStringList{u"DELETE FROM R_KYUFU_MEISAI WHERE RIYOUSYA_ID = :R AND KYUFU_MONTH = :M"_s};
+                q.bind(u"R"_s, m.a).bind(u"M"_s, month).execSQL();
+            }
+            other.IBTransaction1.commit();
+        }
+        changed = true;
+    };
+    if (asks) {
+        m_prompter.whileAsked = [&](const QString &question) {
+            if (!changed && question.contains(QString::fromUtf16(SubmissionDataText::LaterReformMonths)))
+                changeOnTheOther();
+        };
+        m_prompter.answers << Prompter::IDYES;
+    } else {
+        changeOnTheOther();
+    }
+    logic().SelectAll(true);
+    logic().Directory = m_db->dir();
+    m_prompter.log.clear();
+    logic().WriteSubmissionFile();
+    QVERIFY(changed);
+    const QString named = refusal + u"\n\r・青木　一子"_s;
+    QCOMPARE(m_prompter.texts().last(), named);
+    QCOMPARE(m_prompter.texts().size(), asks ? 2 : 1);
+    QVERIFY(!QFile::exists(m_db->dir() + u"/"_s + logic().FileName + u".CSV"_s));
+    QCOMPARE(scalar(*m_db, u"SELECT COUNT(*) FROM TEMP_KYUFU_SEIKYU"_s), 0);
+
+    // The forms read the same claims: refused alike, no report.
+    m_prompter.log.clear();
+    logic().PrintStatements();
+    logic().PrintClaimForm();
+    logic().PrintClaimList();
+    QCOMPARE(m_prompter.texts(), QStringList(3, named));
+    QVERIFY(m_reports.shown.isEmpty());
+    QVERIFY(!QFile::exists(WorkDataFolder + logic().WorkFileName()));
+
+    // 請求計算 of the list as shown stores no claim for what is gone, and asks nothing first.
+    if (change != u"七の三"_s) {
+        m_prompter.log.clear();
+        logic().Calculate();
+        QCOMPARE(m_prompter.texts(), QStringList{named});
+    }
+}
+
+// A recipient deleted from the recipient list keeps the sheets, as its question says, and they
+// are claimed no more: the list leaves them out, 請求計算 does not count them, and what the
+// screen shows (cases, units, amounts) is what the file carries, also beside a claim stored for
+// the recipient before the delete.
+void TestKyufuSeikyuDataLogic::deletedRecipientsSheetIsNotClaimed()
+{
+    const Month m = fixture(*m_db, 201504);
+    logic().FillJigyousyoCombo();
+    logic().LoadSeikyuData(201504, 1, 1, 0);
+    QCOMPARE(logic().Rows.size(), 2);
+    logic().SelectAll(true);
+    m_prompter.answers << Prompter::IDYES;
+    logic().Calculate();
+    QCOMPARE(scalar(*m_db, u"SELECT COUNT(*) FROM R_KYUFU_SEIKYU"_s), 2);
+
+    QVERIFY(deleteFromRecipientList(m_db->dm(), m.a));
+    // the sheet is kept
+    QCOMPARE(scalar(*m_db, u"SELECT COUNT(*) FROM R_KYUFU_MONTH WHERE RIYOUSYA_ID = "_s + QString::number(m.a)), 1);
+
+    logic().LoadList();
+    QCOMPARE(logic().Rows.size(), 1);
+    QCOMPARE(logic().Rows[0].RiyousyaId, m.b);
+    logic().SelectAll(true);
+    m_prompter.log.clear();
+    m_prompter.answers << Prompter::IDYES;
+    logic().Calculate();
+    QCOMPARE(logic().SeikyuTotals.HokenKensu, 1);
+    logic().SelectAll(true);
+    const KyufuSeikyuDataLogic::Totals shown = logic().SeikyuTotals;
+    logic().Directory = m_db->dir();
+    m_prompter.log.clear();
+    logic().WriteSubmissionFile();
+    const QString path = m_db->dir() + u"/SE2015041.CSV"_s;
+    QVERIFY2(QFile::exists(path), qPrintable(m_prompter.texts().join(u'|')));
+    const FileTotals file = fileTotals(path, *m_clock);
+    QCOMPARE(file.kensu, shown.HokenKensu);
+    QCOMPARE(file.tanisu, shown.HokenTaniSu);
+    QCOMPARE(file.hiyou, shown.HokenHiyou);
+    QCOMPARE(scalar(*m_db, u"SELECT COUNT(*) FROM TEMP_KYUFU_SEIKYU WHERE RIYOUSYA_ID = "_s + QString::number(m.a)), 0);
 }
 
 // One of the ticked recipients was never calculated: データ作成 and the forms name it and write

@@ -5,7 +5,9 @@
 #include "ReportPages.h"
 #include "ReportSamples.h"
 #include "ScriptedPrompter.h"
+#include "StepHook.h"
 #include "TestDatabase.h"
+#include "TwoTerminals.h"
 #include "UnitCodeTable.h"
 
 #include <QTest>
@@ -28,6 +30,8 @@ private slots:
     void noRecipientHasNoData();
     void dataShapes_data();
     void dataShapes();
+    void totalsAreTheLinesSumAcrossAnotherTerminalsCalculation();
+    void deletedRecipientIsNeitherListedNorTotalled();
 };
 
 namespace {
@@ -52,6 +56,26 @@ struct Shaped
     QString kouhiFutanNo;
     bool longest = false;
 };
+
+// The other terminal's 請求計算 of one recipient, committed at the claim list's point between two
+// statements of its read.
+TDM1 *g_otherTerminal = nullptr;
+int g_recalculated = 0;
+void recalculateOnTheOtherTerminal(const char *step)
+{
+    if (!g_otherTerminal || qstrcmp(step, "claim list office read") != 0)
+        return;
+    TQuery q(g_otherTerminal->DB_MORVINT);
+    q.SQL << u"UPDATE R_KYUFU_SEIKYU SET TANISU = 730, SEIKYU_GAKU = 8322 WHERE RIYOUSYA_ID = :R"_s;
+    q.bind(u"R"_s, g_recalculated).execSQL();
+    g_otherTerminal->IBTransaction1.commit();
+    g_otherTerminal = nullptr;
+}
+
+qint64 number(const QString &shown)
+{
+    return QString(shown).remove(u',').toLongLong();
+}
 
 void fillPrintList(TestDatabase &t, const QList<int> &ids)
 {
@@ -219,6 +243,66 @@ void TestRepKyufuSeikyuList::openPreviewKeepsItsLines()
     QCOMPARE(pages.size(), 1);
     QCOMPARE(pages[0].texts(u"itmHiHokensyaNo"_s).mid(0, 3),
              (QStringList{u"0000000002"_s, u"0000000001"_s, QString()}));
+    closeAndFree(r);
+}
+
+// The other terminal commits a new 請求計算 of one of the listed recipients while this list reads
+// its rows: 合計 is the sum of the lines printed, whichever calculation they show.
+void TestRepKyufuSeikyuList::totalsAreTheLinesSumAcrossAnotherTerminalsCalculation()
+{
+    if (TwoTerminals::server().isEmpty())
+        QSKIP("no Firebird server (MORVINT_TEST_SERVER unset)");
+    TestDatabase t;
+    const int office = addOffice(t);
+    addInsurer(t, u"131011"_s, u"千代田区"_s);
+    const QList<int> ids{addRecipient(t, numbered(1), 201504), addRecipient(t, numbered(2), 201504)};
+    t.tr().commit();
+    TwoTerminals terminals(t);
+    fillPrintList(t, ids);
+    g_otherTerminal = &terminals.second();
+    g_recalculated = ids[0];
+    SetStepHook(recalculateOnTheOtherTerminal);
+    ScriptedPrompter p;
+    auto *r = new TrptKyufuSeikyuList(t.dm(), p, Today);
+    r->ShowReport(office, 201504, 201505);
+    SetStepHook(nullptr);
+    QVERIFY2(!g_otherTerminal, "the other terminal's calculation was not committed during the read");
+    const LR::PageModel page = allPages(r).value(0);
+    qint64 units = 0, amount = 0;
+    int lines = 0;
+    for (const QString &u : page.texts(u"itmTanisu"_s))
+        if (!u.isEmpty())
+            units += number(u), ++lines;
+    for (const QString &g : page.texts(u"itmSeikyuGaku"_s))
+        amount += number(g);
+    QCOMPARE(lines, 2);
+    QCOMPARE(page.text(u"itmHokenKensu"_s), u"2"_s);
+    QCOMPARE(number(page.text(u"itmHokenTanisu"_s)), units);
+    QCOMPARE(number(page.text(u"itmHokenSeikyuGaku"_s)), amount);
+    closeAndFree(r);
+}
+
+// A recipient deleted from the recipient list keeps its sheet and its calculated claim; the list
+// neither prints nor counts them.
+void TestRepKyufuSeikyuList::deletedRecipientIsNeitherListedNorTotalled()
+{
+    TestDatabase t;
+    const int office = addOffice(t);
+    addInsurer(t, u"131011"_s, u"千代田区"_s);
+    const QList<int> ids{addRecipient(t, numbered(1), 201504), addRecipient(t, numbered(2), 201504)};
+    TQuery del(t.db());
+    del.SQL << u"DELETE FROM M_RIYOUSYA WHERE RIYOUSYA_ID = :R"_s;
+    del.bind(u"R"_s, ids[1]).execSQL();
+    fillPrintList(t, ids);
+    ScriptedPrompter p;
+    auto *r = new TrptKyufuSeikyuList(t.dm(), p, Today);
+    r->ShowReport(office, 201504, 201505);
+    const LR::PageModel page = allPages(r).value(0);
+    QCOMPARE(page.texts(u"itmHiHokensyaNo"_s).value(0), u"0000000001"_s);
+    QCOMPARE(page.texts(u"itmHiHokensyaNo"_s).value(1), QString());
+    QCOMPARE(page.text(u"itmHokenKensu"_s), u"1"_s);
+    QCOMPARE(page.text(u"itmHokenTanisu"_s), u"430"_s);
+    QCOMPARE(page.text(u"itmHokenSeikyuGaku"_s), u"12,345"_s);
     closeAndFree(r);
 }
 

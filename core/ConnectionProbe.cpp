@@ -1,5 +1,6 @@
 #include "ConnectionProbe.h"
 
+#include "Cp932.h"
 #include "FbDatabase.h"
 #include "MorvintError.h"
 
@@ -11,6 +12,7 @@
 #include <QUuid>
 
 #include <chrono>
+#include <cstring>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -252,7 +254,7 @@ bool removeUnopenable(const TDatabase &db, QString &why, bool &stopped)
         const ISC_STATUS *p = status;
         char buf[1024];
         while (fb_interpret(buf, sizeof buf, &p) > 0)
-            parts << QString::fromLocal8Bit(buf);
+            parts << Cp932::decode(buf, qsizetype(std::strlen(buf)));
         return parts.join(u'\n');
     };
     ISC_STATUS_ARRAY status = {};

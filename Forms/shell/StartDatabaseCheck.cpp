@@ -216,7 +216,15 @@ bool StartDatabaseCheck::remakeOnServer()
         return false;
     }
     m_dm.IBTransaction1.rollbackQuietly();
-    m_dm.DB_MORVINT.dropDatabase();
+    try {
+        m_dm.DB_MORVINT.dropDatabase();
+    } catch (const std::exception &e) {
+        // Refused (another terminal has it open, perhaps making it right now): it is not used.
+        closeQuietly(m_dm);
+        throw FbError(u"データベース %1 を削除できなかったため、作り直していません。"
+                      "ほかの端末で本システムを起動していないか確かめてから、起動し直してください。\n"_s.arg(s.databaseName())
+                      + errorText(e));
+    }
     return makeOnServer(QString(), false);
 }
 

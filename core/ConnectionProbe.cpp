@@ -1,5 +1,6 @@
 #include "ConnectionProbe.h"
 
+#include "Cp932.h"
 #include "FbDatabase.h"
 #include "MorvintError.h"
 
@@ -10,7 +11,12 @@
 #include <QFileInfo>
 #include <QUuid>
 
+#include <chrono>
+#include <cstring>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -216,6 +222,82 @@ bool DropDatabase(const TDatabase &like, const QString &databaseName, const QStr
     return dropped;
 }
 
+namespace {
+
+// Removes through the server the file under Db's name, which the server cannot open as a database:
+// the server makes a new database over it and drops that. Our layer makes a database only where no
+// file is, and should: nothing else may ever write over a file. Db is not attached. The server
+// refuses while anybody has the file open. The create is bounded as an attach is (the connect
+// timeout); the drop by a watch that cuts the connection when it has not come back in that time.
+// False with the server's words in Why when it did not go (Stopped: the server stopped answering).
+bool removeUnopenable(const TDatabase &db, QString &why, bool &stopped)
+{
+    stopped = false;
+    QByteArray dpb(1, char(isc_dpb_version1));
+    const auto add = [&dpb](char tag, const QByteArray &value) {
+        dpb.append(tag);
+        dpb.append(char(value.size()));
+        dpb.append(value);
+    };
+    add(isc_dpb_user_name, db.UserName.toUtf8());
+    add(isc_dpb_password, db.Password.toUtf8());
+    if (db.ConnectTimeout > 0) {
+        QByteArray seconds(4, '\0');
+        for (int i = 0; i < 4; ++i)
+            seconds[i] = char((db.ConnectTimeout >> (8 * i)) & 0xFF);
+        add(isc_dpb_connect_timeout, seconds);
+    }
+    add(isc_dpb_overwrite, QByteArray(1, '\1'));
+    const QByteArray name = db.DatabaseName.toLocal8Bit();
+    const auto said = [](const ISC_STATUS *status) {
+        QStringList parts;
+        const ISC_STATUS *p = status;
+        char buf[1024];
+        while (fb_interpret(buf, sizeof buf, &p) > 0)
+            parts << Cp932::decode(buf, qsizetype(std::strlen(buf)));
+        return parts.join(u'\n');
+    };
+    ISC_STATUS_ARRAY status = {};
+    isc_db_handle handle = 0;
+    isc_create_database(status, short(name.size()), name.constData(), &handle, short(dpb.size()), dpb.constData(), 0);
+    if (status[0] == 1 && status[1]) {
+        why = said(status);
+        stopped = FbError::IsServerUnreachableCode(long(status[1]));
+        return false;
+    }
+    std::mutex mutex;
+    std::condition_variable done;
+    bool over = false;
+    bool cut = false;
+    std::thread watch([&] {
+        std::unique_lock<std::mutex> lock(mutex);
+        if (!done.wait_for(lock, std::chrono::seconds(qMax(db.ConnectTimeout, 1)), [&] { return over; })) {
+            ISC_STATUS_ARRAY ignored;
+            fb_cancel_operation(ignored, &handle, fb_cancel_abort);
+            cut = true;
+        }
+    });
+    isc_drop_database(status, &handle);
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        over = true;
+    }
+    done.notify_all();
+    watch.join();
+    if (status[0] == 1 && status[1]) {
+        why = cut ? db.stoppedAnsweringMessage() : said(status);
+        stopped = cut;
+        if (handle) {
+            ISC_STATUS_ARRAY ignored;
+            isc_detach_database(ignored, &handle);
+        }
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 LeftoverDatabase DropHalfRestoredDatabase(const TDatabase &like, const QString &databaseName, const QString &user,
                                           const QString &password)
 {
@@ -229,15 +311,29 @@ LeftoverDatabase DropHalfRestoredDatabase(const TDatabase &like, const QString &
     const auto stopped = [&] {
         return LeftoverDatabase{LeftoverDatabase::StoppedAnswering, like.stoppedAnsweringMessage()};
     };
+    // A file the server cannot open as a database under a name that only a restore writes: what a
+    // restore cut at its first pages leaves, holding nothing that is not in the live database and
+    // the backup. It goes through the server, whoever reaches the server's folder.
+    const auto unopenable = [&](const QString &said) {
+        QString why;
+        bool cut = false;
+        if (removeUnopenable(db, why, cut))
+            return LeftoverDatabase{LeftoverDatabase::Dropped, QString()};
+        if (cut)
+            return stopped();
+        return LeftoverDatabase{LeftoverDatabase::NotRemoved, said + u'\n' + why};
+    };
     try {
         db.open();
     } catch (const FbError &e) {
+        if (stretch.cut())
+            return stopped();
         if (e.isServerUnreachable())
             return {LeftoverDatabase::Unchecked, e.message()};
-        if (e.gdsCode() == isc_io_error)
+        if (IsMissingFileError(e))
             return {LeftoverDatabase::Absent, e.message()};
-        if (e.gdsCode() == isc_bad_db_format)
-            return {LeftoverDatabase::NotDatabase, e.message()};
+        if (IsUnopenableDatabaseError(e))
+            return unopenable(e.message());
         return {LeftoverDatabase::Unchecked, e.message()};
     } catch (const std::exception &e) {
         return {LeftoverDatabase::Unchecked, errorText(e)};
@@ -246,9 +342,23 @@ LeftoverDatabase DropHalfRestoredDatabase(const TDatabase &like, const QString &
     try {
         mode = DatabaseShutdownMode(db, tr);
         tr.rollback();
-    } catch (const std::exception &e) {
+    } catch (const FbError &e) {
         if (stretch.cut())
             return stopped();
+        tr.rollbackQuietly();
+        // Attached, but its pages cannot be read (the server attaches some such files): dropped
+        // as it is attached, else made anew and dropped.
+        if (IsUnopenableDatabaseError(e)) {
+            QString why;
+            if (dropOpened(db, why))
+                return {LeftoverDatabase::Dropped, QString()};
+            if (stretch.cut())
+                return stopped();
+            return unopenable(e.message());
+        }
+        CloseQuietly(db);
+        return {LeftoverDatabase::Unchecked, e.message()};
+    } catch (const std::exception &e) {
         tr.rollbackQuietly();
         CloseQuietly(db);
         return {LeftoverDatabase::Unchecked, errorText(e)};
@@ -282,6 +392,30 @@ QString ShutdownDatabaseMessage(const QString &databaseName)
 bool IsDatabaseShutdownError(long gdsCode)
 {
     return gdsCode == isc_shutdown || gdsCode == isc_shutinprog;
+}
+
+bool IsMissingFileError(const FbError &e)
+{
+    // Our layer names the reason in the office's words only when the system said there is no such
+    // file (not for one too short to read, which is there).
+    return e.gdsCode() == isc_io_error && e.message().contains(u"データベースのファイルが見つかりません。"_s);
+}
+
+bool IsUnopenableDatabaseError(const FbError &e)
+{
+    switch (ISC_STATUS(e.gdsCode())) {
+    case isc_io_error: // a file shorter than its header says
+        return !IsMissingFileError(e) && !e.isDatabaseInUse() && !e.isServerUnreachable();
+    case isc_bad_db_format: // too short for a header, or no database
+    case isc_bug_check:     // pages it cannot find (a transaction inventory page never written)
+    case isc_db_corrupt:
+    case isc_badpagtyp:
+    case isc_bad_checksum:
+    case isc_page_type_err:
+        return true;
+    default:
+        return false;
+    }
 }
 
 QString DatabaseCreationTime(TDatabase &db, TTransaction &tr)

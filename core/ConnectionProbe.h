@@ -7,6 +7,7 @@
 
 #include <QString>
 
+class FbError;
 class TDatabase;
 class TTransaction;
 
@@ -72,16 +73,19 @@ bool DropDatabase(const TDatabase &like, const QString &databaseName, const QStr
 
 // What a restore cut short may have left under a name that only a restore writes, and what became of
 // it. A restore keeps the database it makes shut down until its last step, so only a database that
-// is shut down is taken for its leftover and removed; a whole database that is online is never
-// removed, whatever the name.
+// is shut down, or one that a restore cut at its first pages left so that the server cannot open
+// it at all, is taken for its leftover and removed (through the server: the latter by making a
+// database anew over it and dropping that, which the server refuses while anybody has it open); a
+// whole database that is online is never removed, whatever the name. Only for the names of a
+// restore of the program's own.
 struct LeftoverDatabase
 {
     enum State {
-        Absent,      // the server opens no file under that name (none, or one too short to be a database)
-        Dropped,     // a shut-down database: removed
+        Absent,      // the server finds no file under that name
+        Dropped,     // a shut-down database, or a file the server cannot open as one: removed
         Online,      // a whole database, online: left as it is
-        NotDatabase, // a file the server says is not a database (a restore cut at its first pages): not
-                     // dropped by the server; the caller removes the file where it reaches the folder
+        NotRemoved,  // a file the server cannot open as a database (a restore cut early), and the
+                     // server did not remove it either: left; Message gives the server's words
         Unchecked,   // the server could not say (not reached, in use, fully shut down): left; Message says why
         StoppedAnswering, // the server took the connection and then stopped answering: left; Message says so
     } state = Absent;
@@ -100,6 +104,12 @@ QString ShutdownDatabaseMessage(const QString &databaseName);
 // Whether an attach failed because the database is shut down (a full shutdown refuses every
 // attach, so the mode cannot be read first).
 bool IsDatabaseShutdownError(long gdsCode);
+// Whether an attach failed because there is no file under the database's name (not one too short
+// to read, which is there).
+bool IsMissingFileError(const FbError &e);
+// Whether the server could not read a file as a whole database: too short, not a database, or
+// pages it cannot find or read (what a restore cut at its first pages leaves); not a missing file.
+bool IsUnopenableDatabaseError(const FbError &e);
 
 // When the database was created (MON$CREATION_DATE) as text: a restore makes the database anew,
 // so the time tells a restored database from the one it replaced. Errors reach the caller.

@@ -37,9 +37,11 @@ QStringList BaseSchemaStatements()
     return statements;
 }
 
-void CreateBaseDatabase(TDatabase &db, TTransaction &tr)
+namespace {
+
+// The base schema's statements on a new database Db is attached to.
+void createBaseSchema(TDatabase &db, TTransaction &tr)
 {
-    db.createDatabase(4096);
     TQuery q(&db, &tr);
     for (const QString &stmt : BaseSchemaStatements()) {
         q.SQL = QStringList{stmt};
@@ -47,6 +49,14 @@ void CreateBaseDatabase(TDatabase &db, TTransaction &tr)
         // Each definition is committed on its own, so the next one sees it.
         tr.commit();
     }
+}
+
+} // namespace
+
+void CreateBaseDatabase(TDatabase &db, TTransaction &tr)
+{
+    db.createDatabase(4096);
+    createBaseSchema(db, tr);
 }
 
 QString PostalDataFile()
@@ -290,6 +300,92 @@ DatabaseFileState EnsureLocalDatabase(TDatabase &db, TTransaction &tr, bool remo
         throw FbError(errorText(e));
     }
     return state;
+}
+
+namespace {
+
+// Carried by a database that a first start makes on a server until it is whole: the server's files
+// cannot be renamed through it, so the database is made under its own name, and a start cut off
+// on the way leaves it there.
+const QString kBeingMadeMark = QStringLiteral("MORVINT_FIRST_START_UNDER_WAY");
+
+void execCommitted(TDatabase &db, TTransaction &tr, const QString &sql)
+{
+    TQuery q(&db, &tr);
+    q.SQL = QStringList{sql};
+    q.execSQL();
+    tr.commit();
+}
+
+} // namespace
+
+QString NewServerDatabaseQuestion(const QString &host, const QString &path)
+{
+    return QStringLiteral("データベースサーバー %1 にデータベース %2 が見つかりません。\n"
+                          "このサーバーで初めて使う場合は、サーバーのこの場所に新しい空のデータベース（郵便番号データ入り）を作成できます。\n"
+                          "すでにデータベースがある場合は、設定されたパスの入力間違いや、サーバーでのファイルの移動・名前の変更がないか確認してください。\n"
+                          "サーバーのこの場所に新しい空のデータベースを作成しますか？")
+        .arg(host, path);
+}
+
+DatabaseFileState CreateServerDatabase(TDatabase &db, TTransaction &tr, const QString &postalFile,
+                                       const FirstStartProgress &progress, QString *postalWarning)
+{
+    DatabaseFileState state = DatabaseFileState::Created;
+    try {
+        if (progress)
+            progress(FirstStartCreatingText, -1);
+        db.createDatabase(4096);
+        execCommitted(db, tr, QStringLiteral("CREATE GENERATOR ") + kBeingMadeMark);
+        createBaseSchema(db, tr);
+        StepReached("first-start-schema");
+        if (postalFile.isEmpty()) {
+            state = DatabaseFileState::CreatedWithoutPostalCodes;
+        } else {
+            QStringList skipped;
+            LoadPostalCodes(
+                db, tr, postalFile,
+                [&](int percent) {
+                    if (progress)
+                        progress(FirstStartPostalText, percent);
+                },
+                &skipped);
+            if (!skipped.isEmpty() && postalWarning)
+                *postalWarning = PostalLinesSkippedMessage(postalFile, skipped);
+        }
+        StepReached("first-start-postal");
+        execCommitted(db, tr, QStringLiteral("DROP GENERATOR ") + kBeingMadeMark);
+    } catch (const std::exception &e) {
+        // What was made goes through the server that made it; a server that stopped answering
+        // keeps it, with its mark, for the next start.
+        tr.rollbackQuietly();
+        QString left;
+        if (db.connected()) {
+            try {
+                db.dropDatabase();
+            } catch (const std::exception &) {
+                left = QStringLiteral("\n作成の途中のデータベースがサーバーに残っています。次回の起動時に確かめます。");
+                try {
+                    db.close();
+                } catch (...) {
+                }
+            }
+        }
+        throw FbError(QStringLiteral("データベース %1 をサーバーに作成できませんでした。%2\n").arg(db.DatabaseName, left)
+                          + errorText(e));
+    }
+    return state;
+}
+
+bool ServerDatabaseBeingMade(TDatabase &db, TTransaction &tr)
+{
+    TQuery q(&db, &tr);
+    q.SQL << QStringLiteral("SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = :NAME");
+    q.paramByName(QStringLiteral("NAME")).setAsString(kBeingMadeMark);
+    q.open();
+    const bool made = !q.eof() && q.field(0).asInteger() > 0;
+    q.close();
+    return made;
 }
 
 StartDatabase PrepareDatabaseAtStart(TDatabase &db, TTransaction &tr, bool remote, const QString &postalFile,

@@ -82,6 +82,23 @@ DatabaseFileState EnsureLocalDatabase(TDatabase &db, TTransaction &tr, bool remo
                                       const FirstStartProgress &progress = {}, const ConfirmNewDatabase &confirm = {},
                                       QString *postalWarning = nullptr);
 
+// The question for a database on a server that has no file under its name: it names the server
+// and the path there; No is the default.
+QString NewServerDatabaseQuestion(const QString &host, const QString &path);
+
+// For a database on a server (db.DatabaseName "host:path") that has no file under its name: makes
+// it there through the server with the base schema and the postal codes, as EnsureLocalDatabase
+// makes one here, and leaves the connection attached. The server's files cannot be renamed
+// through it, so the database is made under its own name and carries a mark until it is whole
+// (ServerDatabaseBeingMade). A failure that the server answers drops what was made; a server that
+// stopped answering keeps it, with its mark. Throws FbError naming the database.
+DatabaseFileState CreateServerDatabase(TDatabase &db, TTransaction &tr, const QString &postalFile,
+                                       const FirstStartProgress &progress = {}, QString *postalWarning = nullptr);
+
+// Whether the database Db is attached to still carries the mark of CreateServerDatabase: the first
+// start that made it was cut off before it was whole. Reads on Tr; errors reach the caller.
+bool ServerDatabaseBeingMade(TDatabase &db, TTransaction &tr);
+
 struct StartDatabase
 {
     DatabaseFileState state = DatabaseFileState::Existed;

@@ -196,8 +196,13 @@ ProgramStart::Stage ProgramStart::start()
         } else {
             // A database that a restore left half made, or that is shut down, is not used.
             TarnwellBackupService library;
+            // A database on a server that has none yet is made there, as one is made here.
+            FirstStartNotice serverNotice;
             StartDatabaseCheck check(dm, m_prompter, library);
             check.showWarning = showWarning;
+            check.postalFile = PostalDataFile();
+            check.progress = std::ref(serverNotice);
+            check.progressDone = [&serverNotice] { serverNotice.close(); };
             check.showWait = [this](const QString &text) { showMessage(MessageDisplayText(text)); };
             check.closeWait = [this] { closeMessage(); };
             databaseReady = check.openAndCheck([this, &dm] {

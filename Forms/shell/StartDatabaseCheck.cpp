@@ -8,6 +8,7 @@
 #include "Prompter.h"
 #include "RemoteRestoreJournal.h"
 #include "RemoteRestoreLock.h"
+#include "Schema.h"
 
 #include <QDir>
 #include <QFile>
@@ -76,6 +77,11 @@ bool StartDatabaseCheck::openAndCheck(const std::function<void()> &open)
         if (e.isServerUnreachable())
             throw FbError(ServerNotReachedMessage(s.Host, s.Path, m_dm.DB_MORVINT.ConnectTimeout, e.message()),
                           e.sqlCode(), e.gdsCode());
+        // The server has no file under the database's name: the office's first start on it. A
+        // restore of the database that this machine began and that was cut short is no first
+        // start: its way back is offered below.
+        if (s.isRemote() && IsMissingFileError(e) && !interrupted)
+            return makeOnServer(e.message(), true);
         refusedShutDown = IsDatabaseShutdownError(e.gdsCode());
         if (!refusedShutDown && (!interrupted || journal.stage != RemoteRestoreJournal::Placing))
             throw;
@@ -83,16 +89,20 @@ bool StartDatabaseCheck::openAndCheck(const std::function<void()> &open)
     }
     int shutdown = 0;
     QString created;
+    bool beingMade = false;
     if (opened) {
         try {
             shutdown = DatabaseShutdownMode(m_dm.DB_MORVINT, m_dm.IBTransaction1);
             created = DatabaseCreationTime(m_dm.DB_MORVINT, m_dm.IBTransaction1);
+            beingMade = s.isRemote() && ServerDatabaseBeingMade(m_dm.DB_MORVINT, m_dm.IBTransaction1);
             m_dm.IBTransaction1.commit();
         } catch (const std::exception &e) {
             closeQuietly(m_dm);
             throw FbError(errorText(e));
         }
     }
+    if (beingMade && !interrupted && shutdown == 0)
+        return remakeOnServer();
 
     // Another terminal's restore of the database under way writes under the very names the journal
     // gives: nothing is removed or put back while it runs, and the journal waits for the next start.
@@ -160,6 +170,64 @@ bool StartDatabaseCheck::openAndCheck(const std::function<void()> &open)
     return true;
 }
 
+// The server has no file under the database's name (Missing: its words). Asked when Ask, as a first
+// start on this computer asks about a path that names no file, and made there through the server
+// with the base schema and the postal codes. Not while a restore of the database is under way on
+// any terminal or one was cut short (its mark is on the server): the database may be gone only for
+// the moment, and the copy kept before that restore is the way back.
+bool StartDatabaseCheck::makeOnServer(const QString &missing, bool ask)
+{
+    const ConnectionSettings s = m_dm.settings();
+    const RemoteRestoreLock::OnServer mark = RemoteRestoreLock::look(m_dm.DB_MORVINT, s.databaseName(), s.User, s.Password);
+    if (mark.state == RemoteRestoreLock::OnServer::NotAnswering)
+        return stoppedAnswering(mark.message);
+    if (mark.state != RemoteRestoreLock::OnServer::None) {
+        m_prompter.ShowErrorMessage(
+            u"データベースサーバー %1 にデータベース %2 が見つかりません。\n"
+            "このデータベースのデータの復元がほかの端末で行われているか、途中で中断されているため、新しいデータベースは作成しません。"
+            "復元が終わってから本システムを起動し直すか、サーバーの管理者に相談してください。\n"_s.arg(s.Host, s.Path)
+            + missing.trimmed());
+        return false;
+    }
+    if (ask && m_prompter.ShowYesNoMessage(NewServerDatabaseQuestion(s.Host, s.Path), Prompter::MB_DEFBUTTON2) != Prompter::IDYES)
+        return false;
+    QString postalWarning;
+    const DatabaseFileState made =
+        CreateServerDatabase(m_dm.DB_MORVINT, m_dm.IBTransaction1, postalFile, progress, &postalWarning);
+    progressDone();
+    if (made == DatabaseFileState::CreatedWithoutPostalCodes)
+        showWarning(u"郵便番号データが見つからないため、郵便番号から住所を入力できません。"_s);
+    if (!postalWarning.isEmpty())
+        showWarning(postalWarning);
+    return true;
+}
+
+// The database on the server still carries the mark of a first start that made it: that start was
+// cut off before the database was whole, and no start has used it since. Made anew, after a question.
+bool StartDatabaseCheck::remakeOnServer()
+{
+    const ConnectionSettings s = m_dm.settings();
+    const QString question =
+        u"データベースサーバー %1 のデータベース %2 は、前回の起動で作成を始めたまま途中で止まったもので、使えない状態です"
+        "（事務所のデータは入っていません）。\n削除して、新しい空のデータベースを作り直しますか？"_s.arg(s.Host, s.Path);
+    if (m_prompter.ShowYesNoMessage(question, Prompter::MB_DEFBUTTON2) != Prompter::IDYES) {
+        closeQuietly(m_dm);
+        m_prompter.ShowInfoMessage(u"データベースは使えない状態のままです。次回の起動時にもう一度お尋ねします。"_s);
+        return false;
+    }
+    m_dm.IBTransaction1.rollbackQuietly();
+    try {
+        m_dm.DB_MORVINT.dropDatabase();
+    } catch (const std::exception &e) {
+        // Refused (another terminal has it open, perhaps making it right now): it is not used.
+        closeQuietly(m_dm);
+        throw FbError(u"データベース %1 を削除できなかったため、作り直していません。"
+                      "ほかの端末で本システムを起動していないか確かめてから、起動し直してください。\n"_s.arg(s.databaseName())
+                      + errorText(e));
+    }
+    return makeOnServer(QString(), false);
+}
+
 // The restore was writing over the database when it stopped: what is there is half a database.
 // The copy made just before is offered; nothing is done without the user's yes.
 bool StartDatabaseCheck::wayBack(const RemoteRestoreJournal &journal, const QString &why)
@@ -222,8 +290,10 @@ bool StartDatabaseCheck::stoppedAnswering(const QString &message)
 
 // What the restore left on the server under its own names, once the live database is whole. The
 // journal says only which names to look at: a database there is removed only when it is what a
-// restore cut short leaves (shut down, or a file the server does not take for a database, which
-// goes where this machine reaches the server's folder); a whole database that is online stays,
+// restore cut short leaves (shut down, or a file the server cannot open as a database, in
+// whatever state it was cut: it goes through the server, and where the server cannot remove it,
+// from here when this machine reaches the server's folder, else it is said with where it lies and
+// that nothing of the office's data is only there); a whole database that is online stays,
 // whatever the journal says. The copy of the database made before the restore stays too: while the
 // live database is whole nothing is lost by keeping it, and the journal alone does not prove that
 // it is no other backup. The journal goes. Returns what stayed, for the message, each on a line of
@@ -256,16 +326,16 @@ QString StartDatabaseCheck::clearUp(const RemoteRestoreJournal &journal, bool re
                     "次にデータの復元を行うと上書きされるので、必要なデータかどうかをサーバーの管理者に確かめてください。"_s.arg(shown);
             break;
         case LeftoverDatabase::Absent:
-        case LeftoverDatabase::NotDatabase:
-            // Cut before its first pages were whole: no database the server opens.
-            if (reachable && !here.isEmpty() && QFileInfo::exists(here)) {
-                if (!QFile::remove(here))
-                    left += u"\nサーバーの %1 は途中まで作られたデータベースですが、削除できませんでした。"
-                            "サーバーの管理者に削除を頼んでください。"_s.arg(shown);
-            } else if (found.state == LeftoverDatabase::NotDatabase) {
-                left += u"\nサーバーの %1 は途中まで作られたデータベースですが、このコンピュータからは削除できません。"
-                        "サーバーの管理者に削除を頼んでください。"_s.arg(shown);
-            }
+            break;
+        case LeftoverDatabase::NotRemoved:
+            // Cut at its first pages: no database the server opens, and the server would not make
+            // one over it either. Where this machine reaches the server's folder, it goes from here.
+            if (reachable && !here.isEmpty() && QFileInfo::exists(here) && QFile::remove(here))
+                break;
+            left += u"\nサーバーの %1 は、中断されたデータの復元が途中まで作ったファイルで、サーバーでは開くことも削除することもできませんでした。"
+                    "このファイルにしかない事務所のデータはありません（データはデータベース %2 とバックアップにあります）。"
+                    "サーバーの管理者にこのファイルの削除を頼んでください。\n"_s.arg(shown, s.Path)
+                  + found.message.trimmed();
             break;
         case LeftoverDatabase::StoppedAnswering:
             throw ServerStoppedAnswering{found.message};

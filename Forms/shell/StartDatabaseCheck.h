@@ -15,6 +15,11 @@
 // database is another terminal's). A server that does not answer the look at the mark is one that
 // stopped answering: nothing is removed. A database that the server refuses to attach because it
 // is shut down (a restore it still writes over it) is said as such, with the copy kept before.
+// A server that has no file under the database's name is an office's first start there: asked
+// about, the database is made there through the server, as a first start makes it on this
+// computer; one that such a start was cut off while it made is made anew after a question.
+
+#include "Schema.h"
 
 #include <QString>
 
@@ -35,6 +40,12 @@ public:
     // The waiting notice while the way back is restored (nothing by default).
     std::function<void(const QString &)> showWait = [](const QString &) {};
     std::function<void()> closeWait = [] {};
+    // A database on a server that has no file under its name (an office's first start there) is
+    // asked about and made there, with the postal codes of PostalFile ("" makes it without them,
+    // and says so); Progress hears how far the making has come, ProgressDone that it is over.
+    QString postalFile;
+    FirstStartProgress progress;
+    std::function<void()> progressDone = [] {};
 
     // Opens the program's connection through Open (which may show that it is connecting) and
     // checks the database. True when the program may use it; otherwise the user was told why, and
@@ -49,6 +60,8 @@ private:
         QString message;
     };
 
+    bool makeOnServer(const QString &missing, bool ask);
+    bool remakeOnServer();
     bool wayBack(const RemoteRestoreJournal &journal, const QString &why);
     // RestoredSince: another terminal has restored the database since the journal's restore began.
     QString clearUp(const RemoteRestoreJournal &journal, bool restoredSince = false);

@@ -7,11 +7,14 @@
 #include "OpenWindow.h"
 #include "PrivateServer.h"
 #include "ProgramStart.h"
+#include "Schema.h"
 #include "ScriptedPrompter.h"
 #include "ServerBound.h"
 #include "SilentServer.h"
+#include "StepHook.h"
 #include "TestDatabase.h"
 #include "UnitApplication.h"
+#include "UnitDataVersionUp.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -108,11 +111,25 @@ private slots:
     void serverStoppedDuringTheStartIsSaidAtTheTimeout();
     void byteOrderMarksBeforeTheSettingsReachTheServer_data();
     void byteOrderMarksBeforeTheSettingsReachTheServer();
+    void firstStartOnAServerWithoutTheDatabase_data();
+    void firstStartOnAServerWithoutTheDatabase();
 
 private:
+    bool startServer();
+
     QTemporaryDir m_serverDir;
     std::unique_ptr<PrivateServer> m_server;
 };
+
+// The test's own server, started once.
+bool TestRemoteStart::startServer()
+{
+    if (m_server)
+        return true;
+    QFile::setPermissions(m_serverDir.path(), QFileDevice::Permissions(0x7777));
+    m_server = std::make_unique<PrivateServer>(m_serverDir.filePath(u"fb"_s));
+    return m_server->start();
+}
 
 void TestRemoteStart::silentServerShowsTheConnectingNoticeUntilTheTimeout()
 {
@@ -179,11 +196,7 @@ void TestRemoteStart::serverStoppedDuringTheStartIsSaidAtTheTimeout()
     if (qEnvironmentVariable("MORVINT_TEST_SERVER").isEmpty())
         QSKIP("MORVINT_TEST_SERVER is not set");
     QFETCH(bool, atTheStartDialog);
-    if (!m_server) {
-        QFile::setPermissions(m_serverDir.path(), QFileDevice::Permissions(0x7777));
-        m_server = std::make_unique<PrivateServer>(m_serverDir.filePath(u"fb"_s));
-        QVERIFY(m_server->start());
-    }
+    QVERIFY(startServer());
     TestDatabase t; // no own establishment: the start dialog comes
     t.db().close();
     QTemporaryDir home;
@@ -323,6 +336,151 @@ void TestRemoteStart::byteOrderMarksBeforeTheSettingsReachTheServer()
     QFile f(IniFileName);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), ini); // the start reads; it does not write
+}
+
+namespace {
+
+// Kills the test's server at a step of the start and starts it again, as a server that a power cut
+// stopped while the first start made its database there.
+PrivateServer *g_killedAt = nullptr;
+QByteArray g_killStep;
+
+void killServerAt(const char *step)
+{
+    if (g_killedAt && g_killStep == step) {
+        g_killedAt->kill();
+        if (!g_killedAt->start())
+            qFatal("the server did not start again");
+        g_killedAt = nullptr;
+    }
+}
+
+} // namespace
+
+void TestRemoteStart::firstStartOnAServerWithoutTheDatabase_data()
+{
+    QTest::addColumn<QList<int>>("answers"); // to the start's questions, each start
+    QTest::addColumn<bool>("cut");           // the server is killed while the first start makes the database
+    QTest::newRow("made there") << QList<int>{Prompter::IDYES} << false;
+    QTest::newRow("declined: nothing made") << QList<int>{Prompter::IDNO} << false;
+    QTest::newRow("cut while it was made, made anew at the next start")
+        << QList<int>{Prompter::IDYES, Prompter::IDYES} << true;
+}
+
+// The settings name a database on a server, in a folder of the server's that is empty: the start
+// asks, as a first start here does, with No the default. Answered Yes, the database is made there
+// through the server, with the postal codes, and the start goes on to the registration of the
+// first establishment and the upgrade; answered No, nothing is made. A first start cut off while it
+// made the database leaves it marked: the next start asks and makes it anew.
+void TestRemoteStart::firstStartOnAServerWithoutTheDatabase()
+{
+    if (qEnvironmentVariable("MORVINT_TEST_SERVER").isEmpty())
+        QSKIP("MORVINT_TEST_SERVER is not set");
+    QFETCH(QList<int>, answers);
+    QFETCH(bool, cut);
+    QVERIFY(startServer());
+    QTemporaryDir folder;
+    QFile::setPermissions(folder.path(), QFileDevice::Permissions(0x7777));
+    const QString path = folder.filePath(u"MORVINT.FDB"_s);
+    QTemporaryDir home;
+    settleRemoteSettings(home, m_server->server(), path);
+    // three postal codes of the program's postal file
+    const QString postal = home.filePath(u"postal-codes.tsv"_s);
+    {
+        QFile f(postal);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("1000001\t\xe6\x9d\xb1\xe4\xba\xac\xe9\x83\xbd\xe5\x8d\x83\xe4\xbb\xa3\xe7\x94\xb0\xe5\x8c\xba\xe5\x8d\x83\xe4\xbb\xa3\xe7\x94\xb0\n"
+                "1600022\t\xe6\x9d\xb1\xe4\xba\xac\xe9\x83\xbd\xe6\x96\xb0\xe5\xae\xbf\xe5\x8c\xba\xe6\x96\xb0\xe5\xae\xbf\n"
+                "2310023\t\xe7\xa5\x9e\xe5\xa5\x88\xe5\xb7\x9d\xe7\x9c\x8c\xe6\xa8\xaa\xe6\xb5\x9c\xe5\xb8\x82\xe4\xb8\xad\xe5\x8c\xba\xe5\xb1\xb1\xe4\xb8\x8b\xe7\x94\xba\n");
+    }
+    qputenv("MORVINT_POSTAL_DATA", postal.toLocal8Bit());
+    const auto unset = qScopeGuard([] { qunsetenv("MORVINT_POSTAL_DATA"); });
+    const QString server = m_server->server();
+
+    ScriptedPrompter prompter;
+    prompter.answers = answers;
+    QStringList warnings;
+    if (cut) {
+        // the first start: the server dies once the schema is made, before the postal codes
+        g_killedAt = m_server.get();
+        g_killStep = "first-start-schema";
+        SetStepHook(killServerAt);
+        const auto unhook = qScopeGuard([] {
+            SetStepHook(nullptr);
+            g_killedAt = nullptr;
+        });
+        ProgramStart program(prompter);
+        program.showWarning = [&](const QString &text) { warnings << text; };
+        QCOMPARE(program.start(), ProgramStart::Stage::Running);
+        QVERIFY(!g_killedAt);
+        QVERIFY(!OpenWindow<TfrmLogin>());
+        QCOMPARE(prompter.log.size(), 2);
+        QCOMPARE(prompter.log[0].text, NewServerDatabaseQuestion(server, path));
+        QCOMPARE(prompter.log[1].kind, u"error"_s);
+        QVERIFY2(prompter.log[1].text.startsWith(u"データベース %1:%2 をサーバーに作成できませんでした。\n"
+                                                  "作成の途中のデータベースがサーバーに残っています。次回の起動時に確かめます。\n"_s.arg(server, path)),
+                 qPrintable(prompter.log[1].text));
+        QVERIFY(QFileInfo::exists(path));
+        prompter.log.clear();
+    }
+
+    bool dialogShown = false;
+    QTimer dialogWatch;
+    dialogWatch.setInterval(0);
+    QObject::connect(&dialogWatch, &QTimer::timeout, [&] {
+        TfrmLogin *dialog = ShownWindow<TfrmLogin>();
+        if (!dialog || dialogShown)
+            return;
+        dialogShown = true;
+        QVERIFY(dialog->PanelJigyousyo->isVisible());
+        QTest::mouseClick(dialog->btnJigyousyo, Qt::LeftButton, {}, QPoint(5, 5)); // 事業所登録
+    });
+    const bool made = answers.last() == Prompter::IDYES;
+    {
+        ProgramStart program(prompter);
+        program.showWarning = [&](const QString &text) { warnings << text; };
+        dialogWatch.start();
+        const ProgramStart::Stage stage = program.start();
+        dialogWatch.stop();
+        QCOMPARE(stage, ProgramStart::Stage::Running);
+        QCOMPARE(dialogShown, made);
+        TDM1 &dm = *program.Database();
+        QCOMPARE(dm.DB_MORVINT.connected(), made);
+        if (made) {
+            QCOMPARE(dm.DB_MORVINT.DatabaseName, QString(server + u':' + path));
+            // the registration of the first establishment is open, and the upgrade has run
+            QVERIFY(program.MainWindow()->FormPanel1->CurrentForm());
+            QVERIFY(MissingCurrentVersionObjects(&dm.DB_MORVINT, &dm.IBTransaction1).isEmpty());
+            QVERIFY(!ServerDatabaseBeingMade(dm.DB_MORVINT, dm.IBTransaction1));
+            TQuery q(dm.DB_MORVINT);
+            q.SQL << u"SELECT COUNT(*) FROM M_POST"_s;
+            q.open();
+            QCOMPARE(q.field(0).asInteger(), 6);
+            q.close();
+            q.SQL.clear();
+            q.SQL << u"SELECT ADDRESS FROM M_POST WHERE POST_CD = '160-0022'"_s;
+            q.open();
+            QCOMPARE(q.field(0).asString(), u"東京都新宿区新宿"_s);
+            q.close();
+            dm.IBTransaction1.commit();
+        } else {
+            QVERIFY(!program.MainWindow()->FormPanel1->CurrentForm());
+        }
+    }
+    // one question, No the default: a new database, or the one the cut start left made anew
+    QCOMPARE(prompter.log.size(), 1);
+    QCOMPARE(prompter.log[0].kind, u"yesno"_s);
+    QCOMPARE(prompter.log[0].flags, int(Prompter::MB_DEFBUTTON2));
+    if (cut)
+        QVERIFY2(prompter.log[0].text.startsWith(u"データベースサーバー %1 のデータベース %2 は、前回の起動で作成を始めたまま途中で止まったもので"_s.arg(server, path)),
+                 qPrintable(prompter.log[0].text));
+    else
+        QCOMPARE(prompter.log[0].text, NewServerDatabaseQuestion(server, path));
+    QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
+    QVERIFY(prompter.answers.isEmpty());
+    // made on the server, or nothing at all; nothing on this computer
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), made ? QStringList{u"MORVINT.FDB"_s} : QStringList());
+    QVERIFY(!QFileInfo::exists(ConnectionSettings::defaultDatabasePath()));
 }
 
 int main(int argc, char *argv[])

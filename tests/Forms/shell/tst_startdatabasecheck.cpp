@@ -195,6 +195,51 @@ struct RestoreNamesInUse
     }
 };
 
+// Writes at Path, a name that only a restore writes, what a restore cut short may leave there,
+// made so on purpose rather than by the moment a server is killed: "empty" (a file cut before its
+// first page), "zeros" (too short for a header), "short" (its first pages of a database, shorter
+// than its header says), "cut" (a database shut down as a restore leaves it, whose header counts
+// transactions whose inventory page was never written: the server cannot open it at all, as one
+// whose restore was cut at its first pages), "shut down" (as a restore cut later leaves it),
+// "whole" (a whole online database of somebody's) or "folder" (a folder under the name, which the
+// server can neither open nor remove). "none" leaves nothing there.
+void placeLeftover(const ConnectionSettings &s, const QString &path, const QString &kind)
+{
+    if (kind == u"none"_s)
+        return;
+    if (kind == u"folder"_s) {
+        QVERIFY(QDir().mkpath(path));
+        return;
+    }
+    if (kind == u"empty"_s || kind == u"zeros"_s) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        if (kind == u"zeros"_s)
+            QCOMPARE(f.write(QByteArray(3000, '\0')), 3000);
+        return;
+    }
+    RestoreNamesInUse::placeWhole(path);
+    if (kind == u"whole"_s)
+        return;
+    if (kind == u"short"_s) {
+        QVERIFY(QFile::resize(path, 3 * 4096));
+        return;
+    }
+    QVERIFY(shutDown(s, path, u"prp_sm_single"_s));
+    if (kind == u"cut"_s) {
+        // The header page: its page size (4096) at byte 16, the next transaction's number at byte
+        // 36. A number far past the one inventory page the database has names a page it never had.
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        const QByteArray header = f.read(40);
+        QCOMPARE(quint8(header[16]) | quint8(header[17]) << 8, 4096);
+        QVERIFY(f.seek(36));
+        const quint32 next = 1000000;
+        const char bytes[4] = {char(next & 0xFF), char(next >> 8 & 0xFF), char(next >> 16 & 0xFF), char(next >> 24)};
+        QCOMPARE(f.write(bytes, 4), 4);
+    }
+}
+
 QString journalText()
 {
     QFile f(RemoteRestoreJournal::fileName());
@@ -217,6 +262,8 @@ private slots:
     void foreignJournalTouchesNoDatabase();
     void onlyHalfMadeDatabasesAreRemoved_data();
     void onlyHalfMadeDatabasesAreRemoved();
+    void leftoverUnderARestoresNameGoesThroughTheServer_data();
+    void leftoverUnderARestoresNameGoesThroughTheServer();
     void damagedJournalMovesNothing_data();
     void damagedJournalMovesNothing();
     void journalOfAnotherDatabaseIsSaidAndKept_data();
@@ -523,13 +570,20 @@ void TestStartDatabaseCheck::onlyHalfMadeDatabasesAreRemoved_data()
 {
     QTest::addColumn<QString>("stage");
     QTest::addColumn<bool>("restored"); // the live database's creation time is not the journal's
-    QTest::addColumn<QString>("halfMade"); // what lies under the trial name of the temporary database
+    QTest::addColumn<QString>("halfMade"); // what lies under the trial name of the temporary database (placeLeftover)
     QTest::addColumn<QString>("said");
     QTest::newRow("trial, beside a database shut down as a cut restore leaves it")
         << u"trial"_s << false << u"shut down"_s << kUnchanged;
+    // the two states a server killed early in the trial leaves, whatever the machine's load
+    QTest::newRow("trial, beside a database the server cannot open, its restore cut at its first pages")
+        << u"trial"_s << false << u"cut"_s << kUnchanged;
+    QTest::newRow("trial, beside a file too short for a header") << u"trial"_s << false << u"zeros"_s << kUnchanged;
     QTest::newRow("keeping, beside a file cut before its first page") << u"keeping"_s << false << u"empty"_s << kUnchanged;
     QTest::newRow("placing, finished, beside a database shut down")
         << u"placing"_s << true << u"shut down"_s << kFinished;
+    // neither opened nor removed by the server: said, with the office's data not in it
+    QTest::newRow("trial, beside what the server can neither open nor remove")
+        << u"trial"_s << false << u"folder"_s << kUnchanged;
 }
 
 // A journal that is whole and names only the restore's own names, while under those names lie
@@ -547,14 +601,12 @@ void TestStartDatabaseCheck::onlyHalfMadeDatabasesAreRemoved()
     RestoreNamesInUse f(*m_server, whole);
     const ConnectionSettings s = f.live.dm().settings();
     const QString half = f.live.dir() + u"/TRIAL_TEMP_MORVINT.FDB"_s;
-    if (halfMade == u"shut down"_s) {
-        RestoreNamesInUse::placeWhole(half);
-        QVERIFY(shutDown(s, half, u"prp_sm_single"_s));
+    placeLeftover(s, half, halfMade);
+    if (QTest::currentTestFailed())
+        return;
+    if (halfMade == u"shut down"_s)
         QCOMPARE(f.holds(half), u"shut down"_s);
-    } else {
-        QFile empty(half);
-        QVERIFY(empty.open(QIODevice::WriteOnly));
-    }
+    const bool removable = halfMade != u"folder"_s;
     RemoteRestoreJournal journal = RemoteRestoreJournal::forDatabase(s.databaseName());
     journal.stage = stage == u"trial"_s ? RemoteRestoreJournal::Trial
                   : stage == u"keeping"_s ? RemoteRestoreJournal::Keeping : RemoteRestoreJournal::Placing;
@@ -577,7 +629,14 @@ void TestStartDatabaseCheck::onlyHalfMadeDatabasesAreRemoved()
         QVERIFY2(warnings[0].contains(u"サーバーの %1 は使える状態のデータベースのため、削除せずに残しています。"_s.arg(
                      f.live.dir() + u'/' + name)),
                  qPrintable(warnings[0]));
-    QVERIFY2(!warnings[0].contains(u"TRIAL_TEMP_MORVINT.FDB"_s), qPrintable(warnings[0]));
+    if (removable)
+        QVERIFY2(!warnings[0].contains(u"TRIAL_TEMP_MORVINT.FDB"_s), qPrintable(warnings[0]));
+    else
+        QVERIFY2(warnings[0].contains(u"\nサーバーの %1 は、中断されたデータの復元が途中まで作ったファイルで、"
+                                      "サーバーでは開くことも削除することもできませんでした。"
+                                      "このファイルにしかない事務所のデータはありません（データはデータベース %2 とバックアップにあります）。"
+                                      "サーバーの管理者にこのファイルの削除を頼んでください。\n"_s.arg(half, s.Path)),
+                 qPrintable(warnings[0]));
     // the copy before the restore is said only once the restore had begun to write it
     if (stage == u"trial"_s)
         QVERIFY2(!warnings[0].contains(u"BEFORE_RESTORE_MORVINT.FBK"_s), qPrintable(warnings[0]));
@@ -588,8 +647,60 @@ void TestStartDatabaseCheck::onlyHalfMadeDatabasesAreRemoved()
         QCOMPARE(lines.last(), kKeptWhole.arg(f.kept));
 
     f.verifyUntouched(whole);
-    QVERIFY(!QFileInfo::exists(half));
+    QCOMPARE(QFileInfo::exists(half), !removable);
     QVERIFY(!QFileInfo::exists(RemoteRestoreJournal::fileName()));
+}
+
+void TestStartDatabaseCheck::leftoverUnderARestoresNameGoesThroughTheServer_data()
+{
+    QTest::addColumn<QString>("kind"); // what lies under the name (placeLeftover)
+    QTest::addColumn<int>("state");
+    QTest::newRow("nothing") << u"none"_s << int(LeftoverDatabase::Absent);
+    QTest::newRow("an empty file") << u"empty"_s << int(LeftoverDatabase::Dropped);
+    QTest::newRow("too short for a header") << u"zeros"_s << int(LeftoverDatabase::Dropped);
+    QTest::newRow("shorter than its header says") << u"short"_s << int(LeftoverDatabase::Dropped);
+    QTest::newRow("cut at its first pages, not opened at all") << u"cut"_s << int(LeftoverDatabase::Dropped);
+    QTest::newRow("shut down") << u"shut down"_s << int(LeftoverDatabase::Dropped);
+    QTest::newRow("whole and online") << u"whole"_s << int(LeftoverDatabase::Online);
+    QTest::newRow("neither opened nor removed") << u"folder"_s << int(LeftoverDatabase::NotRemoved);
+}
+
+// What a restore cut short leaves under its trial name goes through the server in whatever state
+// it was cut (the server removes it, not this machine, which here happens to see the server's
+// folder too); a whole online database stays, and so does what the server cannot remove.
+void TestStartDatabaseCheck::leftoverUnderARestoresNameGoesThroughTheServer()
+{
+    if (!m_server)
+        QSKIP("MORVINT_TEST_SERVER is not set: no Firebird server to run");
+    QFETCH(QString, kind);
+    QFETCH(int, state);
+    TestDatabase t;
+    t.reachThrough(m_server->server());
+    const ConnectionSettings s = t.dm().settings();
+    const QString path = t.dir() + u"/TRIAL_TEMP_MORVINT.FDB"_s;
+    placeLeftover(s, path, kind);
+    if (QTest::currentTestFailed())
+        return;
+    const LeftoverDatabase found =
+        DropHalfRestoredDatabase(t.db(), s.Host + u':' + path, s.User, s.Password);
+    QVERIFY2(int(found.state) == state, qPrintable(QString::number(found.state) + u' ' + found.message));
+    QCOMPARE(QFileInfo::exists(path), kind == u"whole"_s || kind == u"folder"_s);
+    if (kind == u"whole"_s) {
+        QVERIFY(found.message.isEmpty());
+        TDatabase db;
+        TTransaction tr(&db);
+        db.setDefaultTransaction(&tr);
+        CopyLogin(t.db(), db, s.Host + u':' + path, s.User, s.Password);
+        QCOMPARE(DatabaseShutdownMode(db, tr), 0);
+        tr.rollback();
+        db.close();
+    }
+    if (kind == u"folder"_s)
+        QVERIFY(!found.message.isEmpty());
+    // the live database is whole and online
+    QCOMPARE(DatabaseShutdownMode(t.db(), t.tr()), 0);
+    t.tr().commit();
+    t.db().close();
 }
 
 void TestStartDatabaseCheck::damagedJournalMovesNothing_data()

@@ -396,9 +396,7 @@ bool IsDatabaseShutdownError(long gdsCode)
 
 bool IsMissingFileError(const FbError &e)
 {
-    // Our layer names the reason in the office's words only when the system said there is no such
-    // file (not for one too short to read, which is there).
-    return e.gdsCode() == isc_io_error && e.message().contains(u"データベースのファイルが見つかりません。"_s);
+    return e.gdsCode() == isc_io_error && e.isFileMissing();
 }
 
 bool IsUnopenableDatabaseError(const FbError &e)

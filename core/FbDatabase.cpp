@@ -60,17 +60,18 @@ bool saysDatabaseInUse(const ISC_STATUS *status)
     return false;
 }
 
-// Why a statement failed, in the office's words, from the codes of the status vector; the server's
-// own text follows on the next lines. The first code that has a reason of its own wins, except
-// that a row held by another connection and a full disk are named whatever came first. Remote:
-// the database is on a server, where a missing file is the server's. The file another program
-// holds is not named here: the caller's line names the database.
-QString statusReason(const ISC_STATUS *status, bool remote = false)
+// The status vector read once: its codes, and what the system errors in it say.
+struct StatusFacts
 {
-    if (saysDatabaseInUse(status))
-        return DatabaseFileInUseText(QString());
     bool conflict = false, diskFull = false, noPermission = false, fileMissing = false;
     QList<ISC_STATUS> codes;
+};
+
+StatusFacts statusFacts(const ISC_STATUS *status)
+{
+    StatusFacts f;
+    bool &conflict = f.conflict, &diskFull = f.diskFull, &noPermission = f.noPermission, &fileMissing = f.fileMissing;
+    QList<ISC_STATUS> &codes = f.codes;
     for (const ISC_STATUS *p = status; *p != isc_arg_end;) {
         const ISC_STATUS kind = *p++;
         if (kind == isc_arg_cstring) {
@@ -91,6 +92,21 @@ QString statusReason(const ISC_STATUS *status, bool remote = false)
             fileMissing = fileMissing || isMissingFileText(reinterpret_cast<const char *>(value));
         }
     }
+    return f;
+}
+
+// Why a statement failed, in the office's words, from the codes of the status vector; the server's
+// own text follows on the next lines. The first code that has a reason of its own wins, except
+// that a row held by another connection and a full disk are named whatever came first. Remote:
+// the database is on a server, where a missing file is the server's. The file another program
+// holds is not named here: the caller's line names the database.
+QString statusReason(const ISC_STATUS *status, bool remote = false)
+{
+    if (saysDatabaseInUse(status))
+        return DatabaseFileInUseText(QString());
+    const StatusFacts f = statusFacts(status);
+    const bool conflict = f.conflict, diskFull = f.diskFull, noPermission = f.noPermission, fileMissing = f.fileMissing;
+    const QList<ISC_STATUS> &codes = f.codes;
     if (conflict)
         return QStringLiteral("他の端末が同じデータを更新中のため、書き込めませんでした（ロック競合）。\n"
                               "その端末で保存または終了してから、もう一度行ってください。");
@@ -155,6 +171,7 @@ QString statusReason(const ISC_STATUS *status, bool remote = false)
         msg = context + QLatin1Char('\n') + msg;
     FbError error(msg, isc_sqlcode(status), long(status[1]));
     error.setDatabaseInUse(saysDatabaseInUse(status));
+    error.setFileMissing(statusFacts(status).fileMissing);
     throw error;
 }
 

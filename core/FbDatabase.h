@@ -38,6 +38,10 @@ public:
     // not take its lock on the file (the error's own code is then the engine's I/O error).
     bool isDatabaseInUse() const { return m_databaseInUse; }
     void setDatabaseInUse(bool inUse) { m_databaseInUse = inUse; }
+    // The system said there is no file under the database's name (not one too short to read,
+    // which is there).
+    bool isFileMissing() const { return m_fileMissing; }
+    void setFileMissing(bool missing) { m_fileMissing = missing; }
     // Of those: the server took the connection and gave the attach no answer within the connect
     // timeout (stopped or hung, not gone).
     bool isAttachUnanswered() const;
@@ -46,6 +50,7 @@ private:
     long m_sqlCode;
     long m_gdsCode;
     bool m_databaseInUse = false;
+    bool m_fileMissing = false;
 };
 
 // The office's words for a database file that another program holds open (a tool opened on it, or

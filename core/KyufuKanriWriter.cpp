@@ -45,7 +45,10 @@ QStringList kanriQuery(bool oneRecipient)
         << u"      AND (Q.KYUFU_MONTH = R_KYUFU_MONTH.KYUFU_MONTH)"_s
         << u"    LEFT JOIN R_KYUFU_MEISAI ON (Q.RIYOUSYA_ID = R_KYUFU_MEISAI.RIYOUSYA_ID)"_s
         << u"      AND (Q.KYUFU_MONTH = R_KYUFU_MEISAI.KYUFU_MONTH)"_s
-        << u"    LEFT JOIN M_RIYOUSYA ON Q.RIYOUSYA_ID = M_RIYOUSYA.RIYOUSYA_ID"_s;
+        // A recipient deleted from the recipient list keeps its sheets, but they are no longer
+        // filed: its queued months are left as if never queued.
+        << (oneRecipient ? u"    LEFT JOIN M_RIYOUSYA ON Q.RIYOUSYA_ID = M_RIYOUSYA.RIYOUSYA_ID"_s
+                         : u"    INNER JOIN M_RIYOUSYA ON Q.RIYOUSYA_ID = M_RIYOUSYA.RIYOUSYA_ID"_s);
     if (!oneRecipient)
         sql << u"WHERE"_s << u"  Q.SEIKYU_MONTH = :SEIKYU_MONTH"_s;
     // Recipients sharing a kana (or having none) must not interleave: the id keeps each together.
@@ -78,10 +81,34 @@ QString leftOutLine(int month, const QString &who, bool noSheet)
            + (noSheet ? u"：給付管理票がありません。"_s : u"：サービス事業所の行がありません。"_s);
 }
 
+// The run's one view of the database: what another screen left open is committed first, as every
+// save does, then the shared transaction stands as a snapshot until the run ends, so that the
+// caller's check, the rows and every look-up see the database as it was at one moment. The run
+// writes nothing to the database: the view ends with a rollback.
+class RunView
+{
+public:
+    explicit RunView(TTransaction &tr)
+        : m_tr(tr)
+    {
+        if (m_tr.inTransaction())
+            m_tr.commit();
+        m_tr.startTransaction(TTransaction::Isolation::Snapshot);
+    }
+    ~RunView() { end(); }
+    void end() noexcept { m_tr.rollbackQuietly(); }
+    RunView(const RunView &) = delete;
+    RunView &operator=(const RunView &) = delete;
+
+private:
+    TTransaction &m_tr;
+};
+
 } // namespace
 
 TClaimRun CreateKyufuKanriData(TDM1 &Dm, const QString &FileName, int RiyousyaId, int JigyousyoId, int KyufuMonth,
-                               int SeikyuMonth, int Media, Prompter &prompter, const Clock &clock)
+                               int SeikyuMonth, int Media, Prompter &prompter, const Clock &clock,
+                               const std::function<bool()> &CheckInView)
 {
     TClaimRun run;
     TKyufuKanri model;
@@ -102,7 +129,13 @@ TClaimRun CreateKyufuKanriData(TDM1 &Dm, const QString &FileName, int RiyousyaId
         return run;
     };
 
+    RunView view(Dm.IBTransaction1);
     try {
+        if (CheckInView && !CheckInView()) {
+            run.Message = dropWorkCopy();
+            run.Outcome = run.Message.isEmpty() ? ClaimRunOutcome::Refused : ClaimRunOutcome::Failed;
+            return run;
+        }
         TQuery q(Dm.DB_MORVINT);
         q.SQL = kanriQuery(RiyousyaId > 0);
         q.paramByName(u"SEIKYU_MONTH"_s).setAsInteger(SeikyuMonth);
@@ -233,6 +266,7 @@ TClaimRun CreateKyufuKanriData(TDM1 &Dm, const QString &FileName, int RiyousyaId
         run.Message = reason;
         return run;
     }
+    view.end();
     switch (written) {
     case WriteResult::Written:
         run.Outcome = ClaimRunOutcome::Written;
@@ -258,5 +292,5 @@ TClaimRun CreateKyufuKanriData(TDM1 &Dm, const QString &FileName, int RiyousyaId
 TClaimRun RunKyufuKanriData(TDM1 &dm, const SubmissionRun &run, Prompter &prompter, const Clock &clock)
 {
     return CreateKyufuKanriData(dm, run.FileName, run.RiyousyaId, run.JigyousyoId, run.KyufuMonth, run.SeikyuMonth,
-                                run.Media, prompter, clock);
+                                run.Media, prompter, clock, run.CheckInView);
 }

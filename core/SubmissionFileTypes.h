@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 
 class Clock;
 class Prompter;
@@ -71,6 +72,10 @@ struct SubmissionRun
     int KyufuMonth = 0;
     int SeikyuMonth = 0;
     int Media = 0; // MediaWorkCopy, MediaTransmission, MediaFloppy (SubmissionFile.h)
+    // "821": asked in the run's one view of the database, before it reads a row, with the
+    // connection's shared transaction standing in that view; false ends the run with nothing
+    // written (Refused), the check having said why. Empty: nothing to ask.
+    std::function<bool()> CheckInView;
 };
 
 // Dm: the database the run reads and logs to.

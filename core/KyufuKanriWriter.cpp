@@ -9,6 +9,8 @@
 #include "SubmissionFile.h"
 #include "UnitEra.h"
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 using K = KanriField;
 
@@ -95,8 +97,7 @@ public:
             m_tr.commit();
         m_tr.startTransaction(TTransaction::Isolation::Snapshot);
     }
-    ~RunView() { end(); }
-    void end() noexcept { m_tr.rollbackQuietly(); }
+    ~RunView() { m_tr.rollbackQuietly(); }
     RunView(const RunView &) = delete;
     RunView &operator=(const RunView &) = delete;
 
@@ -129,8 +130,9 @@ TClaimRun CreateKyufuKanriData(TDM1 &Dm, const QString &FileName, int RiyousyaId
         return run;
     };
 
-    RunView view(Dm.IBTransaction1);
+    std::optional<RunView> view;
     try {
+        view.emplace(Dm.IBTransaction1);
         if (CheckInView && !CheckInView()) {
             run.Message = dropWorkCopy();
             run.Outcome = run.Message.isEmpty() ? ClaimRunOutcome::Refused : ClaimRunOutcome::Failed;
@@ -266,7 +268,7 @@ TClaimRun CreateKyufuKanriData(TDM1 &Dm, const QString &FileName, int RiyousyaId
         run.Message = reason;
         return run;
     }
-    view.end();
+    view.reset();
     switch (written) {
     case WriteResult::Written:
         run.Outcome = ClaimRunOutcome::Written;

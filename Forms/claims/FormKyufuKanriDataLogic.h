@@ -114,5 +114,5 @@ inline const char16_t *const AskDelete = u"選択された給付管理を削除�
 inline const char16_t *const AskDeleteAll = u"作成一覧から全データを削除します。\n\rよろしいですか？";
 inline const char16_t *const Hint = u"作成する給付管理データを提供一覧より選択して作成一覧に追加してください。";
 inline const char16_t *const ListChanged =
-    u"作成一覧が他の端末で変更されていたため、データを作成しませんでした。\n\r作成一覧を表示し直しましたので、内容を確認してからもう一度操作してください。";
+    u"作成一覧が他の端末で変更されていたため、作成も印刷も行いませんでした。\n\r作成一覧を表示し直しましたので、内容を確認してからもう一度操作してください。";
 } // namespace KyufuKanriDataText

@@ -89,6 +89,7 @@ private slots:
     void creationListIsOneForTheOffice();
     void fileHoldsTheListShown_data();
     void fileHoldsTheListShown();
+    void printsHoldTheListShown();
     void deletedRecipientIsNotFiled();
 
 private:
@@ -661,6 +662,36 @@ void TestKyufuKanriDataLogic::fileHoldsTheListShown()
     QCOMPARE(filedSheets(path), shown);
     QVERIFY2(m_prompter.log.last().text.startsWith(u"国保請求データの作成が終了しました。"_s),
              qPrintable(m_prompter.texts().join(u'|')));
+}
+
+// The forms print from a work copy of the list shown: a list changed by another connection since
+// is shown again, and nothing is printed until the clerk prints again.
+void TestKyufuKanriDataLogic::printsHoldTheListShown()
+{
+    const Ids ids = fixture(*m_db);
+    insert(*m_db, u"TEMP_KYUFU_CREATE"_s, {{u"RIYOUSYA_ID"_s, ids.a}, {u"KYUFU_MONTH"_s, 201504}, {u"SEIKYU_MONTH"_s, 201505}});
+    m_db->tr().commit();
+    logic().FormCreate();
+    QCOMPARE(listedIds(logic()), QList<int>{ids.a});
+    {
+        const std::unique_ptr<TDM1> other = m_db->connect();
+        TQuery q(other->DB_MORVINT);
+        q.SQL << u"INSERT INTO TEMP_KYUFU_CREATE (RIYOUSYA_ID, KYUFU_MONTH, SEIKYU_MONTH) VALUES (:R, 201504, 201505)"_s;
+        q.bind(u"R"_s, ids.b).execSQL();
+        other->IBTransaction1.commit();
+    }
+    const QString work = WorkDataFolder + u"tmpKyufu.csv"_s;
+    QFile old(work);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.close();
+    logic().PrintSheets();
+    QCOMPARE(m_prompter.texts(), QStringList{QString::fromUtf16(KyufuKanriDataText::ListChanged)});
+    QVERIFY(m_reports.shown.isEmpty());
+    QVERIFY(!QFile::exists(work));
+    QCOMPARE(listedIds(logic()), (QList<int>{ids.a, ids.b}));
+    logic().PrintSummary();
+    QCOMPARE(m_reports.shown, QStringList{u"8211 201505 201504"_s});
+    QCOMPARE(filedSheets(work), (QStringList{u"0000011111 1"_s, u"0000022222 2"_s}));
 }
 
 // The recipient list's 削除 keeps the recipient's sheets; this screen no longer offers them, and

@@ -44,11 +44,12 @@ UnreadableSettings CheckSettingsFile();
 QString UnreadableSettingsMessage(const UnreadableSettings &unreadable, const QString &databasePath, bool databaseFound);
 
 // Owns the program's one connection and its one shared transaction. The shared transaction stays
-// open between saves (a save commits what is open, starts, writes and commits; the work tables and
-// the benefit-management data screen's queue ride in it until then), and every screen, report and
-// writer reads in it: it runs at ReadCommitted, so that what a screen loads is what was committed
-// when it loaded, another terminal's saves too, beside this program's own work not yet committed.
-// (A claim file's run, which reads the file's rows and its log's in two statements, starts it as a
+// open between saves (a save commits what is open, starts, writes and commits; the work tables
+// ride in it until then), and every screen, report and writer reads in it: it runs at
+// ReadCommitted, so that what a screen loads is what was committed when it loaded, another
+// terminal's saves too, beside this program's own work not yet committed. (A claim file's run,
+// which reads the file's rows and its log's in two statements, and a benefit-management file's
+// run, which reads its caller's check, its rows and the establishments in several, start it as a
 // snapshot for that run.)
 class TDM1
 {

@@ -5,9 +5,12 @@
 #include "DataModule1.h"
 #include "FbDatabase.h"
 #include "JigyousyoLookup.h"
+#include "OneView.h"
 #include "Prompter.h"
 #include "SubmissionFile.h"
 #include "UnitEra.h"
+
+#include <optional>
 
 using namespace Qt::StringLiterals;
 using K = KanriField;
@@ -45,7 +48,10 @@ QStringList kanriQuery(bool oneRecipient)
         << u"      AND (Q.KYUFU_MONTH = R_KYUFU_MONTH.KYUFU_MONTH)"_s
         << u"    LEFT JOIN R_KYUFU_MEISAI ON (Q.RIYOUSYA_ID = R_KYUFU_MEISAI.RIYOUSYA_ID)"_s
         << u"      AND (Q.KYUFU_MONTH = R_KYUFU_MEISAI.KYUFU_MONTH)"_s
-        << u"    LEFT JOIN M_RIYOUSYA ON Q.RIYOUSYA_ID = M_RIYOUSYA.RIYOUSYA_ID"_s;
+        // A recipient deleted from the recipient list keeps its sheets, but they are no longer
+        // filed: its queued months are left as if never queued.
+        << (oneRecipient ? u"    LEFT JOIN M_RIYOUSYA ON Q.RIYOUSYA_ID = M_RIYOUSYA.RIYOUSYA_ID"_s
+                         : u"    INNER JOIN M_RIYOUSYA ON Q.RIYOUSYA_ID = M_RIYOUSYA.RIYOUSYA_ID"_s);
     if (!oneRecipient)
         sql << u"WHERE"_s << u"  Q.SEIKYU_MONTH = :SEIKYU_MONTH"_s;
     // Recipients sharing a kana (or having none) must not interleave: the id keeps each together.
@@ -81,7 +87,8 @@ QString leftOutLine(int month, const QString &who, bool noSheet)
 } // namespace
 
 TClaimRun CreateKyufuKanriData(TDM1 &Dm, const QString &FileName, int RiyousyaId, int JigyousyoId, int KyufuMonth,
-                               int SeikyuMonth, int Media, Prompter &prompter, const Clock &clock)
+                               int SeikyuMonth, int Media, Prompter &prompter, const Clock &clock,
+                               const std::function<bool()> &Check)
 {
     TClaimRun run;
     TKyufuKanri model;
@@ -102,7 +109,16 @@ TClaimRun CreateKyufuKanriData(TDM1 &Dm, const QString &FileName, int RiyousyaId
         return run;
     };
 
+    // The check and every row read in one view of the database (OneView.h). The run writes
+    // nothing to the database: the view ends with a rollback.
+    std::optional<TOneView> view;
     try {
+        view.emplace(Dm, Check);
+        if (!view->passed()) {
+            run.Message = dropWorkCopy();
+            run.Outcome = run.Message.isEmpty() ? ClaimRunOutcome::Refused : ClaimRunOutcome::Failed;
+            return run;
+        }
         TQuery q(Dm.DB_MORVINT);
         q.SQL = kanriQuery(RiyousyaId > 0);
         q.paramByName(u"SEIKYU_MONTH"_s).setAsInteger(SeikyuMonth);
@@ -233,6 +249,7 @@ TClaimRun CreateKyufuKanriData(TDM1 &Dm, const QString &FileName, int RiyousyaId
         run.Message = reason;
         return run;
     }
+    view.reset();
     switch (written) {
     case WriteResult::Written:
         run.Outcome = ClaimRunOutcome::Written;
@@ -258,5 +275,5 @@ TClaimRun CreateKyufuKanriData(TDM1 &Dm, const QString &FileName, int RiyousyaId
 TClaimRun RunKyufuKanriData(TDM1 &dm, const SubmissionRun &run, Prompter &prompter, const Clock &clock)
 {
     return CreateKyufuKanriData(dm, run.FileName, run.RiyousyaId, run.JigyousyoId, run.KyufuMonth, run.SeikyuMonth,
-                                run.Media, prompter, clock);
+                                run.Media, prompter, clock, run.Check);
 }

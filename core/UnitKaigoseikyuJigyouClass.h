@@ -77,12 +77,15 @@ QString NoKouhiJyukyuNoText(const QString &Label, int KyufuMonth, int Law, const
 
 // Benefit-management file ("821"). RiyousyaId > 0: that recipient's sheet of service month
 // KyufuMonth, queued or not (the sheet screen's print; nothing when there is no sheet); otherwise every
-// recipient-month queued for claim month SeikyuMonth, but for those without a service line or a
-// sheet, which the federation does not take: they are left out and the completion message (and
-// Message) names them. Only reads the database. Database errors while reading propagate (a work
-// copy is removed first).
+// recipient-month queued for claim month SeikyuMonth of a recipient still in the recipient list, but
+// for those without a service line or a sheet, which the federation does not take: they are left
+// out and the completion message (and Message) names them. Reads the database in one view: it
+// commits pending work first and reads every row in a snapshot of the shared transaction, where
+// Check (SubmissionRun) is asked first (TOneView, OneView.h); it writes nothing to the database. Database errors
+// while reading propagate (a work copy is removed first).
 TClaimRun CreateKyufuKanriData(TDM1 &Dm, const QString &FileName, int RiyousyaId, int JigyousyoId, int KyufuMonth,
-                               int SeikyuMonth, int Media, Prompter &prompter, const Clock &clock);
+                               int SeikyuMonth, int Media, Prompter &prompter, const Clock &clock,
+                               const std::function<bool()> &Check = {});
 
 // Care-benefit claim ("711") of service months before 200904 ("7111" + "8123") for the recipients
 // in P_RIYOUSYA. Whom each recipient is claimed from follows SeikyuHoubetu (UnitCodeTable.h): the

@@ -90,7 +90,8 @@ void KyufuKanriDataLogic::LoadTeikyouList()
           << u"  M_RIYOUSYA.RIYOUSYA_NAME2, M_RIYOUSYA.RIYOUSYA_KANA1, M_RIYOUSYA.RIYOUSYA_SEX"_s
           // No join with M_HOKENSYA: nothing of it is read, and an insurer number stored twice would
           // list the recipient-month twice.
-          << u"FROM R_KYUFU_MONTH LEFT JOIN M_RIYOUSYA ON R_KYUFU_MONTH.RIYOUSYA_ID = M_RIYOUSYA.RIYOUSYA_ID"_s
+          // A recipient deleted from the recipient list keeps its sheets; they are no longer filed.
+          << u"FROM R_KYUFU_MONTH INNER JOIN M_RIYOUSYA ON R_KYUFU_MONTH.RIYOUSYA_ID = M_RIYOUSYA.RIYOUSYA_ID"_s
           << u"WHERE KYUFU_MONTH = :KYUFU_MONTH ORDER BY M_RIYOUSYA.RIYOUSYA_KANA1"_s;
     q.bind(u"KYUFU_MONTH"_s, KyufuMonth);
     q.open();
@@ -112,15 +113,27 @@ void KyufuKanriDataLogic::LoadTeikyouList()
 void KyufuKanriDataLogic::LoadSakuseiList()
 {
     Sakusei.clear();
+    Sakusei = readSakuseiList();
+}
+
+QVector<KyufuKanriDataLogic::SakuseiRow> KyufuKanriDataLogic::readSakuseiList()
+{
+    QVector<SakuseiRow> rows;
     TQuery q(m_dm.DB_MORVINT);
-    q.SQL << u"SELECT TEMP_KYUFU_CREATE.RIYOUSYA_ID, R_KYUFU_MONTH.SAKUSEI, R_KYUFU_MONTH.KYUFU_MONTH,"_s
+    q.SQL << u"SELECT TEMP_KYUFU_CREATE.RIYOUSYA_ID, TEMP_KYUFU_CREATE.KYUFU_MONTH AS QUEUED_MONTH,"_s
+          << u"  R_KYUFU_MONTH.SAKUSEI, R_KYUFU_MONTH.KYUFU_MONTH,"_s
           << u"  M_RIYOUSYA.RIYOUSYA_NAME1, M_RIYOUSYA.RIYOUSYA_NAME2, M_RIYOUSYA.RIYOUSYA_KANA1,"_s
           << u"  R_KYUFU_MONTH.GENDOGAKU, R_KYUFU_MONTH.KAIGODO"_s
-          << u"FROM (TEMP_KYUFU_CREATE LEFT JOIN M_RIYOUSYA ON TEMP_KYUFU_CREATE.RIYOUSYA_ID = M_RIYOUSYA.RIYOUSYA_ID)"_s
+          // The months of a recipient deleted from the recipient list are no longer filed, even
+          // when they were queued before the delete (the writer leaves them out alike).
+          << u"FROM (TEMP_KYUFU_CREATE INNER JOIN M_RIYOUSYA ON TEMP_KYUFU_CREATE.RIYOUSYA_ID = M_RIYOUSYA.RIYOUSYA_ID)"_s
           << u"  LEFT JOIN R_KYUFU_MONTH ON (TEMP_KYUFU_CREATE.RIYOUSYA_ID = R_KYUFU_MONTH.RIYOUSYA_ID)"_s
           << u"    AND (TEMP_KYUFU_CREATE.KYUFU_MONTH = R_KYUFU_MONTH.KYUFU_MONTH)"_s
           << u"WHERE TEMP_KYUFU_CREATE.SEIKYU_MONTH = :SEIKYU_MONTH"_s
-          << u"ORDER BY M_RIYOUSYA.RIYOUSYA_KANA1, TEMP_KYUFU_CREATE.SEIKYU_MONTH DESC"_s;
+          // Recipients sharing a kana keep one order, the file's: the list read again compares
+          // row by row with the one shown.
+          << u"ORDER BY M_RIYOUSYA.RIYOUSYA_KANA1, TEMP_KYUFU_CREATE.SEIKYU_MONTH DESC,"_s
+          << u"  TEMP_KYUFU_CREATE.RIYOUSYA_ID, TEMP_KYUFU_CREATE.KYUFU_MONTH"_s;
     q.bind(u"SEIKYU_MONTH"_s, SeikyuMonth);
     q.open();
     while (!q.eof()) {
@@ -129,14 +142,16 @@ void KyufuKanriDataLogic::LoadSakuseiList()
         r.HasSakusei = !sakusei.isNull();
         r.Sakusei = sakusei.asInteger();
         r.KyufuMonth = q.fieldByName(u"KYUFU_MONTH"_s).asInteger();
+        r.QueuedMonth = q.fieldByName(u"QUEUED_MONTH"_s).asInteger();
         r.RiyousyaId = q.fieldByName(u"RIYOUSYA_ID"_s).asInteger();
         r.Name = q.fieldByName(u"RIYOUSYA_NAME1"_s).asString() + u"　"_s + q.fieldByName(u"RIYOUSYA_NAME2"_s).asString();
         r.Gendogaku = q.fieldByName(u"GENDOGAKU"_s).asInteger();
         r.Kaigodo = GetKaigodoName201404(q.fieldByName(u"KAIGODO"_s).asInteger());
-        Sakusei << r;
+        rows << r;
         q.next();
     }
     q.close();
+    return rows;
 }
 
 bool KyufuKanriDataLogic::SetKyufuMonthText(const QString &monthText)
@@ -209,28 +224,42 @@ void KyufuKanriDataLogic::QueueTicked(const QString &kyufuText, const QString &s
     }
     SeikyuMonth = seikyu;
     FileName = ProposedFileName();
-    TQuery exists(m_dm.DB_MORVINT);
-    exists.SQL << u"SELECT RIYOUSYA_ID, KYUFU_MONTH, SEIKYU_MONTH FROM TEMP_KYUFU_CREATE"_s
-               << u"WHERE RIYOUSYA_ID = :RIYOUSYA_ID AND KYUFU_MONTH = :KYUFU_MONTH AND SEIKYU_MONTH = :SEIKYU_MONTH"_s;
-    TQuery ins(m_dm.DB_MORVINT);
-    ins.SQL << u"INSERT INTO TEMP_KYUFU_CREATE( RIYOUSYA_ID, KYUFU_MONTH, SEIKYU_MONTH )"_s
-            << u"VALUES ( :RIYOUSYA_ID, :KYUFU_MONTH, :SEIKYU_MONTH )"_s;
-    int added = 0;
-    for (const TeikyouRow &r : Teikyou) {
-        if (!r.Ticked)
-            continue;
-        exists.bind(u"RIYOUSYA_ID"_s, r.RiyousyaId).bind(u"KYUFU_MONTH"_s, kyufu).bind(u"SEIKYU_MONTH"_s, SeikyuMonth);
-        exists.open();
-        const bool queued = !exists.eof();
-        exists.close();
-        if (queued)
-            continue;
-        ins.bind(u"RIYOUSYA_ID"_s, r.RiyousyaId).bind(u"KYUFU_MONTH"_s, kyufu).bind(u"SEIKYU_MONTH"_s, SeikyuMonth);
-        ins.execSQL();
-        ++added;
+    // One list for the office, kept at once: what another screen left open is committed first, as
+    // every save does.
+    TTransaction &tr = m_dm.IBTransaction1;
+    if (tr.inTransaction())
+        tr.commit();
+    {
+        TransactionGuard guard(&tr);
+        TQuery exists(&m_dm.DB_MORVINT, &tr);
+        exists.SQL << u"SELECT RIYOUSYA_ID, KYUFU_MONTH, SEIKYU_MONTH FROM TEMP_KYUFU_CREATE"_s
+                   << u"WHERE RIYOUSYA_ID = :RIYOUSYA_ID AND KYUFU_MONTH = :KYUFU_MONTH AND SEIKYU_MONTH = :SEIKYU_MONTH"_s;
+        TQuery ins(&m_dm.DB_MORVINT, &tr);
+        ins.SQL << u"INSERT INTO TEMP_KYUFU_CREATE( RIYOUSYA_ID, KYUFU_MONTH, SEIKYU_MONTH )"_s
+                << u"VALUES ( :RIYOUSYA_ID, :KYUFU_MONTH, :SEIKYU_MONTH )"_s;
+        for (const TeikyouRow &r : std::as_const(Teikyou)) {
+            if (!r.Ticked)
+                continue;
+            exists.bind(u"RIYOUSYA_ID"_s, r.RiyousyaId).bind(u"KYUFU_MONTH"_s, kyufu).bind(u"SEIKYU_MONTH"_s, SeikyuMonth);
+            exists.open();
+            const bool queued = !exists.eof();
+            exists.close();
+            if (queued)
+                continue;
+            ins.bind(u"RIYOUSYA_ID"_s, r.RiyousyaId).bind(u"KYUFU_MONTH"_s, kyufu).bind(u"SEIKYU_MONTH"_s, SeikyuMonth);
+            try {
+                ins.execSQL();
+            } catch (const FbError &e) {
+                // Another terminal queued the same sheet meanwhile (the insert waited for its
+                // commit): it is queued, as asked.
+                if (!e.isDuplicateKey())
+                    throw;
+            }
+        }
+        guard.commit();
     }
-    if (added > 0)
-        LoadSakuseiList();
+    // Read again even when nothing was added: another terminal may have queued the same sheets.
+    LoadSakuseiList();
 }
 
 void KyufuKanriDataLogic::RemoveQueued(int row)
@@ -239,15 +268,23 @@ void KyufuKanriDataLogic::RemoveQueued(int row)
         return;
     if (m_prompter.ShowYesNoMessage(text(AskDelete), Prompter::MB_DEFBUTTON2) != Prompter::IDYES)
         return;
-    // Only the claim month shown: the same recipient-month may be queued for other claim months.
-    TQuery del(m_dm.DB_MORVINT);
-    del.SQL << u"DELETE FROM TEMP_KYUFU_CREATE"_s
-            << u"WHERE RIYOUSYA_ID = :RIYOUSYA_ID AND KYUFU_MONTH = :KYUFU_MONTH AND SEIKYU_MONTH = :SEIKYU_MONTH"_s;
-    const SakuseiRow &r = Sakusei[row];
-    del.bind(u"RIYOUSYA_ID"_s, r.RiyousyaId)
-        .bind(u"KYUFU_MONTH"_s, r.KyufuMonth > 0 ? r.KyufuMonth : -1)
-        .bind(u"SEIKYU_MONTH"_s, SeikyuMonth);
-    del.execSQL();
+    TTransaction &tr = m_dm.IBTransaction1;
+    if (tr.inTransaction())
+        tr.commit();
+    {
+        TransactionGuard guard(&tr);
+        // Only the claim month shown: the same recipient-month may be queued for other claim months.
+        TQuery del(&m_dm.DB_MORVINT, &tr);
+        del.SQL << u"DELETE FROM TEMP_KYUFU_CREATE"_s
+                << u"WHERE RIYOUSYA_ID = :RIYOUSYA_ID AND KYUFU_MONTH = :KYUFU_MONTH AND SEIKYU_MONTH = :SEIKYU_MONTH"_s;
+        const SakuseiRow &r = Sakusei[row];
+        del.bind(u"RIYOUSYA_ID"_s, r.RiyousyaId)
+            // The month queued, also when its sheet is gone: such a row can still be taken out.
+            .bind(u"KYUFU_MONTH"_s, r.QueuedMonth)
+            .bind(u"SEIKYU_MONTH"_s, SeikyuMonth);
+        del.execSQL();
+        guard.commit();
+    }
     LoadSakuseiList();
 }
 
@@ -257,10 +294,17 @@ void KyufuKanriDataLogic::RemoveAllQueued()
         return;
     if (m_prompter.ShowYesNoMessage(text(AskDeleteAll), Prompter::MB_DEFBUTTON2) != Prompter::IDYES)
         return;
-    TQuery del(m_dm.DB_MORVINT);
-    del.SQL << u"DELETE FROM TEMP_KYUFU_CREATE WHERE SEIKYU_MONTH = :SEIKYU_MONTH"_s;
-    del.bind(u"SEIKYU_MONTH"_s, SeikyuMonth);
-    del.execSQL();
+    TTransaction &tr = m_dm.IBTransaction1;
+    if (tr.inTransaction())
+        tr.commit();
+    {
+        TransactionGuard guard(&tr);
+        TQuery del(&m_dm.DB_MORVINT, &tr);
+        del.SQL << u"DELETE FROM TEMP_KYUFU_CREATE WHERE SEIKYU_MONTH = :SEIKYU_MONTH"_s;
+        del.bind(u"SEIKYU_MONTH"_s, SeikyuMonth);
+        del.execSQL();
+        guard.commit();
+    }
     LoadSakuseiList();
 }
 
@@ -285,12 +329,27 @@ void KyufuKanriDataLogic::showNoData()
     m_prompter.ShowErrorMessage(p.Name + p.Year + u"年"_s + p.Month + text(NoData));
 }
 
+TClaimRun KyufuKanriDataLogic::writeShownList(SubmissionRun run)
+{
+    bool changed = false;
+    // Asked in the writer's view, after every question of the clerk's: the rows it then reads
+    // are those the list compared here holds.
+    run.Check = [this, &changed] {
+        changed = readSakuseiList() != Sakusei;
+        return !changed;
+    };
+    const TClaimRun result = KanriFile.Write(m_dm, run, m_prompter, m_clock);
+    if (changed) {
+        LoadSakuseiList();
+        m_prompter.ShowErrorMessage(text(ListChanged));
+    }
+    return result;
+}
+
 bool KyufuKanriDataLogic::writeWorkCopy()
 {
-    const TClaimRun run = KanriFile.Write(m_dm,
-                                          {WorkDataFolder + KanriFile.workFile(), -1, JigyousyoId(), KyufuMonth,
-                                           SeikyuMonth, MediaWorkCopy},
-                                          m_prompter, m_clock);
+    const TClaimRun run =
+        writeShownList({WorkDataFolder + KanriFile.workFile(), -1, JigyousyoId(), KyufuMonth, SeikyuMonth, MediaWorkCopy});
     // A work copy is written without a word; its failure must still be said.
     if (run.Outcome == ClaimRunOutcome::Failed)
         m_prompter.ShowErrorMessage(QString::fromUtf16(KokuhoSeikyuFailedText)
@@ -335,31 +394,26 @@ void KyufuKanriDataLogic::PrintSummary()
         m_reports.ShowForm(KanriFile.summaryForm(KyufuMonth), SeikyuMonth, KyufuMonth);
 }
 
-QList<int> KyufuKanriDataLogic::queuedMonths()
+QList<int> KyufuKanriDataLogic::queuedMonths() const
 {
+    // The list shown is what is written: the writer refuses a list changed since.
     QList<int> months;
-    TQuery q(m_dm.DB_MORVINT);
-    q.SQL << u"SELECT DISTINCT KYUFU_MONTH FROM TEMP_KYUFU_CREATE WHERE SEIKYU_MONTH = :SEIKYU_MONTH"_s;
-    q.bind(u"SEIKYU_MONTH"_s, SeikyuMonth);
-    for (q.open(); !q.eof(); q.next())
-        months << q.fieldByName(u"KYUFU_MONTH"_s).asInteger();
-    q.close();
+    for (const SakuseiRow &r : Sakusei)
+        if (!months.contains(r.QueuedMonth))
+            months << r.QueuedMonth;
     return months;
 }
 
 bool KyufuKanriDataLogic::claimMonthAfterServiceMonths()
 {
     // The queue may hold rows of an earlier claim month's choice; every one is checked.
-    TQuery q(m_dm.DB_MORVINT);
-    q.SQL << u"SELECT COUNT(*) AS LATE FROM TEMP_KYUFU_CREATE"_s
-          << u"WHERE SEIKYU_MONTH = :SEIKYU_MONTH AND KYUFU_MONTH >= :SEIKYU_MONTH2"_s;
-    q.bind(u"SEIKYU_MONTH"_s, SeikyuMonth).bind(u"SEIKYU_MONTH2"_s, SeikyuMonth);
-    q.open();
-    const bool ok = q.fieldByName(u"LATE"_s).asInteger() == 0;
-    q.close();
-    if (!ok)
-        m_prompter.ShowErrorMessage(text(SeikyuBeforeKyufuText));
-    return ok;
+    for (const SakuseiRow &r : std::as_const(Sakusei)) {
+        if (r.QueuedMonth >= SeikyuMonth) {
+            m_prompter.ShowErrorMessage(text(SeikyuBeforeKyufuText));
+            return false;
+        }
+    }
+    return true;
 }
 
 void KyufuKanriDataLogic::WriteSubmissionFile()
@@ -371,22 +425,11 @@ void KyufuKanriDataLogic::WriteSubmissionFile()
         return;
     }
     const QString path = SubmissionFilePath(Directory, FileName);
-    if (Teikyou.isEmpty()) {
-        showNoData();
-        return;
-    }
-    TQuery count(m_dm.DB_MORVINT);
-    count.SQL << u"SELECT COUNT(RIYOUSYA_ID) AS RIYOUSYA_COUNT FROM TEMP_KYUFU_CREATE WHERE SEIKYU_MONTH = :SEIKYU_MONTH"_s;
-    count.bind(u"SEIKYU_MONTH"_s, SeikyuMonth);
-    count.open();
-    const int queued = count.fieldByName(u"RIYOUSYA_COUNT"_s).asInteger();
-    count.close();
-    if (queued == 0) {
+    if (Teikyou.isEmpty() || Sakusei.isEmpty()) {
         showNoData();
         return;
     }
     if (!confirmLaterReformMonths(queuedMonths()))
         return;
-    KanriFile.Write(m_dm, {path, -1, JigyousyoId(), KyufuMonth, SeikyuMonth, Densou ? MediaTransmission : MediaFloppy},
-                    m_prompter, m_clock);
+    writeShownList({path, -1, JigyousyoId(), KyufuMonth, SeikyuMonth, Densou ? MediaTransmission : MediaFloppy});
 }

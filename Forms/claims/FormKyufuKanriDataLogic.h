@@ -6,6 +6,7 @@
 // the working window and the report windows through small interfaces.
 
 #include "FolderChooser.h"
+#include "SubmissionFileTypes.h"
 #include "SubmissionDataLogic.h"
 #include "WaitWindow.h"
 
@@ -34,10 +35,12 @@ public:
         int Sakusei = 0;       // 0 when the sheet is gone
         bool HasSakusei = false;
         int KyufuMonth = 0;    // 0 when the sheet is gone
+        int QueuedMonth = 0;   // the service month queued
         int RiyousyaId = 0;
         QString Name;
         int Gendogaku = 0;     // 限度額
         QString Kaigodo;
+        bool operator==(const SakuseiRow &) const = default;
     };
     enum class MonthField { None, Kyufu, Seikyu };
 
@@ -64,10 +67,12 @@ public:
     void SelectAll(bool ticked);
 
     // The ticked sheets into the queue (作成追加), with the two month edits' texts; Bad names the edit that could not be read, or the
-    // claim month when it is not after the service month.
+    // claim month when it is not after the service month. A sheet already queued (by another
+    // terminal too) is left as it is. 作成一覧 is read again.
     void QueueTicked(const QString &kyufuText, const QString &seikyuText, MonthField &bad);
     // Out of the queue (１行削除): 作成一覧's row (0-based); all of it (全削除). Only the claim
     // month shown.
+    // The queue is one for the office: each change is committed at once, for every terminal.
     void RemoveQueued(int row);
     void RemoveAllQueued();
     // Every queued row has a 作成区分 1 to 3.
@@ -77,6 +82,8 @@ public:
     void PrintSheets();
     void PrintSummary();
     // データ作成: the "821" file of the queue in the chosen folder.
+    // The file and the work copy hold what 作成一覧 shows: when another terminal changed the list
+    // since it was read, nothing is written, the clerk is told, and the list is read again.
     void WriteSubmissionFile();
 
     int JigyousyoId() const;
@@ -87,7 +94,12 @@ private:
     void showNoData();
     bool writeWorkCopy();
     // The service months queued for the claim month.
-    QList<int> queuedMonths();
+    QList<int> queuedMonths() const;
+    // 作成一覧 as the database holds it now.
+    QVector<SakuseiRow> readSakuseiList();
+    // Runs the "821" writer on Run, whose rows must be those 作成一覧 shows; when they are not, the
+    // list is read again and the clerk told so.
+    TClaimRun writeShownList(SubmissionRun run);
 
     KanriReports &m_reports;
 };
@@ -101,4 +113,6 @@ inline const char16_t *const BadSeikyuMonth = u"請求年月が正しいか確�
 inline const char16_t *const AskDelete = u"選択された給付管理を削除します。\n\rよろしいですか？";
 inline const char16_t *const AskDeleteAll = u"作成一覧から全データを削除します。\n\rよろしいですか？";
 inline const char16_t *const Hint = u"作成する給付管理データを提供一覧より選択して作成一覧に追加してください。";
+inline const char16_t *const ListChanged =
+    u"作成一覧が他の端末で変更されていたため、作成も印刷も行いませんでした。\n\r作成一覧を表示し直しましたので、内容を確認してからもう一度操作してください。";
 } // namespace KyufuKanriDataText

@@ -242,11 +242,82 @@ void Trpt8222::ShowReportFile(const QString &fileName)
         }
         q.close();
         m_master.Rows = rows;
+        readNames();
     } catch (const std::exception &e) {
         ReportFailed(e);
         return;
     }
     ShowPreview();
+}
+
+void Trpt8222::readNames()
+{
+    m_insurerNames.clear();
+    m_recipients.clear();
+    m_offices.clear();
+    m_serviceOffices.clear();
+    TTransaction view(&m_dm.DB_MORVINT);
+    view.startTransaction(TTransaction::Isolation::Snapshot);
+    TQuery insurer(&m_dm.DB_MORVINT, &view);
+    insurer.SQL = QStringList{u"SELECT HOKENSYA_NAME FROM M_HOKENSYA WHERE HOKENSYA_NO = :HOKENSYA_NO"_s};
+    TQuery recipient(&m_dm.DB_MORVINT, &view);
+    recipient.SQL = QStringList{u"SELECT M_RIYOUSYA.RIYOUSYA_NAME1, M_RIYOUSYA.RIYOUSYA_NAME2, M_RIYOUSYA.RIYOUSYA_KANA1"_s,
+                                u"FROM M_RIYOUSYA_KAIGODO INNER JOIN M_RIYOUSYA ON M_RIYOUSYA_KAIGODO.RIYOUSYA_ID = M_RIYOUSYA.RIYOUSYA_ID"_s,
+                                u"WHERE M_RIYOUSYA_KAIGODO.HIHOKENSYA_NO = :HIHOKENSYA_NO"_s};
+    TQuery office(&m_dm.DB_MORVINT, &view);
+    office.SQL = QStringList{u"SELECT JIGYOUSYO_NAME, JIGYOUSYO_ADDR_1, JIGYOUSYO_ADDR_2, TEL_NO FROM M_JIGYOUSYO"_s,
+                             u"WHERE JIGYOUSYO_CODE = :JIGYOUSYO_CODE"_s};
+    TQuery service(&m_dm.DB_MORVINT, &view);
+    service.SQL = QStringList{u"SELECT M_JIGYOUSYO.JIGYOUSYO_NAME FROM M_JIGYOUSYO"_s,
+                              u"LEFT JOIN M_JIGYOUSYO_SERVICE ON M_JIGYOUSYO.JIGYOUSYO_ID = M_JIGYOUSYO_SERVICE.JIGYOUSYO_ID"_s,
+                              u"WHERE M_JIGYOUSYO.JIGYOUSYO_CODE = :JIGYOUSYO_CODE AND M_JIGYOUSYO_SERVICE.SERVICE_CLASS = :SERVICE_CLASS"_s};
+    for (int row = 0; row < CsvFile1.GetRowCount(); ++row) {
+        if (!isData(row))
+            continue;
+        const QString hokenNo = InsurerNoOfField(CsvText(CsvFile1, CsvColumn(K::HokensyaNo), row));
+        if (!m_insurerNames.contains(hokenNo)) {
+            insurer.paramByName(u"HOKENSYA_NO"_s).setAsString(hokenNo);
+            insurer.open();
+            m_insurerNames.insert(hokenNo, insurer.eof() ? QString() : insurer.fieldByName(u"HOKENSYA_NAME"_s).asString());
+            insurer.close();
+        }
+        const QString hihokensyaNo = CsvText(CsvFile1, CsvColumn(K::HihokensyaNo), row);
+        if (!m_recipients.contains(hihokensyaNo)) {
+            recipient.paramByName(u"HIHOKENSYA_NO"_s).setAsString(hihokensyaNo);
+            recipient.open();
+            m_recipients.insert(hihokensyaNo, recipient.eof()
+                                                  ? QStringList{QString(), QString()}
+                                                  : QStringList{recipient.fieldByName(u"RIYOUSYA_KANA1"_s).asString(),
+                                                                recipient.fieldByName(u"RIYOUSYA_NAME1"_s).asString()
+                                                                    + u"　"_s
+                                                                    + recipient.fieldByName(u"RIYOUSYA_NAME2"_s).asString()});
+            recipient.close();
+        }
+        const QString sienNo = CsvText(CsvFile1, CsvColumn(K::SienJigyousyoNo), row);
+        if (!m_offices.contains(sienNo)) {
+            office.paramByName(u"JIGYOUSYO_CODE"_s).setAsString(sienNo);
+            office.open();
+            Office o;
+            if (!office.eof()) {
+                o.name = office.fieldByName(u"JIGYOUSYO_NAME"_s).asString();
+                o.address = office.fieldByName(u"JIGYOUSYO_ADDR_1"_s).asString() + u"\n\r"_s
+                            + office.fieldByName(u"TEL_NO"_s).asString();
+            }
+            m_offices.insert(sienNo, o);
+            office.close();
+        }
+        const QString jigyousyoNo = CsvText(CsvFile1, CsvColumn(K::ServiceJigyousyoNo), row);
+        const int serviceClass = serviceClassOf(CsvText(CsvFile1, CsvColumn(K::ServiceClass), row));
+        const QString key = jigyousyoNo + u'/' + QString::number(serviceClass);
+        if (!m_serviceOffices.contains(key)) {
+            service.paramByName(u"JIGYOUSYO_CODE"_s).setAsString(jigyousyoNo);
+            service.paramByName(u"SERVICE_CLASS"_s).setAsInteger(serviceClass);
+            service.open();
+            m_serviceOffices.insert(key, service.eof() ? QString() : service.fieldByName(u"JIGYOUSYO_NAME"_s).asString());
+            service.close();
+        }
+    }
+    view.commit();
 }
 
 void Trpt8222::ResetRunState()
@@ -297,14 +368,6 @@ QString Trpt8222::serviceName(int kyufuMonth, int serviceClass) const
     return m_201504 ? GetServiceClassName201504(serviceClass) : GetServiceClassNameOfMonth(kyufuMonth, serviceClass);
 }
 
-static QString firstString(TQuery &q, const QString &field)
-{
-    q.open();
-    const QString v = q.eof() ? QString() : q.fieldByName(field).asString();
-    q.close();
-    return v;
-}
-
 void Trpt8222::fillHeader()
 {
     const int row = CsvRow;
@@ -313,30 +376,11 @@ void Trpt8222::fillHeader()
 
     const QString hokenNo = InsurerNoOfField(CsvText(CsvFile1, CsvColumn(K::HokensyaNo), row));
     SetBoxTextLeft(itmHokenNo, hokenNo);
-    {
-        TQuery q(m_dm.DB_MORVINT);
-        q.SQL = QStringList{u"SELECT HOKENSYA_NAME FROM M_HOKENSYA WHERE HOKENSYA_NO = :HOKENSYA_NO"_s};
-        q.paramByName(u"HOKENSYA_NO"_s).setAsString(hokenNo);
-        item("itmHokensyaName")->Text = firstString(q, u"HOKENSYA_NAME"_s);
-    }
+    item("itmHokensyaName")->Text = m_insurerNames.value(hokenNo);
     SetBoxTextLeft(itmHiHokenNo, hihokensyaNo);
-    {
-        TQuery q(m_dm.DB_MORVINT);
-        q.SQL = QStringList{u"SELECT M_RIYOUSYA.RIYOUSYA_NAME1, M_RIYOUSYA.RIYOUSYA_NAME2, M_RIYOUSYA.RIYOUSYA_KANA1"_s,
-                            u"FROM M_RIYOUSYA_KAIGODO INNER JOIN M_RIYOUSYA ON M_RIYOUSYA_KAIGODO.RIYOUSYA_ID = M_RIYOUSYA.RIYOUSYA_ID"_s,
-                            u"WHERE M_RIYOUSYA_KAIGODO.HIHOKENSYA_NO = :HIHOKENSYA_NO"_s};
-        q.paramByName(u"HIHOKENSYA_NO"_s).setAsString(hihokensyaNo);
-        q.open();
-        if (q.eof()) {
-            item("itmFurigana")->Text.clear();
-            item("itmName")->Text.clear();
-        } else {
-            item("itmFurigana")->Text = q.fieldByName(u"RIYOUSYA_KANA1"_s).asString();
-            item("itmName")->Text = q.fieldByName(u"RIYOUSYA_NAME1"_s).asString() + u"　"_s
-                                    + q.fieldByName(u"RIYOUSYA_NAME2"_s).asString();
-        }
-        q.close();
-    }
+    const QStringList recipient = m_recipients.value(hihokensyaNo, {QString(), QString()});
+    item("itmFurigana")->Text = recipient[0];
+    item("itmName")->Text = recipient[1];
     item("itmBirthDay")->Text = GetBirthdayEraText(CsvInt(CsvFile1, CsvColumn(K::Birthday), row));
     item("itmSex")->Text = GetSeibetuText(CsvInt(CsvFile1, CsvColumn(K::Sex), row));
     item("itmKaigodo")->Text = kaigodoName(CsvInt(CsvFile1, CsvColumn(K::Kaigodo), row));
@@ -347,22 +391,9 @@ void Trpt8222::fillHeader()
 
     const QString sienNo = CsvText(CsvFile1, CsvColumn(K::SienJigyousyoNo), row);
     SetBoxTextLeft(itmSienJigyousyoNo, sienNo);
-    {
-        TQuery q(m_dm.DB_MORVINT);
-        q.SQL = QStringList{u"SELECT JIGYOUSYO_NAME, JIGYOUSYO_ADDR_1, JIGYOUSYO_ADDR_2, TEL_NO FROM M_JIGYOUSYO"_s,
-                            u"WHERE JIGYOUSYO_CODE = :JIGYOUSYO_CODE"_s};
-        q.paramByName(u"JIGYOUSYO_CODE"_s).setAsString(sienNo);
-        q.open();
-        if (q.eof()) {
-            item("itmSienJigyousyoName")->Text.clear();
-            item("itmSienJigyousyoAddr")->Text.clear();
-        } else {
-            item("itmSienJigyousyoName")->Text = q.fieldByName(u"JIGYOUSYO_NAME"_s).asString();
-            item("itmSienJigyousyoAddr")->Text = q.fieldByName(u"JIGYOUSYO_ADDR_1"_s).asString() + u"\n\r"_s
-                                                 + q.fieldByName(u"TEL_NO"_s).asString();
-        }
-        q.close();
-    }
+    const Office office = m_offices.value(sienNo);
+    item("itmSienJigyousyoName")->Text = office.name;
+    item("itmSienJigyousyoAddr")->Text = office.address;
     if (goukeiRow >= 1) {
         SetBoxTextLeft(itmSienTantou, CsvText(CsvFile1, CsvColumn(K::TantouNo), goukeiRow));
         SetBoxTextLeft(itmItakuJigyousyoNo, CsvText(CsvFile1, CsvColumn(K::ItakuJigyousyoNo), goukeiRow));
@@ -391,15 +422,7 @@ void Trpt8222::fillServiceRow()
     const QString classText = CsvText(CsvFile1, CsvColumn(K::ServiceClass), row);
     const int serviceClass = serviceClassOf(classText);
     const QString jigyousyoNo = CsvText(CsvFile1, CsvColumn(K::ServiceJigyousyoNo), row);
-    {
-        TQuery q(m_dm.DB_MORVINT);
-        q.SQL = QStringList{u"SELECT M_JIGYOUSYO.JIGYOUSYO_NAME FROM M_JIGYOUSYO"_s,
-                            u"LEFT JOIN M_JIGYOUSYO_SERVICE ON M_JIGYOUSYO.JIGYOUSYO_ID = M_JIGYOUSYO_SERVICE.JIGYOUSYO_ID"_s,
-                            u"WHERE M_JIGYOUSYO.JIGYOUSYO_CODE = :JIGYOUSYO_CODE AND M_JIGYOUSYO_SERVICE.SERVICE_CLASS = :SERVICE_CLASS"_s};
-        q.paramByName(u"JIGYOUSYO_CODE"_s).setAsString(jigyousyoNo);
-        q.paramByName(u"SERVICE_CLASS"_s).setAsInteger(serviceClass);
-        item("itmServiceJigyousyoName")->Text = firstString(q, u"JIGYOUSYO_NAME"_s);
-    }
+    item("itmServiceJigyousyoName")->Text = m_serviceOffices.value(jigyousyoNo + u'/' + QString::number(serviceClass));
     SetBoxTextLeft(itmServiceJigyousyoNo, jigyousyoNo);
     static const QHash<int, int> kindToKubun{{1, 1}, {2, 2}, {5, 3}, {6, 4}};
     const int kind = CsvInt(CsvFile1, CsvColumn(K::SiteiKubun), row, -1);

@@ -9,6 +9,9 @@
 #include "FbDatabase.h"
 #include "ReportMaster.h"
 
+#include <QHash>
+#include <QStringList>
+
 class TDM1;
 
 class Trpt8222 : public TBaseLRep
@@ -45,6 +48,18 @@ private:
     QString serviceName(int kyufuMonth, int serviceClass) const;
     bool isData(int row);
     TLRItem *item(const char *name) const;
+
+    // What the pages name from the database, read once when the report is shown, in one view: every
+    // page and every run (preview, print) names an insurer, a recipient or an office alike.
+    void readNames();
+    struct Office
+    {
+        QString name, address;
+    };
+    QHash<QString, QString> m_insurerNames;    // by insurer number
+    QHash<QString, QStringList> m_recipients;  // by insured number: kana, name
+    QHash<QString, Office> m_offices;          // by office number
+    QHash<QString, QString> m_serviceOffices;  // by office number + "/" + service class
 
     const bool m_201504;
     TCsvFile CsvFile1;

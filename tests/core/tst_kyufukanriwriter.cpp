@@ -6,6 +6,7 @@
 #include "ScriptedPrompter.h"
 #include "SubmissionFile.h"
 #include "TestDatabase.h"
+#include "TwoTerminals.h"
 #include "UnitEra.h"
 #include "UnitKaigoseikyuJigyouClass.h"
 
@@ -39,8 +40,12 @@ private slots:
     void designationCodeFollowsTheServiceClass();
     void numberThatIsNoNumberIsRefused_data();
     void numberThatIsNoNumberIsRefused();
+    void deletedRecipientIsNotFiled();
+    void checkAndRowsInOneView();
 
 private:
+    // Each recipient-month of an "821" file: its insured number and 作成区分, from its first line.
+    QStringList filedSheets(const QString &path);
     struct Ids
     {
         int j1, j2, j3, r1, r2, r3, r4;
@@ -548,6 +553,70 @@ void TestKanriWriter::numberThatIsNoNumberIsRefused()
                                     + value + u"」に"_s
                                     + (field == u"被保険者番号"_s ? u"半角数字（先頭の H を除く）"_s : u"半角数字"_s)
                                     + u"でない文字があるため、提出ファイルを作成できません。"_s});
+}
+
+QStringList TestKanriWriter::filedSheets(const QString &path)
+{
+    TCsvFile csv(m_clock);
+    csv.LoadFromFile(path);
+    QStringList sheets;
+    for (int row = 1; row < csv.GetRowCount(); ++row)
+        if (csv.GetCellText(CsvColumn(KanriField::LineNo), row).toInt() == 1)
+            sheets << csv.GetCellText(CsvColumn(KanriField::HihokensyaNo), row) + u' '
+                          + csv.GetCellText(CsvColumn(KanriField::Sakusei), row);
+    return sheets;
+}
+
+// A recipient deleted from the recipient list keeps its sheets: a month of it queued before the
+// delete is not filed, nor named as left out. The sheet screen's print of it still reads it.
+void TestKanriWriter::deletedRecipientIsNotFiled()
+{
+    TestDatabase t;
+    const Ids ids = fixture(t);
+    t.exec(u"DELETE FROM M_RIYOUSYA WHERE RIYOUSYA_ID = "_s + QString::number(ids.r1));
+    const QString path = t.dir() + u"/KYUFU.CSV"_s;
+    ScriptedPrompter p;
+    const TClaimRun run = CreateKyufuKanriData(t.dm(), path, 0, ids.j1, 0, 201505, MediaTransmission, p, m_clock);
+    QCOMPARE(run.Outcome, ClaimRunOutcome::Written);
+    QCOMPARE(filedSheets(path), QStringList{u"0000067890 2"_s});
+    QVERIFY2(!run.Message.contains(QString::number(ids.r1) + u"）"_s), qPrintable(run.Message));
+}
+
+// What the caller checks in the run's view is what the run writes: another terminal's changes
+// committed after the check reach neither. A check that fails writes nothing, and leaves no work
+// copy. The view ends with the run.
+void TestKanriWriter::checkAndRowsInOneView()
+{
+    if (TwoTerminals::server().isEmpty())
+        QSKIP("no Firebird server (MORVINT_TEST_SERVER unset)");
+    TestDatabase t;
+    const Ids ids = fixture(t);
+    TwoTerminals office(t);
+    const QString work = t.dir() + u"/tmpKyufu.csv"_s;
+    ScriptedPrompter p;
+    QStringList checked;
+    const auto check = [&] {
+        checked = QStringList{QString::number(TwoTerminals::scalar(
+            t.dm(), u"SELECT COUNT(*) FROM TEMP_KYUFU_CREATE WHERE SEIKYU_MONTH = 201505"_s))};
+        TQuery q(office.second().DB_MORVINT);
+        q.SQL = QStringList{u"DELETE FROM TEMP_KYUFU_CREATE WHERE RIYOUSYA_ID = :R"_s};
+        q.bind(u"R"_s, ids.r2).execSQL();
+        q.SQL = QStringList{u"UPDATE R_KYUFU_MONTH SET SAKUSEI = 3 WHERE RIYOUSYA_ID = :R"_s};
+        q.bind(u"R"_s, ids.r1).execSQL();
+        office.second().IBTransaction1.commit();
+        return true;
+    };
+    TClaimRun run = CreateKyufuKanriData(t.dm(), work, 0, ids.j1, 0, 201505, MediaWorkCopy, p, m_clock, check);
+    QCOMPARE(run.Outcome, ClaimRunOutcome::Written);
+    QCOMPARE(checked, QStringList{u"4"_s});
+    QCOMPARE(filedSheets(work), (QStringList{u"0000067890 2"_s, u"0000012345 1"_s}));
+    // after the run the connection reads what is committed now
+    QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM TEMP_KYUFU_CREATE WHERE SEIKYU_MONTH = 201505"_s), 3);
+
+    run = CreateKyufuKanriData(t.dm(), work, 0, ids.j1, 0, 201505, MediaWorkCopy, p, m_clock, [] { return false; });
+    QCOMPARE(run.Outcome, ClaimRunOutcome::Refused);
+    QVERIFY(!QFile::exists(work));
+    QVERIFY(p.log.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestKanriWriter)

@@ -1,6 +1,7 @@
 // The benefit-management data screen as a widget: its lists drawn from the database, ticks and
 // 作成追加 through its own handlers, the colour of a month it cannot read, a claim month not after
-// the service month refused, the file-name limit, and a picture of the screen with data.
+// the service month refused, the file-name limit, a list changed by another connection shown
+// again, and a picture of the screen with data.
 #include "ClaimScreenFixture.h"
 #include "FormKyufuKanriData.h"
 #include "FormKyufuKanriDataLogic.h"
@@ -157,6 +158,25 @@ void TestKyufuKanriDataScreen::queueThroughTheScreen()
     prompter.log.clear();
     click(s->btnDataCreate);
     QCOMPARE(prompter.texts(), QStringList{notAfter});
+    QVERIFY(QDir(t.dir()).entryList({u"*.CSV"_s}).isEmpty());
+
+    // Another connection takes a sheet out of the list shown: データ作成 writes nothing, says so
+    // and shows the list as it is now.
+    s->EditSeikyuMonth->setText(u"平成27年06月"_s);
+    colourAfterLeaving(s->EditSeikyuMonth);
+    QCOMPARE(s->GridSakusei->RowCount(), 2 + 2);
+    {
+        const std::unique_ptr<TDM1> other = t.connect();
+        TQuery q(other->DB_MORVINT);
+        q.SQL << u"DELETE FROM TEMP_KYUFU_CREATE WHERE SEIKYU_MONTH = 201506 AND RIYOUSYA_ID = :R"_s;
+        q.bind(u"R"_s, s->GridSakusei->Cells(3, 3).toInt()).execSQL();
+        other->IBTransaction1.commit();
+    }
+    prompter.log.clear();
+    click(s->btnDataCreate);
+    QCOMPARE(prompter.texts(), QStringList{QString::fromUtf16(KyufuKanriDataText::ListChanged)});
+    QCOMPARE(s->GridSakusei->RowCount(), 2 + 1);
+    QCOMPARE(s->LabelSakuseiCount->text(), u"表示【1件】"_s);
     QVERIFY(QDir(t.dir()).entryList({u"*.CSV"_s}).isEmpty());
 
     const QString png = QDir(QCoreApplication::applicationDirPath()).filePath(u"kyufukanridata-screen.png"_s);

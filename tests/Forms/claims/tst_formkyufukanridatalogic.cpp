@@ -5,21 +5,67 @@
 #include "Clock.h"
 #include "CsvFile.h"
 #include "FormKyufuKanriDataLogic.h"
+#include "FormRiyousyaListLogic.h"
+#include "RecordFields.h"
 #include "ScriptedPrompter.h"
 #include "ScriptedScreenParts.h"
 #include "TestDatabase.h"
+#include "TwoTerminals.h"
 #include "UnitApplication.h"
+#include "UnitEra.h"
 #include "UnitRegistry.h"
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QTest>
+
+#include <functional>
+#include <utility>
 
 using namespace ClaimScreenFixture;
 
 namespace {
 const QString kNoData = u"月分の給付管理データがないためデータ作成はできません。"_s;
 const QString kBadSakusei = u"給付管理データが作成できない利用者が含まれています。\n\r作成区分を確認してください。"_s;
+
+// A scripted prompter that lets another terminal act while the clerk reads the next question.
+class HoldingPrompter : public ScriptedPrompter
+{
+public:
+    std::function<void()> atQuestion;
+    int ShowYesNoMessage(const QString &text, int flags = 0) override
+    {
+        if (atQuestion)
+            std::exchange(atQuestion, nullptr)();
+        return ScriptedPrompter::ShowYesNoMessage(text, flags);
+    }
+};
+
+// The recipients of 作成一覧, by id.
+QList<int> listedIds(const KyufuKanriDataLogic &logic)
+{
+    QList<int> ids;
+    for (const auto &r : logic.Sakusei)
+        ids << r.RiyousyaId;
+    return ids;
+}
+
+// Each recipient-month of an "821" file: its insured number and 作成区分, from its first line.
+QStringList filedSheets(const QString &path)
+{
+    const FixedClock clock(QDateTime(QDate(2015, 5, 10), QTime(9, 0)));
+    if (!QFile::exists(path))
+        return {u"no file"_s};
+    TCsvFile csv(clock);
+    csv.LoadFromFile(path);
+    QStringList sheets;
+    for (int row = 1; row < csv.GetRowCount(); ++row)
+        if (csv.GetCellText(CsvColumn(KanriField::LineNo), row).toInt() == 1)
+            sheets << csv.GetCellText(CsvColumn(KanriField::HihokensyaNo), row) + u' '
+                          + csv.GetCellText(CsvColumn(KanriField::Sakusei), row);
+    return sheets;
+}
 } // namespace
 
 class TestKyufuKanriDataLogic : public QObject
@@ -40,6 +86,11 @@ private slots:
     void nothingToCreate();
     void monthsAfterTheLastReformAsk_data();
     void monthsAfterTheLastReformAsk();
+    void creationListIsOneForTheOffice();
+    void fileHoldsTheListShown_data();
+    void fileHoldsTheListShown();
+    void printsHoldTheListShown();
+    void deletedRecipientIsNotFiled();
 
 private:
     struct Ids
@@ -52,7 +103,7 @@ private:
 
     std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<FixedClock> m_clock;
-    ScriptedPrompter m_prompter;
+    HoldingPrompter m_prompter;
     ScriptedFolders m_folders;
     WaitEventLog m_wait;
     RecordingKanriReports m_reports;
@@ -67,7 +118,7 @@ void TestKyufuKanriDataLogic::init()
     QDir().mkpath(WorkDataFolder);
     QDir(QDir::homePath() + u"/Desktop"_s).removeRecursively();
     m_clock = std::make_unique<FixedClock>(QDateTime(QDate(2015, 5, 10), QTime(9, 0)));
-    m_prompter = ScriptedPrompter();
+    m_prompter = HoldingPrompter();
     m_folders = ScriptedFolders();
     m_wait = WaitEventLog();
     m_reports = RecordingKanriReports();
@@ -198,8 +249,9 @@ void TestKyufuKanriDataLogic::listsAndQueue()
     QCOMPARE(logic().SeikyuMonth, 201506);
     QCOMPARE(logic().Sakusei.size(), 1);
     QCOMPARE(logic().Sakusei[0].RiyousyaId, ids.b);
-    // the queue is not committed by the screen
-    QVERIFY(m_db->tr().inTransaction());
+    // the queue is kept when changed: another connection reads it
+    const std::unique_ptr<TDM1> other = m_db->connect();
+    QCOMPARE(TwoTerminals::scalar(*other, u"SELECT COUNT(*) FROM TEMP_KYUFU_CREATE"_s), 3);
 }
 
 void TestKyufuKanriDataLogic::monthsMoveTheLists()
@@ -442,6 +494,235 @@ void TestKyufuKanriDataLogic::monthsAfterTheLastReformAsk()
     QCOMPARE(said.size(), named.isEmpty() ? 1 : 4);
     QVERIFY2(said.takeLast().startsWith(u"国保請求データの作成が終了しました。"_s), qPrintable(m_prompter.texts().join(u'|')));
     QCOMPARE(said, named.isEmpty() ? QStringList() : QStringList(3, question));
+}
+
+// 作成一覧 is one list for the office: what one terminal adds or takes out the other reads at once
+// and shows when it reads its list again; adding what the other terminal queued, even while that
+// terminal's add is still under way, is no error and shows the list as the office holds it.
+void TestKyufuKanriDataLogic::creationListIsOneForTheOffice()
+{
+    if (TwoTerminals::server().isEmpty())
+        QSKIP("no Firebird server (MORVINT_TEST_SERVER unset)");
+    const Ids ids = fixture(*m_db);
+    TwoTerminals office(*m_db);
+    ScriptedPrompter prompter2;
+    KyufuKanriDataLogic other(office.second(), prompter2, *m_clock, m_folders, m_wait, m_reports);
+    logic().FormCreate();
+    other.FormCreate();
+    const QString count = u"SELECT COUNT(*) FROM TEMP_KYUFU_CREATE WHERE SEIKYU_MONTH = 201505"_s;
+
+    logic().SelectAll(true);
+    KyufuKanriDataLogic::MonthField bad;
+    logic().QueueTicked(u"平成27年04月"_s, u"平成27年05月"_s, bad);
+    QCOMPARE(TwoTerminals::scalar(office.second(), count), 2);
+    // The other terminal, its list read before, adds the same sheets: they are there, once.
+    QVERIFY(other.Sakusei.isEmpty());
+    other.SelectAll(true);
+    other.QueueTicked(u"平成27年04月"_s, u"平成27年05月"_s, bad);
+    QCOMPARE(listedIds(other), (QList<int>{ids.a, ids.b}));
+    QCOMPARE(TwoTerminals::scalar(office.second(), count), 2);
+
+    m_prompter.answers << Prompter::IDYES;
+    logic().RemoveQueued(0);
+    other.LoadSakuseiList();
+    QCOMPARE(listedIds(other), QList<int>{ids.b});
+    prompter2.answers << Prompter::IDYES;
+    other.RemoveAllQueued();
+    logic().LoadSakuseiList();
+    QVERIFY(logic().Sakusei.isEmpty());
+    QCOMPARE(TwoTerminals::scalar(office.first(), count), 0);
+
+    // The other terminal's add of a sheet is under way when this one adds it too.
+    TQuery held(office.second().DB_MORVINT);
+    held.SQL = QStringList{u"INSERT INTO TEMP_KYUFU_CREATE (RIYOUSYA_ID, KYUFU_MONTH, SEIKYU_MONTH) VALUES (:R, 201504, 201505)"_s};
+    held.bind(u"R"_s, ids.a).execSQL();
+    QVERIFY(office.whileWaiting(
+        office.first(), u"INSERT INTO TEMP_KYUFU_CREATE"_s,
+        [&] { logic().QueueTicked(u"平成27年04月"_s, u"平成27年05月"_s, bad); },
+        [&] { office.second().IBTransaction1.commit(); }));
+    QCOMPARE(listedIds(logic()), (QList<int>{ids.a, ids.b}));
+    QCOMPARE(TwoTerminals::scalar(office.second(), count), 2);
+    QVERIFY2(m_prompter.log.size() == 1 && prompter2.log.size() == 1, qPrintable(m_prompter.texts().join(u'|')
+                                                                                 + prompter2.texts().join(u'|')));
+}
+
+// データ作成 writes what 作成一覧 shows. Another terminal changes the list after it was shown,
+// before the click or while the clerk answers データ作成's question: nothing is written, the
+// clerk is told, and the list is shown as the office now holds it; データ作成 again writes that.
+void TestKyufuKanriDataLogic::fileHoldsTheListShown_data()
+{
+    QTest::addColumn<bool>("atQuestion");
+    QTest::addColumn<QString>("change");
+    QTest::newRow("another terminal adds, before the click") << false << u"add"_s;
+    QTest::newRow("another terminal adds, at the question") << true << u"add"_s;
+    QTest::newRow("another terminal takes one out") << true << u"remove"_s;
+    QTest::newRow("another terminal empties the list") << true << u"empty"_s;
+    QTest::newRow("another terminal saves a sheet as 取消") << true << u"cancel"_s;
+    QTest::newRow("another terminal deletes a recipient") << true << u"delete"_s;
+}
+
+void TestKyufuKanriDataLogic::fileHoldsTheListShown()
+{
+    QFETCH(bool, atQuestion);
+    QFETCH(QString, change);
+    if (TwoTerminals::server().isEmpty())
+        QSKIP("no Firebird server (MORVINT_TEST_SERVER unset)");
+    // From April 2018 データ作成 asks before it writes.
+    const int month = atQuestion ? 201804 : 201604;
+    const Ids ids = fixture(*m_db);
+    const int d = person(*m_db, u"江藤"_s, u"四郎"_s, u"ｴﾄｳ"_s, 19331212, 1);
+    const QHash<int, QString> insuredNo{{ids.a, u"0000011111"_s}, {ids.b, u"0000022222"_s}, {d, u"0000044444"_s}};
+    for (int id : {ids.a, ids.b, d}) {
+        sheet(*m_db, id, month,
+              {{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HIHOKENSYA_NO"_s, insuredNo[id]}, {u"KAIGODO"_s, 12},
+               {u"SAKUSEI"_s, 1}, {u"GENDOGAKU"_s, 5003}, {u"KEIKAKU_JIGYOUSYO_ID"_s, ids.office},
+               {u"GENDOGAKU_START_DATE"_s, 20150401}, {u"GENDOGAKU_END_DATE"_s, 20300331}, {u"KEIKAKU_SAKUSEI"_s, 3}});
+        insert(*m_db, u"R_KYUFU_MEISAI"_s, {{u"KYUFU_MONTH"_s, month}, {u"RIYOUSYA_ID"_s, id},
+                                            {u"JIGYOUSYO_ID"_s, ids.office}, {u"SERVICE_CLASS"_s, 46},
+                                            {u"KYUFU_TANI"_s, 430}});
+    }
+    for (int id : {ids.a, ids.b})
+        insert(*m_db, u"TEMP_KYUFU_CREATE"_s,
+               {{u"RIYOUSYA_ID"_s, id}, {u"KYUFU_MONTH"_s, month}, {u"SEIKYU_MONTH"_s, month + 1}});
+    m_db->tr().commit();
+    TwoTerminals office(*m_db);
+    const QString monthText = EraMonthText(month), claimText = EraMonthText(month + 1);
+
+    logic().FormCreate();
+    QVERIFY(logic().SetKyufuMonthText(monthText));
+    QVERIFY(logic().SetSeikyuMonthText(claimText));
+    logic().Directory = m_db->dir();
+    QCOMPARE(listedIds(logic()), (QList<int>{ids.a, ids.b}));
+    const QString path = m_db->dir() + u"/"_s + logic().FileName + u".CSV"_s;
+
+    ScriptedPrompter prompter2;
+    KyufuKanriDataLogic other(office.second(), prompter2, *m_clock, m_folders, m_wait, m_reports);
+    const auto act = [&] {
+        other.FormCreate();
+        QVERIFY(other.SetKyufuMonthText(monthText));
+        QVERIFY(other.SetSeikyuMonthText(claimText));
+        KyufuKanriDataLogic::MonthField bad;
+        if (change == u"add"_s) {
+            other.SelectAll(true);
+            other.QueueTicked(monthText, claimText, bad);
+        } else if (change == u"remove"_s) {
+            prompter2.answers << Prompter::IDYES;
+            other.RemoveQueued(0);
+        } else if (change == u"empty"_s) {
+            prompter2.answers << Prompter::IDYES;
+            other.RemoveAllQueued();
+        } else if (change == u"cancel"_s) {
+            TQuery q(office.second().DB_MORVINT);
+            q.SQL = QStringList{u"UPDATE R_KYUFU_MONTH SET SAKUSEI = 3 WHERE RIYOUSYA_ID = :R"_s};
+            q.bind(u"R"_s, ids.b).execSQL();
+            office.second().IBTransaction1.commit();
+        } else {
+            RiyousyaListLogic recipients(office.second(), prompter2);
+            recipients.FillGrid();
+            int row = 0, id = 0;
+            while (recipients.idOfRow(row, id) && id != ids.a)
+                ++row;
+            prompter2.answers << Prompter::IDYES << Prompter::IDYES;
+            QVERIFY(recipients.deleteRecipient(row));
+        }
+        QVERIFY(prompter2.unexpectedQuestions.isEmpty());
+    };
+
+    const QString question = u"は、平成27年4月より後の介護報酬改定を含まない額で計算・作成します。"_s;
+    if (atQuestion) {
+        m_prompter.atQuestion = act;
+        m_prompter.answers << Prompter::IDYES;
+    } else {
+        act();
+    }
+    logic().WriteSubmissionFile();
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(m_prompter.log.size(), atQuestion ? 2 : 1);
+    if (atQuestion)
+        QVERIFY(m_prompter.log[0].text.contains(question));
+    QCOMPARE(m_prompter.log.last().text, QString::fromUtf16(KyufuKanriDataText::ListChanged));
+    // shown again as the office holds it
+    other.LoadSakuseiList();
+    QCOMPARE(logic().Sakusei, other.Sakusei);
+    QVERIFY(logic().Sakusei != (QVector<KyufuKanriDataLogic::SakuseiRow>{}) || change == u"empty"_s);
+
+    // データ作成 again: the file holds the list shown
+    m_prompter.log.clear();
+    if (atQuestion && !logic().Sakusei.isEmpty())
+        m_prompter.answers << Prompter::IDYES;
+    logic().WriteSubmissionFile();
+    if (change == u"empty"_s) {
+        QCOMPARE(m_prompter.texts(), QStringList{monthText.chopped(1) + kNoData});
+        QVERIFY(!QFile::exists(path));
+        return;
+    }
+    QStringList shown;
+    for (const auto &r : std::as_const(logic().Sakusei))
+        shown << insuredNo[r.RiyousyaId] + u' ' + QString::number(r.Sakusei);
+    QCOMPARE(filedSheets(path), shown);
+    QVERIFY2(m_prompter.log.last().text.startsWith(u"国保請求データの作成が終了しました。"_s),
+             qPrintable(m_prompter.texts().join(u'|')));
+}
+
+// The forms print from a work copy of the list shown: a list changed by another connection since
+// is shown again, and nothing is printed until the clerk prints again.
+void TestKyufuKanriDataLogic::printsHoldTheListShown()
+{
+    const Ids ids = fixture(*m_db);
+    insert(*m_db, u"TEMP_KYUFU_CREATE"_s, {{u"RIYOUSYA_ID"_s, ids.a}, {u"KYUFU_MONTH"_s, 201504}, {u"SEIKYU_MONTH"_s, 201505}});
+    m_db->tr().commit();
+    logic().FormCreate();
+    QCOMPARE(listedIds(logic()), QList<int>{ids.a});
+    {
+        const std::unique_ptr<TDM1> other = m_db->connect();
+        TQuery q(other->DB_MORVINT);
+        q.SQL << u"INSERT INTO TEMP_KYUFU_CREATE (RIYOUSYA_ID, KYUFU_MONTH, SEIKYU_MONTH) VALUES (:R, 201504, 201505)"_s;
+        q.bind(u"R"_s, ids.b).execSQL();
+        other->IBTransaction1.commit();
+    }
+    const QString work = WorkDataFolder + u"tmpKyufu.csv"_s;
+    QFile old(work);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.close();
+    logic().PrintSheets();
+    QCOMPARE(m_prompter.texts(), QStringList{QString::fromUtf16(KyufuKanriDataText::ListChanged)});
+    QVERIFY(m_reports.shown.isEmpty());
+    QVERIFY(!QFile::exists(work));
+    QCOMPARE(listedIds(logic()), (QList<int>{ids.a, ids.b}));
+    logic().PrintSummary();
+    QCOMPARE(m_reports.shown, QStringList{u"8211 201505 201504"_s});
+    QCOMPARE(filedSheets(work), (QStringList{u"0000011111 1"_s, u"0000022222 2"_s}));
+}
+
+// The recipient list's 削除 keeps the recipient's sheets; this screen no longer offers them, and
+// a month queued before the delete is neither listed, nor filed, nor printed.
+void TestKyufuKanriDataLogic::deletedRecipientIsNotFiled()
+{
+    const Ids ids = fixture(*m_db);
+    for (int id : {ids.a, ids.b})
+        insert(*m_db, u"TEMP_KYUFU_CREATE"_s,
+               {{u"RIYOUSYA_ID"_s, id}, {u"KYUFU_MONTH"_s, 201504}, {u"SEIKYU_MONTH"_s, 201505}});
+    m_db->tr().commit();
+    RiyousyaListLogic recipients(m_db->dm(), m_prompter);
+    recipients.FillGrid();
+    int row = 0, id = 0;
+    while (recipients.idOfRow(row, id) && id != ids.a)
+        ++row;
+    m_prompter.answers << Prompter::IDYES << Prompter::IDYES;
+    QVERIFY(recipients.deleteRecipient(row));
+    QCOMPARE(scalar(*m_db, u"SELECT COUNT(*) FROM R_KYUFU_MONTH WHERE RIYOUSYA_ID = "_s + QString::number(ids.a)), 1);
+    m_prompter.log.clear();
+
+    logic().FormCreate();
+    QCOMPARE(logic().Teikyou.size(), 1);
+    QCOMPARE(logic().Teikyou[0].RiyousyaId, ids.b);
+    QCOMPARE(listedIds(logic()), QList<int>{ids.b});
+    logic().Directory = m_db->dir();
+    logic().WriteSubmissionFile();
+    QCOMPARE(filedSheets(m_db->dir() + u"/KY150501.CSV"_s), QStringList{u"0000022222 2"_s});
+    logic().PrintSheets();
+    QCOMPARE(filedSheets(WorkDataFolder + u"tmpKyufu.csv"_s), QStringList{u"0000022222 2"_s});
+    QCOMPARE(m_prompter.log.size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestKyufuKanriDataLogic)

@@ -62,6 +62,8 @@ struct Fixture
         addRecipient(db, 1, u"0000000001"_s, u"山田"_s, u"花子"_s, u"ヤマダハナコ"_s);
         addRecipient(db, 2, u"0000000002"_s, u"鈴木"_s, u"一郎"_s, u"スズキイチロウ"_s);
         addRecipient(db, 3, u"0000000003"_s, u"佐藤"_s, u"次郎"_s, u"サトウジロウ"_s);
+        // As the clerk saved them: the sheet reads the names in a view of its own.
+        db.tr().commit();
     }
     QString path() const { return dir.filePath(u"tmpKyufu.csv"_s); }
 };
@@ -110,6 +112,7 @@ private slots:
     void failedWorkTableFillSaysSoAndPrintsNothing_data();
     void failedWorkTableFillSaysSoAndPrintsNothing();
     void openPreviewKeepsItsRowsWhenTheWorkTablesAreRefilled();
+    void namesAreReadOnceWhenShown();
     void summaryPrintsOfficeMonthAndCounts();
     void summaryOfAnotherFileTypeHasNoData();
     void summaryMonthText_data();
@@ -334,6 +337,46 @@ void TestRep8222::printingAPageRerunsFromTheFirstRecipient()
     r->FinishPaging();
     QCOMPARE(r->CounterText(), u"1/1"_s);
     QCOMPARE(r->PreviewPage(1).boxes(u"itmHiHokenNo"_s, 10), wide(u"0000000001"_s));
+    QVERIFY(p.log.isEmpty());
+    closeAndFree(r);
+}
+
+// The names on the pages are read when the report is shown, in one view: another connection
+// renaming the insurer, a recipient or an office afterwards changes no later run (the preview
+// again, a print).
+void TestRep8222::namesAreReadOnceWhenShown()
+{
+    Fixture f;
+    writeKanriFile(f.db, f.path(), 1, SupportOffice, {recipient(u"0000000001"_s, 1), recipient(u"0000000002"_s, 1)});
+    ScriptedPrompter p;
+    auto *r = new Trpt8222(f.db.dm(), p, Today);
+    r->ShowReportFile(f.path());
+    const auto names = [](const QVector<LR::PageModel> &pages) {
+        QStringList out;
+        for (const LR::PageModel &pg : pages)
+            out << pg.text(u"itmHokensyaName"_s) + u'|' + pg.text(u"itmName"_s) + u'|' + pg.text(u"itmSienJigyousyoName"_s)
+                       + u'|' + pg.texts(u"itmServiceJigyousyoName"_s)[0];
+        return out;
+    };
+    const QStringList shown = names(allPages(r));
+    QCOMPARE(shown, (QStringList{u"千代田区|山田　花子|さくらケアプランセンター|訪問介護ひまわり"_s,
+                                 u"千代田区|鈴木　一郎|さくらケアプランセンター|訪問介護ひまわり"_s}));
+    {
+        const std::unique_ptr<TDM1> other = f.db.connect();
+        for (const QString &sql : {u"UPDATE M_HOKENSYA SET HOKENSYA_NAME = '新区'"_s,
+                                   u"UPDATE M_RIYOUSYA SET RIYOUSYA_NAME1 = '川田'"_s,
+                                   u"UPDATE M_JIGYOUSYO SET JIGYOUSYO_NAME = '改名'"_s}) {
+            TQuery q(other->DB_MORVINT);
+            q.SQL << sql;
+            q.execSQL();
+        }
+        other->IBTransaction1.commit();
+    }
+    QTemporaryDir out;
+    QCOMPARE(r->PrintToPdf(out.filePath(u"all.pdf"_s), TBaseLRep::PrintRange::All), 2);
+    // a new run of the preview
+    r->Act50->trigger();
+    QCOMPARE(names(allPages(r)), shown);
     QVERIFY(p.log.isEmpty());
     closeAndFree(r);
 }

@@ -564,10 +564,7 @@ bool MentenanceLogic::backup()
     // The shared work is committed later, just before the copy.
     try {
         int shutdown = 0;
-        m_dm.DB_MORVINT.boundedCall([&] {
-            shutdown = DatabaseShutdownMode(m_dm.DB_MORVINT, m_dm.IBTransaction1);
-            m_dm.IBTransaction1.commit();
-        });
+        m_dm.DB_MORVINT.boundedCall([&] { shutdown = DatabaseShutdownMode(m_dm.DB_MORVINT, m_dm.IBTransaction1); });
         if (shutdown != 0) {
             m_prompter.ShowErrorMessage(backupShutDown());
             return false;
@@ -1302,7 +1299,7 @@ bool MentenanceLogic::restoreRemote(QString backupFile, const QString &besideFil
         lock.leave();
         return failed(kRestoreAborted, serviceFailure(put), kPlacingNotKnown, kRestartToSee.arg(journal.kept));
     }
-    Said putSaid = serviceFailure(put);
+    Said putSaid = put.ok ? Said() : serviceFailure(put);
     if (!put.ok) {
         // The server writes over the database only once it has removed it, which it does not while
         // another terminal has it open: a database still whole, online and created when it was

@@ -1137,13 +1137,15 @@ void TestMentenance::remoteSettingBackupAndRestoreThroughTheServer()
     f.prompter.log.clear();
     f.prompter.answers = {Prompter::IDYES};
     QVERIFY(!f.logic.restore());
-    QCOMPARE(f.log().last(), u"error:リストアは異常終了しました。\n\rreplacement broke off\n\rデータベースは復元前の状態に戻しました。"_s);
+    QCOMPARE(f.log().last(), u"error:リストアは異常終了しました。\n\rデータベースサーバーが処理を最後まで行えませんでした。"
+                             "\n\rデータベースは復元前の状態に戻しました。\n\rもう一度行っても同じ場合は、サーバーの管理者に相談してください。"
+                             "\n\rreplacement broke off"_s);
     QVERIFY(!f.wait.open);
     QCOMPARE(f.knownName(), u"C"_s);
     f.library.failLiveReplace = false;
 
-    // another terminal has the database open: it is not replaced, the user is told why, and the
-    // copy kept before it goes with the restore
+    // another terminal has the database open: it is not replaced, the user is told why before the
+    // server restores or copies anything
     {
         TDatabase other;
         TTransaction otherTr(&other);
@@ -1155,7 +1157,7 @@ void TestMentenance::remoteSettingBackupAndRestoreThroughTheServer()
         f.prompter.log.clear();
         f.prompter.answers = {Prompter::IDYES};
         QVERIFY(!f.logic.restore());
-        QVERIFY2(f.log().last().startsWith(u"error:リストアは異常終了しました。\n\rほかの端末がデータベースを使用中のため"_s),
+        QVERIFY2(f.log().last().startsWith(u"error:データの復元は失敗しました。\n\rほかの端末がデータベースを開いているため"_s),
                  qPrintable(f.log().last()));
         other.close();
     }
@@ -1888,6 +1890,7 @@ namespace {
 // an ini file in a folder of its own), whose clerk restores from the same backup folder.
 struct OtherTerminal
 {
+    TestDatabase &t;
     std::unique_ptr<TDM1> dm;
     QTemporaryDir home;
     ScriptedPrompter prompter;
@@ -1898,16 +1901,21 @@ struct OtherTerminal
     std::unique_ptr<MentenanceLogic> logic;
     bool restored = false;
 
-    OtherTerminal(TestDatabase &t, const QString &folder)
-        : dm(t.connect())
-        , logic(std::make_unique<MentenanceLogic>(*dm, prompter, folders, wait, library, clock))
+    QString folder;
+
+    OtherTerminal(TestDatabase &database, const QString &backupFolder)
+        : t(database)
+        , folder(backupFolder)
     {
-        logic->FileName = folder;
     }
     QString journal() const { return home.filePath(u"remote-restore.journal"_s); }
-    // Its restore, run while the first terminal's waits at a step; its program then ends.
+    // Its program starts while the first terminal's restore waits at a step, and restores; its
+    // program then ends.
     void restore()
     {
+        dm = t.connect();
+        logic = std::make_unique<MentenanceLogic>(*dm, prompter, folders, wait, library, clock);
+        logic->FileName = folder;
         const QString first = IniFileName;
         IniFileName = home.filePath(u"Morvint.ini"_s);
         prompter.answers = {Prompter::IDYES};
@@ -2171,7 +2179,9 @@ void TestMentenance::screenClosesWhateverTheDatabasesState()
         QVERIFY(shutDown(s, state == u"full"_s));
     }
     f.prompter.log.clear();
-    for (int close = 0; close < 2; ++close) {
+    // closed again and again (a server that stopped answering the close is not asked again)
+    const int closes = state == u"stopped"_s ? 1 : 2;
+    for (int close = 0; close < closes; ++close) {
         QVERIFY2(f.logic.applyConnection(), qPrintable(f.log().join(u"\n--\n"_s)));
         QCOMPARE(f.prompter.log.size(), close + 1);
         const QString box = f.prompter.log.last().text;

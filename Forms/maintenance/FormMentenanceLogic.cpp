@@ -1131,6 +1131,7 @@ bool MentenanceLogic::restoreRemote(QString backupFile, const QString &besideFil
     // office's words, the server's own words last. A server that stopped answering (or went away)
     // is not asked again, not even for the program's connection: that would be a second wait.
     bool serverGone = false;
+    // The mark goes before anything is said: another terminal may restore while the clerk reads.
     auto failed = [&](const QString &head, const Said &said, const QString &state, const QString &todo,
                       const QString &notes = QString()) {
         lock.release();
@@ -1150,6 +1151,11 @@ bool MentenanceLogic::restoreRemote(QString backupFile, const QString &besideFil
         });
     } catch (const std::exception &e) {
         serverGone = isServerGone(e);
+        // Shut down fully, the database refuses the attach itself.
+        const auto *fb = dynamic_cast<const FbError *>(&e);
+        if (fb && IsDatabaseShutdownError(fb->gdsCode()))
+            return failed(kRestoreFailed, Said{ShutdownDatabaseMessage(live), errorText(e)}, kNothingChanged,
+                          shutDownWhatNext());
         return failed(kRestoreFailed, Said{connectionFailure(e), QString()}, kNothingChanged,
                       serverGone ? kCheckServerThenRetry : QString());
     }

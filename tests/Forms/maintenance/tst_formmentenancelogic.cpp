@@ -2237,6 +2237,7 @@ void TestMentenance::shutDownDatabaseIsNotBackedUpOrRestoredAndSaysWhatToDo_data
     QTest::newRow("backup") << false << true;
     QTest::newRow("backup, connection closed") << false << false;
     QTest::newRow("restore") << true << true;
+    QTest::newRow("restore, connection closed") << true << false;
 }
 
 // A database that a cut restore left shut down is neither backed up (half a database is no backup

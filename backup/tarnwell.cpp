@@ -109,6 +109,28 @@ bool damagedFileCode(ISC_STATUS code)
     }
 }
 
+// A connection that was made broke off: the server went away in the middle of the work. Any of the
+// status's codes tells it (the client library may put the network error before its cause).
+bool lostStatus(const ISC_STATUS *status)
+{
+    if (!failedStatus(status))
+        return false;
+    for (const ISC_STATUS *p = status; *p != isc_arg_end;) {
+        const ISC_STATUS kind = *p++;
+        if (kind == isc_arg_gds) {
+            const ISC_STATUS code = *p++;
+            if (code == isc_network_error || code == isc_net_read_err || code == isc_net_write_err
+                || code == isc_lost_db_connection)
+                return true;
+        } else if (kind == isc_arg_cstring) {
+            p += 2;
+        } else {
+            ++p;
+        }
+    }
+    return false;
+}
+
 // An attach that found no server: no answer within the connect timeout, refused, no such host.
 bool unreachableStatus(const ISC_STATUS *status)
 {
@@ -568,6 +590,8 @@ public:
             return TARNWELL_STOPPED_ANSWERING;
         if (unreachable())
             return TARNWELL_UNREACHABLE;
+        if (m_lost)
+            return TARNWELL_CONNECTION_LOST;
         if (m_endedEarly || damagedFileCode(m_code))
             return TARNWELL_FILE_DAMAGED;
         if (m_code == isc_gbak_open_bkup_error)
@@ -584,6 +608,7 @@ private:
             m_message = text;
         if (m_code == 0 && status && failedStatus(status))
             m_code = status[1];
+        m_lost = m_lost || (status && lostStatus(status));
     }
     std::string outputSuffix() const { return m_output.empty() ? std::string() : "\n" + m_output; }
     // The server's words, after the cut when the call did not come back in time.
@@ -604,6 +629,7 @@ private:
     bool m_wantsInput = false;
     bool m_askedForInput = false;
     bool m_endedEarly = false;
+    bool m_lost = false;
     ISC_STATUS m_code = 0;
 };
 
@@ -910,14 +936,15 @@ int runRestore(const Target &target, const Login &login, const char *backupFileN
 
 // How many connections other than the asking one have the database open; -1 when it cannot be
 // attached (no database there), which nobody can then have open either; -2 when it was attached
-// but the connections could not be counted; -3 when the server was not reached.
+// but the connections could not be counted; -3 when the server was not reached; -4 when it took
+// the connection and then stopped answering.
 long otherAttachments(const Target &target, const Login &login, std::string &message)
 {
     Attachment db;
     if (!db.attach(target, login)) {
         if (db.unreachable()) {
             message = db.message();
-            return -3;
+            return db.hung() ? -4 : -3;
         }
         return -1;
     }
@@ -925,7 +952,7 @@ long otherAttachments(const Target &target, const Login &login, std::string &mes
     if (!db.queryInt("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$SYSTEM_FLAG = 0", count)) {
         message = db.unreachable() ? db.message()
                                    : "the connections to the database could not be counted\n" + db.message();
-        return db.unreachable() ? -3 : -2;
+        return db.hung() ? -4 : db.unreachable() ? -3 : -2;
     }
     return count;
 }
@@ -1047,9 +1074,9 @@ TARNWELL_API int FireForceRestore(const char *DatabaseName, const char *BackupFi
             return TARNWELL_BAD_ARGUMENTS;
         }
         const long others = otherAttachments(target, login, message);
-        if (others == -3) {
+        if (others == -3 || others == -4) {
             putError(ErrorText, ErrorTextSize, message);
-            return TARNWELL_UNREACHABLE;
+            return others == -4 ? TARNWELL_STOPPED_ANSWERING : TARNWELL_UNREACHABLE;
         }
         if (others != -1 && others != 0) {
             if (others > 0)
@@ -1071,7 +1098,7 @@ TARNWELL_API int FireForceRestore(const char *DatabaseName, const char *BackupFi
         if (rc != TARNWELL_OK) {
             // A server that stopped answering is not asked again: that would be a second wait.
             // What it leaves is replaced and removed by the next restore of the target.
-            if (rc != TARNWELL_STOPPED_ANSWERING && rc != TARNWELL_UNREACHABLE)
+            if (rc != TARNWELL_STOPPED_ANSWERING && rc != TARNWELL_UNREACHABLE && rc != TARNWELL_CONNECTION_LOST)
                 dropDatabase(trial, login);
             putError(ErrorText, ErrorTextSize, message);
             return rc;

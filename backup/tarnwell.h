@@ -64,8 +64,11 @@ enum TarnwellResult {
     TARNWELL_FILE_NOT_OPENED = 6,   // the server could not open the backup file: a backup could not
                                     // create it (the folder may not be written there), a restore
                                     // could not read it
-    TARNWELL_FILE_DAMAGED = 7       // a restore: the backup file ends early or holds what no backup
+    TARNWELL_FILE_DAMAGED = 7,      // a restore: the backup file ends early or holds what no backup
                                     // holds; nothing was restored from it
+    TARNWELL_CONNECTION_LOST = 8    // the server's connection broke off in the middle of the work
+                                    // (the server was ended or its computer went away): what the
+                                    // server had done by then is not known, and it is asked nothing more
 };
 
 // Backs DatabaseName up into BackupFileName (created or overwritten). TARNWELL_OK only when the

@@ -23,6 +23,7 @@ public:
         bool stoppedAnswering = false; // unreachable: it took the connection, then did not answer in time
         bool fileNotOpened = false; // the server could not open the backup file (a backup: create it there)
         bool fileDamaged = false;   // a restore: the backup file ends early or is damaged; nothing restored
+        bool connectionLost = false; // the server's connection broke off during the work (the server went away)
     };
     virtual ~BackupService() = default;
     virtual Result backup(const QString &databaseName, const QString &backupFile, const Login &login) = 0;

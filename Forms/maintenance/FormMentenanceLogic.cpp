@@ -69,7 +69,7 @@ const QString kPutBack = u"データベースは復元前の状態に戻しま�
 const QString kNotPutBack = u"データベースを復元前の状態に戻せませんでした。復元前のデータはサーバーの %1 に保存してあります。\n"
                             "サーバーが動いていることを確認してから本システムを起動し直すと、そこから元に戻せます。"_s;
 const QString kNothingReplaced = u"データベースは置き換えていません（復元前のままです）。"_s;
-const QString kOpenElsewhere = u"ほかの端末がデータベースを使用中のため、データベースを置き換えられませんでした。ほかの端末で本システムを終了してから、もう一度行ってください。"_s;
+const QString kOpenElsewhere = u"ほかの端末がデータベースを開いているため、データの復元は行いませんでした。ほかの端末で本システムを終了してから、もう一度行ってください。"_s;
 const QString kKeptOnServer = u"復元前のデータベースのコピーがサーバーの %1 に残っています。"_s;
 const QString kLeftOnServer = u"復元の途中のデータベースがサーバーの %1 に残っていることがあります。次回のデータの復元で削除します。"_s;
 const QString kEarlierBackupKept = u"新しいバックアップは作れませんでした。前回のバックアップはサーバーの %1 にあります。%2 は書き込みの途中で止まったため使えません。\n"
@@ -80,6 +80,28 @@ const QString kOpenElsewhereWhilePlacing = u"データベースを置き換え�
                                            "データベースは復元前のまま、何も変わっていません。ほかの端末で本システムを終了してから、もう一度行ってください。"_s;
 const QString kCutCopyOnServer = u"サーバーの %1 に、作る途中で止まった復元前のデータベースのコピーが残っていることがあります。"_s;
 const QString kUnchanged = u"データベースは置き換えられず、復元前のまま何も変わっていません。"_s;
+const QString kBackupNotMade = u"バックアップは行いませんでした。"_s;
+const QString kMadeNotRecorded = u"バックアップファイル %1 は作成しましたが、バックアップの記録（履歴）をデータベースに残せませんでした。"
+                                 "データベースは変わっていません。サーバーが動いていることを確かめてから、もう一度バックアップを行うと記録されます。"_s;
+const QString kClosedWithoutDatabase = u"データベースに接続できないまま、メンテナンス画面を閉じます。接続先の設定は変えていません。"_s;
+const QString kKeepPrevious = u"接続先を元の設定（%1）のままにして、この画面を閉じますか？\n\r「いいえ」を選ぶと画面に戻り、設定を直せます。"_s;
+const QString kThisComputer = u"ローカル"_s;
+const QString kRestartWhenServerRuns = u"サーバーが動いていることを確かめてから、本システムを終了して起動し直してください。"_s;
+const QString kNothingChanged = u"データベースもサーバーのファイルも、何も変えていません。"_s;
+const QString kCheckServerThenRetry = u"サーバーが動いていることを確かめてから、もう一度行ってください。"_s;
+const QString kRetryOrAsk = u"もう一度行っても同じ場合は、サーバーの管理者に相談してください。"_s;
+const QString kServerRefused = u"データベースサーバーがデータの復元の準備を受け付けませんでした。"_s;
+const QString kServerFailed = u"データベースサーバーが処理を最後まで行えませんでした。"_s;
+const QString kConnectionLost = u"データベースサーバー %1 との接続が処理の途中で切れました。サーバーの Firebird が止められたか、サーバーのコンピュータが止まったと考えられます。"_s;
+const QString kBackupFileDamagedOnly = u"バックアップファイルが途中で切れているか、壊れています。"_s;
+const QString kOtherBackup = u"別のバックアップファイルから復元してください。"_s;
+const QString kRestoredDoesNotOpen = u"復元したデータベースを開けませんでした。"_s;
+const QString kPlacingNotKnown = u"サーバーがバックアップをデータベースに書き込んでいる途中だったため、データベースの置き換えが終わったかどうかは分かりません。"_s;
+const QString kRestartToSee = u"サーバーが動いていることを確かめてから、本システムを終了して起動し直してください。"
+                              "起動時に、置き換えが終わっていれば復元したデータベースを使い、途中で止まっていれば復元前に保存したデータ（サーバーの %1）から元に戻せます。"_s;
+const QString kRestartForWayBack = u"本システムを終了して起動し直してください。起動時に、復元前に保存したデータ（サーバーの %1）からデータベースを元に戻せます。"_s;
+const QString kShutDownWhatNext = u"データの復元が途中で止まった場合は、本システムを終了して起動し直してください（起動時に確かめて、元に戻す方法を示します）。"
+                                  "管理者がデータベースを停止した場合は、サーバーの管理者に相談してください。"_s;
 
 // The part of Path up to and including its last separator ("" when it has none). A server's path
 // may be written either way; a local one uses the platform's own separators.
@@ -319,15 +341,80 @@ QString MentenanceLogic::serverNotReached(const QString &reason) const
     return ServerNotReachedMessage(s.Host, s.Path, m_dm.DB_MORVINT.ConnectTimeout, reason);
 }
 
-// A failed call of the backup library: the server not reached, or stopped answering, in the
-// office's words; else the server's own.
-QString MentenanceLogic::serviceFailure(const BackupService::Result &r) const
+// A failed call of the backup library in the office's words (the server not reached, stopped
+// answering or gone, the backup file, the database open elsewhere), with the server's own words
+// kept apart as the detail that comes last.
+MentenanceLogic::Said MentenanceLogic::serviceFailure(const BackupService::Result &r) const
 {
-    if (r.stoppedAnswering) {
-        const ConnectionSettings &s = m_dm.settings();
-        return ServerStoppedAnsweringMessage(s.Host, s.Path, m_dm.DB_MORVINT.ConnectTimeout, r.message);
-    }
-    return r.unreachable ? serverNotReached(r.message) : r.message;
+    const ConnectionSettings &s = m_dm.settings();
+    const int timeout = m_dm.DB_MORVINT.ConnectTimeout;
+    if (r.stoppedAnswering)
+        return Said{ServerStoppedAnsweringMessage(s.Host, s.Path, timeout), r.message};
+    if (r.unreachable)
+        return Said{ServerNotReachedMessage(s.Host, s.Path, timeout), r.message};
+    if (r.connectionLost)
+        return Said{kConnectionLost.arg(s.Host), r.message};
+    if (r.refused)
+        return Said{kOpenElsewhere, r.message};
+    if (r.fileNotOpened)
+        return Said{backupNotCreated(), r.message};
+    if (r.fileDamaged)
+        return Said{kBackupFileDamagedOnly, r.message};
+    return Said{kServerFailed, r.message};
+}
+
+QString MentenanceLogic::serviceFailureText(const BackupService::Result &r) const
+{
+    const Said said = serviceFailure(r);
+    return withReason(said.cause, said.detail);
+}
+
+// A restore's box: its first line, then what happened, whether the database changed and what to
+// do, in the office's words; the server's own words last.
+QString MentenanceLogic::restoreBox(const QString &head, const Said &said, const QString &state, const QString &todo,
+                                    const QString &notes)
+{
+    QString text = head;
+    for (const QString &part : {said.cause, state, todo})
+        if (!part.trimmed().isEmpty())
+            text += u"\n\r"_s + part.trimmed();
+    text += notes;
+    if (!said.detail.trimmed().isEmpty())
+        text += u"\n\r"_s + said.detail.trimmed();
+    return text;
+}
+
+bool MentenanceLogic::isServerGone(const std::exception &e)
+{
+    const auto *fb = dynamic_cast<const FbError *>(&e);
+    return fb && fb->isServerUnreachable();
+}
+
+// How many connections other than the program's own have the live database open, asked on the
+// program's connection in one bounded call.
+int MentenanceLogic::otherConnections()
+{
+    int others = 0;
+    m_dm.DB_MORVINT.boundedCall([&] {
+        TQuery q(&m_dm.DB_MORVINT, &m_dm.IBTransaction1);
+        q.SQL << u"SELECT COUNT(*) FROM MON$ATTACHMENTS"_s
+              << u"WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$SYSTEM_FLAG = 0"_s;
+        q.open();
+        others = q.eof() ? 0 : int(q.field(0).asInt64());
+        q.close();
+        m_dm.IBTransaction1.commit();
+    });
+    return others;
+}
+
+// What to do about a database that is shut down: after this machine's restore on the server was
+// cut while it wrote over the database, the next start puts it back from the copy kept before.
+QString MentenanceLogic::shutDownWhatNext() const
+{
+    const RemoteRestoreJournal journal = RemoteRestoreJournal::read();
+    if (journal.stage == RemoteRestoreJournal::Placing && journal.database == m_dm.settings().databaseName())
+        return kRestartForWayBack.arg(journal.kept);
+    return kShutDownWhatNext;
 }
 
 // The server could not create the backup file in the folder: this machine's own folder, or the
@@ -470,9 +557,40 @@ bool MentenanceLogic::backup()
         m_prompter.ShowErrorMessage(FileName.trimmed().isEmpty() ? kFolderNotFound : kSameFolder);
         return false;
     }
+    // The server is asked first on the program's own connection, as a restore first reads the
+    // history there: a server that stopped answering is then said in the same words by both,
+    // after one wait, before anything else is tried. A database that is shut down (half restored,
+    // or stopped by an administrator) is no backup worth keeping: said with what to do instead.
+    // The shared work is committed later, just before the copy.
+    try {
+        int shutdown = 0;
+        m_dm.DB_MORVINT.boundedCall([&] { shutdown = DatabaseShutdownMode(m_dm.DB_MORVINT, m_dm.IBTransaction1); });
+        if (shutdown != 0) {
+            m_prompter.ShowErrorMessage(backupShutDown());
+            return false;
+        }
+    } catch (const std::exception &e) {
+        m_dm.IBTransaction1.rollbackQuietly();
+        const auto *fb = dynamic_cast<const FbError *>(&e);
+        if (fb && IsDatabaseShutdownError(fb->gdsCode())) {
+            m_prompter.ShowErrorMessage(backupShutDown());
+            return false;
+        }
+        // On this computer the backup says what it finds.
+        if (remote) {
+            m_prompter.ShowErrorMessage(withReason(kBackupFailed, connectionFailure(e)));
+            return false;
+        }
+    }
     if (remote)
         return backupRemote(folder);
     return backupLocal(folder);
+}
+
+QString MentenanceLogic::backupShutDown() const
+{
+    return kBackupNotMade + u"\n\r"_s + ShutdownDatabaseMessage(m_dm.settings().databaseName()) + u"\n\r"_s
+         + kNothingChanged + u"\n\r"_s + shutDownWhatNext();
 }
 
 bool MentenanceLogic::backupLocal(const QString &folder)
@@ -498,21 +616,6 @@ bool MentenanceLogic::backupLocal(const QString &folder)
 // file is checked and put in place here; elsewhere the server writes it twice.
 bool MentenanceLogic::backupRemote(const QString &folder)
 {
-    // The server is asked first on the program's own connection, as a restore first reads the
-    // history there: a server that stopped answering is then said in the same words by both,
-    // after one wait, before anything else is tried. The shared work is committed later, just
-    // before the copy.
-    try {
-        m_dm.DB_MORVINT.boundedCall([this] {
-            TQuery q(&m_dm.DB_MORVINT, &m_dm.IBTransaction1);
-            q.SQL << u"SELECT 1 FROM RDB$DATABASE"_s;
-            q.open();
-            q.close();
-        });
-    } catch (const std::exception &e) {
-        m_prompter.ShowErrorMessage(withReason(kBackupFailed, connectionFailure(e)));
-        return false;
-    }
     const ServerFolder reach = serverFolder(folder);
     if (reach.reach == ServerFolder::NotReached) {
         m_prompter.ShowErrorMessage(withReason(kBackupFailed, reach.message));
@@ -539,11 +642,13 @@ bool MentenanceLogic::backupTo(const QString &backupFile, const QString &finalFi
         const BackupService::Result r = m_service.backup(m_dm.settings().databaseName(), backupFile, login());
         notCreated = r.fileNotOpened;
         if (!r.ok)
-            throw MorvintError(notCreated ? withReason(backupNotCreated(), r.message) : serviceFailure(r));
+            throw MorvintError(serviceFailureText(r));
         if (installHere)
             sum = InstallBackupFile(backupFile, finalFile);
         wait.close();
-        recordBackup(sum, m_clock.now());
+        StepReached("backup-record");
+        if (!recordMadeBackup(sum, finalFile))
+            return false;
     } catch (const std::exception &e) {
         wait.close();
         if (installHere && backupFile != finalFile)
@@ -582,7 +687,7 @@ bool MentenanceLogic::backupOutOfReach(const QString &finalFile)
                 r = m_service.backup(live, second, login());
             if (!r.ok) {
                 // The server's words for a full disk are its own (English): the office's come first.
-                QString text = r.fileNotOpened ? withReason(backupNotCreated(), r.message) : serviceFailure(r);
+                QString text = serviceFailureText(r);
                 if (ReasonSaysDiskFull(r.message))
                     text = DiskFullText() + u"\n\r"_s + text;
                 if (!firstWhole && newest == beside) {
@@ -603,7 +708,8 @@ bool MentenanceLogic::backupOutOfReach(const QString &finalFile)
             // Both names hold the new backup: a record that cannot be changed names a whole one too.
             rememberNewestWholeBackup(live, finalFile, finalFile);
             wait.close();
-            recordBackup(BackupSum(), m_clock.now());
+            if (!recordMadeBackup(BackupSum(), finalFile))
+                return false;
         } catch (const std::exception &e) {
             wait.close();
             m_prompter.ShowErrorMessage(withReason(kBackupFailed, errorText(e)));
@@ -616,7 +722,32 @@ bool MentenanceLogic::backupOutOfReach(const QString &finalFile)
 
 // The history row is committed on its own at once: no later rollback of the shared work can
 // take it away, and it commits nobody else's rows.
+// A backup that was made whole and put in place is recorded; a history that cannot take its row
+// (the server stopped answering just then) does not make it a failed backup: said as it is. True
+// when it was recorded.
+bool MentenanceLogic::recordMadeBackup(const BackupSum &sum, const QString &finalFile)
+{
+    try {
+        recordBackup(sum, m_clock.now());
+    } catch (const std::exception &e) {
+        m_prompter.ShowErrorMessage(kMadeNotRecorded.arg(finalFile) + u"\n\r"_s
+                                    + (isServerGone(e) ? connectionFailure(e) : errorText(e)));
+        return false;
+    }
+    return true;
+}
+
+// Each call waits for the server at most the connect timeout, once: a server that stopped
+// answering is asked nothing more.
 void MentenanceLogic::recordBackup(const BackupSum &sum, const QDateTime &when)
+{
+    m_dm.DB_MORVINT.boundedCall([&] { insertBackupRow(sum, when); });
+    BackupTime = when;
+    if (BackupTimeChanged)
+        BackupTimeChanged();
+}
+
+void MentenanceLogic::insertBackupRow(const BackupSum &sum, const QDateTime &when)
 {
     const bool withSum = sum.isValid() && EnsureBackupSumColumns(&m_dm.DB_MORVINT, &m_dm.IBTransaction1);
     TTransaction own(&m_dm.DB_MORVINT);
@@ -639,9 +770,6 @@ void MentenanceLogic::recordBackup(const BackupSum &sum, const QDateTime &when)
         q.execSQL();
         guard.commit();
     }
-    BackupTime = when;
-    if (BackupTimeChanged)
-        BackupTimeChanged();
 }
 
 // This computer's backup history, newest first, read in one bounded call on the program's
@@ -931,7 +1059,9 @@ bool MentenanceLogic::restoreLocal(const QString &backupFile, const KnownBackup 
     try {
         commitBounded();
         const BackupService::Result r = m_service.restore(temp, backupFile, login());
-        QString why = r.fileDamaged ? withReason(kBackupFileDamaged, r.message) : r.message;
+        QString why = r.fileDamaged ? withReason(kBackupFileDamaged, r.message)
+                      : r.ok        ? QString()
+                                    : restoreBox(serviceFailure(r).cause, Said{QString(), r.message}, kUnchanged, QString());
         if (!r.ok || !probeOpens(temp, &why)) {
             wait.close();
             QFile::remove(temp);
@@ -997,15 +1127,20 @@ bool MentenanceLogic::restoreRemote(QString backupFile, const QString &besideFil
     journal.stage = RemoteRestoreJournal::Trial;
     WaitGuard wait(m_wait, kRestoring);
     RemoteRestoreLock lock(live);
+    // The box of a failure: what happened, whether the database changed and what to do in the
+    // office's words, the server's own words last. A server that stopped answering (or went away)
+    // is not asked again, not even for the program's connection: that would be a second wait.
+    bool serverGone = false;
     // The mark goes before anything is said: another terminal may restore while the clerk reads.
-    auto failed = [&](const QString &text) {
+    auto failed = [&](const QString &head, const Said &said, const QString &state, const QString &todo,
+                      const QString &notes = QString()) {
         lock.release();
         wait.close();
-        reconnectQuietly();
-        m_prompter.ShowErrorMessage(text);
+        if (!serverGone)
+            reconnectQuietly();
+        m_prompter.ShowErrorMessage(restoreBox(head, said, state, todo, notes));
         return false;
     };
-    auto said = [&](const BackupService::Result &r) { return serviceFailure(r); };
     int liveShutdown = 0;
     try {
         commitBounded();
@@ -1015,25 +1150,50 @@ bool MentenanceLogic::restoreRemote(QString backupFile, const QString &besideFil
             m_dm.IBTransaction1.commit();
         });
     } catch (const std::exception &e) {
-        return failed(withReason(kRestoreFailed, connectionFailure(e)));
+        serverGone = isServerGone(e);
+        // Shut down fully, the database refuses the attach itself.
+        const auto *fb = dynamic_cast<const FbError *>(&e);
+        if (fb && IsDatabaseShutdownError(fb->gdsCode()))
+            return failed(kRestoreFailed, Said{ShutdownDatabaseMessage(live), errorText(e)}, kNothingChanged,
+                          shutDownWhatNext());
+        return failed(kRestoreFailed, Said{connectionFailure(e), QString()}, kNothingChanged,
+                      serverGone ? kCheckServerThenRetry : QString());
     }
     // A database that is not online is half restored (or stopped by an administrator): a copy of
     // it is no way back, and the copy a cut restore kept may be the only whole one.
     if (liveShutdown != 0)
-        return failed(withReason(kRestoreFailed, ShutdownDatabaseMessage(live)));
+        return failed(kRestoreFailed, Said{ShutdownDatabaseMessage(live), QString()}, kNothingChanged,
+                      shutDownWhatNext());
     switch (lock.take(m_dm.DB_MORVINT, s.User, s.Password)) {
     case RemoteRestoreLock::Held:
         break;
     case RemoteRestoreLock::Busy:
-        return failed(kRestoreFailed + u"\n\r"_s + kRestoringElsewhere);
+        return failed(kRestoreFailed, Said{kRestoringElsewhere, QString()}, QString(), QString());
     case RemoteRestoreLock::Failed:
-        return failed(withReason(kRestoreFailed, lock.unreachable() ? serverNotReached(lock.message()) : lock.message()));
+        serverGone = lock.unreachable();
+        return failed(kRestoreFailed,
+                      lock.unreachable() ? Said{serverNotReached(QString()), lock.message()}
+                                         : Said{kServerRefused, lock.message()},
+                      kNothingChanged, serverGone ? kCheckServerThenRetry : kRetryOrAsk);
+    }
+    // Another terminal that has the database open would keep the server from writing over it:
+    // that is found out now, before the server writes a restored or kept copy of anything.
+    try {
+        const int others = otherConnections();
+        if (others > 0)
+            return failed(kRestoreFailed, Said{kOpenElsewhere, QString()}, kNothingChanged, QString());
+    } catch (const std::exception &e) {
+        serverGone = isServerGone(e);
+        if (serverGone)
+            lock.leave();
+        return failed(kRestoreFailed, Said{connectionFailure(e), QString()}, kNothingChanged,
+                      serverGone ? kCheckServerThenRetry : kRetryOrAsk);
     }
     journal.markCreated = lock.created();
     try {
         journal.write();
     } catch (const std::exception &e) {
-        return failed(withReason(kRestoreFailed, errorText(e)));
+        return failed(kRestoreFailed, Said{errorText(e), QString()}, kNothingChanged, QString());
     }
 
     // The copy made before the live database is written over, once the live database is as it
@@ -1052,7 +1212,7 @@ bool MentenanceLogic::restoreRemote(QString backupFile, const QString &besideFil
     // database goes, and the journal with it once nothing of the restore is left on the server
     // (else the next start clears up). A journal that would say the database was being written
     // over goes back to the step before, which says that it is as it was.
-    auto untouched = [&](const QString &text) {
+    auto untouched = [&](const QString &head, const Said &said, const QString &todo, const QString &state = kUnchanged) {
         if (dropQuietly(journal.temp)) {
             RemoteRestoreJournal::clear();
         } else if (journal.stage == RemoteRestoreJournal::Placing) {
@@ -1064,19 +1224,21 @@ bool MentenanceLogic::restoreRemote(QString backupFile, const QString &besideFil
                 // says that it is as it was.
             }
         }
-        return failed(text + keptNote());
+        return failed(head, said, state, todo, keptNote());
     };
-    // A server that stopped answering (or is gone) is not asked again, which would be a second
-    // wait: what the restore made there stays for the next restore, which replaces and removes
-    // it, and the journal for the next start.
-    auto unanswered = [&](const QString &text) {
+    // A server that stopped answering (or is gone) before the live database was written over: it
+    // is not asked again, which would be a second wait. What the restore made there stays for the
+    // next restore, which replaces and removes it, and the journal for the next start.
+    auto unanswered = [&](const QString &head, const Said &said) {
+        serverGone = true;
         lock.leave();
-        return failed(text + u"\n\r"_s + kLeftOnServer.arg(databaseFolder()));
+        return failed(head, said, kUnchanged, kCheckServerThenRetry,
+                      u"\n\r"_s + kLeftOnServer.arg(databaseFolder()));
     };
 
     StepReached("remote-restore-trial");
     BackupService::Result trial = m_service.forceRestore(journal.temp, backupFile, login());
-    if (!trial.ok && !trial.unreachable && !besideFile.isEmpty()) {
+    if (!trial.ok && !trial.unreachable && !trial.connectionLost && !besideFile.isEmpty()) {
         // The backup under its own name is not whole: the one written beside it is the newest whole one.
         const BackupService::Result beside = m_service.forceRestore(journal.temp, besideFile, login());
         if (beside.ok) {
@@ -1084,16 +1246,21 @@ bool MentenanceLogic::restoreRemote(QString backupFile, const QString &besideFil
             backupFile = besideFile;
         }
     }
-    QString why = trial.fileDamaged ? withReason(kBackupFileDamaged, trial.message) : said(trial);
-    if (trial.unreachable)
-        return unanswered(withReason(kRestoreFailed, why));
+    if (trial.unreachable || trial.connectionLost)
+        return unanswered(kRestoreFailed, serviceFailure(trial));
+    if (trial.fileDamaged)
+        return untouched(kRestoreFailed, Said{kBackupFileDamagedOnly, trial.message}, kOtherBackup);
     if (!trial.ok)
-        return untouched(withReason(kRestoreFailed, why));
+        return untouched(kRestoreFailed, serviceFailure(trial), kRetryOrAsk);
     // The check of the temporary database is the one wait for a server that stopped answering it:
     // the server is then asked nothing more, neither to drop that database nor the mark.
+    QString why;
     bool notAnswered = false;
-    if (!probeOpens(journal.temp, &why, &notAnswered))
-        return notAnswered ? unanswered(withReason(kRestoreFailed, why)) : untouched(withReason(kRestoreFailed, why));
+    if (!probeOpens(journal.temp, &why, &notAnswered)) {
+        if (notAnswered)
+            return unanswered(kRestoreFailed, Said{why, QString()});
+        return untouched(kRestoreFailed, Said{kRestoredDoesNotOpen, why}, kRetryOrAsk);
+    }
     // The temporary database has proved the backup whole and is not needed again: it goes now, so
     // that no whole database of the restore's is on the server while the journal is past this step
     // (the next start removes none that is whole). A server that stopped answering the drop is
@@ -1101,53 +1268,58 @@ bool MentenanceLogic::restoreRemote(QString backupFile, const QString &besideFil
     QString stopped;
     dropQuietly(journal.temp, &stopped);
     if (!stopped.isEmpty())
-        return unanswered(withReason(kRestoreFailed, stopped));
+        return unanswered(kRestoreFailed, Said{stopped, QString()});
     try {
         m_dm.DB_MORVINT.close();
         journal.stage = RemoteRestoreJournal::Keeping;
         journal.write();
     } catch (const std::exception &e) {
-        return untouched(withReason(kRestoreFailed, errorText(e)));
+        return untouched(kRestoreFailed, Said{errorText(e), QString()}, kRetryOrAsk);
     }
 
     StepReached("remote-restore-keeping");
     keptMade = true;
     const BackupService::Result kept = m_service.backup(live, journal.kept, login());
-    if (kept.unreachable)
-        return unanswered(withReason(kRestoreAborted, said(kept)));
+    if (kept.unreachable || kept.connectionLost)
+        return unanswered(kRestoreAborted, serviceFailure(kept));
     if (!kept.ok)
-        return untouched(withReason(kRestoreAborted, said(kept)));
+        return untouched(kRestoreAborted, serviceFailure(kept), kRetryOrAsk);
     keptWhole = true;
     try {
         journal.stage = RemoteRestoreJournal::Placing;
         journal.write();
     } catch (const std::exception &e) {
-        return untouched(withReason(kRestoreAborted, errorText(e)));
+        return untouched(kRestoreAborted, Said{errorText(e), QString()}, kRetryOrAsk);
     }
 
     StepReached("remote-restore-placing");
     const BackupService::Result put = m_service.forceRestore(live, backupFile, login());
-    why = said(put);
     // Open on another terminal: the library refuses before it touches anything.
     if (put.refused)
-        return untouched(withReason(kRestoreAborted, kOpenElsewhere + u'\n' + why));
-    // Not answering, the server is not asked to put it back: the next start offers the way back.
-    if (put.unreachable) {
+        return untouched(kRestoreAborted, Said{kOpenElsewhereWhilePlacing, put.message}, QString(), QString());
+    // Not answering (or gone), the server is not asked anything more: whether it goes on and
+    // finishes is not known here. The next start finds out, and uses the restored database or
+    // offers the way back.
+    if (put.unreachable || put.connectionLost) {
+        serverGone = true;
         lock.leave();
-        return failed(withReason(kRestoreAborted, why) + u"\n\r"_s + kNotPutBack.arg(journal.kept));
+        return failed(kRestoreAborted, serviceFailure(put), kPlacingNotKnown, kRestartToSee.arg(journal.kept));
     }
+    Said putSaid = put.ok ? Said() : serviceFailure(put);
     if (!put.ok) {
         // The server writes over the database only once it has removed it, which it does not while
         // another terminal has it open: a database still whole, online and created when it was
         // before the restore is the one the office had, untouched.
         const LiveState state = liveStateOf(m_dm.DB_MORVINT, live, s.User, s.Password);
-        if (state.created == journal.liveCreated && state.online)
-            return untouched(withReason(kRestoreAborted, (state.inUse || why.contains(u"in use"_s)
-                                                              ? kOpenElsewhereWhilePlacing + u'\n'
-                                                              : kUnchanged + u'\n')
-                                                             + why));
+        if (state.created == journal.liveCreated && state.online) {
+            if (state.inUse || put.message.contains(u"in use"_s))
+                return untouched(kRestoreAborted, Said{kOpenElsewhereWhilePlacing, put.message}, QString(), QString());
+            return untouched(kRestoreAborted, putSaid, kRetryOrAsk);
+        }
     }
-    if (!put.ok || !probeOpens(live, &why)) {
+    if (put.ok && !probeOpens(live, &why))
+        putSaid = Said{kRestoredDoesNotOpen, why};
+    if (!put.ok || !putSaid.cause.isEmpty()) {
         const BackupService::Result back = m_service.forceRestore(live, journal.kept, login());
         QString backWhy;
         if (back.ok && probeOpens(live, &backWhy)) {
@@ -1157,12 +1329,13 @@ bool MentenanceLogic::restoreRemote(QString backupFile, const QString &besideFil
                 RemoteRestoreJournal::clear();
                 note = keptNote();
             }
-            return failed(withReason(kRestoreAborted, why) + u"\n\r"_s + kPutBack + note);
+            return failed(kRestoreAborted, putSaid, kPutBack, kRetryOrAsk, note);
         }
         // The journal stays: the next start offers the copy again. So does the mark, which tells
         // that start whether another restore has been made since.
+        serverGone = back.unreachable || back.connectionLost;
         lock.leave();
-        return failed(withReason(kRestoreAborted, why) + u"\n\r"_s + kNotPutBack.arg(journal.kept));
+        return failed(kRestoreAborted, putSaid, kNotPutBack.arg(journal.kept), QString());
     }
     StepReached("remote-restore-placed");
     wait.close();
@@ -1213,39 +1386,27 @@ bool MentenanceLogic::applyConnection()
     ConnectionSettings next = previous;
     next.Connect = Remote ? ConnectionSettings::ConnectRemote : ConnectionSettings::ConnectLocal;
     next.Host = Remote ? host : QString();
-
-    auto backToPrevious = [&](const QString &why) {
-        try {
-            m_dm.DB_MORVINT.close();
-        } catch (...) {
-        }
-        m_dm.applySettings(previous);
-        reconnectQuietly();
-        m_prompter.ShowErrorMessage(withReason(kConnectFailed, why));
-        return false;
-    };
+    // The setting the program runs with: the screen closes whatever the database's state.
+    const bool unchanged = next.isRemote() == previous.isRemote() && (!next.isRemote() || next.Host == previous.Host);
 
     // The new setting is tried before the ini file learns of it: a database this program must not
     // use (of a later data version, or shut down) is refused here, not only at the next start.
-    try {
-        m_dm.DB_MORVINT.close();
-        m_dm.applySettings(next);
-        m_dm.DB_MORVINT.open();
-        const int version = StoredDataVersion(&m_dm.DB_MORVINT, &m_dm.IBTransaction1);
-        const int shutdown = DatabaseShutdownMode(m_dm.DB_MORVINT, m_dm.IBTransaction1);
-        m_dm.IBTransaction1.commit();
-        if (version > CurrentDataVersion)
-            return backToPrevious(NewerDataVersionMessage(version));
-        if (shutdown != 0)
-            return backToPrevious(ShutdownDatabaseMessage(m_dm.DB_MORVINT.DatabaseName));
-    } catch (const std::exception &e) {
-        m_dm.IBTransaction1.rollbackQuietly();
-        const auto *fb = dynamic_cast<const FbError *>(&e);
-        if (fb && IsDatabaseShutdownError(fb->gdsCode()))
-            return backToPrevious(ShutdownDatabaseMessage(next.databaseName()) + u'\n' + errorText(e));
-        if (fb && fb->isServerUnreachable())
-            return backToPrevious(ServerNotReachedMessage(next.Host, next.Path, m_dm.DB_MORVINT.ConnectTimeout, errorText(e)));
-        return backToPrevious(errorText(e));
+    const QString why = openUsable(next);
+    if (!why.isEmpty()) {
+        if (unchanged) {
+            // Nothing to go back to: the screen closes, the connection stays closed (no screen
+            // works on a database it must not use), and the clerk learns what to do.
+            m_prompter.ShowErrorMessage(kClosedWithoutDatabase + u"\n\r"_s + why);
+            return true;
+        }
+        // The setting before stays; the clerk may leave with it, or stay to mend the new one.
+        const QString question = kConnectFailed + u"\n\r"_s + why + u"\n\r\n\r"_s
+                               + kKeepPrevious.arg(previous.isRemote() ? previous.Host : kThisComputer);
+        const bool leave = m_prompter.ShowYesNoMessage(question, Prompter::MB_DEFBUTTON2) == Prompter::IDYES;
+        m_dm.applySettings(previous);
+        if (!openUsable(previous).isEmpty())
+            closeQuietly();
+        return leave;
     }
 
     const QString oldConnect = ReadIniString(kSection, u"Connect"_s, QString());
@@ -1254,14 +1415,91 @@ bool MentenanceLogic::applyConnection()
         WriteIniString(kSection, u"Connect"_s, QString::number(next.Connect));
         WriteIniString(kSection, u"IP"_s, host);
     } catch (const std::exception &e) {
-        const QString why = errorText(e);
+        const QString failure = errorText(e);
         try {
             WriteIniString(kSection, u"Connect"_s, oldConnect);
             WriteIniString(kSection, u"IP"_s, oldIP);
         } catch (...) {
         }
-        return backToPrevious(why);
+        if (unchanged) {
+            // The program keeps the setting it runs with; only the file did not learn of it again.
+            m_prompter.ShowErrorMessage(withReason(kConnectFailed, failure));
+            return true;
+        }
+        closeQuietly();
+        m_dm.applySettings(previous);
+        reconnectQuietly();
+        m_prompter.ShowErrorMessage(withReason(kConnectFailed, failure));
+        return false;
     }
     IP = host;
+    return true;
+}
+
+// Closes the program's connection and opens it with Settings; empty when the database is one the
+// program may use. Otherwise it says why in the office's words, with what to do, and the
+// connection is closed: no screen works on a database that is shut down or of a later data
+// version, and a server that stopped answering is asked nothing more.
+QString MentenanceLogic::openUsable(const ConnectionSettings &settings)
+{
+    // A server that stopped answering the close is not asked again for the same database.
+    const bool sameDatabase = m_dm.settings().databaseName() == settings.databaseName();
+    QString stopped;
+    if (!closeQuietly(&stopped) && sameDatabase)
+        return stopped + u"\n\r"_s + kRestartWhenServerRuns;
+    m_dm.applySettings(settings);
+    const QString name = settings.databaseName();
+    try {
+        int version = 0;
+        int shutdown = 0;
+        m_dm.DB_MORVINT.boundedCall([&] {
+            m_dm.DB_MORVINT.open();
+            version = StoredDataVersion(&m_dm.DB_MORVINT, &m_dm.IBTransaction1);
+            shutdown = DatabaseShutdownMode(m_dm.DB_MORVINT, m_dm.IBTransaction1);
+            m_dm.IBTransaction1.commit();
+        });
+        if (version > CurrentDataVersion) {
+            closeQuietly();
+            return NewerDataVersionMessage(version);
+        }
+        if (shutdown != 0) {
+            closeQuietly();
+            return ShutdownDatabaseMessage(name) + u"\n\r"_s + shutDownWhatNext();
+        }
+    } catch (const std::exception &e) {
+        m_dm.IBTransaction1.rollbackQuietly();
+        const auto *fb = dynamic_cast<const FbError *>(&e);
+        const bool gone = fb && fb->isServerUnreachable();
+        if (gone)
+            m_dm.DB_MORVINT.abandon();
+        else
+            closeQuietly();
+        if (fb && IsDatabaseShutdownError(fb->gdsCode()))
+            return ShutdownDatabaseMessage(name) + u"\n\r"_s + shutDownWhatNext() + u"\n\r"_s + errorText(e);
+        if (gone && (fb->message().startsWith(m_dm.DB_MORVINT.stoppedAnsweringMessage()) || fb->isAttachUnanswered()))
+            return m_dm.DB_MORVINT.stoppedAnsweringMessage() + u"\n\r"_s + kRestartWhenServerRuns;
+        if (gone)
+            return ServerNotReachedMessage(settings.Host, settings.Path, m_dm.DB_MORVINT.ConnectTimeout)
+                 + u"\n\r"_s + kRestartWhenServerRuns + u"\n\r"_s + errorText(e);
+        return errorText(e);
+    }
+    return QString();
+}
+
+// False, with the office's words in Stopped, when the server stopped answering the close (which
+// has let the connection go all the same).
+bool MentenanceLogic::closeQuietly(QString *stopped)
+{
+    m_dm.IBTransaction1.rollbackQuietly();
+    try {
+        m_dm.DB_MORVINT.close();
+    } catch (const FbError &e) {
+        if (e.isServerUnreachable() && e.message().startsWith(m_dm.DB_MORVINT.stoppedAnsweringMessage())) {
+            if (stopped)
+                *stopped = m_dm.DB_MORVINT.stoppedAnsweringMessage();
+            return false;
+        }
+    } catch (...) {
+    }
     return true;
 }

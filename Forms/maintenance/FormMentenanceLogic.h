@@ -32,6 +32,7 @@
 class Clock;
 class Prompter;
 class TDM1;
+struct ConnectionSettings;
 
 class MentenanceLogic
 {
@@ -66,8 +67,11 @@ public:
     // it was made, as showBackupIn() tells it. The restored database's history then holds that
     // backup, as the one last made of its data.
     bool restore();
-    // Tests and applies the connection setting (a database that this program cannot use, of a
-    // newer data version or shut down, is refused); false keeps the screen open.
+    // Tests and applies the connection setting; false keeps the screen open. A new setting whose
+    // database this program cannot use (not reached, of a newer data version or shut down) is
+    // refused, and the clerk chooses between leaving with the setting before and mending it. With
+    // the setting the program runs with the screen always closes: a database it cannot use is
+    // said, with what to do next, and the connection stays closed.
     bool applyConnection();
 
     // "MORVINT.FBK" for the database MORVINT.FDB.
@@ -101,7 +105,19 @@ private:
     bool sameFolder(const QString &a, const QString &b) const;
     BackupService::Login login() const;
     QString serverNotReached(const QString &reason) const;
-    QString serviceFailure(const BackupService::Result &r) const;
+    // What a failure was, in the office's words, and the server's or system's own words after it.
+    struct Said
+    {
+        QString cause;
+        QString detail;
+    };
+    Said serviceFailure(const BackupService::Result &r) const;
+    QString serviceFailureText(const BackupService::Result &r) const;
+    static QString restoreBox(const QString &head, const Said &said, const QString &state, const QString &todo,
+                              const QString &notes = QString());
+    static bool isServerGone(const std::exception &e);
+    int otherConnections();
+    QString shutDownWhatNext() const;
     QString backupNotCreated() const;
     ServerFolder serverFolder(const QString &folder) const;
     bool backupLocal(const QString &folder);
@@ -109,6 +125,9 @@ private:
     bool backupTo(const QString &backupFile, const QString &finalFile, bool installHere);
     bool backupOutOfReach(const QString &finalFile);
     void recordBackup(const BackupSum &sum, const QDateTime &when);
+    void insertBackupRow(const BackupSum &sum, const QDateTime &when);
+    bool recordMadeBackup(const BackupSum &sum, const QString &finalFile);
+    QString backupShutDown() const;
     QList<HistoryRow> readHistory();
     QDateTime lastBackupInto(const QString &folder, const QList<HistoryRow> &history) const;
     QDateTime madeAt(const QString &backupFile, const BackupSum &sum, const QList<HistoryRow> &history) const;
@@ -125,6 +144,8 @@ private:
     // Stopped, when given, receives the office's words when the server stopped answering the drop.
     bool dropQuietly(const QString &databaseName, QString *stopped = nullptr) const;
     void reconnectQuietly();
+    bool closeQuietly(QString *stopped = nullptr);
+    QString openUsable(const ConnectionSettings &settings);
     void finishRestore(const KnownBackup &known, const QString &note = QString());
 
     TDM1 &m_dm;

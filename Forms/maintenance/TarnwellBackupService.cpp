@@ -15,6 +15,7 @@ BackupService::Result libraryResult(int code, const char *error)
     r.unreachable = code == TARNWELL_UNREACHABLE || r.stoppedAnswering;
     r.fileNotOpened = code == TARNWELL_FILE_NOT_OPENED;
     r.fileDamaged = code == TARNWELL_FILE_DAMAGED;
+    r.connectionLost = code == TARNWELL_CONNECTION_LOST;
     r.message = QString::fromLocal8Bit(error);
     return r;
 }

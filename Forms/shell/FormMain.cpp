@@ -263,8 +263,15 @@ void TfrmMain::BitBtnSystemEndClick()
 
 void TfrmMain::closeEvent(QCloseEvent *event)
 {
-    // While a screen is open the window's close is greyed, as the menu is.
-    if (!m_closeEnabled || !m_logic.confirmExit()) {
+    // While a screen is open the window's close is greyed, as the menu is: where the window
+    // system still offers it, the clerk learns how to end.
+    if (!m_closeEnabled) {
+        const QWidget *open = FormPanel1->CurrentForm();
+        m_logic.sayScreenOpen(open ? open->windowTitle() : QString());
+        event->ignore();
+        return;
+    }
+    if (!m_logic.confirmExit()) {
         event->ignore();
         return;
     }

@@ -88,6 +88,13 @@ bool MainLogic::confirmExit()
         == Prompter::IDYES;
 }
 
+void MainLogic::sayScreenOpen(const QString &title)
+{
+    const QString screen = title.isEmpty() ? u"画面"_s : u"「"_s + title + u"」の画面"_s;
+    m_prompter.ShowInfoMessage(screen + u"が開いているため、終了できません。\n\r"
+                                        "画面の右上の「閉じる」で画面を閉じてから、「システム終了」を押してください。"_s);
+}
+
 bool MainLogic::checkDatabaseOpen()
 {
     if (m_dm.DB_MORVINT.connected())

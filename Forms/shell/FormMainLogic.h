@@ -37,6 +37,8 @@ public:
 
     // "システムを終了します。よろしいですか？" with No as the default; true for Yes.
     bool confirmExit();
+    // The window's close while a screen is open: which screen to close first, and how.
+    void sayScreenOpen(const QString &title);
 
     // The start could not open the database: Why is what it said (empty when it said it otherwise).
     void databaseNotOpened(const QString &why) { m_notOpenReason = why; }

@@ -1,6 +1,7 @@
 #include "DataModule1.h"
 #include "FbDatabase.h"
 #include "PrivateServer.h"
+#include "ServerBound.h"
 #include "Schema.h"
 #include "SilentServer.h"
 #include "SlowProxy.h"
@@ -306,6 +307,8 @@ private slots:
     void missingNamesAreRefused();
     void silentServerEndsEachCallAtTheConnectTimeout();
     void remoteRoundTripThroughTheServer();
+    void killedServerEndsTheJobAsAConnectionLost_data();
+    void killedServerEndsTheJobAsAConnectionLost();
     void longJobOnASlowServerIsNotCutAndAStoppedOneIs_data();
     void longJobOnASlowServerIsNotCutAndAStoppedOneIs();
     void aCutEndsOnlyTheLibrarysOwnConnection_data();
@@ -577,6 +580,64 @@ void TestTarnwell::remoteRoundTripThroughTheServer()
     QVERIFY2(nowhere.code == TARNWELL_FILE_NOT_OPENED, qPrintable(QString::number(nowhere.code) + u' ' + nowhere.message));
 }
 
+
+void TestTarnwell::killedServerEndsTheJobAsAConnectionLost_data()
+{
+    QTest::addColumn<QString>("job");
+    QTest::newRow("backup") << u"backup"_s;
+    QTest::newRow("restore") << u"restore"_s;
+    QTest::newRow("restore replacing a database") << u"force"_s;
+}
+
+// The server is killed (SIGKILL) while it writes the backup file or the restored database: the job
+// ends with the connection lost, its own result, not as a failure of the service or of the backup
+// file, and the server (gone) is asked nothing more.
+void TestTarnwell::killedServerEndsTheJobAsAConnectionLost()
+{
+    QFETCH(QString, job);
+    if (qEnvironmentVariable("MORVINT_TEST_SERVER").isEmpty())
+        QSKIP("MORVINT_TEST_SERVER is not set");
+    TestDatabase t;
+    fillKnownRows(t.db(), t.tr());
+    t.addBulkRows(3000);
+    PrivateServer server(t.dir() + u"/fb"_s);
+    QVERIFY(server.start());
+    t.reachThrough(server.server());
+    const ConnectionSettings s = t.dm().settings();
+    Login login = Login::of(s);
+    login.connectTimeout = kAnsweringServerTimeout;
+    const QString fbk = t.dir() + u"/MORVINT.FBK"_s;
+    QCOMPARE(backup(s.databaseName(), fbk, login).code, int(TARNWELL_OK));
+    const QString onServer = s.Host + u':' + t.dir() + u'/';
+    // the file the server writes while it works
+    const QString written = job == u"backup"_s ? t.dir() + u"/KILLED.FBK"_s
+                          : job == u"restore"_s ? t.dir() + u"/KILLED.FDB"_s
+                                                : t.dir() + u"/TRIAL_KILLED.FDB"_s;
+    std::atomic<bool> over{false};
+    std::atomic<bool> killed{false};
+    std::thread killer([&] {
+        QDeadlineTimer deadline(120000);
+        while (!over && !deadline.hasExpired() && QFileInfo(written).size() <= 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (over || deadline.hasExpired())
+            return;
+        server.kill();
+        killed = true;
+    });
+    Result r;
+    if (job == u"backup"_s) {
+        r = backup(s.databaseName(), t.dir() + u"/KILLED.FBK"_s, login);
+    } else if (job == u"restore"_s) {
+        r = restore(onServer + u"KILLED.FDB"_s, fbk, login);
+        r.code = r.result;
+    } else {
+        r = forceRestore(onServer + u"KILLED.FDB"_s, fbk, login);
+    }
+    over = true;
+    killer.join();
+    QVERIFY(killed);
+    QVERIFY2(r.code == TARNWELL_CONNECTION_LOST, qPrintable(QString::number(r.code) + u": "_s + r.message));
+}
 
 void TestTarnwell::longJobOnASlowServerIsNotCutAndAStoppedOneIs_data()
 {

@@ -57,10 +57,13 @@ public:
     bool lie = false;
     bool failLiveReplace = false;
     int restores = 0;
+    int forceRestores = 0;
+    int backups = 0;
     std::function<void()> beforeTemp;
     std::function<void()> afterTemp;
     Result forceRestore(const QString &db, const QString &file, const Login &login) override
     {
+        ++forceRestores;
         if (beforeTemp && db.contains(u"/TEMP_"_s))
             beforeTemp();
         Result r = TarnwellBackupService::forceRestore(db, file, login);
@@ -69,6 +72,11 @@ public:
         if (r.ok && afterTemp && db.contains(u"/TEMP_"_s))
             afterTemp();
         return r;
+    }
+    Result backup(const QString &db, const QString &file, const Login &login) override
+    {
+        ++backups;
+        return TarnwellBackupService::backup(db, file, login);
     }
     Result restore(const QString &db, const QString &file, const Login &login) override
     {
@@ -111,6 +119,55 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(bytes);
+}
+
+// A box says what happened, whether the database changed and what to do in Japanese; the server's
+// or the system's own words (a line without a Japanese letter) come only after all of that.
+bool japaneseFirst(const QString &box)
+{
+    const auto japanese = [](const QString &line) {
+        for (const QChar c : line)
+            if (c.unicode() >= 0x3000)
+                return true;
+        return false;
+    };
+    const QStringList lines = QString(box).replace(u"\n\r"_s, u"\n"_s).split(u'\n', Qt::SkipEmptyParts);
+    bool detail = false;
+    for (const QString &line : lines) {
+        if (!japanese(line))
+            detail = true;
+        else if (detail)
+            return false;
+    }
+    return !lines.isEmpty() && japanese(lines.first());
+}
+
+// Shuts the database down on its server as a cut restore leaves it (the administrator may still
+// attach in single mode, nobody in full).
+bool shutDown(const ConnectionSettings &s, bool full)
+{
+    QProcess gfix;
+    gfix.start(u"fbsvcmgr"_s, {s.Host + u":service_mgr"_s, u"user"_s, s.User, u"password"_s, s.Password,
+                                u"action_properties"_s, u"dbname"_s, s.Path, u"prp_shutdown_mode"_s,
+                                full ? u"prp_sm_full"_s : u"prp_sm_single"_s, u"prp_force_shutdown"_s, u"0"_s});
+    return gfix.waitForFinished(30000) && gfix.exitCode() == 0;
+}
+
+bool bringOnline(const ConnectionSettings &s)
+{
+    QProcess gfix;
+    gfix.start(u"fbsvcmgr"_s, {s.Host + u":service_mgr"_s, u"user"_s, s.User, u"password"_s, s.Password,
+                                u"action_properties"_s, u"dbname"_s, s.Path, u"prp_online_mode"_s, u"prp_sm_normal"_s});
+    return gfix.waitForFinished(30000) && gfix.exitCode() == 0;
+}
+
+// The journal a restore cut while it wrote over the database leaves on this machine.
+void writePlacingJournal(const QString &database)
+{
+    RemoteRestoreJournal j = RemoteRestoreJournal::forDatabase(database);
+    j.stage = RemoteRestoreJournal::Placing;
+    j.liveCreated = u"2026-12-14T08:00:00.000"_s;
+    j.write();
 }
 
 struct Fixture
@@ -259,6 +316,17 @@ private slots:
     void terminalOpeningTheDatabaseWhileItIsPlacedChangesNothing();
     void markLeftByAnEndedRestoreIsTakenOver();
     void halfRestoredDatabaseIsNotKeptOverTheWayBack();
+    void screenClosesWhateverTheDatabasesState_data();
+    void screenClosesWhateverTheDatabasesState();
+    void newSettingThatFailsOffersTheSettingBefore_data();
+    void newSettingThatFailsOffersTheSettingBefore();
+    void shutDownDatabaseIsNotBackedUpOrRestoredAndSaysWhatToDo_data();
+    void shutDownDatabaseIsNotBackedUpOrRestoredAndSaysWhatToDo();
+    void serverStoppingAsTheBackupIsRecordedIsOneWait();
+    void serverStoppingWhileTheDatabaseIsKeptOrPlacedIsOneWait_data();
+    void serverStoppingWhileTheDatabaseIsKeptOrPlacedIsOneWait();
+    void serverKilledWhileTheDatabaseIsPlacedIsSaidInJapanese();
+    void databaseOpenElsewhereIsRefusedBeforeTheServerWritesAnything();
 };
 
 void TestMentenance::initTestCase()
@@ -943,13 +1011,16 @@ void TestMentenance::connectionSettingIsTestedBeforeItIsWritten_data()
     QTest::newRow("local") << false << u" keep me "_s << u"writable"_s << true << QStringList() << u"1"_s << u"keep me"_s;
     QTest::newRow("remote without host") << true << u"   "_s << u"writable"_s << false
                                          << QStringList{u"error:ＩＰアドレスまたはホスト名が未入力です。"_s} << QString() << QString();
+    // a new setting that fails asks whether to leave with the one before (No the default)
     QTest::newRow("remote host unreachable")
         << true << u" no-such-host.invalid "_s << u"writable"_s << false
-        << QStringList{failed + u"データベースサーバー no-such-host.invalid に接続できませんでした"_s} << QString() << QString();
-    QTest::newRow("ini file unnamed") << false << QString() << u"unnamed"_s << false
+        << QStringList{u"yesno:データベースの接続に失敗しました。設定を確認してください。\n\rデータベースサーバー no-such-host.invalid に接続できませんでした"_s}
+        << QString() << QString();
+    // the setting the program runs with: the screen closes all the same
+    QTest::newRow("ini file unnamed") << false << QString() << u"unnamed"_s << true
                                       << QStringList{failed + u"設定ファイル（INI）の場所が決まっていません。"_s} << QString()
                                       << QString();
-    QTest::newRow("ini file immutable") << false << QString() << u"immutable"_s << false
+    QTest::newRow("ini file immutable") << false << QString() << u"immutable"_s << true
                                         << QStringList{failed + u"設定ファイル（INI）を書き込めません。\n"_s} << QString()
                                         << QString();
 }
@@ -1066,13 +1137,15 @@ void TestMentenance::remoteSettingBackupAndRestoreThroughTheServer()
     f.prompter.log.clear();
     f.prompter.answers = {Prompter::IDYES};
     QVERIFY(!f.logic.restore());
-    QCOMPARE(f.log().last(), u"error:リストアは異常終了しました。\n\rreplacement broke off\n\rデータベースは復元前の状態に戻しました。"_s);
+    QCOMPARE(f.log().last(), u"error:リストアは異常終了しました。\n\rデータベースサーバーが処理を最後まで行えませんでした。"
+                             "\n\rデータベースは復元前の状態に戻しました。\n\rもう一度行っても同じ場合は、サーバーの管理者に相談してください。"
+                             "\n\rreplacement broke off"_s);
     QVERIFY(!f.wait.open);
     QCOMPARE(f.knownName(), u"C"_s);
     f.library.failLiveReplace = false;
 
-    // another terminal has the database open: it is not replaced, the user is told why, and the
-    // copy kept before it goes with the restore
+    // another terminal has the database open: it is not replaced, the user is told why before the
+    // server restores or copies anything
     {
         TDatabase other;
         TTransaction otherTr(&other);
@@ -1084,7 +1157,7 @@ void TestMentenance::remoteSettingBackupAndRestoreThroughTheServer()
         f.prompter.log.clear();
         f.prompter.answers = {Prompter::IDYES};
         QVERIFY(!f.logic.restore());
-        QVERIFY2(f.log().last().startsWith(u"error:リストアは異常終了しました。\n\rほかの端末がデータベースを使用中のため"_s),
+        QVERIFY2(f.log().last().startsWith(u"error:データの復元は失敗しました。\n\rほかの端末がデータベースを開いているため"_s),
                  qPrintable(f.log().last()));
         other.close();
     }
@@ -1141,7 +1214,8 @@ void TestMentenance::unusableDatabaseIsRefusedWhenChosen_data()
 }
 
 // The connection setting is tried with the database it names: one this program must not use is
-// refused there and then, with the reason, and the ini file keeps its old setting.
+// said there and then, with the reason and what to do, and the ini file keeps its old setting. It
+// is the setting the program runs with: the screen closes, and the connection stays closed.
 void TestMentenance::unusableDatabaseIsRefusedWhenChosen()
 {
     QFETCH(QString, state);
@@ -1158,14 +1232,17 @@ void TestMentenance::unusableDatabaseIsRefusedWhenChosen()
                                 u"-force"_s, u"0"_s, f.t.path()});
         QVERIFY(gfix.waitForFinished(60000));
         QCOMPARE(gfix.exitCode(), 0);
-        reason = ShutdownDatabaseMessage(f.t.path());
+        reason = ShutdownDatabaseMessage(f.t.path()) + u"\n\r"_s
+               + u"データの復元が途中で止まった場合は、本システムを終了して起動し直してください（起動時に確かめて、元に戻す方法を示します）。"
+                 "管理者がデータベースを停止した場合は、サーバーの管理者に相談してください。"_s;
     }
     f.logic.Remote = false;
-    QVERIFY(!f.logic.applyConnection());
+    QVERIFY(f.logic.applyConnection());
+    QVERIFY(!f.t.db().connected());
     // a full shutdown refuses the attach itself: the server's words follow the reason
-    const QString said = u"error:データベースの接続に失敗しました。設定を確認してください。\n\r"_s + reason;
+    const QString said = u"error:データベースに接続できないまま、メンテナンス画面を閉じます。接続先の設定は変えていません。\n\r"_s + reason;
     QCOMPARE(f.log().size(), 1);
-    QVERIFY2(state == u"full"_s ? f.log()[0].startsWith(said + u'\n') : f.log()[0] == said, qPrintable(f.log()[0]));
+    QVERIFY2(state == u"full"_s ? f.log()[0].startsWith(said + u"\n\r"_s) : f.log()[0] == said, qPrintable(f.log()[0]));
     QSettings ini(IniFileName, QSettings::IniFormat);
     QCOMPARE(ini.value(u"DATABASE/Connect"_s).toString(), u"2"_s);
 }
@@ -1690,9 +1767,10 @@ void TestMentenance::serverStoppingAtACheckOfTheRestoredDatabaseIsOneWaitAndOneB
     QVERIFY2(log[1].startsWith(kRestoreFailed + u"\n\rデータベースサーバー "_s + proxy.server()
                                + u" が応答しなくなりました（%1 秒"_s.arg(kAnsweringServerTimeout)),
              qPrintable(log[1]));
-    QVERIFY2(log[1].endsWith(u"\n\r復元の途中のデータベースがサーバーの "_s + f.t.dir()
+    QVERIFY2(log[1].contains(u"\n\r復元の途中のデータベースがサーバーの "_s + f.t.dir()
                              + u"/ に残っていることがあります。次回のデータの復元で削除します。"_s),
              qPrintable(log[1]));
+    QVERIFY2(japaneseFirst(log[1]), qPrintable(log[1]));
     QVERIFY(!f.wait.open);
     QCOMPARE(RemoteRestoreJournal::read().stage, RemoteRestoreJournal::Trial);
     QCOMPARE(f.knownName(), u"千代田区"_s);
@@ -1812,6 +1890,7 @@ namespace {
 // an ini file in a folder of its own), whose clerk restores from the same backup folder.
 struct OtherTerminal
 {
+    TestDatabase &t;
     std::unique_ptr<TDM1> dm;
     QTemporaryDir home;
     ScriptedPrompter prompter;
@@ -1822,16 +1901,21 @@ struct OtherTerminal
     std::unique_ptr<MentenanceLogic> logic;
     bool restored = false;
 
-    OtherTerminal(TestDatabase &t, const QString &folder)
-        : dm(t.connect())
-        , logic(std::make_unique<MentenanceLogic>(*dm, prompter, folders, wait, library, clock))
+    QString folder;
+
+    OtherTerminal(TestDatabase &database, const QString &backupFolder)
+        : t(database)
+        , folder(backupFolder)
     {
-        logic->FileName = folder;
     }
     QString journal() const { return home.filePath(u"remote-restore.journal"_s); }
-    // Its restore, run while the first terminal's waits at a step; its program then ends.
+    // Its program starts while the first terminal's restore waits at a step, and restores; its
+    // program then ends.
     void restore()
     {
+        dm = t.connect();
+        logic = std::make_unique<MentenanceLogic>(*dm, prompter, folders, wait, library, clock);
+        logic->FileName = folder;
         const QString first = IniFileName;
         IniFileName = home.filePath(u"Morvint.ini"_s);
         prompter.answers = {Prompter::IDYES};
@@ -2045,9 +2129,369 @@ void TestMentenance::halfRestoredDatabaseIsNotKeptOverTheWayBack()
     f.prompter.log.clear();
     f.prompter.answers = {Prompter::IDYES};
     QVERIFY(!f.logic.restore());
-    QCOMPARE(f.log().last(), kRestoreFailed + u"\n\r"_s + ShutdownDatabaseMessage(s.databaseName()));
+    QVERIFY2(f.log().last().startsWith(kRestoreFailed + u"\n\r"_s + ShutdownDatabaseMessage(s.databaseName())
+                                       + u"\n\rデータベースもサーバーのファイルも、何も変えていません。"_s),
+             qPrintable(f.log().last()));
     QCOMPARE(readAll(keptFile), kept);
     QVERIFY(!QFileInfo::exists(RemoteRestoreJournal::fileName()));
+    f.t.db().close();
+}
+
+
+void TestMentenance::screenClosesWhateverTheDatabasesState_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("says");
+    // as a restore on the server cut while it wrote over the database leaves it, with this
+    // machine's journal of it: the way back is named
+    QTest::newRow("shut down (single), after a cut restore")
+        << u"single"_s << u"本システムを終了して起動し直してください。起動時に、復元前に保存したデータ（サーバーの "_s;
+    QTest::newRow("shut down (full), after a cut restore")
+        << u"full"_s << u"本システムを終了して起動し直してください。起動時に、復元前に保存したデータ（サーバーの "_s;
+    QTest::newRow("the server stopped") << u"stopped"_s << u"が応答しなくなりました"_s;
+}
+
+// Closing the screen with the setting the program runs with closes it whatever the database's or
+// the server's state: what is wrong is said, with what to do next, and the connection stays closed
+// (no screen works on half a database). The ini file keeps the setting.
+void TestMentenance::screenClosesWhateverTheDatabasesState()
+{
+    if (qEnvironmentVariable("MORVINT_TEST_SERVER").isEmpty())
+        QSKIP("MORVINT_TEST_SERVER is not set");
+    QFETCH(QString, state);
+    QFETCH(QString, says);
+    Fixture f;
+    PrivateServer server(f.folder(u"fb"_s));
+    QVERIFY(server.start());
+    f.t.reachThrough(server.server());
+    f.t.db().ConnectTimeout = kAnsweringServerTimeout;
+    const ConnectionSettings s = f.t.dm().settings();
+    WriteIniString(u"DATABASE"_s, u"Connect"_s, u"2"_s);
+    WriteIniString(u"DATABASE"_s, u"IP"_s, s.Host);
+    f.logic.load();
+    QVERIFY(f.logic.Remote);
+    QCOMPARE(f.knownName(), u"千代田区"_s);
+    const auto resume = qScopeGuard([&] { server.resume(); });
+    if (state == u"stopped"_s) {
+        server.pause();
+    } else {
+        writePlacingJournal(s.databaseName());
+        QVERIFY(shutDown(s, state == u"full"_s));
+    }
+    f.prompter.log.clear();
+    // closed again and again (a server that stopped answering the close is not asked again)
+    const int closes = state == u"stopped"_s ? 1 : 2;
+    for (int close = 0; close < closes; ++close) {
+        QVERIFY2(f.logic.applyConnection(), qPrintable(f.log().join(u"\n--\n"_s)));
+        QCOMPARE(f.prompter.log.size(), close + 1);
+        const QString box = f.prompter.log.last().text;
+        QVERIFY2(box.startsWith(u"データベースに接続できないまま、メンテナンス画面を閉じます。"_s), qPrintable(box));
+        QVERIFY2(box.contains(says), qPrintable(box));
+        QVERIFY2(japaneseFirst(box), qPrintable(box));
+        QVERIFY(!f.t.db().connected());
+    }
+    QSettings ini(IniFileName, QSettings::IniFormat);
+    QCOMPARE(ini.value(u"DATABASE/Connect"_s).toString(), u"2"_s);
+    server.resume();
+    if (state != u"stopped"_s)
+        QVERIFY(bringOnline(s));
+}
+
+void TestMentenance::newSettingThatFailsOffersTheSettingBefore_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("Yes: leaves with the setting before") << int(Prompter::IDYES) << true;
+    QTest::newRow("No: stays to mend the new one") << int(Prompter::IDNO) << false;
+}
+
+// A new setting whose database cannot be used is not written; the clerk may leave with the setting
+// before (No the default) or stay and mend it. Either way the program's connection is the one before.
+void TestMentenance::newSettingThatFailsOffersTheSettingBefore()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, closes);
+    Fixture f;
+    SilentServer silent;
+    f.t.db().ConnectTimeout = 1;
+    f.logic.Remote = true;
+    f.logic.IP = u"127.0.0.1/%1"_s.arg(silent.port());
+    f.prompter.answers = {answer};
+    QCOMPARE(f.logic.applyConnection(), closes);
+    QCOMPARE(f.prompter.log.size(), 1);
+    QCOMPARE(f.prompter.log[0].kind, u"yesno"_s);
+    QCOMPARE(f.prompter.log[0].flags, int(Prompter::MB_DEFBUTTON2));
+    const QString box = f.prompter.log[0].text;
+    QVERIFY2(box.startsWith(u"データベースの接続に失敗しました。設定を確認してください。\n\rデータベースサーバー "_s), qPrintable(box));
+    QVERIFY2(box.endsWith(u"接続先を元の設定（ローカル）のままにして、この画面を閉じますか？\n\r「いいえ」を選ぶと画面に戻り、設定を直せます。"_s),
+             qPrintable(box));
+    QVERIFY(!f.t.dm().settings().isRemote());
+    QCOMPARE(f.knownName(), u"千代田区"_s);
+    QVERIFY(!QFileInfo::exists(IniFileName));
+}
+
+void TestMentenance::shutDownDatabaseIsNotBackedUpOrRestoredAndSaysWhatToDo_data()
+{
+    QTest::addColumn<bool>("restore");
+    QTest::addColumn<bool>("connected"); // the program's connection was open when the database was shut down
+    QTest::newRow("backup") << false << true;
+    QTest::newRow("backup, connection closed") << false << false;
+    QTest::newRow("restore") << true << true;
+    QTest::newRow("restore, connection closed") << true << false;
+}
+
+// A database that a cut restore left shut down is neither backed up (half a database is no backup
+// to keep; "do it again" would not help) nor restored over (the copy kept before may be the only
+// whole one): the box says so and names the way back the next start offers.
+void TestMentenance::shutDownDatabaseIsNotBackedUpOrRestoredAndSaysWhatToDo()
+{
+    const QString server = qEnvironmentVariable("MORVINT_TEST_SERVER");
+    if (server.isEmpty())
+        QSKIP("MORVINT_TEST_SERVER is not set");
+    QFETCH(bool, restore);
+    QFETCH(bool, connected);
+    Fixture f;
+    f.t.reachThrough(server);
+    const QString folder = f.t.dir() + u"/bk"_s;
+    QVERIFY(QDir().mkpath(folder));
+    f.logic.FileName = folder;
+    QVERIFY(f.logic.backup());
+    const QByteArray backup = readAll(folder + u"/MORVINT.FBK"_s);
+    const ConnectionSettings s = f.t.dm().settings();
+    writePlacingJournal(s.databaseName());
+    f.t.db().close();
+    QVERIFY(shutDown(s, false));
+    const auto online = qScopeGuard([&] { bringOnline(s); });
+    if (connected)
+        f.t.db().open();
+    f.prompter.log.clear();
+    f.prompter.answers = {Prompter::IDYES};
+    QVERIFY(!(restore ? f.logic.restore() : f.logic.backup()));
+    const QString box = f.prompter.log.last().text;
+    QVERIFY2(box.startsWith((restore ? u"データの復元は失敗しました。"_s : u"バックアップは行いませんでした。"_s) + u"\n\r"_s
+                            + ShutdownDatabaseMessage(s.databaseName())),
+             qPrintable(box));
+    QVERIFY2(box.contains(u"本システムを終了して起動し直してください。起動時に、復元前に保存したデータ（サーバーの "_s
+                          + f.t.dir() + u"/BEFORE_RESTORE_MORVINT.FBK）からデータベースを元に戻せます。"_s),
+             qPrintable(box));
+    QVERIFY2(!box.contains(u"再度バックアップを行ってください"_s), qPrintable(box));
+    QVERIFY2(japaneseFirst(box), qPrintable(box));
+    QCOMPARE(readAll(folder + u"/MORVINT.FBK"_s), backup);
+    QCOMPARE(f.historyRows(), 1);
+    QCOMPARE(f.library.forceRestores, 0);
+    f.t.db().close();
+}
+
+// The server stops just as the backup it made is recorded: the record waits for it once, and the
+// box says that the backup file was made and put in place but not recorded, and what to do.
+void TestMentenance::serverStoppingAsTheBackupIsRecordedIsOneWait()
+{
+    if (qEnvironmentVariable("MORVINT_TEST_SERVER").isEmpty())
+        QSKIP("MORVINT_TEST_SERVER is not set");
+    Fixture f;
+    PrivateServer server(f.folder(u"fb"_s));
+    QVERIFY(server.start());
+    f.t.reachThrough(server.server());
+    f.t.db().ConnectTimeout = kAnsweringServerTimeout;
+    const QString folder = f.t.dir() + u"/bk"_s;
+    QVERIFY(QDir().mkpath(folder));
+    f.logic.FileName = folder;
+    std::atomic<bool> over{false};
+    std::thread rescue;
+    g_onStep = [&](const char *reached) {
+        if (qstrcmp(reached, "backup-record") != 0)
+            return;
+        server.pause();
+        // a call that is not bounded would wait for ever: the server goes on after two minutes,
+        // and the time taken tells
+        rescue = std::thread([&] {
+            QDeadlineTimer deadline(120000);
+            while (!over && !deadline.hasExpired())
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            server.resume();
+        });
+    };
+    SetStepHook(runOnStep);
+    const auto unhook = qScopeGuard([&] {
+        SetStepHook(nullptr);
+        g_onStep = nullptr;
+        over = true;
+        if (rescue.joinable())
+            rescue.join();
+        server.resume();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(!f.logic.backup());
+    const qint64 took = clock.elapsed();
+    QVERIFY2(took < kAnsweringServerTimeout * 9000, qPrintable(QString::number(took)));
+    QCOMPARE(f.prompter.log.size(), 1);
+    const QString box = f.prompter.log[0].text;
+    QVERIFY2(box.startsWith(u"バックアップファイル "_s + folder + u"/MORVINT.FBK は作成しましたが、バックアップの記録（履歴）をデータベースに残せませんでした。"
+                                                       "データベースは変わっていません。"_s),
+             qPrintable(box));
+    QVERIFY2(box.contains(u"が応答しなくなりました（%1 秒"_s.arg(kAnsweringServerTimeout)), qPrintable(box));
+    QVERIFY2(japaneseFirst(box), qPrintable(box));
+    QVERIFY(!f.wait.open);
+    QVERIFY(QFileInfo(folder + u"/MORVINT.FBK"_s).size() > 0);
+    over = true;
+    rescue.join();
+    server.resume();
+    f.t.db().close();
+}
+
+void TestMentenance::serverStoppingWhileTheDatabaseIsKeptOrPlacedIsOneWait_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QString>("state"); // what the box says of the database
+    QTest::newRow("keeping the database") << u"remote-restore-keeping"_s
+                                          << u"データベースは置き換えられず、復元前のまま何も変わっていません。"_s;
+    QTest::newRow("writing over the database")
+        << u"remote-restore-placing"_s
+        << u"サーバーがバックアップをデータベースに書き込んでいる途中だったため、データベースの置き換えが終わったかどうかは分かりません。"_s;
+}
+
+// The server takes the connection of the restore's keeping or placing step and its attach, and then
+// answers nothing (a proxy passes nothing more). The restore waits for it once: it asks nothing
+// more, not even to open the program's connection again. The box says whether the database changed
+// and what to do, in Japanese before the server's words.
+void TestMentenance::serverStoppingWhileTheDatabaseIsKeptOrPlacedIsOneWait()
+{
+    if (qEnvironmentVariable("MORVINT_TEST_SERVER").isEmpty())
+        QSKIP("MORVINT_TEST_SERVER is not set");
+    QFETCH(QString, step);
+    QFETCH(QString, state);
+    Fixture f;
+    PrivateServer server(f.folder(u"fb"_s));
+    QVERIFY(server.start());
+    StallingProxy proxy(server.server());
+    QVERIFY(!proxy.server().isEmpty());
+    f.t.reachThrough(proxy.server());
+    f.t.db().ConnectTimeout = kAnsweringServerTimeout;
+    const QString folder = f.t.dir() + u"/bk"_s;
+    QVERIFY(QDir().mkpath(folder));
+    f.logic.FileName = folder;
+    QVERIFY(f.logic.backup());
+    f.rename(u"港区"_s);
+    const QByteArray at = step.toLatin1();
+    g_onStep = [&](const char *reached) {
+        if (at == reached)
+            proxy.stallAfterAttach();
+    };
+    SetStepHook(runOnStep);
+    std::atomic<bool> over{false};
+    std::thread rescue([&] {
+        QDeadlineTimer deadline(120000);
+        while (!over && !deadline.hasExpired())
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        proxy.endStalled();
+    });
+    const auto finish = qScopeGuard([&] {
+        SetStepHook(nullptr);
+        g_onStep = nullptr;
+        over = true;
+        rescue.join();
+    });
+    f.prompter.log.clear();
+    f.prompter.answers = {Prompter::IDYES};
+    QVERIFY(!f.logic.restore());
+    // one wait: nothing was asked of the server after the call it left unanswered
+    QCOMPARE(proxy.stalled(), 1);
+    QVERIFY(!f.t.db().connected());
+    const QStringList log = f.log();
+    QVERIFY2(log.size() == 2, qPrintable(log.join(u"\n--\n"_s)));
+    QVERIFY2(log[1].startsWith(u"error:リストアは異常終了しました。\n\rデータベースサーバー "_s + proxy.server()
+                               + u" が応答しなくなりました（%1 秒"_s.arg(kAnsweringServerTimeout)),
+             qPrintable(log[1]));
+    QVERIFY2(log[1].contains(u"\n\r"_s + state + u"\n\r"_s), qPrintable(log[1]));
+    QVERIFY2(!log[1].contains(u"戻せませんでした"_s), qPrintable(log[1]));
+    QVERIFY2(japaneseFirst(log[1]), qPrintable(log[1]));
+    QVERIFY(!f.wait.open);
+}
+
+// The server is killed while it writes the backup over the database: the box says in Japanese that
+// the connection broke off, that whether the database was replaced is not known, and that the next
+// start tells and offers the copy kept before; the server's own words come last.
+void TestMentenance::serverKilledWhileTheDatabaseIsPlacedIsSaidInJapanese()
+{
+    if (qEnvironmentVariable("MORVINT_TEST_SERVER").isEmpty())
+        QSKIP("MORVINT_TEST_SERVER is not set");
+    Fixture f;
+    PrivateServer server(f.folder(u"fb"_s));
+    QVERIFY(server.start());
+    f.t.addBulkRows(3000);
+    f.t.reachThrough(server.server());
+    f.t.db().ConnectTimeout = kAnsweringServerTimeout;
+    const QString folder = f.t.dir() + u"/bk"_s;
+    QVERIFY(QDir().mkpath(folder));
+    f.logic.FileName = folder;
+    QVERIFY(f.logic.backup());
+    // the library proves the backup in a trial database beside the live one first
+    const QString trialFile = f.t.dir() + u"/TRIAL_MORVINT.FDB"_s;
+    std::thread killer;
+    std::atomic<bool> killed{false};
+    g_onStep = [&](const char *reached) {
+        if (qstrcmp(reached, "remote-restore-placing") != 0 || killer.joinable())
+            return;
+        killer = std::thread([&] {
+            QDeadlineTimer deadline(120000);
+            while (!deadline.hasExpired() && QFileInfo(trialFile).size() <= 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            server.kill();
+            killed = true;
+        });
+    };
+    SetStepHook(runOnStep);
+    const auto unhook = qScopeGuard([&] {
+        SetStepHook(nullptr);
+        g_onStep = nullptr;
+        if (killer.joinable())
+            killer.join();
+    });
+    f.prompter.log.clear();
+    f.prompter.answers = {Prompter::IDYES};
+    QVERIFY(!f.logic.restore());
+    killer.join();
+    QVERIFY(killed);
+    const QStringList log = f.log();
+    QVERIFY2(log.size() == 2, qPrintable(log.join(u"\n--\n"_s)));
+    QVERIFY2(log[1].startsWith(u"error:リストアは異常終了しました。\n\rデータベースサーバー "_s + server.server()
+                               + u" との接続が処理の途中で切れました。"_s),
+             qPrintable(log[1]));
+    QVERIFY2(log[1].contains(u"データベースの置き換えが終わったかどうかは分かりません。"_s), qPrintable(log[1]));
+    QVERIFY2(log[1].contains(f.t.dir() + u"/BEFORE_RESTORE_MORVINT.FBK"_s), qPrintable(log[1]));
+    QVERIFY2(japaneseFirst(log[1]), qPrintable(log[1]));
+    QCOMPARE(RemoteRestoreJournal::read().stage, RemoteRestoreJournal::Placing);
+}
+
+// Another terminal has the database open: the server could not write over it, so the restore is
+// refused before the server restores or copies anything (no trial restore, no kept copy).
+void TestMentenance::databaseOpenElsewhereIsRefusedBeforeTheServerWritesAnything()
+{
+    const QString server = qEnvironmentVariable("MORVINT_TEST_SERVER");
+    if (server.isEmpty())
+        QSKIP("MORVINT_TEST_SERVER is not set");
+    Fixture f;
+    f.t.reachThrough(server);
+    const QString folder = f.t.dir() + u"/bk"_s;
+    QVERIFY(QDir().mkpath(folder));
+    f.logic.FileName = folder;
+    QVERIFY(f.logic.backup());
+    f.rename(u"港区"_s);
+    const std::unique_ptr<TDM1> other = f.t.connect();
+    f.prompter.log.clear();
+    f.prompter.answers = {Prompter::IDYES};
+    const int backups = f.library.backups;
+    QVERIFY(!f.logic.restore());
+    QCOMPARE(f.log().last(),
+             u"error:データの復元は失敗しました。\n\rほかの端末がデータベースを開いているため、データの復元は行いませんでした。"
+             "ほかの端末で本システムを終了してから、もう一度行ってください。\n\rデータベースもサーバーのファイルも、何も変えていません。"_s);
+    QCOMPARE(f.library.forceRestores, 0);
+    QCOMPARE(f.library.backups, backups);
+    QCOMPARE(QDir(f.t.dir()).entryList(QDir::Files), QStringList{u"MORVINT.FDB"_s});
+    QVERIFY(!QFileInfo::exists(RemoteRestoreJournal::fileName()));
+    QCOMPARE(f.knownName(), u"港区"_s);
+    other->DB_MORVINT.close();
     f.t.db().close();
 }
 

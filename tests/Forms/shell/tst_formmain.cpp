@@ -1,3 +1,4 @@
+#include "ConnectionProbe.h"
 #include "FbDatabase.h"
 #include "FormBase.h"
 #include "FormJigyousyo.h"
@@ -11,6 +12,7 @@
 #include "LargeOffscreen.h"
 #include "ScriptedPrompter.h"
 #include "TestScreenContext.h"
+#include "UnitApplication.h"
 #include "UnitDataVersionUp.h"
 #include "plButton.h"
 #include "OpenWindow.h"
@@ -20,6 +22,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QScopeGuard>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -108,6 +114,7 @@ private slots:
     void claimButtonsCheckTheLatestMonth_data();
     void claimButtonsCheckTheLatestMonth();
     void kyufuKanriDataButtonHostsItsScreen();
+    void maintenanceClosesAndProgramEndsWithTheDatabaseShutDown();
 
 private:
     // The main window as program start makes it, over the test database and this test's prompter.
@@ -319,7 +326,7 @@ void TestMainWindow::exitQuestion_data()
     QTest::addColumn<bool>("ends");
     QTest::newRow("Yes") << false << int(Prompter::IDYES) << true;
     QTest::newRow("No") << false << int(Prompter::IDNO) << false;
-    QTest::newRow("screen open: no question") << true << 0 << false;
+    QTest::newRow("screen open: how to end, no question") << true << 0 << false;
 }
 
 void TestMainWindow::exitQuestion()
@@ -345,7 +352,10 @@ void TestMainWindow::exitQuestion()
     QCOMPARE(ended.size(), ends ? 1 : 0);
     QCOMPARE(win->isVisible(), !ends);
     if (screenOpen) {
-        QVERIFY(m_prompter.log.isEmpty());
+        QCOMPARE(m_prompter.log.size(), 1);
+        QCOMPARE(m_prompter.log[0].kind, u"info"_s);
+        QCOMPARE(m_prompter.log[0].text, u"「テスト一覧」の画面が開いているため、終了できません。\n\r"
+                                         "画面の右上の「閉じる」で画面を閉じてから、「システム終了」を押してください。"_s);
     } else {
         QCOMPARE(m_prompter.log.size(), 1);
         QCOMPARE(m_prompter.log[0].text, u"システムを終了します。よろしいですか？"_s);
@@ -442,6 +452,47 @@ void TestMainWindow::kyufuKanriDataButtonHostsItsScreen()
     QVERIFY(m_prompter.log.isEmpty());
     kanriDataScreen->close();
     QTRY_VERIFY(!kanriDataScreen);
+}
+
+// A restore cut while it wrote over the database leaves it shut down, and the program's connection
+// gone with it: the maintenance screen still closes (saying what to do next), and the program ends.
+void TestMainWindow::maintenanceClosesAndProgramEndsWithTheDatabaseShutDown()
+{
+    QTemporaryDir home;
+    IniFileName = home.filePath(u"Morvint.ini"_s);
+    const auto noIni = qScopeGuard([] { IniFileName.clear(); });
+    TfrmMain *win = startedMain();
+    QVERIFY(win);
+    click(win->btnMentenansu);
+    QPointer<TfrmMentenance> screen = qobject_cast<TfrmMentenance *>(win->FormPanel1->CurrentForm());
+    QVERIFY(screen);
+    m_db->db().close();
+    QProcess gfix;
+    gfix.start(u"gfix"_s, {u"-user"_s, m_db->dm().settings().User, u"-shut"_s, u"full"_s, u"-force"_s, u"0"_s, m_db->path()});
+    QVERIFY(gfix.waitForFinished(60000));
+    QCOMPARE(gfix.exitCode(), 0);
+    QSignalSpy ended(win, &TfrmMain::systemEnded);
+    m_prompter.log.clear();
+
+    // the window's close while the screen is open says how to end
+    win->close();
+    QCOMPARE(ended.size(), 0);
+    QCOMPARE(m_prompter.log.size(), 1);
+    QVERIFY2(m_prompter.log[0].text.startsWith(u"「メンテナンス」の画面が開いているため、終了できません。"_s),
+             qPrintable(m_prompter.log[0].text));
+
+    click(screen->btnEnd);
+    QTRY_VERIFY(!screen || !screen->isVisible());
+    QCOMPARE(m_prompter.log.size(), 2);
+    QVERIFY2(m_prompter.log[1].text.startsWith(u"データベースに接続できないまま、メンテナンス画面を閉じます。接続先の設定は変えていません。\n\r"_s
+                                               + ShutdownDatabaseMessage(m_db->path())),
+             qPrintable(m_prompter.log[1].text));
+    QVERIFY(!m_db->db().connected());
+    QVERIFY(win->CloseEnabled());
+    m_prompter.answers << Prompter::IDYES;
+    win->close();
+    QCOMPARE(ended.size(), 1);
+    QVERIFY(!win->isVisible());
 }
 
 int main(int argc, char *argv[])

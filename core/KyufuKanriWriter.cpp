@@ -49,9 +49,9 @@ QStringList kanriQuery(bool oneRecipient)
         << u"    LEFT JOIN R_KYUFU_MEISAI ON (Q.RIYOUSYA_ID = R_KYUFU_MEISAI.RIYOUSYA_ID)"_s
         << u"      AND (Q.KYUFU_MONTH = R_KYUFU_MEISAI.KYUFU_MONTH)"_s
         // A recipient deleted from the recipient list keeps its sheets, but they are no longer
-        // filed: its queued months are left as if never queued.
-        << (oneRecipient ? u"    LEFT JOIN M_RIYOUSYA ON Q.RIYOUSYA_ID = M_RIYOUSYA.RIYOUSYA_ID"_s
-                         : u"    INNER JOIN M_RIYOUSYA ON Q.RIYOUSYA_ID = M_RIYOUSYA.RIYOUSYA_ID"_s);
+        // filed or printed: its queued months are left as if never queued, and a sheet screen
+        // still open on it (another terminal deleted the recipient) has nothing to print.
+        << u"    INNER JOIN M_RIYOUSYA ON Q.RIYOUSYA_ID = M_RIYOUSYA.RIYOUSYA_ID"_s;
     if (!oneRecipient)
         sql << u"WHERE"_s << u"  Q.SEIKYU_MONTH = :SEIKYU_MONTH"_s;
     // Recipients sharing a kana (or having none) must not interleave: the id keeps each together.

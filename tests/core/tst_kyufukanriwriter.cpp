@@ -568,7 +568,7 @@ QStringList TestKanriWriter::filedSheets(const QString &path)
 }
 
 // A recipient deleted from the recipient list keeps its sheets: a month of it queued before the
-// delete is not filed, nor named as left out. The sheet screen's print of it still reads it.
+// delete is not filed, nor named as left out, and a sheet screen still open on it prints nothing.
 void TestKanriWriter::deletedRecipientIsNotFiled()
 {
     TestDatabase t;
@@ -580,6 +580,12 @@ void TestKanriWriter::deletedRecipientIsNotFiled()
     QCOMPARE(run.Outcome, ClaimRunOutcome::Written);
     QCOMPARE(filedSheets(path), QStringList{u"0000067890 2"_s});
     QVERIFY2(!run.Message.contains(QString::number(ids.r1) + u"）"_s), qPrintable(run.Message));
+
+    const QString work = t.dir() + u"/tmpKyufu.csv"_s;
+    ScriptedPrompter quiet;
+    const TClaimRun print = CreateKyufuKanriData(t.dm(), work, ids.r1, ids.j1, 201504, 201505, MediaWorkCopy, quiet, m_clock);
+    QCOMPARE(print.Outcome, ClaimRunOutcome::NothingToWrite);
+    QVERIFY(!QFile::exists(work));
 }
 
 // What the caller checks in the run's view is what the run writes: another terminal's changes

@@ -218,6 +218,30 @@ int LoadPostalCodes(TDatabase &db, TTransaction &tr, const QString &fileName,
     return rows;
 }
 
+namespace {
+
+// A new database's postal codes, when the build has them: what the first start on this computer
+// and on a server both load.
+DatabaseFileState loadFirstPostalCodes(TDatabase &db, TTransaction &tr, const QString &postalFile,
+                                       const FirstStartProgress &progress, QString *postalWarning)
+{
+    if (postalFile.isEmpty())
+        return DatabaseFileState::CreatedWithoutPostalCodes;
+    QStringList skipped;
+    LoadPostalCodes(
+        db, tr, postalFile,
+        [&](int percent) {
+            if (progress)
+                progress(FirstStartPostalText, percent);
+        },
+        &skipped);
+    if (!skipped.isEmpty() && postalWarning)
+        *postalWarning = PostalLinesSkippedMessage(postalFile, skipped);
+    return DatabaseFileState::Created;
+}
+
+} // namespace
+
 QString NewDatabaseQuestion(const QString &path)
 {
     return QStringLiteral("データベース %1 が見つかりません。\n"
@@ -264,20 +288,7 @@ DatabaseFileState EnsureLocalDatabase(TDatabase &db, TTransaction &tr, bool remo
             progress(FirstStartCreatingText, -1);
         CreateBaseDatabase(db, tr);
         StepReached("first-start-schema");
-        if (postalFile.isEmpty()) {
-            state = DatabaseFileState::CreatedWithoutPostalCodes;
-        } else {
-            QStringList skipped;
-            LoadPostalCodes(
-                db, tr, postalFile,
-                [&](int percent) {
-                    if (progress)
-                        progress(FirstStartPostalText, percent);
-                },
-                &skipped);
-            if (!skipped.isEmpty() && postalWarning)
-                *postalWarning = PostalLinesSkippedMessage(postalFile, skipped);
-        }
+        state = loadFirstPostalCodes(db, tr, postalFile, progress, postalWarning);
         StepReached("first-start-postal");
         db.close();
         db.DatabaseName = live;
@@ -339,20 +350,7 @@ DatabaseFileState CreateServerDatabase(TDatabase &db, TTransaction &tr, const QS
         execCommitted(db, tr, QStringLiteral("CREATE GENERATOR ") + kBeingMadeMark);
         createBaseSchema(db, tr);
         StepReached("first-start-schema");
-        if (postalFile.isEmpty()) {
-            state = DatabaseFileState::CreatedWithoutPostalCodes;
-        } else {
-            QStringList skipped;
-            LoadPostalCodes(
-                db, tr, postalFile,
-                [&](int percent) {
-                    if (progress)
-                        progress(FirstStartPostalText, percent);
-                },
-                &skipped);
-            if (!skipped.isEmpty() && postalWarning)
-                *postalWarning = PostalLinesSkippedMessage(postalFile, skipped);
-        }
+        state = loadFirstPostalCodes(db, tr, postalFile, progress, postalWarning);
         StepReached("first-start-postal");
         execCommitted(db, tr, QStringLiteral("DROP GENERATOR ") + kBeingMadeMark);
     } catch (const std::exception &e) {

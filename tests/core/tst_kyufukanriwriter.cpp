@@ -2,6 +2,7 @@
 #include "ClaimFixture.h"
 #include "Clock.h"
 #include "CsvFile.h"
+#include "FiledSheets.h"
 #include "PrintWorkTables.h"
 #include "ScriptedPrompter.h"
 #include "SubmissionFile.h"
@@ -45,7 +46,6 @@ private slots:
 
 private:
     // Each recipient-month of an "821" file: its insured number and 作成区分, from its first line.
-    QStringList filedSheets(const QString &path);
     struct Ids
     {
         int j1, j2, j3, r1, r2, r3, r4;
@@ -555,18 +555,6 @@ void TestKanriWriter::numberThatIsNoNumberIsRefused()
                                     + u"でない文字があるため、提出ファイルを作成できません。"_s});
 }
 
-QStringList TestKanriWriter::filedSheets(const QString &path)
-{
-    TCsvFile csv(m_clock);
-    csv.LoadFromFile(path);
-    QStringList sheets;
-    for (int row = 1; row < csv.GetRowCount(); ++row)
-        if (csv.GetCellText(CsvColumn(KanriField::LineNo), row).toInt() == 1)
-            sheets << csv.GetCellText(CsvColumn(KanriField::HihokensyaNo), row) + u' '
-                          + csv.GetCellText(CsvColumn(KanriField::Sakusei), row);
-    return sheets;
-}
-
 // A recipient deleted from the recipient list keeps its sheets: a month of it queued before the
 // delete is not filed, nor named as left out, and a sheet screen still open on it prints nothing.
 void TestKanriWriter::deletedRecipientIsNotFiled()
@@ -578,7 +566,7 @@ void TestKanriWriter::deletedRecipientIsNotFiled()
     ScriptedPrompter p;
     const TClaimRun run = CreateKyufuKanriData(t.dm(), path, 0, ids.j1, 0, 201505, MediaTransmission, p, m_clock);
     QCOMPARE(run.Outcome, ClaimRunOutcome::Written);
-    QCOMPARE(filedSheets(path), QStringList{u"0000067890 2"_s});
+    QCOMPARE(FiledSheets(path), QStringList{u"0000067890 2"_s});
     QVERIFY2(!run.Message.contains(QString::number(ids.r1) + u"）"_s), qPrintable(run.Message));
 
     const QString work = t.dir() + u"/tmpKyufu.csv"_s;
@@ -615,7 +603,7 @@ void TestKanriWriter::checkAndRowsInOneView()
     TClaimRun run = CreateKyufuKanriData(t.dm(), work, 0, ids.j1, 0, 201505, MediaWorkCopy, p, m_clock, check);
     QCOMPARE(run.Outcome, ClaimRunOutcome::Written);
     QCOMPARE(checked, QStringList{u"4"_s});
-    QCOMPARE(filedSheets(work), (QStringList{u"0000067890 2"_s, u"0000012345 1"_s}));
+    QCOMPARE(FiledSheets(work), (QStringList{u"0000067890 2"_s, u"0000012345 1"_s}));
     // after the run the connection reads what is committed now
     QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM TEMP_KYUFU_CREATE WHERE SEIKYU_MONTH = 201505"_s), 3);
 

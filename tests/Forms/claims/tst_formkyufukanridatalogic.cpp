@@ -4,6 +4,7 @@
 #include "ClaimScreenFixture.h"
 #include "Clock.h"
 #include "CsvFile.h"
+#include "FiledSheets.h"
 #include "FormKyufuKanriDataLogic.h"
 #include "FormRiyousyaListLogic.h"
 #include "RecordFields.h"
@@ -51,21 +52,6 @@ QList<int> listedIds(const KyufuKanriDataLogic &logic)
     return ids;
 }
 
-// Each recipient-month of an "821" file: its insured number and 作成区分, from its first line.
-QStringList filedSheets(const QString &path)
-{
-    const FixedClock clock(QDateTime(QDate(2015, 5, 10), QTime(9, 0)));
-    if (!QFile::exists(path))
-        return {u"no file"_s};
-    TCsvFile csv(clock);
-    csv.LoadFromFile(path);
-    QStringList sheets;
-    for (int row = 1; row < csv.GetRowCount(); ++row)
-        if (csv.GetCellText(CsvColumn(KanriField::LineNo), row).toInt() == 1)
-            sheets << csv.GetCellText(CsvColumn(KanriField::HihokensyaNo), row) + u' '
-                          + csv.GetCellText(CsvColumn(KanriField::Sakusei), row);
-    return sheets;
-}
 } // namespace
 
 class TestKyufuKanriDataLogic : public QObject
@@ -659,7 +645,7 @@ void TestKyufuKanriDataLogic::fileHoldsTheListShown()
     QStringList shown;
     for (const auto &r : std::as_const(logic().Sakusei))
         shown << insuredNo[r.RiyousyaId] + u' ' + QString::number(r.Sakusei);
-    QCOMPARE(filedSheets(path), shown);
+    QCOMPARE(FiledSheets(path), shown);
     QVERIFY2(m_prompter.log.last().text.startsWith(u"国保請求データの作成が終了しました。"_s),
              qPrintable(m_prompter.texts().join(u'|')));
 }
@@ -691,7 +677,7 @@ void TestKyufuKanriDataLogic::printsHoldTheListShown()
     QCOMPARE(listedIds(logic()), (QList<int>{ids.a, ids.b}));
     logic().PrintSummary();
     QCOMPARE(m_reports.shown, QStringList{u"8211 201505 201504"_s});
-    QCOMPARE(filedSheets(work), (QStringList{u"0000011111 1"_s, u"0000022222 2"_s}));
+    QCOMPARE(FiledSheets(work), (QStringList{u"0000011111 1"_s, u"0000022222 2"_s}));
 }
 
 // The recipient list's 削除 keeps the recipient's sheets; this screen no longer offers them, and
@@ -719,9 +705,9 @@ void TestKyufuKanriDataLogic::deletedRecipientIsNotFiled()
     QCOMPARE(listedIds(logic()), QList<int>{ids.b});
     logic().Directory = m_db->dir();
     logic().WriteSubmissionFile();
-    QCOMPARE(filedSheets(m_db->dir() + u"/KY150501.CSV"_s), QStringList{u"0000022222 2"_s});
+    QCOMPARE(FiledSheets(m_db->dir() + u"/KY150501.CSV"_s), QStringList{u"0000022222 2"_s});
     logic().PrintSheets();
-    QCOMPARE(filedSheets(WorkDataFolder + u"tmpKyufu.csv"_s), QStringList{u"0000022222 2"_s});
+    QCOMPARE(FiledSheets(WorkDataFolder + u"tmpKyufu.csv"_s), QStringList{u"0000022222 2"_s});
     QCOMPARE(m_prompter.log.size(), 1);
 }
 

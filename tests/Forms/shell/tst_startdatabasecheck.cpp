@@ -968,21 +968,26 @@ void TestStartDatabaseCheck::journalWaitsWhileAnotherTerminalRestores()
 void TestStartDatabaseCheck::restoreOfAnotherTerminalSinceIsNotTakenForThisOnes_data()
 {
     QTest::addColumn<QString>("mark"); // on the server: "this restore's", "made since" or "none"
+    QTest::addColumn<bool>("backup");  // the journal names the backup restored (an older program's does not)
     QTest::addColumn<QString>("said");
-    QTest::newRow("the mark this restore made") << u"this restore's"_s << kFinished;
-    QTest::newRow("a mark made since") << u"made since"_s << kRestoredSince;
-    QTest::newRow("no mark any more") << u"none"_s << kRestoredSince;
+    QTest::newRow("the mark this restore made") << u"this restore's"_s << true << kFinished;
+    QTest::newRow("the mark this restore made, the journal of an older program")
+        << u"this restore's"_s << false << kFinished;
+    QTest::newRow("a mark made since") << u"made since"_s << true << kRestoredSince;
+    QTest::newRow("no mark any more") << u"none"_s << true << kRestoredSince;
 }
 
 // This machine's restore was cut while it wrote over the database, and the database found at the
 // next start is whole and made after the restore began: it is taken for this restore's only while
 // the mark this restore made on the server is still there; a mark made anew, or none, tells of
-// another terminal's restore since.
+// another terminal's restore since. Only this restore's is recorded in the backup history, and
+// only from a journal that names the backup.
 void TestStartDatabaseCheck::restoreOfAnotherTerminalSinceIsNotTakenForThisOnes()
 {
     if (!m_server)
         QSKIP("MORVINT_TEST_SERVER is not set: no Firebird server to run");
     QFETCH(QString, mark);
+    QFETCH(bool, backup);
     QFETCH(QString, said);
     RestoreNamesInUse f(*m_server, {});
     const ConnectionSettings s = f.live.dm().settings();
@@ -990,6 +995,10 @@ void TestStartDatabaseCheck::restoreOfAnotherTerminalSinceIsNotTakenForThisOnes(
     journal.stage = RemoteRestoreJournal::Placing;
     journal.liveCreated = u"2020-01-01T00:00:00.000"_s;
     journal.markCreated = u"2020-01-01T00:00:01.000"_s;
+    const QDateTime made(QDate(2026, 12, 14), QTime(8, 30, 15, 500));
+    const BackupSum sum{u"0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef"_s, 98765};
+    if (backup)
+        journal.setBackup(u"/srv/backup"_s, made, sum);
     if (mark != u"none"_s) {
         TDatabase db;
         TTransaction tr(&db);
@@ -1014,6 +1023,21 @@ void TestStartDatabaseCheck::restoreOfAnotherTerminalSinceIsNotTakenForThisOnes(
     QVERIFY(prompter.log.isEmpty());
     QCOMPARE(warnings.size(), 1);
     QCOMPARE(warnings[0].split(u'\n').first(), said);
+    const bool recorded = backup && said == kFinished;
+    f.live.db().open();
+    QCOMPARE(f.live.scalar(u"SELECT COUNT(*) FROM T_BACKUP"_s), recorded ? 1 : 0);
+    if (recorded) {
+        TQuery q(&f.live.db(), &f.live.tr());
+        q.SQL << u"SELECT FILE_NAME, BACKUP_TIME, SHA256, FILE_SIZE FROM T_BACKUP"_s;
+        q.open();
+        QCOMPARE(q.field(0).asString(), u"/srv/backup"_s);
+        QCOMPARE(q.field(1).asDateTime(), made);
+        QCOMPARE(q.field(2).asString(), sum.sha256);
+        QCOMPARE(q.field(3).asInt64(), sum.size);
+        q.close();
+        f.live.tr().commit();
+    }
+    f.live.db().close();
     f.verifyUntouched({});
     QVERIFY(!QFileInfo::exists(RemoteRestoreJournal::fileName()));
     QCOMPARE(QDir(f.live.dir()).entryList({u"*.FDB"_s}, QDir::Files), QStringList{u"MORVINT.FDB"_s});

@@ -428,15 +428,33 @@ void TestStartDatabaseCheck::serverKilledDuringARemoteRestore()
         // the restore said that it does not know whether the server finished
         QVERIFY2(prompter.log[1].text.contains(u"データベースの置き換えが終わったかどうかは分かりません。"_s),
                  qPrintable(prompter.log[1].text));
-        // it goes on and brings the database online at the restore's end
+        // It goes on and brings the database online at the restore's end. Watched without an
+        // attach: between its steps the restore lets go of the database it keeps shut down, and an
+        // attach taken then would keep the restore from its last step. Over is when the server has
+        // the database attached no more and the header it wrote at the last detach (its flags at
+        // byte 42; the shutdown bits 0x1080) says online.
         m_server->resume();
+        const QString live = t.path();
+        auto shutdownBits = [&]() -> int {
+            QFile f(live);
+            if (!f.open(QIODevice::ReadOnly))
+                return -1;
+            const QByteArray header = f.read(44);
+            if (header.size() < 44 || (quint8(header[16]) | quint8(header[17]) << 8) != 4096)
+                return -1;
+            return (quint8(header[42]) | quint8(header[43]) << 8) & 0x1080;
+        };
         const ConnectionSettings s = t.dm().settings();
+        auto inUse = [&] {
+            QProcess info;
+            info.start(u"fbsvcmgr"_s, {s.Host + u":service_mgr"_s, u"user"_s, s.User, u"password"_s, s.Password,
+                                        u"info_svr_db_info"_s});
+            return !info.waitForFinished(30000) || info.exitCode() != 0
+                || QString::fromLocal8Bit(info.readAllStandardOutput()).contains(live);
+        };
         QDeadlineTimer deadline(120000);
-        for (;;) {
-            const ProbeResult r = probeConnection(t.db(), s.databaseName(), s.User, s.Password, u"SELECT 1 FROM RDB$DATABASE"_s);
-            if (r.ok)
-                break;
-            QVERIFY2(!deadline.hasExpired(), qPrintable(r.message));
+        while (inUse() || shutdownBits() != 0) {
+            QVERIFY2(!deadline.hasExpired(), "the server did not finish the restore");
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
     } else {
@@ -458,7 +476,10 @@ void TestStartDatabaseCheck::serverKilledDuringARemoteRestore()
             QCOMPARE(RemoteRestoreJournal::read().stage, RemoteRestoreJournal::Placing);
         }
     }
-    QVERIFY(ready);
+    QStringList said_;
+    for (const auto &e : start.log)
+        said_ << e.kind + u':' + e.text;
+    QVERIFY2(ready, qPrintable((warnings + said_).join(u"\n--\n"_s)));
     QVERIFY(start.unexpectedQuestions.isEmpty());
     QVERIFY(start.answers.isEmpty());
     QStringList shown = warnings;

@@ -19,7 +19,7 @@ namespace {
 
 const char *const kStages[] = {"none", "trial", "keeping", "placing"};
 
-// Far more than the longest journal: five lines, four of them names of files.
+// Far more than the longest journal: ten lines, five of them names of files.
 constexpr qsizetype kLongestJournal = 64 * 1024;
 
 RemoteRestoreJournal damagedJournal()
@@ -51,7 +51,49 @@ ServerName splitServerName(const QString &name)
     return n;
 }
 
+bool isPlain(const QString &value)
+{
+    for (const QChar c : value)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return false;
+    return true;
+}
+
+bool isTime(const QString &value)
+{
+    const QDateTime t = QDateTime::fromString(value, Qt::ISODateWithMs);
+    return t.isValid() && t.toString(Qt::ISODateWithMs) == value;
+}
+
+bool isSum(const QString &value)
+{
+    if (value.size() != 64)
+        return false;
+    for (const QChar c : value)
+        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f')))
+            return false;
+    return true;
+}
+
 } // namespace
+
+void RemoteRestoreJournal::setBackup(const QString &folder, const QDateTime &made, const BackupSum &sum)
+{
+    backupFolder.clear();
+    backupMade.clear();
+    backupSum = BackupSum();
+    if (folder.isEmpty() || !made.isValid() || !isPlain(folder))
+        return;
+    backupFolder = folder;
+    backupMade = made.toLocalTime().toString(Qt::ISODateWithMs);
+    if (sum.isValid() && isSum(sum.sha256))
+        backupSum = sum;
+}
+
+QDateTime RemoteRestoreJournal::backupTime() const
+{
+    return backupMade.isEmpty() ? QDateTime() : QDateTime::fromString(backupMade, Qt::ISODateWithMs);
+}
 
 RemoteRestoreJournal RemoteRestoreJournal::forDatabase(const QString &database)
 {
@@ -108,6 +150,7 @@ RemoteRestoreJournal RemoteRestoreJournal::parse(const QByteArray &text)
     RemoteRestoreJournal r;
     bool stageKnown = false;
     bool valuesPlain = true;
+    QString size;
     for (const QString &line : QString::fromUtf8(text).split(u'\n', Qt::SkipEmptyParts)) {
         const qsizetype tab = line.indexOf(u'\t');
         if (tab < 0)
@@ -115,9 +158,7 @@ RemoteRestoreJournal RemoteRestoreJournal::parse(const QByteArray &text)
         const QString key = line.left(tab);
         const QString value = line.mid(tab + 1);
         // A name with a control character in it is no name this program wrote.
-        for (const QChar c : value)
-            if (c.unicode() < 0x20 || c.unicode() == 0x7f)
-                valuesPlain = false;
+        valuesPlain = valuesPlain && isPlain(value);
         if (key == u"stage"_s) {
             for (int k = Trial; k <= Placing; ++k)
                 if (value == QLatin1StringView(kStages[k])) {
@@ -134,18 +175,35 @@ RemoteRestoreJournal RemoteRestoreJournal::parse(const QByteArray &text)
             r.liveCreated = value;
         } else if (key == u"mark"_s) {
             r.markCreated = value;
+        } else if (key == u"folder"_s) {
+            r.backupFolder = value;
+        } else if (key == u"made"_s) {
+            r.backupMade = value;
+        } else if (key == u"sha256"_s) {
+            r.backupSum.sha256 = value;
+        } else if (key == u"size"_s) {
+            size = value;
         }
     }
+    // The size as text() writes it, digits alone: anything else keeps it unset, and the text differs.
+    bool sizeRead = false;
+    const qint64 sizeValue = size.toLongLong(&sizeRead);
+    if (sizeRead && sizeValue >= 0 && QString::number(sizeValue) == size)
+        r.backupSum.size = sizeValue;
     // Only the whole text as write() wrote it is a journal: a line missing, added, doubled, cut or
     // out of order, bytes before or after the lines, another encoding all change the text. The
     // live database's creation time is what tells a restored database from the old one: without
     // it, a whole database could be taken for the restore's and its journal's names acted on.
-    const auto isTime = [](const QString &value) {
-        const QDateTime t = QDateTime::fromString(value, Qt::ISODateWithMs);
-        return t.isValid() && t.toString(Qt::ISODateWithMs) == value;
-    };
+    // The backup is the whole of it or nothing: its folder with when it was made, and its sum
+    // only with them, whole (a journal of an older program carries none).
+    const bool backupWhole = r.backupFolder.isEmpty()
+                                 ? r.backupMade.isEmpty() && r.backupSum.sha256.isEmpty() && size.isEmpty()
+                                 : isTime(r.backupMade)
+                                       && (r.backupSum.sha256.isEmpty() ? size.isEmpty()
+                                                                        : isSum(r.backupSum.sha256) && r.backupSum.isValid());
     if (!stageKnown || !valuesPlain || r.database.isEmpty() || r.temp.isEmpty() || r.kept.isEmpty()
-        || !isTime(r.liveCreated) || (!r.markCreated.isEmpty() && !isTime(r.markCreated)) || r.text() != text)
+        || !isTime(r.liveCreated) || (!r.markCreated.isEmpty() && !isTime(r.markCreated)) || !backupWhole
+        || r.text() != text)
         return damagedJournal();
     if (!r.namesOnlyItsOwn()) {
         r.stage = None;
@@ -158,7 +216,11 @@ QByteArray RemoteRestoreJournal::text() const
 {
     return QString(u"stage\t"_s + QLatin1StringView(kStages[stage]) + u"\ndatabase\t"_s + database + u"\ntemp\t"_s + temp
                    + u"\nkept\t"_s + kept + u"\ncreated\t"_s + liveCreated + u'\n'
-                   + (markCreated.isEmpty() ? QString() : u"mark\t"_s + markCreated + u'\n'))
+                   + (markCreated.isEmpty() ? QString() : u"mark\t"_s + markCreated + u'\n')
+                   + (backupFolder.isEmpty() ? QString() : u"folder\t"_s + backupFolder + u"\nmade\t"_s + backupMade + u'\n')
+                   + (backupFolder.isEmpty() || backupSum.sha256.isEmpty()
+                          ? QString()
+                          : u"sha256\t"_s + backupSum.sha256 + u"\nsize\t"_s + QString::number(backupSum.size) + u'\n'))
         .toUtf8();
 }
 

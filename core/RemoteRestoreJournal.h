@@ -3,8 +3,12 @@
 // steps. The server's files cannot be renamed through its services: the restored backup is written
 // over the live database in place, and a server that stops during that step leaves half a
 // database. The next start reads this journal to tell a half-made database from a whole one and
-// to offer the copy kept before the restore as the way back.
+// to offer the copy kept before the restore as the way back; a restore that the server finished on
+// its own is recorded then in the backup history, as the restore would have recorded it.
 
+#include "BackupSum.h"
+
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -25,6 +29,13 @@ struct RemoteRestoreJournal
     // another restore of the database since then has made the mark anew. Empty in the journal of
     // a program that made no mark, and then not written.
     QString markCreated;
+    // The backup being restored, as the backup history records it once the restore is over (the
+    // folder as the clerk gave it, when the backup was made and, when it was checked, its sum): a
+    // start that finds the restore finished on the server records it then. Empty in the journal of
+    // a program that wrote none, and then not written; the sum is written only with the folder.
+    QString backupFolder;
+    QString backupMade; // as QDateTime's ISO text with milliseconds
+    BackupSum backupSum;
     // The journal named files other than those a restore of its database makes: it is not acted
     // on (stage None), only removed and said.
     bool foreign = false;
@@ -32,6 +43,12 @@ struct RemoteRestoreJournal
     // between or after its lines, or without the live database's creation time): nothing it says is
     // used (stage None, every name empty).
     bool damaged = false;
+
+    // Sets the backup being restored. A folder with a control character in it is no name a
+    // journal line can hold: the journal then carries no backup, as an older program's does.
+    void setBackup(const QString &folder, const QDateTime &made, const BackupSum &sum);
+    // When the backup being restored was made; invalid when the journal carries no backup.
+    QDateTime backupTime() const;
 
     // The journal of a restore of Database ("host:path"): the temporary database (the database's
     // folder + "TEMP_" + its name) and the kept copy (its folder + "BEFORE_RESTORE_" + its name with
@@ -54,7 +71,9 @@ struct RemoteRestoreJournal
     // accepted; anything else is damaged.
     static RemoteRestoreJournal parse(const QByteArray &text);
     // The text write() writes: one line for each field, "stage", "database", "temp", "kept",
-    // "created" and (when there is one) "mark" in that order, each a key, a tab and its value.
+    // "created" and (when there is one) "mark" in that order, then (when it carries its backup)
+    // "folder" and "made", and (when the backup's sum is known) "sha256" and "size", each a key, a
+    // tab and its value.
     QByteArray text() const;
     // Replaces the journal in one step. Throws a MorvintError that says why: there is no folder for
     // it (the program's folders are not settled), or the file could not be written (its name and the

@@ -4,7 +4,9 @@
 // in it; a journal it accepts names, besides its database, only the files a restore of that
 // database makes in its folder (the temporary database, the trial databases and the copy kept
 // before the restore), none of them the database itself; one that names anything else is marked
-// foreign and never acted on.
+// foreign and never acted on. The backup being restored, which a start records once it finds the
+// restore finished, is whole (its folder, when it was made, and its sum only with them) or absent,
+// as in the journal of an older program.
 #include "RemoteRestoreJournal.h"
 
 #include <QByteArray>
@@ -47,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     CHECK(!(j.damaged && j.foreign));
     if (j.damaged) {
         CHECK(j.stage == RemoteRestoreJournal::None && j.database.isEmpty() && j.temp.isEmpty() && j.kept.isEmpty()
-              && j.liveCreated.isEmpty() && j.markCreated.isEmpty());
+              && j.liveCreated.isEmpty() && j.markCreated.isEmpty() && j.backupFolder.isEmpty() && j.backupMade.isEmpty()
+              && j.backupSum.sha256.isEmpty() && j.backupSum.size == -1);
         return 0;
     }
     // Accepted, foreign or not: the bytes are what the restore writes of it (a foreign journal with
@@ -63,6 +66,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     CHECK(created.isValid() && created.toString(Qt::ISODateWithMs) == j.liveCreated);
     const QDateTime marked = QDateTime::fromString(j.markCreated, Qt::ISODateWithMs);
     CHECK(j.markCreated.isEmpty() || (marked.isValid() && marked.toString(Qt::ISODateWithMs) == j.markCreated));
+    // The backup it records once the restore is over: a folder with when it was made, its sum only
+    // with them and whole; or none at all.
+    if (j.backupFolder.isEmpty()) {
+        CHECK(j.backupMade.isEmpty() && !j.backupTime().isValid() && j.backupSum.sha256.isEmpty() && j.backupSum.size == -1);
+    } else {
+        CHECK(j.backupTime().isValid() && j.backupTime().toString(Qt::ISODateWithMs) == j.backupMade);
+        CHECK(j.backupSum.sha256.isEmpty() ? j.backupSum.size == -1 : j.backupSum.isValid());
+        for (const QChar c : j.backupSum.sha256)
+            CHECK((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f'));
+    }
     CHECK(j.foreign || j.stage != RemoteRestoreJournal::None);
     if (j.foreign)
         return 0;

@@ -1,5 +1,6 @@
 #include "FormMentenanceLogic.h"
 
+#include "BackupHistory.h"
 #include "BackupSum.h"
 #include "Clock.h"
 #include "DatabaseFiles.h"
@@ -741,35 +742,10 @@ bool MentenanceLogic::recordMadeBackup(const BackupSum &sum, const QString &fina
 // answering is asked nothing more.
 void MentenanceLogic::recordBackup(const BackupSum &sum, const QDateTime &when)
 {
-    m_dm.DB_MORVINT.boundedCall([&] { insertBackupRow(sum, when); });
+    m_dm.DB_MORVINT.boundedCall([&] { InsertBackupHistoryRow(m_dm.DB_MORVINT, m_dm.IBTransaction1, FileName, when, sum); });
     BackupTime = when;
     if (BackupTimeChanged)
         BackupTimeChanged();
-}
-
-void MentenanceLogic::insertBackupRow(const BackupSum &sum, const QDateTime &when)
-{
-    const bool withSum = sum.isValid() && EnsureBackupSumColumns(&m_dm.DB_MORVINT, &m_dm.IBTransaction1);
-    TTransaction own(&m_dm.DB_MORVINT);
-    {
-        TransactionGuard guard(&own);
-        TQuery q(&m_dm.DB_MORVINT, &own);
-        q.SQL << u"INSERT INTO T_BACKUP("_s << u"  FILE_NAME,"_s << u"  BACKUP_TIME"_s;
-        if (withSum)
-            q.SQL << u"  , SHA256,"_s << u"  FILE_SIZE"_s;
-        q.SQL << u") VALUES ("_s << u"  :FILE_NAME,"_s << u"  :BACKUP_TIME"_s;
-        if (withSum)
-            q.SQL << u"  , :SHA256,"_s << u"  :FILE_SIZE"_s;
-        q.SQL << u")"_s;
-        q.paramByName(u"FILE_NAME"_s).setAsString(FileName);
-        q.paramByName(u"BACKUP_TIME"_s).setAsDateTime(when);
-        if (withSum) {
-            q.paramByName(u"SHA256"_s).setAsString(sum.sha256);
-            q.paramByName(u"FILE_SIZE"_s).setAsFloat(double(sum.size));
-        }
-        q.execSQL();
-        guard.commit();
-    }
 }
 
 // This computer's backup history, newest first, read in one bounded call on the program's
@@ -1125,6 +1101,9 @@ bool MentenanceLogic::restoreRemote(QString backupFile, const QString &besideFil
     const QString live = s.databaseName();
     RemoteRestoreJournal journal = RemoteRestoreJournal::forDatabase(live);
     journal.stage = RemoteRestoreJournal::Trial;
+    // What the history records of the restore once it is over (finishRestore): a start that finds
+    // the restore finished by the server after this program gave up on it records it from here.
+    journal.setBackup(FileName, known.time.isValid() ? known.time : m_clock.now(), known.sum);
     WaitGuard wait(m_wait, kRestoring);
     RemoteRestoreLock lock(live);
     // The box of a failure: what happened, whether the database changed and what to do in the

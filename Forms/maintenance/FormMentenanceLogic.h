@@ -125,7 +125,6 @@ private:
     bool backupTo(const QString &backupFile, const QString &finalFile, bool installHere);
     bool backupOutOfReach(const QString &finalFile);
     void recordBackup(const BackupSum &sum, const QDateTime &when);
-    void insertBackupRow(const BackupSum &sum, const QDateTime &when);
     bool recordMadeBackup(const BackupSum &sum, const QString &finalFile);
     QString backupShutDown() const;
     QList<HistoryRow> readHistory();

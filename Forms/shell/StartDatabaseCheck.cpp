@@ -1,5 +1,6 @@
 #include "StartDatabaseCheck.h"
 
+#include "BackupHistory.h"
 #include "BackupService.h"
 #include "ConnectionProbe.h"
 #include "DataModule1.h"
@@ -133,7 +134,10 @@ bool StartDatabaseCheck::openAndCheck(const std::function<void()> &open)
             replaced && (!placing || (!journal.markCreated.isEmpty() && mark.created != journal.markCreated));
         QString left;
         try {
-            left = clearUp(journal, restoredSince);
+            // Recorded before the journal goes: a start cut off while it records tries again.
+            if (replaced && placing && !restoredSince)
+                left = recordRestoredBackup(journal);
+            left += clearUp(journal, restoredSince);
         } catch (const ServerStoppedAnswering &e) {
             return stoppedAnswering(e.message);
         }
@@ -286,6 +290,40 @@ bool StartDatabaseCheck::stoppedAnswering(const QString &message)
     m_dm.DB_MORVINT.abandon();
     m_prompter.ShowErrorMessage(message);
     return false;
+}
+
+// The restore that the server finished after the program had given up on it is recorded in the
+// backup history, as the restore records the backup it restored when it sees it finished: the
+// history and what the start says then agree. A journal of an older program names no backup, and
+// nothing is recorded. A row that a start cut off had already added is not added twice. The
+// calls wait for the server at most the connect timeout, once: a server that stopped answering (or
+// went away) ends the start there (ServerStoppedAnswering), and the journal stays. Any other
+// failure is said after the restore's words; the start goes on. Returns what is to be said.
+QString StartDatabaseCheck::recordRestoredBackup(const RemoteRestoreJournal &journal)
+{
+    if (journal.backupFolder.isEmpty())
+        return QString();
+    const QDateTime made = journal.backupTime();
+    try {
+        m_dm.DB_MORVINT.boundedCall([&] {
+            if (!BackupHistoryHolds(m_dm.DB_MORVINT, m_dm.IBTransaction1, journal.backupFolder, made))
+                InsertBackupHistoryRow(m_dm.DB_MORVINT, m_dm.IBTransaction1, journal.backupFolder, made, journal.backupSum);
+        });
+    } catch (const std::exception &e) {
+        m_dm.IBTransaction1.rollbackQuietly();
+        const auto *fb = dynamic_cast<const FbError *>(&e);
+        if (fb && fb->isServerUnreachable()) {
+            const ConnectionSettings s = m_dm.settings();
+            throw ServerStoppedAnswering{fb->message().startsWith(m_dm.DB_MORVINT.stoppedAnsweringMessage())
+                                             ? errorText(e)
+                                             : ServerNotReachedMessage(s.Host, s.Path, m_dm.DB_MORVINT.ConnectTimeout,
+                                                                       fb->message())};
+        }
+        return u"\nただし、復元したバックアップ（%1）をバックアップの履歴に記録できませんでした。\n"_s.arg(
+                   QDir::toNativeSeparators(journal.backupFolder))
+             + errorText(e).trimmed();
+    }
+    return QString();
 }
 
 // What the restore left on the server under its own names, once the live database is whole. The

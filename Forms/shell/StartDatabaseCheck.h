@@ -12,7 +12,8 @@
 // terminal's restore of the database holds its mark on the server (RemoteRestoreLock), and a
 // whole database made after the journal's restore began is taken for that restore's only while
 // the mark on the server is the one that restore made (one made before that restore wrote over the
-// database is another terminal's). A server that does not answer the look at the mark is one that
+// database is another terminal's), and the backup it restored is then recorded in the backup
+// history, as the restore records it when it sees its end. A server that does not answer the look at the mark is one that
 // stopped answering: nothing is removed. A database that the server refuses to attach because it
 // is shut down (a restore it still writes over it) is said as such, with the copy kept before.
 // A server that has no file under the database's name is an office's first start there: asked
@@ -66,6 +67,7 @@ private:
     // RestoredSince: another terminal has restored the database since the journal's restore began.
     QString clearUp(const RemoteRestoreJournal &journal, bool restoredSince = false);
     bool stoppedAnswering(const QString &message);
+    QString recordRestoredBackup(const RemoteRestoreJournal &journal);
 
     TDM1 &m_dm;
     Prompter &m_prompter;

@@ -2,6 +2,7 @@
 #include "RemoteRestoreJournal.h"
 #include "UnitApplication.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -18,6 +19,8 @@ class TestRemoteRestoreJournal : public QObject
 private slots:
     void cleanup();
     void readsBackWhatItWrote();
+    void backupRestoredComesBack_data();
+    void backupRestoredComesBack();
     void anythingElseIsDamaged_data();
     void anythingElseIsDamaged();
     void writeWithoutAFolderSaysSoInJapanese();
@@ -30,6 +33,16 @@ RemoteRestoreJournal placing()
     RemoteRestoreJournal j = RemoteRestoreJournal::forDatabase(u"127.0.0.1/3050:/srv/firebird/MORVINT.FDB"_s);
     j.stage = RemoteRestoreJournal::Placing;
     j.liveCreated = u"2026-11-30T17:45:00.125"_s;
+    return j;
+}
+
+const QString kSha = u"0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef"_s;
+
+// Placing, with the backup being restored: its folder, when it was made and its sum.
+RemoteRestoreJournal placingBackup()
+{
+    RemoteRestoreJournal j = placing();
+    j.setBackup(u"/srv/backup/morvint"_s, QDateTime(QDate(2026, 11, 30), QTime(9, 15, 2, 250)), BackupSum{kSha, 123456});
     return j;
 }
 
@@ -66,6 +79,59 @@ void TestRemoteRestoreJournal::readsBackWhatItWrote()
     QVERIFY(!RemoteRestoreJournal::read().damaged);
 }
 
+void TestRemoteRestoreJournal::backupRestoredComesBack_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QDateTime>("made");
+    QTest::addColumn<QString>("sha256");
+    QTest::addColumn<qint64>("size");
+    const QDateTime made(QDate(2026, 11, 30), QTime(9, 15, 2, 250));
+    QTest::newRow("with its sum") << placingBackup().text() << u"/srv/backup/morvint"_s << made << kSha << qint64(123456);
+    RemoteRestoreJournal unchecked = placing();
+    unchecked.markCreated = u"2026-11-30T17:45:03.500"_s;
+    unchecked.setBackup(u"C:\\バックアップ"_s, made, BackupSum());
+    QTest::newRow("marked, out of this machine's reach: no sum")
+        << unchecked.text() << u"C:\\バックアップ"_s << made << QString() << qint64(-1);
+    // as the program before wrote it, byte for byte: read as it was, with no backup
+    QTest::newRow("an older program's journal")
+        << QByteArray("stage\tplacing\ndatabase\t127.0.0.1/3050:/srv/firebird/MORVINT.FDB\n"
+                      "temp\t127.0.0.1/3050:/srv/firebird/TEMP_MORVINT.FDB\nkept\t/srv/firebird/BEFORE_RESTORE_MORVINT.FBK\n"
+                      "created\t2026-11-30T17:45:00.125\nmark\t2026-11-30T17:45:03.500\n")
+        << QString() << QDateTime() << QString() << qint64(-1);
+    // a folder no journal line can hold: no backup, and the journal is still read whole
+    RemoteRestoreJournal tab = placing();
+    tab.setBackup(u"/srv/back\tup"_s, made, BackupSum{kSha, 1});
+    QTest::newRow("a folder with a tab in it") << tab.text() << QString() << QDateTime() << QString() << qint64(-1);
+}
+
+// The backup being restored comes back as it was written, for the start to record it; a journal
+// without one (an older program's) is read as before.
+void TestRemoteRestoreJournal::backupRestoredComesBack()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, folder);
+    QFETCH(QDateTime, made);
+    QFETCH(QString, sha256);
+    QFETCH(qint64, size);
+    QTemporaryDir home;
+    IniFileName = home.filePath(u"Morvint.ini"_s);
+    QFile f(RemoteRestoreJournal::fileName());
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(text), text.size());
+    f.close();
+    const RemoteRestoreJournal read = RemoteRestoreJournal::read();
+    QVERIFY(!read.damaged);
+    QVERIFY(!read.foreign);
+    QCOMPARE(read.stage, RemoteRestoreJournal::Placing);
+    QCOMPARE(read.liveCreated, u"2026-11-30T17:45:00.125"_s);
+    QCOMPARE(read.backupFolder, folder);
+    QCOMPARE(read.backupTime(), made);
+    QCOMPARE(read.backupSum.sha256, sha256);
+    QCOMPARE(read.backupSum.size, size);
+    QCOMPARE(read.text(), text);
+}
+
 void TestRemoteRestoreJournal::anythingElseIsDamaged_data()
 {
     QTest::addColumn<QByteArray>("text");
@@ -96,6 +162,28 @@ void TestRemoteRestoreJournal::anythingElseIsDamaged_data()
     QTest::newRow("a mark time before the creation time")
         << whole.left(createdLine) + "mark\t2026-11-30T17:45:03.500\n" + whole.mid(createdLine);
     QTest::newRow("larger than any journal") << whole + QByteArray(70 * 1024, '\n');
+    // the backup being restored: whole, in its place, as written, or not at all
+    const QByteArray backup = placingBackup().text();
+    const qsizetype folderLine = backup.indexOf("folder\t");
+    const qsizetype madeLine = backup.indexOf("made\t");
+    const qsizetype sumLine = backup.indexOf("sha256\t");
+    const qsizetype sizeLine = backup.indexOf("size\t");
+    QTest::newRow("a folder without when its backup was made") << backup.left(madeLine);
+    QTest::newRow("when a backup was made, without its folder") << backup.left(folderLine) + backup.mid(madeLine, sumLine - madeLine);
+    QTest::newRow("a sum without the backup") << backup.left(folderLine) + backup.mid(sumLine);
+    QTest::newRow("a sum without its size") << backup.left(sizeLine);
+    QTest::newRow("a size without its sum") << backup.left(sumLine) + backup.mid(sizeLine);
+    QTest::newRow("a backup time that is no time") << QByteArray(backup).replace("made\t2026-11-30T09:15:02.250", "made\t2026-11-30");
+    QTest::newRow("an empty folder") << QByteArray(backup).replace("folder\t/srv/backup/morvint", "folder\t");
+    QTest::newRow("a sum in capitals") << QByteArray(backup).replace(kSha.toLatin1(), kSha.toUpper().toLatin1());
+    QTest::newRow("a sum too short") << QByteArray(backup).replace(kSha.toLatin1(), kSha.left(63).toLatin1());
+    QTest::newRow("a size below nothing") << QByteArray(backup).replace("size\t123456", "size\t-1");
+    QTest::newRow("a size with a leading zero") << QByteArray(backup).replace("size\t123456", "size\t0123456");
+    QTest::newRow("a size that is no number") << QByteArray(backup).replace("size\t123456", "size\t12kB");
+    QTest::newRow("the backup before the creation time")
+        << backup.left(whole.indexOf("created\t")) + backup.mid(folderLine) + backup.mid(createdLine, folderLine - createdLine);
+    QTest::newRow("the backup's sum before its folder")
+        << backup.left(folderLine) + backup.mid(sumLine) + backup.mid(folderLine, sumLine - folderLine);
 }
 
 void TestRemoteRestoreJournal::anythingElseIsDamaged()
@@ -106,7 +194,8 @@ void TestRemoteRestoreJournal::anythingElseIsDamaged()
     QVERIFY(!j.foreign);
     QCOMPARE(j.stage, RemoteRestoreJournal::None);
     QVERIFY(j.database.isEmpty() && j.temp.isEmpty() && j.kept.isEmpty() && j.liveCreated.isEmpty()
-            && j.markCreated.isEmpty());
+            && j.markCreated.isEmpty() && j.backupFolder.isEmpty() && j.backupMade.isEmpty() && !j.backupSum.isValid()
+            && j.backupSum.sha256.isEmpty());
 
     // the same as the file the start reads
     QTemporaryDir home;

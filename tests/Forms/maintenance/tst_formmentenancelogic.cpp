@@ -2461,7 +2461,12 @@ void TestMentenance::serverKilledWhileTheDatabaseIsPlacedIsSaidInJapanese()
     QVERIFY2(log[1].contains(u"データベースの置き換えが終わったかどうかは分かりません。"_s), qPrintable(log[1]));
     QVERIFY2(log[1].contains(f.t.dir() + u"/BEFORE_RESTORE_MORVINT.FBK"_s), qPrintable(log[1]));
     QVERIFY2(japaneseFirst(log[1]), qPrintable(log[1]));
-    QCOMPARE(RemoteRestoreJournal::read().stage, RemoteRestoreJournal::Placing);
+    const RemoteRestoreJournal journal = RemoteRestoreJournal::read();
+    QCOMPARE(journal.stage, RemoteRestoreJournal::Placing);
+    // what the history records of the restore, for the start that finds it finished on the server
+    QCOMPARE(journal.backupFolder, folder);
+    QCOMPARE(journal.backupTime(), f.clock.now());
+    QCOMPARE(journal.backupSum, ComputeBackupSum(folder + u"/MORVINT.FBK"_s));
 }
 
 // Another terminal has the database open: the server could not write over it, so the restore is

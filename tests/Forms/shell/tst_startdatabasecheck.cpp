@@ -1,3 +1,4 @@
+#include "BackupSum.h"
 #include "Clock.h"
 #include "ConnectionProbe.h"
 #include "DataModule1.h"
@@ -44,13 +45,15 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Kills the server from a thread of its own once the named step has begun and the server shows
-// that it is at work on it (Ready), as a power cut in the middle of that step would.
+// that it is at work on it (Ready), as a power cut in the middle of that step would; or, with
+// Signal SIGSTOP, stops it there, as a server that hangs for a while and then goes on.
 // Installed for the life of the plan; a failed check that leaves early still ends the watcher.
 struct KillPlan
 {
     QByteArray step;
     std::function<bool()> ready;
     qint64 pid = 0;
+    int signal = SIGKILL;
     std::thread watcher;
     std::atomic<bool> killed{false};
     std::atomic<bool> cancelled{false};
@@ -76,7 +79,7 @@ void killDuringStep(const char *step)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         if (plan->cancelled || deadline.hasExpired())
             return;
-        ::kill(pid_t(plan->pid), SIGKILL);
+        ::kill(pid_t(plan->pid), plan->signal);
         plan->killed = true;
     });
 }
@@ -303,26 +306,31 @@ void TestStartDatabaseCheck::cleanupTestCase()
 
 void TestStartDatabaseCheck::serverKilledDuringARemoteRestore_data()
 {
+    QTest::addColumn<QString>("fault"); // "killed", or "stopped" and then going on by itself
     QTest::addColumn<QString>("step");
     QTest::addColumn<QString>("busyWith"); // the file that shows the server at work on the step
     QTest::addColumn<QList<int>>("answers");   // to the start's questions
     QTest::addColumn<QString>("said");         // what the start says at the end
     QTest::addColumn<QString>("kept");         // the copy made before the restore: "none", "cut" or "whole"
     QTest::newRow("restoring into the temporary database")
-        << u"remote-restore-trial"_s << u"TRIAL_TEMP_MORVINT.FDB"_s << QList<int>() << kUnchanged << u"none"_s;
+        << u"killed"_s << u"remote-restore-trial"_s << u"TRIAL_TEMP_MORVINT.FDB"_s << QList<int>() << kUnchanged << u"none"_s;
     QTest::newRow("keeping a copy of the database")
-        << u"remote-restore-keeping"_s << u"BEFORE_RESTORE_MORVINT.FBK"_s << QList<int>() << kUnchanged << u"cut"_s;
+        << u"killed"_s << u"remote-restore-keeping"_s << u"BEFORE_RESTORE_MORVINT.FBK"_s << QList<int>() << kUnchanged << u"cut"_s;
     QTest::newRow("proving the backup once more before placing it")
-        << u"remote-restore-placing"_s << u"TRIAL_MORVINT.FDB"_s << QList<int>() << kUnchanged << u"whole"_s;
+        << u"killed"_s << u"remote-restore-placing"_s << u"TRIAL_MORVINT.FDB"_s << QList<int>() << kUnchanged << u"whole"_s;
     QTest::newRow("writing over the database, the way back taken")
-        << u"remote-restore-placing"_s << u"MORVINT.FDB"_s << QList<int>{Prompter::IDYES} << kPutBack << u"whole"_s;
+        << u"killed"_s << u"remote-restore-placing"_s << u"MORVINT.FDB"_s << QList<int>{Prompter::IDYES} << kPutBack << u"whole"_s;
     QTest::newRow("writing over the database, the way back declined, then taken at the next start")
-        << u"remote-restore-placing"_s << u"MORVINT.FDB"_s << QList<int>{Prompter::IDNO, Prompter::IDYES} << kPutBack
-        << u"whole"_s;
+        << u"killed"_s << u"remote-restore-placing"_s << u"MORVINT.FDB"_s << QList<int>{Prompter::IDNO, Prompter::IDYES}
+        << kPutBack << u"whole"_s;
+    // the restore gives up on the stopped server; the server then goes on and finishes it
+    QTest::newRow("writing over the database, the server stopped, then going on to the end")
+        << u"stopped"_s << u"remote-restore-placing"_s << u"MORVINT.FDB"_s << QList<int>() << kFinished << u"whole"_s;
 }
 
 void TestStartDatabaseCheck::serverKilledDuringARemoteRestore()
 {
+    QFETCH(QString, fault);
     QFETCH(QString, step);
     QFETCH(QString, busyWith);
     QFETCH(QList<int>, answers);
@@ -336,6 +344,9 @@ void TestStartDatabaseCheck::serverKilledDuringARemoteRestore()
     t.exec(u"INSERT INTO M_HOKENSYA (HOKENSYA_NO, HOKENSYA_NAME) VALUES ('131016', '千代田区')"_s);
     t.addBulkRows(20000);
     t.reachThrough(m_server->server());
+    const bool stopped = fault == u"stopped"_s;
+    if (stopped)
+        t.db().ConnectTimeout = kAnsweringServerTimeout;
     auto name = [&] {
         TQuery q(&t.db(), &t.tr());
         q.SQL << u"SELECT HOKENSYA_NAME FROM M_HOKENSYA WHERE HOKENSYA_NO = '131016'"_s;
@@ -356,12 +367,30 @@ void TestStartDatabaseCheck::serverKilledDuringARemoteRestore()
     QVERIFY(QDir().mkpath(folder));
     logic.FileName = folder;
     QVERIFY(logic.backup());
+    // the history as the backup left it: its one row, with the backup's sum
+    auto history = [&] {
+        QStringList rows;
+        TQuery q(&t.db(), &t.tr());
+        q.SQL << u"SELECT FILE_NAME, BACKUP_TIME, SHA256, FILE_SIZE FROM T_BACKUP ORDER BY BACKUP_ID"_s;
+        for (q.open(); !q.eof(); q.next())
+            rows << q.field(0).asString() + u'|' + q.field(1).asDateTime().toString(Qt::ISODateWithMs) + u'|'
+                        + q.field(2).asString() + u'|' + QString::number(q.field(3).asInt64());
+        q.close();
+        t.tr().commit();
+        return rows;
+    };
+    const BackupSum sum = ComputeBackupSum(folder + u"/MORVINT.FBK"_s);
+    const QStringList backedUp{folder + u'|' + clock.now().toString(Qt::ISODateWithMs) + u'|' + sum.sha256 + u'|'
+                               + QString::number(sum.size)};
+    QCOMPARE(history(), backedUp);
     // the office's data since that backup: what the restore must never lose
     t.exec(u"UPDATE M_HOKENSYA SET HOKENSYA_NAME = '港区' WHERE HOKENSYA_NO = '131016'"_s);
 
     KillPlan plan;
     plan.step = step.toLatin1();
     plan.pid = m_server->pid();
+    plan.signal = stopped ? SIGSTOP : SIGKILL;
+    const auto goOn = qScopeGuard([&] { m_server->resume(); });
     const QString busyFile = t.dir() + u'/' + busyWith;
     if (busyWith == u"MORVINT.FDB"_s) {
         // The library proves the backup in a trial database first and removes it; then it writes
@@ -395,8 +424,43 @@ void TestStartDatabaseCheck::serverKilledDuringARemoteRestore()
     QVERIFY(!wait.open);
 
     // The server runs again; the program starts.
-    m_server->kill();
-    QVERIFY(m_server->start());
+    if (stopped) {
+        // the restore said that it does not know whether the server finished
+        QVERIFY2(prompter.log[1].text.contains(u"データベースの置き換えが終わったかどうかは分かりません。"_s),
+                 qPrintable(prompter.log[1].text));
+        // It goes on and brings the database online at the restore's end. Watched without an
+        // attach: between its steps the restore lets go of the database it keeps shut down, and an
+        // attach taken then would keep the restore from its last step. Over is when the server has
+        // the database attached no more and the header it wrote at the last detach (its flags at
+        // byte 42; the shutdown bits 0x1080) says online.
+        m_server->resume();
+        const QString live = t.path();
+        auto shutdownBits = [&]() -> int {
+            QFile f(live);
+            if (!f.open(QIODevice::ReadOnly))
+                return -1;
+            const QByteArray header = f.read(44);
+            if (header.size() < 44 || (quint8(header[16]) | quint8(header[17]) << 8) != 4096)
+                return -1;
+            return (quint8(header[42]) | quint8(header[43]) << 8) & 0x1080;
+        };
+        const ConnectionSettings s = t.dm().settings();
+        auto inUse = [&] {
+            QProcess info;
+            info.start(u"fbsvcmgr"_s, {s.Host + u":service_mgr"_s, u"user"_s, s.User, u"password"_s, s.Password,
+                                        u"info_svr_db_info"_s});
+            return !info.waitForFinished(30000) || info.exitCode() != 0
+                || QString::fromLocal8Bit(info.readAllStandardOutput()).contains(live);
+        };
+        QDeadlineTimer deadline(120000);
+        while (inUse() || shutdownBits() != 0) {
+            QVERIFY2(!deadline.hasExpired(), "the server did not finish the restore");
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    } else {
+        m_server->kill();
+        QVERIFY(m_server->start());
+    }
     QStringList warnings;
     ScriptedPrompter start;
     start.answers = answers;
@@ -412,7 +476,10 @@ void TestStartDatabaseCheck::serverKilledDuringARemoteRestore()
             QCOMPARE(RemoteRestoreJournal::read().stage, RemoteRestoreJournal::Placing);
         }
     }
-    QVERIFY(ready);
+    QStringList said_;
+    for (const auto &e : start.log)
+        said_ << e.kind + u':' + e.text;
+    QVERIFY2(ready, qPrintable((warnings + said_).join(u"\n--\n"_s)));
     QVERIFY(start.unexpectedQuestions.isEmpty());
     QVERIFY(start.answers.isEmpty());
     QStringList shown = warnings;
@@ -437,8 +504,11 @@ void TestStartDatabaseCheck::serverKilledDuringARemoteRestore()
             QCOMPARE(e.flags, int(Prompter::MB_DEFBUTTON2));
         }
 
-    // nothing the office had is lost; nothing the restore made is left but the copy it kept
-    QCOMPARE(name(), u"港区"_s);
+    // nothing the office had is lost, or the restore is whole; nothing the restore made is left but
+    // the copy it kept. The history holds the backup's row: the database's own, or the one the start
+    // recorded for the restore that the server finished, as the restore records it.
+    QCOMPARE(name(), said == kFinished ? u"千代田区"_s : u"港区"_s);
+    QCOMPARE(history(), backedUp);
     QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM M_HOKENSYA"_s), 20001);
     QCOMPARE(RemoteRestoreJournal::read().stage, RemoteRestoreJournal::None);
     QVERIFY(!QFileInfo::exists(RemoteRestoreJournal::fileName()));
@@ -919,21 +989,26 @@ void TestStartDatabaseCheck::journalWaitsWhileAnotherTerminalRestores()
 void TestStartDatabaseCheck::restoreOfAnotherTerminalSinceIsNotTakenForThisOnes_data()
 {
     QTest::addColumn<QString>("mark"); // on the server: "this restore's", "made since" or "none"
+    QTest::addColumn<bool>("backup");  // the journal names the backup restored (an older program's does not)
     QTest::addColumn<QString>("said");
-    QTest::newRow("the mark this restore made") << u"this restore's"_s << kFinished;
-    QTest::newRow("a mark made since") << u"made since"_s << kRestoredSince;
-    QTest::newRow("no mark any more") << u"none"_s << kRestoredSince;
+    QTest::newRow("the mark this restore made") << u"this restore's"_s << true << kFinished;
+    QTest::newRow("the mark this restore made, the journal of an older program")
+        << u"this restore's"_s << false << kFinished;
+    QTest::newRow("a mark made since") << u"made since"_s << true << kRestoredSince;
+    QTest::newRow("no mark any more") << u"none"_s << true << kRestoredSince;
 }
 
 // This machine's restore was cut while it wrote over the database, and the database found at the
 // next start is whole and made after the restore began: it is taken for this restore's only while
 // the mark this restore made on the server is still there; a mark made anew, or none, tells of
-// another terminal's restore since.
+// another terminal's restore since. Only this restore's is recorded in the backup history, and
+// only from a journal that names the backup.
 void TestStartDatabaseCheck::restoreOfAnotherTerminalSinceIsNotTakenForThisOnes()
 {
     if (!m_server)
         QSKIP("MORVINT_TEST_SERVER is not set: no Firebird server to run");
     QFETCH(QString, mark);
+    QFETCH(bool, backup);
     QFETCH(QString, said);
     RestoreNamesInUse f(*m_server, {});
     const ConnectionSettings s = f.live.dm().settings();
@@ -941,6 +1016,10 @@ void TestStartDatabaseCheck::restoreOfAnotherTerminalSinceIsNotTakenForThisOnes(
     journal.stage = RemoteRestoreJournal::Placing;
     journal.liveCreated = u"2020-01-01T00:00:00.000"_s;
     journal.markCreated = u"2020-01-01T00:00:01.000"_s;
+    const QDateTime made(QDate(2026, 12, 14), QTime(8, 30, 15, 500));
+    const BackupSum sum{u"0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef"_s, 98765};
+    if (backup)
+        journal.setBackup(u"/srv/backup"_s, made, sum);
     if (mark != u"none"_s) {
         TDatabase db;
         TTransaction tr(&db);
@@ -965,6 +1044,21 @@ void TestStartDatabaseCheck::restoreOfAnotherTerminalSinceIsNotTakenForThisOnes(
     QVERIFY(prompter.log.isEmpty());
     QCOMPARE(warnings.size(), 1);
     QCOMPARE(warnings[0].split(u'\n').first(), said);
+    const bool recorded = backup && said == kFinished;
+    f.live.db().open();
+    QCOMPARE(f.live.scalar(u"SELECT COUNT(*) FROM T_BACKUP"_s), recorded ? 1 : 0);
+    if (recorded) {
+        TQuery q(&f.live.db(), &f.live.tr());
+        q.SQL << u"SELECT FILE_NAME, BACKUP_TIME, SHA256, FILE_SIZE FROM T_BACKUP"_s;
+        q.open();
+        QCOMPARE(q.field(0).asString(), u"/srv/backup"_s);
+        QCOMPARE(q.field(1).asDateTime(), made);
+        QCOMPARE(q.field(2).asString(), sum.sha256);
+        QCOMPARE(q.field(3).asInt64(), sum.size);
+        q.close();
+        f.live.tr().commit();
+    }
+    f.live.db().close();
     f.verifyUntouched({});
     QVERIFY(!QFileInfo::exists(RemoteRestoreJournal::fileName()));
     QCOMPARE(QDir(f.live.dir()).entryList({u"*.FDB"_s}, QDir::Files), QStringList{u"MORVINT.FDB"_s});

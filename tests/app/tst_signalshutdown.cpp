@@ -277,27 +277,38 @@ void TestSignalShutdown::stoppedServerAtTheStartDialogLetsTheSignalEndTheProgram
     });
 
     // At the start dialog: the program's connection has read the establishments in a transaction
-    // that the start commits after the dialog.
-    auto readOpen = [&] {
+    // that the start commits after the dialog. The start's look at the database before it is a
+    // transaction too, committed at once: the one sought is still open after the look could have
+    // ended, so the server is not stopped in the middle of the look.
+    auto openTransaction = [&]() -> qint64 {
         TDatabase db;
         TTransaction tr(&db);
         db.setDefaultTransaction(&tr);
         db.DatabaseName = server.server() + u':' + path;
         login(db);
         TQuery q(&db, &tr);
-        q.SQL << u"SELECT COUNT(*) FROM MON$ATTACHMENTS A"_s
+        q.SQL << u"SELECT MIN(T.MON$TRANSACTION_ID) FROM MON$ATTACHMENTS A"_s
               << u"JOIN MON$TRANSACTIONS T ON T.MON$ATTACHMENT_ID = A.MON$ATTACHMENT_ID"_s
               << u"WHERE A.MON$REMOTE_PID = :PID"_s;
         q.bind(u"PID"_s, program.processId());
         q.open();
-        const qint64 n = q.field(0).asInt64();
+        const qint64 id = q.field(0).isNull() ? 0 : q.field(0).asInt64();
         q.close();
         tr.commit();
         db.close();
-        return n > 0;
+        return id;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(readOpen(), 120000);
-    QTest::qWait(500);
+    // One transaction seen open, and the same one still open half a second later; once true it
+    // stays true while the dialog is open, so Qt Test's further looks at it agree.
+    qint64 seen = 0;
+    const auto stillOpen = [&] {
+        if (seen != 0 && openTransaction() == seen)
+            return true;
+        seen = openTransaction();
+        QTest::qWait(500);
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(stillOpen(), 120000);
     server.pause();
     const auto goOn = qScopeGuard([&] { server.resume(); });
     QCOMPARE(::kill(pid_t(program.processId()), SIGTERM), 0);

@@ -580,7 +580,6 @@ void TestTarnwell::remoteRoundTripThroughTheServer()
     QVERIFY2(nowhere.code == TARNWELL_FILE_NOT_OPENED, qPrintable(QString::number(nowhere.code) + u' ' + nowhere.message));
 }
 
-
 void TestTarnwell::killedServerEndsTheJobAsAConnectionLost_data()
 {
     QTest::addColumn<QString>("job");

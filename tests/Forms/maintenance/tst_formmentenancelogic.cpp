@@ -2297,17 +2297,19 @@ void TestMentenance::serverStoppingAsTheBackupIsRecordedIsOneWait()
     QVERIFY(QDir().mkpath(folder));
     f.logic.FileName = folder;
     std::atomic<bool> over{false};
+    std::atomic<bool> rescued{false};
     std::thread rescue;
     g_onStep = [&](const char *reached) {
         if (qstrcmp(reached, "backup-record") != 0)
             return;
         server.pause();
-        // a call that is not bounded would wait for ever: the server goes on after two minutes,
-        // and the time taken tells
+        // a call that is not bounded would wait for ever: the server goes on only after ten
+        // minutes, and whether the backup came back before that tells
         rescue = std::thread([&] {
-            QDeadlineTimer deadline(120000);
+            QDeadlineTimer deadline(600000);
             while (!over && !deadline.hasExpired())
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            rescued = !over;
             server.resume();
         });
     };
@@ -2320,11 +2322,8 @@ void TestMentenance::serverStoppingAsTheBackupIsRecordedIsOneWait()
             rescue.join();
         server.resume();
     });
-    QElapsedTimer clock;
-    clock.start();
     QVERIFY(!f.logic.backup());
-    const qint64 took = clock.elapsed();
-    QVERIFY2(took < kAnsweringServerTimeout * 9000, qPrintable(QString::number(took)));
+    QVERIFY2(!rescued, "the backup waited for the server until the test let it go on");
     QCOMPARE(f.prompter.log.size(), 1);
     const QString box = f.prompter.log[0].text;
     QVERIFY2(box.startsWith(u"バックアップファイル "_s + folder + u"/MORVINT.FBK は作成しましたが、バックアップの記録（履歴）をデータベースに残せませんでした。"

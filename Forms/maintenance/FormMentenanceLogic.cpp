@@ -6,6 +6,7 @@
 #include "DatabaseFiles.h"
 #include "ConnectionProbe.h"
 #include "DataModule1.h"
+#include "DatabaseLook.h"
 #include "FbDatabase.h"
 #include "MorvintError.h"
 #include "Prompter.h"
@@ -87,6 +88,12 @@ const QString kMadeNotRecorded = u"バックアップファイル %1 は作成�
 const QString kClosedWithoutDatabase = u"データベースに接続できないまま、メンテナンス画面を閉じます。接続先の設定は変えていません。"_s;
 const QString kKeepPrevious = u"接続先を元の設定（%1）のままにして、この画面を閉じますか？\n\r「いいえ」を選ぶと画面に戻り、設定を直せます。"_s;
 const QString kThisComputer = u"ローカル"_s;
+// What to do about a database that a first start on the server was cut off while it made: the
+// start offers to make it anew.
+const QString kRestartForRemake = u"本システムを終了して起動し直してください。起動時に、このデータベースを削除して新しい空のデータベースを作り直すかどうかをお尋ねします。"
+                                  "ほかの端末が今ちょうど本システムを初めて起動してデータベースを作っている場合は、その起動が終わってから起動し直してください。"_s;
+const QString kHalfMadeBackup = u"このバックアップは、作成の途中で止まったデータベース（本システムの初回の起動が途中で中断されたもの）から作られているため、"
+                                "復元しても使えません。データベースは置き換えていません。別のバックアップファイルから復元してください。"_s;
 const QString kRestartWhenServerRuns = u"サーバーが動いていることを確かめてから、本システムを終了して起動し直してください。"_s;
 const QString kNothingChanged = u"データベースもサーバーのファイルも、何も変えていません。"_s;
 const QString kCheckServerThenRetry = u"サーバーが動いていることを確かめてから、もう一度行ってください。"_s;
@@ -967,13 +974,16 @@ bool MentenanceLogic::probeOpens(const QString &databaseName, QString *message, 
     // Each call waits at most the connect timeout for a server's answer.
     const TDatabase::BoundedCalls calls(db);
     try {
-        const int version = StoredDataVersion(&db, &tr);
-        const int shutdown = DatabaseShutdownMode(db, tr);
+        // The mark is looked for wherever the database lies: a backup of a database that a first
+        // start on a server was cut off while it made carries it too.
+        const DatabaseLook look = LookAtDatabase(db, tr, true);
         tr.rollback();
         db.close();
-        if (version > CurrentDataVersion || shutdown != 0) {
+        if (look.beingMade || look.version > CurrentDataVersion || look.shutdown != 0) {
             if (message)
-                *message = shutdown != 0 ? ShutdownDatabaseMessage(databaseName) : NewerDataVersionMessage(version);
+                *message = look.beingMade       ? kHalfMadeBackup
+                           : look.shutdown != 0 ? ShutdownDatabaseMessage(databaseName)
+                                                : NewerDataVersionMessage(look.version);
             return false;
         }
         return true;
@@ -1018,9 +1028,19 @@ bool MentenanceLogic::dropQuietly(const QString &databaseName, QString *stopped)
 void MentenanceLogic::reconnectQuietly()
 {
     try {
-        m_dm.DB_MORVINT.open();
+        const bool onServer = m_dm.settings().isRemote();
+        DatabaseLook look;
+        m_dm.DB_MORVINT.boundedCall([&] {
+            m_dm.DB_MORVINT.open();
+            look = LookAtDatabase(m_dm.DB_MORVINT, m_dm.IBTransaction1, onServer);
+            m_dm.IBTransaction1.commit();
+        });
+        // A database the start would not use is not used here either: the screen's close says why.
+        if (look.beingMade || look.shutdown != 0 || look.version > CurrentDataVersion)
+            closeQuietly();
     } catch (...) {
         // The next query says why the database is out of reach.
+        m_dm.IBTransaction1.rollbackQuietly();
     }
 }
 
@@ -1429,19 +1449,22 @@ QString MentenanceLogic::openUsable(const ConnectionSettings &settings)
     m_dm.applySettings(settings);
     const QString name = settings.databaseName();
     try {
-        int version = 0;
-        int shutdown = 0;
+        // The start's look, in the start's words.
+        DatabaseLook look;
         m_dm.DB_MORVINT.boundedCall([&] {
             m_dm.DB_MORVINT.open();
-            version = StoredDataVersion(&m_dm.DB_MORVINT, &m_dm.IBTransaction1);
-            shutdown = DatabaseShutdownMode(m_dm.DB_MORVINT, m_dm.IBTransaction1);
+            look = LookAtDatabase(m_dm.DB_MORVINT, m_dm.IBTransaction1, settings.isRemote());
             m_dm.IBTransaction1.commit();
         });
-        if (version > CurrentDataVersion) {
+        if (look.beingMade) {
             closeQuietly();
-            return NewerDataVersionMessage(version);
+            return HalfMadeServerDatabaseMessage(settings.Host, settings.Path) + u"\n\r"_s + kRestartForRemake;
         }
-        if (shutdown != 0) {
+        if (look.version > CurrentDataVersion) {
+            closeQuietly();
+            return NewerDataVersionMessage(look.version);
+        }
+        if (look.shutdown != 0) {
             closeQuietly();
             return ShutdownDatabaseMessage(name) + u"\n\r"_s + shutDownWhatNext();
         }

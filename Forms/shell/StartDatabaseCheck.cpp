@@ -4,6 +4,7 @@
 #include "BackupService.h"
 #include "ConnectionProbe.h"
 #include "DataModule1.h"
+#include "DatabaseLook.h"
 #include "FbDatabase.h"
 #include "MorvintError.h"
 #include "Prompter.h"
@@ -93,9 +94,12 @@ bool StartDatabaseCheck::openAndCheck(const std::function<void()> &open)
     bool beingMade = false;
     if (opened) {
         try {
-            shutdown = DatabaseShutdownMode(m_dm.DB_MORVINT, m_dm.IBTransaction1);
-            created = DatabaseCreationTime(m_dm.DB_MORVINT, m_dm.IBTransaction1);
-            beingMade = s.isRemote() && ServerDatabaseBeingMade(m_dm.DB_MORVINT, m_dm.IBTransaction1);
+            // What every way into the database looks at; a later data version is refused by the
+            // upgrade after the start dialog, in the same words.
+            const DatabaseLook look = LookAtDatabase(m_dm.DB_MORVINT, m_dm.IBTransaction1, s.isRemote());
+            shutdown = look.shutdown;
+            created = look.created;
+            beingMade = look.beingMade;
             m_dm.IBTransaction1.commit();
         } catch (const std::exception &e) {
             closeQuietly(m_dm);
@@ -212,8 +216,7 @@ bool StartDatabaseCheck::remakeOnServer()
 {
     const ConnectionSettings s = m_dm.settings();
     const QString question =
-        u"データベースサーバー %1 のデータベース %2 は、前回の起動で作成を始めたまま途中で止まったもので、使えない状態です"
-        "（事務所のデータは入っていません）。\n削除して、新しい空のデータベースを作り直しますか？"_s.arg(s.Host, s.Path);
+        HalfMadeServerDatabaseMessage(s.Host, s.Path) + u"\n削除して、新しい空のデータベースを作り直しますか？"_s;
     if (m_prompter.ShowYesNoMessage(question, Prompter::MB_DEFBUTTON2) != Prompter::IDYES) {
         closeQuietly(m_dm);
         m_prompter.ShowInfoMessage(u"データベースは使えない状態のままです。次回の起動時にもう一度お尋ねします。"_s);

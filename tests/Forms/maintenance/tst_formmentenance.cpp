@@ -1,6 +1,7 @@
 // The maintenance screen as a widget: its layout and the wiring of its controls to the logic,
 // which tst_mentenance.cpp tests on its own.
 #include "BrowseFolderChooser.h"
+#include "DatabaseLook.h"
 #include "FbDatabase.h"
 #include "FormLogin.h"
 #include "FormMain.h"
@@ -127,6 +128,7 @@ private slots:
     void typedFolderShowsItsBackupTime();
     void closingAppliesTheSettingAndReturnsToTheMenu();
     void connectionChangeFromTheStartDialog();
+    void halfMadeDatabaseStaysClosedAfterTheScreenCloses();
 
 private:
     // The screen made with this test's prompter and the program's folder picker.
@@ -456,6 +458,50 @@ void TestMentenanceScreen::connectionChangeFromTheStartDialog()
     win->btnMentenansuClick();
     QCOMPARE(win->FormPanel1->CurrentForm(), first);
     QVERIFY(m_prompter.log.isEmpty());
+}
+
+// A first start on the server was cut off while it made the database (its mark is still there),
+// and the clerk kept it at the next start's question: the program runs without its connection.
+// Opening the maintenance screen and closing it looks at the database as the start does: it is
+// not connected to, the box says what the start says and what to do, and the menu's screens stay
+// shut, so nothing of the office's is stored in a database the next start offers to drop.
+void TestMentenanceScreen::halfMadeDatabaseStaysClosedAfterTheScreenCloses()
+{
+    const QString server = qEnvironmentVariable("MORVINT_TEST_SERVER");
+    if (server.isEmpty())
+        QSKIP("MORVINT_TEST_SERVER is not set");
+    m_db->exec(u"CREATE GENERATOR MORVINT_FIRST_START_UNDER_WAY"_s);
+    m_db->reachThrough(server);
+    const ConnectionSettings s = m_db->dm().settings();
+    WriteIniString(u"DATABASE"_s, u"Connect"_s, u"2"_s);
+    WriteIniString(u"DATABASE"_s, u"IP"_s, s.Host);
+    TfrmMain *win = newMain();
+    QVERIFY(win->FormCreate(false));
+    win->resize(1280, 1024);
+    win->show();
+    QVERIFY(QTest::qWaitForWindowExposed(win));
+
+    click(win->btnMentenansu);
+    QPointer<TfrmMentenance> screen = qobject_cast<TfrmMentenance *>(win->FormPanel1->CurrentForm());
+    QVERIFY(screen);
+    QVERIFY(screen->rbRemote->isChecked());
+    click(screen->btnEnd);
+    QTRY_VERIFY(screen.isNull());
+    QVERIFY(!m_db->db().connected());
+    QCOMPARE(m_prompter.texts(),
+             QStringList{u"データベースに接続できないまま、メンテナンス画面を閉じます。接続先の設定は変えていません。\n\r"_s
+                         + HalfMadeServerDatabaseMessage(s.Host, s.Path)
+                         + u"\n\r本システムを終了して起動し直してください。起動時に、このデータベースを削除して新しい空のデータベースを作り直すかどうかをお尋ねします。"
+                           "ほかの端末が今ちょうど本システムを初めて起動してデータベースを作っている場合は、その起動が終わってから起動し直してください。"_s});
+
+    // 保険者管理 finds no database to open its list over
+    click(win->btnHokensya);
+    QVERIFY(!win->FormPanel1->CurrentForm());
+    QCOMPARE(m_prompter.log.size(), 2);
+    QVERIFY2(m_prompter.log.last().text.startsWith(u"データベースが開かれていないため、この画面を開けません"_s),
+             qPrintable(m_prompter.log.last().text));
+    QVERIFY(!m_db->db().connected());
+    QCOMPARE(ReadIniString(u"DATABASE"_s, u"Connect"_s, QString()), u"2"_s);
 }
 
 int main(int argc, char *argv[])

@@ -318,6 +318,7 @@ private slots:
     void halfRestoredDatabaseIsNotKeptOverTheWayBack();
     void screenClosesWhateverTheDatabasesState_data();
     void screenClosesWhateverTheDatabasesState();
+    void backupOfAHalfMadeDatabaseIsNotRestored();
     void newSettingThatFailsOffersTheSettingBefore_data();
     void newSettingThatFailsOffersTheSettingBefore();
     void shutDownDatabaseIsNotBackedUpOrRestoredAndSaysWhatToDo_data();
@@ -2195,6 +2196,28 @@ void TestMentenance::screenClosesWhateverTheDatabasesState()
     server.resume();
     if (state != u"stopped"_s)
         QVERIFY(bringOnline(s));
+}
+
+// A backup of a database that a first start on a server was cut off while it made carries its
+// mark: it never replaces the live database, which the next start would offer to drop as half made.
+void TestMentenance::backupOfAHalfMadeDatabaseIsNotRestored()
+{
+    Fixture f;
+    f.t.exec(u"CREATE GENERATOR MORVINT_FIRST_START_UNDER_WAY"_s);
+    f.logic.FileName = f.makeFolder(u"bk"_s);
+    QVERIFY(f.logic.backup());
+    f.t.exec(u"DROP GENERATOR MORVINT_FIRST_START_UNDER_WAY"_s);
+    f.rename(u"港区"_s);
+    f.prompter.log.clear();
+    f.prompter.answers = {Prompter::IDYES};
+
+    QVERIFY(!f.logic.restore());
+    QCOMPARE(f.log(), (QStringList{kAskRestore, kRestoreFailed + u"\n\r"_s
+                                                    + u"このバックアップは、作成の途中で止まったデータベース（本システムの初回の起動が途中で中断されたもの）から作られているため、"
+                                                      "復元しても使えません。データベースは置き換えていません。別のバックアップファイルから復元してください。"_s}));
+    QVERIFY(f.t.db().connected());
+    QCOMPARE(f.knownName(), u"港区"_s);
+    QCOMPARE(QDir(f.t.dir()).entryList(QDir::Files), QStringList{u"MORVINT.FDB"_s});
 }
 
 void TestMentenance::newSettingThatFailsOffersTheSettingBefore_data()

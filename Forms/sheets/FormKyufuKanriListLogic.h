@@ -98,7 +98,8 @@ public:
     static QString KanaFilter(int kanaIndex);
 
     // The snapshot of the recipient for KyufuMonth. FromMaster reads the masters even when the
-    // month has a sheet. Returns false (the record holds only the given id and name) when no
+    // month has a sheet. The limit is the sheet's own, as it was saved; from the masters, the
+    // care level's. Returns false (the record holds only the given id and name) when no
     // certification period covers the month. Database errors propagate.
     bool buildKyufuKanri(int riyousyaId, bool fromMaster, TKyufuKanriRecord &record,
                          const QString &defaultName = QString());
@@ -139,3 +140,6 @@ private:
 
 // yyyymm of the month before, and the era month text ("平成27年04月") of a yyyymm.
 int PreviousMonth(int yyyymm);
+
+// The monthly limit of a care level in the table of the service month's period (0 for none).
+int CareLevelLimit(int kyufuMonth, int kaigodo);

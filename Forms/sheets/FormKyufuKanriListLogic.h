@@ -121,8 +121,11 @@ public:
     // 複写: copies last month's sheets of the ticked rows into the month, and records the month
     // with them; the list is read again.
     bool copyMonth(KyufuKanriProgress &progress);
-    // 基本転記: refreshes the basic data of the month's sheets from the masters; the list is read
-    // again, keeping the ticks.
+    // 基本転記: refreshes the basic data of every sheet of the month from the masters, whatever
+    // its 作成区分 and whether the list's filter shows it, and names each sheet it leaves as it
+    // was (no certification period covers the month, the recipient deleted since the list was
+    // read). A sheet keeps its limit while its care level stays, and takes the new level's when
+    // it changes. The list is read again, keeping the ticks.
     bool transfer(KyufuKanriProgress &progress);
 
 private:

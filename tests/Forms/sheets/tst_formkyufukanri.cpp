@@ -459,10 +459,12 @@ void TestFormKyufuKanri::limitFollowsTheCareLevel()
 }
 
 // 要支援１, 詳細: 支給限度額 5,003. The clerk types 7777 and registers; 閉じる and 詳細 again (a new
-// screen, as after a restart) show 7777, and 登録 without typing keeps it. The warning follows
-// the limit as it is typed.
+// screen, as after a restart) show 7777, and 登録 without typing keeps it; the sheet printed
+// through the "821" writer carries it. The warning follows the limit as it is typed.
 void TestFormKyufuKanri::typedLimitIsKeptAtTheNextVisit()
 {
+    QTemporaryDir work;
+    WorkDataFolder = work.path() + u"/"_s;
     TfrmKyufuKanri *s = openSheet(*m_context);
     QVERIFY(s);
     QCOMPARE(s->EditSikyuGendo->Text(), u"5003"_s);
@@ -488,10 +490,12 @@ void TestFormKyufuKanri::typedLimitIsKeptAtTheNextVisit()
     QTest::mouseClick(s->btnSave, Qt::LeftButton);
     QCOMPARE(m_prompter.texts(), QStringList{u"登録しました。"_s});
     QCOMPARE(m_db->scalar(u"SELECT GENDOGAKU FROM R_KYUFU_MONTH WHERE RIYOUSYA_ID = 1"_s), 7777);
-    // Nothing changed: 閉じる asks nothing.
-    QTest::mouseClick(s->btnEnd, Qt::LeftButton);
-    QTRY_VERIFY(!openedSheet);
-    QCOMPARE(m_prompter.log.size(), 1);
+    QTest::mouseClick(s->btnPrint, Qt::LeftButton);
+    Trpt8222_201504 *sheet = s->Shown8222_201504();
+    QVERIFY(sheet);
+    sheet->FinishPaging();
+    QCOMPARE(sheet->PreviewPage(1).text(u"itmGendogaku"_s), StrConv(u"7777"_s, StrConvWide));
+    QCOMPARE(m_prompter.log.size(), 1); // 登録しました。 alone: nothing changed, nothing asked
 }
 
 // A sheet of 七の三 alone has no service line and is stored without a 作成区分 (it is not filed

@@ -148,6 +148,8 @@ void TfrmKyufuKanri::buildLayout()
     left->setFixedWidth(330);
     PanelMonth = readOnlyPanel(left, u"PanelMonth"_s, 120);
     ComboBoxSakusei = combo(left, u"ComboBoxSakusei"_s, 120);
+    // The choice stays with the logic while the lines come and go.
+    connect(ComboBoxSakusei, &QComboBox::activated, this, [this] { m_logic->SakuseiCode = codeOf(ComboBoxSakusei); });
     GridJigyousyo = new TStringGridEx(left);
     GridJigyousyo->setObjectName(u"GridJigyousyo"_s);
     GridJigyousyo->SetColCount(4);
@@ -273,6 +275,11 @@ QWidget *TfrmKyufuKanri::buildRiyousya(QWidget *parent)
     EditSikyuGendo->setObjectName(u"EditSikyuGendo"_s);
     EditSikyuGendo->SetMinus(false);
     EditSikyuGendo->setMinimumHeight(24);
+    // The warning compares the total with the limit as typed.
+    connect(EditSikyuGendo, &TSaNumEdit::changed, this, [this] {
+        m_logic->SikyuGendo = EditSikyuGendo->Text();
+        showTotal();
+    });
     PanelKouhiFutanNo = readOnlyPanel(p, u"PanelKouhiFutanNo"_s, 110);
     PanelKyotakuJigyousyoNo = readOnlyPanel(p, u"PanelKyotakuJigyousyoNo"_s, 110);
     PanelKeikakuSakusei = readOnlyPanel(p, u"PanelKeikakuSakusei"_s, 160);
@@ -413,7 +420,7 @@ void TfrmKyufuKanri::showHeader()
     EditSikyuGendo->SetText(l.SikyuGendo);
     EditGendogakuStartDate->setText(l.GendoStartText);
     EditGendogakuEndDate->setText(l.GendoEndText);
-    ComboBoxSakusei->setCurrentIndex(IndexOfComboCode(l.SakuseiItems, l.SakuseiCode));
+    showSakusei();
     PanelKeikakuSakusei->setText(l.KeikakuSakuseiText);
     PanelKyotakuJigyousyoNo->setText(l.KyotakuJigyousyoNo);
     PanelKyotakuJigyousyoName->setText(l.KyotakuJigyousyoName);
@@ -466,7 +473,16 @@ void TfrmKyufuKanri::showLines()
     GridService->EndUpdate();
     if (!lines.empty() && (GridService->Row() < 2 || GridService->Row() >= GridService->RowCount()))
         GridService->SelectCell(2, 2);
+    showSakusei();
     showTotal();
+}
+
+void TfrmKyufuKanri::showSakusei()
+{
+    // None while the sheet has none, as the sheet list shows it; the clerk's choice once it has.
+    const KyufuKanriLogic &l = *m_logic;
+    ComboBoxSakusei->setEnabled(l.SakuseiApplies());
+    ComboBoxSakusei->setCurrentIndex(l.SakuseiApplies() ? IndexOfComboCode(l.SakuseiItems, l.SakuseiCode) : -1);
 }
 
 void TfrmKyufuKanri::showLineInputs()
@@ -506,7 +522,9 @@ void TfrmKyufuKanri::controlsToLogic()
     l.SikyuGendo = EditSikyuGendo->Text();
     l.GendoStartText = EditGendogakuStartDate->text();
     l.GendoEndText = EditGendogakuEndDate->text();
-    l.SakuseiCode = codeOf(ComboBoxSakusei);
+    // The combo shows none while the sheet has no 作成区分; the choice waits for a line.
+    if (l.SakuseiApplies())
+        l.SakuseiCode = codeOf(ComboBoxSakusei);
     l.KyotakuTantouCode = codeOf(ComboBoxKyotakuTantou);
     l.ItakuIndex = ComboBoxItakuJigyousyo->currentIndex();
     l.ItakuTantouIndex = ComboBoxItakuTantou->currentIndex();

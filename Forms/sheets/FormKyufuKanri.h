@@ -115,6 +115,7 @@ private:
     void showHeader();
     void showJigyousyo();
     void showLines();
+    void showSakusei();
     void showLineInputs();
     void showTotal();
     void showButtons();

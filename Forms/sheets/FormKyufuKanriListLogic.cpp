@@ -13,6 +13,7 @@
 #include "UnitStrConv.h"
 
 #include <QHash>
+#include <QSet>
 
 using namespace Qt::StringLiterals;
 
@@ -29,6 +30,11 @@ void bindPeriod(TQuery &q, int month)
 const QString MonthNotFixedText = u"提供年月を決定して設定ボタンを押してください。"_s;
 
 } // namespace
+
+int CareLevelLimit(int kyufuMonth, int kaigodo)
+{
+    return kyufuMonth < Reform201404 ? GetGendogaku(kaigodo) : GetGendogaku201404(kaigodo);
+}
 
 int PreviousMonth(int yyyymm)
 {
@@ -265,7 +271,7 @@ void KyufuKanriListLogic::prepareRecordQueries()
                 + u"SINSEI_DATE, "_s + k + u"NINTEI_DATE,"_s,
             u"  "_s + v + u"ITAKU_SIEN, "_s + v + u"ITAKU_JIGYOUSYO_ID, "_s + v + u"ITAKU_TANTOUSYA_NO,"_s,
             u"  "_s + v + u"GENDOGAKU_START_DATE, "_s + v + u"GENDOGAKU_END_DATE,"_s,
-            u"  R_KYUFU_MONTH.SAKUSEI"_s,
+            u"  R_KYUFU_MONTH.SAKUSEI, R_KYUFU_MONTH.GENDOGAKU"_s,
         };
     };
     m_master.SQL = columns(false) + from;
@@ -321,8 +327,13 @@ bool KyufuKanriListLogic::buildKyufuKanri(int riyousyaId, bool fromMaster, TKyuf
     record.GendogakuStartDate = i(u"GENDOGAKU_START_DATE");
     record.GendogakuEndDate = i(u"GENDOGAKU_END_DATE");
     record.Sakusei = i(u"SAKUSEI");
+    // A sheet keeps the limit it was saved with, typed or not; from the masters (a new sheet, the
+    // recipient's data read again) the limit is the care level's. A sheet that never had one
+    // (NULL) starts from the care level's too.
+    const TField stored = q.fieldByName(u"GENDOGAKU"_s);
+    const bool ownLimit = &q == &m_month && !stored.isNull();
+    record.Gendogaku = ownLimit ? stored.asInteger() : CareLevelLimit(KyufuMonth, record.Kaigodo);
     q.close();
-    record.Gendogaku = KyufuMonth < Reform201404 ? GetGendogaku(record.Kaigodo) : GetGendogaku201404(record.Kaigodo);
 
     // Public expense only where it alone is claimed (a recipient without care insurance, law 12 or
     // 25), from the entitlement starting last.
@@ -621,14 +632,19 @@ bool KyufuKanriListLogic::transfer(KyufuKanriProgress &progress)
                                     Prompter::MB_DEFBUTTON2)
         != Prompter::IDYES)
         return false;
+    // The limit goes before the care level: a sheet whose level stays keeps its limit, typed or
+    // not (the masters hold none); a sheet whose level changes starts from the new level's.
     TQuery upd(&m_dm.DB_MORVINT, &tr);
     upd.SQL = QStringList{
-        u"UPDATE R_KYUFU_MONTH SET HOKENSYA_NO = :HOKENSYA_NO, HIHOKENSYA_NO = :HIHOKENSYA_NO,"_s,
+        u"UPDATE R_KYUFU_MONTH SET"_s,
+        u"  GENDOGAKU = CASE WHEN KAIGODO = :MASTER_KAIGODO AND GENDOGAKU IS NOT NULL"_s,
+        u"    THEN GENDOGAKU ELSE CAST(:GENDOGAKU AS INTEGER) END,"_s,
+        u"  HOKENSYA_NO = :HOKENSYA_NO, HIHOKENSYA_NO = :HIHOKENSYA_NO,"_s,
         u"  KYUFURITU = :KYUFURITU, KEIKAKU_SAKUSEI = :KEIKAKU_SAKUSEI, KEIKAKU_JIGYOUSYO_ID = :KEIKAKU_JIGYOUSYO_ID,"_s,
         u"  KEIKAKU_TANTOUSYA_NO = :KEIKAKU_TANTOUSYA_NO, NINTEI_START_DATE = :NINTEI_START_DATE,"_s,
         u"  NINTEI_END_DATE = :NINTEI_END_DATE, KEIKAKU_DATE = :KEIKAKU_DATE, KAIGODO = :KAIGODO,"_s,
         u"  SINSEI_KUBUN = :SINSEI_KUBUN, ITAKU_SIEN = :ITAKU_SIEN, ITAKU_JIGYOUSYO_ID = :ITAKU_JIGYOUSYO_ID,"_s,
-        u"  ITAKU_TANTOUSYA_NO = :ITAKU_TANTOUSYA_NO, GENDOGAKU = :GENDOGAKU,"_s,
+        u"  ITAKU_TANTOUSYA_NO = :ITAKU_TANTOUSYA_NO,"_s,
         u"  GENDOGAKU_START_DATE = :GENDOGAKU_START_DATE, GENDOGAKU_END_DATE = :GENDOGAKU_END_DATE,"_s,
         u"  KOUHI_FUTAN_NO = :KOUHI_FUTAN_NO, KOUHI_JYUKYU_NO = :KOUHI_JYUKYU_NO"_s,
         u"WHERE KYUFU_MONTH = :KYUFU_MONTH AND RIYOUSYA_ID = :RIYOUSYA_ID"_s,
@@ -639,17 +655,46 @@ bool KyufuKanriListLogic::transfer(KyufuKanriProgress &progress)
         if (!tr.inTransaction())
             tr.startTransaction();
         TransactionGuard guard(&tr);
-        for (const KyufuKanriListRow &row : Rows) {
-            if (!row.hasSheet())
-                continue;
-            progress.message(row.RiyousyaName + u"さんの基本情報を転記しています．．．"_s);
+        // Every sheet stored for the month, whatever its 作成区分 (a sheet saved without service
+        // lines has none) and whether the list's filter shows its recipient; then the list's
+        // recipients with a sheet that are no longer on record, to be named.
+        struct Target
+        {
+            int riyousyaId;
+            QString name;
+        };
+        std::vector<Target> targets;
+        QSet<int> stored;
+        {
+            TQuery q(&m_dm.DB_MORVINT, &tr);
+            q.SQL = QStringList{
+                u"SELECT R_KYUFU_MONTH.RIYOUSYA_ID, M_RIYOUSYA.RIYOUSYA_NAME1, M_RIYOUSYA.RIYOUSYA_NAME2"_s,
+                u"FROM R_KYUFU_MONTH"_s,
+                u"  INNER JOIN M_RIYOUSYA ON R_KYUFU_MONTH.RIYOUSYA_ID = M_RIYOUSYA.RIYOUSYA_ID"_s,
+                u"WHERE R_KYUFU_MONTH.KYUFU_MONTH = :KYUFU_MONTH"_s,
+                u"ORDER BY M_RIYOUSYA.RIYOUSYA_KANA1, R_KYUFU_MONTH.RIYOUSYA_ID"_s,
+            };
+            q.bind(u"KYUFU_MONTH"_s, KyufuMonth);
+            for (q.open(); !q.eof(); q.next()) {
+                const int id = q.fieldByName(u"RIYOUSYA_ID"_s).asInteger();
+                stored.insert(id);
+                targets.push_back({id, q.fieldByName(u"RIYOUSYA_NAME1"_s).asString() + u"　"_s
+                                           + q.fieldByName(u"RIYOUSYA_NAME2"_s).asString()});
+            }
+        }
+        for (const KyufuKanriListRow &row : Rows)
+            if ((row.hasSheet() || row.Nana2 || row.Nana3) && !stored.contains(row.RiyousyaId))
+                targets.push_back({row.RiyousyaId, row.RiyousyaName});
+        for (const Target &target : targets) {
+            progress.message(target.name + u"さんの基本情報を転記しています．．．"_s);
             TKyufuKanriRecord r;
-            if (!buildKyufuKanri(row.RiyousyaId, true, r, row.RiyousyaName)) {
+            if (!buildKyufuKanri(target.riyousyaId, true, r, target.name)) {
                 // No period covers the month any more, or the recipient is deleted: the sheet
                 // keeps what it has.
-                (recipientExists(row.RiyousyaId) ? notCovered : deleted) << row.RiyousyaName;
+                (recipientExists(target.riyousyaId) ? notCovered : deleted) << target.name;
                 continue;
             }
+            upd.bind(u"MASTER_KAIGODO"_s, r.Kaigodo);
             upd.bind(u"HOKENSYA_NO"_s, r.HokensyaNo)
                 .bind(u"HIHOKENSYA_NO"_s, r.HihokensyaNo)
                 .bind(u"KYUFURITU"_s, r.Kyufuritu)
@@ -670,7 +715,7 @@ bool KyufuKanriListLogic::transfer(KyufuKanriProgress &progress)
                 .bind(u"KOUHI_FUTAN_NO"_s, r.KouhiFutanNo)
                 .bind(u"KOUHI_JYUKYU_NO"_s, r.KouhiJyukyuNo)
                 .bind(u"KYUFU_MONTH"_s, KyufuMonth)
-                .bind(u"RIYOUSYA_ID"_s, row.RiyousyaId);
+                .bind(u"RIYOUSYA_ID"_s, target.riyousyaId);
             upd.execSQL();
         }
         guard.commit();

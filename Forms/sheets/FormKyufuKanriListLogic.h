@@ -98,7 +98,8 @@ public:
     static QString KanaFilter(int kanaIndex);
 
     // The snapshot of the recipient for KyufuMonth. FromMaster reads the masters even when the
-    // month has a sheet. Returns false (the record holds only the given id and name) when no
+    // month has a sheet. The limit is the sheet's own, as it was saved; from the masters, the
+    // care level's. Returns false (the record holds only the given id and name) when no
     // certification period covers the month. Database errors propagate.
     bool buildKyufuKanri(int riyousyaId, bool fromMaster, TKyufuKanriRecord &record,
                          const QString &defaultName = QString());
@@ -120,8 +121,11 @@ public:
     // 複写: copies last month's sheets of the ticked rows into the month, and records the month
     // with them; the list is read again.
     bool copyMonth(KyufuKanriProgress &progress);
-    // 基本転記: refreshes the basic data of the month's sheets from the masters; the list is read
-    // again, keeping the ticks.
+    // 基本転記: refreshes the basic data of every sheet of the month from the masters, whatever
+    // its 作成区分 and whether the list's filter shows it, and names each sheet it leaves as it
+    // was (no certification period covers the month, the recipient deleted since the list was
+    // read). A sheet keeps its limit while its care level stays, and takes the new level's when
+    // it changes. The list is read again, keeping the ticks.
     bool transfer(KyufuKanriProgress &progress);
 
 private:
@@ -139,3 +143,6 @@ private:
 
 // yyyymm of the month before, and the era month text ("平成27年04月") of a yyyymm.
 int PreviousMonth(int yyyymm);
+
+// The monthly limit of a care level in the table of the service month's period (0 for none).
+int CareLevelLimit(int kyufuMonth, int kaigodo);

@@ -208,13 +208,17 @@ void KyufuKanriLogic::backFromRiyousya(const TKyufuKanriRecord &record)
     const Typed shown = m_shown;
     const int gendogaku = Record.Gendogaku;
     Record = record;
+    // The masters hold no limit: the sheet's stays while the care level the masters give is the
+    // one the screen showed, and only another level brings that level's limit.
+    if (QString::number(record.Kaigodo) == shown.KaigodoCode)
+        Record.Gendogaku = gendogaku;
     ShowKyufuKanri();
     // What the masters now hold replaces what the screen showed of them; a field the clerk changed
     // since keeps what the clerk typed.
     if (clerk.KaigodoCode != shown.KaigodoCode) {
         KaigodoCode = clerk.KaigodoCode;
-        // The warning compares the limit of the level chosen on the sheet.
-        Record.Gendogaku = gendogaku;
+        // With the limit the clerk's level brought, or what the clerk typed after it.
+        SikyuGendo = clerk.SikyuGendo;
     }
     if (clerk.SikyuGendo != shown.SikyuGendo)
         SikyuGendo = clerk.SikyuGendo;
@@ -253,11 +257,7 @@ void KyufuKanriLogic::KaigodoChanged(const QString &code)
     if (code == KaigodoCode)
         return;
     KaigodoCode = code;
-    const int kaigodo = intOr(code, 0);
-    const int limit = KyufuMonth < Reform201404 ? GetGendogaku(kaigodo) : GetGendogaku201404(kaigodo);
-    SikyuGendo = QString::number(limit);
-    // The warning compares the limit of the chosen care level.
-    Record.Gendogaku = limit;
+    SikyuGendo = QString::number(CareLevelLimit(KyufuMonth, intOr(code, 0)));
 }
 
 void KyufuKanriLogic::ItakuJigyousyoChanged(int index)
@@ -357,7 +357,9 @@ QString KyufuKanriLogic::totalText() const
 
 QString KyufuKanriLogic::limitWarning() const
 {
-    return Record.Gendogaku > 0 && GetTotalTani() > Record.Gendogaku ? u"限度額超過"_s : QString();
+    // The limit the screen shows, which 登録 stores.
+    const int limit = intOr(SikyuGendo, 0);
+    return limit > 0 && GetTotalTani() > limit ? u"限度額超過"_s : QString();
 }
 
 // ---- service lines --------------------------------------------------------------------------
@@ -643,6 +645,7 @@ void KyufuKanriLogic::saveRows()
     }
 
     Record.Kaigodo = h.Kaigodo;
+    Record.Gendogaku = h.Gendogaku;
     Record.GendogakuStartDate = h.GendogakuStartDate;
     Record.GendogakuEndDate = h.GendogakuEndDate;
     Record.Sakusei = h.Sakusei;
@@ -670,7 +673,7 @@ KyufuKanriLogic::Header KyufuKanriLogic::header() const
     // (0, or the open end 99999999) is saved as 0, as an emptied field is.
     h.GendogakuStartDate = GendoStartEdited ? EraDateTextToYmd(GendoStartText, 0) : shownDate(Record.GendogakuStartDate);
     h.GendogakuEndDate = GendoEndEdited ? EraDateTextToYmd(GendoEndText, 0) : shownDate(Record.GendogakuEndDate);
-    h.Sakusei = (KyufuMonth < Reform201504 || !Lines.empty()) ? intOr(SakuseiCode, 0) : 0;
+    h.Sakusei = SakuseiApplies() ? intOr(SakuseiCode, 0) : 0;
     h.NonServiceNo = Rb72 ? 1 : Rb73 ? 2 : 0;
     return h;
 }

@@ -54,11 +54,18 @@ public:
     // ---- what the screen shows and edits ----
     QString MonthText;            // PanelMonth
     QStringList SakuseiItems;     // "1\t新規" …
-    QString SakuseiCode;          // the chosen 作成区分
+    QString SakuseiCode;          // the chosen 作成区分, 新規 for a sheet that has none
+    // Whether the sheet has a 作成区分: from April 2015 a sheet without service lines (七の二 or
+    // 七の三 alone) is not filed as a benefit-management sheet, and is stored with none (0), as
+    // the sheet list shows it; the screen then shows none either, and SakuseiCode again once a
+    // line is added.
+    bool SakuseiApplies() const { return KyufuMonth < Reform201504 || !Lines.empty(); }
     QString HokensyaNo, HihokensyaNo, RiyousyaName;
     QStringList KaigodoItems;     // the period's care levels
     QString KaigodoCode;          // "" none
-    QString SikyuGendo;           // EditSikyuGendo
+    // EditSikyuGendo: the sheet's own limit as saved; a new sheet, and another care level chosen,
+    // start from the care level's. The limit warning compares with it.
+    QString SikyuGendo;
     QString GendoStartText, GendoEndText;
     // The user changed the limit period's text: only then is it read back from the text (which
     // shows the month only, and nothing for an open end).
@@ -102,10 +109,11 @@ public:
     // Shows the record's header.
     void ShowKyufuKanri();
     // Back from 利用者情報: Record (built again from the masters) is shown, but every header field
-    // the clerk changed since it was last shown keeps what the clerk typed.
+    // the clerk changed since it was last shown keeps what the clerk typed. The limit stays the
+    // sheet's unless the masters now give another care level.
     void backFromRiyousya(const TKyufuKanriRecord &record);
     // Another care level chosen: the limit becomes that level's in the table of the sheet's
-    // period (the clerk may still type another).
+    // period (the clerk may still type another); the same level chosen again keeps the limit.
     void KaigodoChanged(const QString &code);
     void LoadRiyousyaJigyousyo();
     void LoadServiceLines();
@@ -116,7 +124,7 @@ public:
     // ---- total and limit ----
     int GetTotalTani() const;
     QString totalText() const;   // "#,##0"
-    QString limitWarning() const; // "限度額超過" or ""
+    QString limitWarning() const; // "限度額超過" or "": the total against SikyuGendo
 
     // ---- service lines ----
     // The establishment of row `index` of Jigyousyo goes into the inputs with its classes; the

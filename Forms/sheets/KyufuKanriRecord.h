@@ -21,7 +21,7 @@ struct TKyufuKanriRecord
     int ItakuSien = 0;
     int ItakuJigyousyoId = 0;   // entrusted office, -1 none
     int ItakuTantousyaNo = 0;   // its care manager, -1 none
-    int Gendogaku = 0;          // monthly limit of the care level, computed
+    int Gendogaku = 0;          // monthly limit: the sheet's GENDOGAKU, else the care level's
     int GendogakuStartDate = 0;
     int GendogakuEndDate = 0;
     int Sakusei = 0;            // 作成区分 of the month's sheet: 1 新規, 2 修正, 3 取消, 0 none

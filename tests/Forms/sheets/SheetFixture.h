@@ -4,9 +4,12 @@
 
 #include "FbDatabase.h"
 #include "TestDatabase.h"
+#include "UnitCodeTable.h"
 
 #include <QString>
 #include <QVariant>
+
+#include <optional>
 
 namespace SheetFixture {
 
@@ -83,6 +86,7 @@ struct Sheet
     int gendoStart = 20150101;
     int gendoEnd = 20151231;
     QString kouhiFutanNo;
+    std::optional<int> gendogaku; // unset: the care level's limit from April 2014
 };
 
 inline void addSheet(TestDatabase &t, int id, int month, const Sheet &s = {})
@@ -91,10 +95,10 @@ inline void addSheet(TestDatabase &t, int id, int month, const Sheet &s = {})
                            "SAKUSEI, NON_SERVICE_NO, TEKIYOU, KEIKAKU_JIGYOUSYO_ID, KEIKAKU_TANTOUSYA_NO, "
                            "ITAKU_JIGYOUSYO_ID, ITAKU_TANTOUSYA_NO, GENDOGAKU_START_DATE, GENDOGAKU_END_DATE, "
                            "KOUHI_FUTAN_NO, KEIKAKU_SAKUSEI, GENDOGAKU) "
-                           "VALUES (:P1, :P2, :P3, :P4, :P5, :P6, :P7, :P8, :P9, :P10, :P11, :P12, :P13, :P14, :P15, 3, 5003)"),
+                           "VALUES (:P1, :P2, :P3, :P4, :P5, :P6, :P7, :P8, :P9, :P10, :P11, :P12, :P13, :P14, :P15, 3, :P16)"),
          {month, id, s.hokensyaNo, s.hihokensyaNo, s.kaigodo, s.sakusei, s.nonService, s.tekiyou,
           s.keikakuJigyousyoId, s.keikakuTantousyaNo, s.itakuJigyousyoId, s.itakuTantousyaNo, s.gendoStart,
-          s.gendoEnd, s.kouhiFutanNo});
+          s.gendoEnd, s.kouhiFutanNo, s.gendogaku.value_or(GetGendogaku201404(s.kaigodo))});
 }
 
 inline void addLine(TestDatabase &t, int id, int month, int jigyousyoId, int serviceClass, int tani)

@@ -51,6 +51,8 @@ private slots:
     void closeAsksAfterAHeaderChange_data();
     void closeAsksAfterAHeaderChange();
     void limitFollowsTheCareLevel();
+    void typedLimitIsKeptAtTheNextVisit();
+    void sheetWithoutLinesShowsNoSakusei();
     void recipientInformationAndBack();
     void typingSurvivesTheTripToRecipientInformation();
     void lineTypedButNotAddedIsAskedFor();
@@ -454,6 +456,79 @@ void TestFormKyufuKanri::limitFollowsTheCareLevel()
     chooseCombo(s->ComboBoxKaigodo, u"事業対象者"_s);
     QCOMPARE(s->EditSikyuGendo->Text(), u"5003"_s);
     QCOMPARE(s->BlinkLabel1->Caption(), u"限度額超過"_s);
+}
+
+// 要支援１, 詳細: 支給限度額 5,003. The clerk types 7777 and registers; 閉じる and 詳細 again (a new
+// screen, as after a restart) show 7777, and 登録 without typing keeps it; the sheet printed
+// through the "821" writer carries it. The warning follows the limit as it is typed.
+void TestFormKyufuKanri::typedLimitIsKeptAtTheNextVisit()
+{
+    QTemporaryDir work;
+    WorkDataFolder = work.path() + u"/"_s;
+    TfrmKyufuKanri *s = openSheet(*m_context);
+    QVERIFY(s);
+    QCOMPARE(s->EditSikyuGendo->Text(), u"5003"_s);
+    addHomeCareLine(s, u"6000"_s);
+    QCOMPARE(s->BlinkLabel1->Caption(), u"限度額超過"_s);
+    s->EditSikyuGendo->setFocus();
+    s->EditSikyuGendo->SelectAll();
+    QTest::keyClicks(s->EditSikyuGendo, u"7777"_s);
+    QCOMPARE(s->EditSikyuGendo->Text(), u"7777"_s);
+    QCOMPARE(s->BlinkLabel1->Caption(), QString());
+    QTest::mouseClick(s->btnSave, Qt::LeftButton);
+    QCOMPARE(m_prompter.texts(), QStringList{u"登録しました。"_s});
+    QCOMPARE(m_db->scalar(u"SELECT GENDOGAKU FROM R_KYUFU_MONTH WHERE RIYOUSYA_ID = 1"_s), 7777);
+    QTest::mouseClick(s->btnEnd, Qt::LeftButton);
+    QTRY_VERIFY(!openedSheet);
+    closeAll();
+
+    m_prompter.log.clear();
+    s = openSheet(*m_context);
+    QVERIFY(s);
+    QCOMPARE(s->EditSikyuGendo->Text(), u"7777"_s);
+    QCOMPARE(s->BlinkLabel1->Caption(), QString());
+    QTest::mouseClick(s->btnSave, Qt::LeftButton);
+    QCOMPARE(m_prompter.texts(), QStringList{u"登録しました。"_s});
+    QCOMPARE(m_db->scalar(u"SELECT GENDOGAKU FROM R_KYUFU_MONTH WHERE RIYOUSYA_ID = 1"_s), 7777);
+    QTest::mouseClick(s->btnPrint, Qt::LeftButton);
+    Trpt8222_201504 *sheet = s->Shown8222_201504();
+    QVERIFY(sheet);
+    sheet->FinishPaging();
+    QCOMPARE(sheet->PreviewPage(1).text(u"itmGendogaku"_s), StrConv(u"7777"_s, StrConvWide));
+    QCOMPARE(m_prompter.log.size(), 1); // 登録しました。 alone: nothing changed, nothing asked
+}
+
+// A sheet of 七の三 alone has no service line and is stored without a 作成区分 (it is not filed
+// as a benefit-management sheet): the sheet screen shows none, as the list does. With a line it
+// has the clerk's choice, 新規 by default, on the screen, in the list and in the database.
+void TestFormKyufuKanri::sheetWithoutLinesShowsNoSakusei()
+{
+    TfrmKyufuKanri *s = openSheet(*m_context);
+    QVERIFY(s);
+    QCOMPARE(s->ComboBoxSakusei->currentText(), QString());
+    s->rb7_3->setChecked(true);
+    QTest::mouseClick(s->btnSave, Qt::LeftButton);
+    QCOMPARE(m_prompter.texts(), QStringList{u"登録しました。"_s});
+    QCOMPARE(m_db->scalar(u"SELECT SAKUSEI FROM R_KYUFU_MONTH WHERE RIYOUSYA_ID = 1"_s), 0);
+    QCOMPARE(openedList->GridList->Cells(ColSinki, 2), QString());
+    QCOMPARE(openedList->GridList->Cells(ColNana3, 2), u"1"_s);
+    QTest::mouseClick(s->btnEnd, Qt::LeftButton);
+    QTRY_VERIFY(!openedSheet);
+    closeAll();
+
+    m_prompter.log.clear();
+    s = openSheet(*m_context);
+    QVERIFY(s);
+    QCOMPARE(openedList->GridList->Cells(ColSinki, 2), QString());
+    QCOMPARE(s->ComboBoxSakusei->currentText(), QString());
+    QVERIFY(!s->ComboBoxSakusei->isEnabled());
+    addHomeCareLine(s, u"500"_s);
+    QVERIFY(s->ComboBoxSakusei->isEnabled());
+    QCOMPARE(s->ComboBoxSakusei->currentText(), u"新規"_s);
+    QTest::mouseClick(s->btnSave, Qt::LeftButton);
+    QCOMPARE(m_prompter.texts(), QStringList{u"登録しました。"_s});
+    QCOMPARE(m_db->scalar(u"SELECT SAKUSEI FROM R_KYUFU_MONTH WHERE RIYOUSYA_ID = 1"_s), 1);
+    QCOMPARE(openedList->GridList->Cells(ColSinki, 2), u"1"_s);
 }
 
 // 利用者情報 hosts the recipient screen of the sheet's recipient, owned by the sheet; back on the

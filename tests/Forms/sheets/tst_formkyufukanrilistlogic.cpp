@@ -38,6 +38,9 @@ private slots:
     void copyRefusals();
     void copyFailureRollsBack();
     void transfer();
+    void transferCareLevelAndLimit_data();
+    void transferCareLevelAndLimit();
+    void transferReachesEverySheetOfTheMonth();
     void transferFailureIsSaid();
     void listAfterTransferShowsWhatIsStored();
     void deletedRecipientIsNotCarried();
@@ -250,7 +253,8 @@ void TestKyufuKanriListLogic::buildFromMasterOrSheet()
                             .gendoStart = 20150601,
                             .gendoEnd = 20160531});
     addSheet(db, 1, 201506, Sheet{.sakusei = 2, .kaigodo = 21, .keikakuTantousyaNo = 11111111, .itakuJigyousyoId = 8,
-                                  .itakuTantousyaNo = 22222222, .gendoStart = 20150615, .gendoEnd = 99999999});
+                                  .itakuTantousyaNo = 22222222, .gendoStart = 20150615, .gendoEnd = 99999999,
+                                  .gendogaku = 7777});
     commit(db);
     ScriptedPrompter p;
     KyufuKanriListLogic l(db.dm(), p);
@@ -270,7 +274,8 @@ void TestKyufuKanriListLogic::buildFromMasterOrSheet()
     QCOMPARE(r.GendogakuStartDate, 20150615);
     QCOMPARE(r.GendogakuEndDate, 99999999);
     QCOMPARE(r.Sakusei, 2);
-    QCOMPARE(r.Gendogaku, GetGendogaku201404(21));
+    // The limit the sheet was saved with, not its care level's.
+    QCOMPARE(r.Gendogaku, 7777);
 
     QVERIFY(l.buildKyufuKanri(1, true, r));
     QCOMPARE(r.Kaigodo, 13);
@@ -281,6 +286,7 @@ void TestKyufuKanriListLogic::buildFromMasterOrSheet()
     QCOMPARE(r.GendogakuStartDate, 20150601);
     QCOMPARE(r.GendogakuEndDate, 20160531);
     QCOMPARE(r.Sakusei, 2); // always the month's sheet
+    QCOMPARE(r.Gendogaku, GetGendogaku201404(13)); // the masters' care level's
 
     // No sheet in the month: 作成区分 0 whatever other months hold.
     l.KyufuMonth = 201507;
@@ -617,6 +623,83 @@ void TestKyufuKanriListLogic::transfer()
     q.close();
     QCOMPARE(db.scalar(u"SELECT KYUFU_TANI FROM R_KYUFU_MEISAI WHERE KYUFU_MONTH = 201506"_s), 500);
     QCOMPARE(db.scalar(u"SELECT KAIGODO FROM R_KYUFU_MONTH WHERE KYUFU_MONTH = 201505"_s), 12);
+}
+
+void TestKyufuKanriListLogic::transferCareLevelAndLimit_data()
+{
+    QTest::addColumn<QVariant>("sakusei");
+    QTest::addColumn<bool>("withLine");
+    QTest::addColumn<int>("storedLimit");
+    QTest::addColumn<int>("masterLevel");
+    QTest::addColumn<int>("limit");
+    // 要支援２ with 七の三 and no line (作成区分 none), the recipient now 要支援１.
+    QTest::newRow("no line, level changed") << QVariant(0) << false << GetGendogaku201404(13) << 12
+                                            << GetGendogaku201404(12);
+    QTest::newRow("作成区分 NULL, level changed") << QVariant() << true << GetGendogaku201404(13) << 12
+                                                 << GetGendogaku201404(12);
+    QTest::newRow("typed limit, level changed") << QVariant(1) << true << 7777 << 12 << GetGendogaku201404(12);
+    QTest::newRow("typed limit, level kept") << QVariant(2) << true << 7777 << 13 << 7777;
+    QTest::newRow("no line, typed limit, level kept") << QVariant(0) << false << 7777 << 13 << 7777;
+}
+
+// 基本転記 reaches the sheet whatever its 作成区分: the care level is the masters', and the limit
+// the sheet's own while the level stays, the new level's once it changes. Nothing is said.
+void TestKyufuKanriListLogic::transferCareLevelAndLimit()
+{
+    QFETCH(QVariant, sakusei);
+    QFETCH(bool, withLine);
+    QFETCH(int, storedLimit);
+    QFETCH(int, masterLevel);
+    QFETCH(int, limit);
+    TestDatabase db;
+    addRecipient(db, 1, u"青木"_s, u"一郎"_s, u"ｱｵｷ"_s);
+    addPeriod(db, 1, Period{.kaigodo = masterLevel});
+    addSheet(db, 1, 201506, Sheet{.sakusei = sakusei, .nonService = 2, .kaigodo = 13, .gendogaku = storedLimit});
+    if (withLine)
+        addLine(db, 1, 201506, 3, 61, 500);
+    commit(db);
+    ScriptedPrompter p;
+    KyufuKanriListLogic l(db.dm(), p);
+    QVERIFY(l.setMonth(u"平成27年06月"_s));
+    SilentProgress progress;
+    p.answers = {Prompter::IDYES};
+    QVERIFY(l.transfer(progress));
+    QCOMPARE(p.texts(), QStringList{u"給付済みの基本情報を利用者情報より転記します。\n\rよろしいですか？"_s});
+    QCOMPARE(db.scalar(u"SELECT KAIGODO FROM R_KYUFU_MONTH WHERE KYUFU_MONTH = 201506"_s), masterLevel);
+    QCOMPARE(db.scalar(u"SELECT GENDOGAKU FROM R_KYUFU_MONTH WHERE KYUFU_MONTH = 201506"_s), limit);
+    // 作成区分 and 請求区分 stay.
+    QCOMPARE(db.scalar(u"SELECT COALESCE(SAKUSEI, -1) FROM R_KYUFU_MONTH WHERE KYUFU_MONTH = 201506"_s),
+             sakusei.isNull() ? -1 : sakusei.toInt());
+    QCOMPARE(db.scalar(u"SELECT NON_SERVICE_NO FROM R_KYUFU_MONTH WHERE KYUFU_MONTH = 201506"_s), 2);
+}
+
+// Every sheet of the month is reached, also one whose recipient the list's kana filter hides; a
+// sheet left as it was (no certification period covers the month any more) is named.
+void TestKyufuKanriListLogic::transferReachesEverySheetOfTheMonth()
+{
+    TestDatabase db;
+    addRecipient(db, 1, u"青木"_s, u"一郎"_s, u"ｱｵｷ"_s);
+    addRecipient(db, 2, u"加藤"_s, u"次郎"_s, u"ｶﾄｳ"_s);
+    addRecipient(db, 3, u"佐藤"_s, u"三郎"_s, u"ｻﾄｳ"_s);
+    addPeriod(db, 1, Period{.kaigodo = 12});
+    addPeriod(db, 2, Period{.kaigodo = 12});
+    addPeriod(db, 3, Period{.end = 20150531, .kaigodo = 12});
+    for (int id : {1, 2, 3})
+        addSheet(db, id, 201506, Sheet{.kaigodo = 13});
+    commit(db);
+    ScriptedPrompter p;
+    KyufuKanriListLogic l(db.dm(), p);
+    l.KanaIndex = 1; // ア行
+    QVERIFY(l.setMonth(u"平成27年06月"_s));
+    QCOMPARE(idsOf(l), QStringList{u"1"_s});
+    SilentProgress progress;
+    p.answers = {Prompter::IDYES};
+    QVERIFY(l.transfer(progress));
+    QCOMPARE(db.scalar(u"SELECT KAIGODO FROM R_KYUFU_MONTH WHERE RIYOUSYA_ID = 1"_s), 12);
+    QCOMPARE(db.scalar(u"SELECT KAIGODO FROM R_KYUFU_MONTH WHERE RIYOUSYA_ID = 2"_s), 12);
+    QCOMPARE(db.scalar(u"SELECT KAIGODO FROM R_KYUFU_MONTH WHERE RIYOUSYA_ID = 3"_s), 13);
+    QCOMPARE(p.log.last().kind, u"info"_s);
+    QCOMPARE(p.log.last().text, u"次の利用者は提供年月を含む認定期間がないため転記しませんでした。\n\r佐藤　三郎"_s);
 }
 
 void TestKyufuKanriListLogic::transferFailureIsSaid()

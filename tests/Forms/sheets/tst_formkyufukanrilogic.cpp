@@ -44,6 +44,9 @@ private slots:
     void classOfTheOtherSideIsAsked_data();
     void classOfTheOtherSideIsAsked();
     void totalAndLimit();
+    void typedLimitIsKept();
+    void backFromRecipientLimit_data();
+    void backFromRecipientLimit();
     void entrustedOfficeOneLoadsManagers();
     void printQueueHandling();
     void printStopsWhenSaveFails();
@@ -765,12 +768,86 @@ void TestKyufuKanriLogic::totalAndLimit()
     QCOMPARE(l.limitWarning(), u"限度額超過"_s);
     l.Lines[1].Tani = u"x"_s; // counts 0
     QCOMPARE(l.GetTotalTani(), 10174);
-    // The limit of the care level at load, not the edited text; 0 never warns.
-    l.SikyuGendo = u"1"_s;
+    // The limit the screen shows, as typed, not the care level's; 0 or none never warns.
+    l.SikyuGendo = u"20000"_s;
     QCOMPARE(l.limitWarning(), QString());
-    l.Record.Gendogaku = 0;
+    l.SikyuGendo = u"10173"_s;
+    QCOMPARE(l.limitWarning(), u"限度額超過"_s);
     l.Lines[0].Tani = u"999999"_s;
+    for (const QString &none : {u"0"_s, QString()}) {
+        l.SikyuGendo = none;
+        QCOMPARE(l.limitWarning(), QString());
+    }
+}
+
+// A limit typed on a sheet is what the sheet keeps: stored by 登録, shown by the next screen (as
+// after a restart), kept by 登録 without typing, compared by the warning; another care level
+// starts from that level's limit.
+void TestKyufuKanriLogic::typedLimitIsKept()
+{
+    TestDatabase db;
+    seed(db);
+    ScriptedPrompter p;
+    {
+        KyufuKanriLogic l(db.dm(), p);
+        loaded(l, db.dm(), p);
+        QCOMPARE(l.SikyuGendo, QString::number(GetGendogaku201404(13)));
+        l.SikyuGendo = u"1400"_s;
+        QVERIFY(l.hasChanges());
+        QVERIFY(l.btnSaveClick());
+        QCOMPARE(sheetRow(db)[u"GENDOGAKU"_s].toInt(), 1400);
+    }
+    KyufuKanriLogic l(db.dm(), p);
+    loaded(l, db.dm(), p);
+    QCOMPARE(l.SikyuGendo, u"1400"_s);
+    QCOMPARE(l.Record.Gendogaku, 1400);
+    QCOMPARE(l.limitWarning(), u"限度額超過"_s); // 1,500 units planned
+    QVERIFY(!l.hasChanges());
+    QVERIFY(l.closeQuery());
+    QVERIFY(l.btnSaveClick());
+    QCOMPARE(sheetRow(db)[u"GENDOGAKU"_s].toInt(), 1400);
+    // The same level chosen again keeps it; another level brings its own.
+    l.KaigodoChanged(u"13"_s);
+    QCOMPARE(l.SikyuGendo, u"1400"_s);
+    l.KaigodoChanged(u"12"_s);
+    QCOMPARE(l.SikyuGendo, QString::number(GetGendogaku201404(12)));
     QCOMPARE(l.limitWarning(), QString());
+    QVERIFY(l.btnSaveClick());
+    QCOMPARE(sheetRow(db)[u"KAIGODO"_s].toInt(), 12);
+    QCOMPARE(sheetRow(db)[u"GENDOGAKU"_s].toInt(), GetGendogaku201404(12));
+    QCOMPARE(p.texts(), QStringList(3, u"登録しました。"_s));
+}
+
+void TestKyufuKanriLogic::backFromRecipientLimit_data()
+{
+    QTest::addColumn<int>("masterLevel");
+    QTest::addColumn<QString>("limit");
+    QTest::newRow("same care level: the sheet's limit") << 13 << u"7777"_s;
+    QTest::newRow("another care level: its limit") << 12 << QString::number(GetGendogaku201404(12));
+}
+
+// Back from 利用者情報 the sheet keeps its own limit unless the masters now give another care level.
+void TestKyufuKanriLogic::backFromRecipientLimit()
+{
+    QFETCH(int, masterLevel);
+    QFETCH(QString, limit);
+    TestDatabase db;
+    seed(db);
+    exec(db, u"UPDATE R_KYUFU_MONTH SET GENDOGAKU = 7777"_s);
+    exec(db, u"UPDATE M_RIYOUSYA_KAIGODO SET KAIGODO = :P1"_s, {masterLevel});
+    commit(db);
+    ScriptedPrompter p;
+    KyufuKanriLogic l(db.dm(), p);
+    loaded(l, db.dm(), p);
+    QCOMPARE(l.SikyuGendo, u"7777"_s);
+    KyufuKanriListLogic list(db.dm(), p);
+    list.KyufuMonth = Month;
+    TKyufuKanriRecord r;
+    QVERIFY(list.buildKyufuKanri(1, true, r));
+    l.backFromRiyousya(r);
+    QCOMPARE(l.KaigodoCode, QString::number(masterLevel));
+    QCOMPARE(l.SikyuGendo, limit);
+    QVERIFY(p.log.isEmpty());
 }
 
 void TestKyufuKanriLogic::entrustedOfficeOneLoadsManagers()

@@ -488,7 +488,7 @@ TClaimRun runSeikyu(TDM1 &Dm, const QString &FileName, int JigyousyoId, int Kyuf
             prompter.ShowErrorMessage(QString::fromUtf16(KokuhoSeikyuFailedText) + u"\n\r"_s + e.message());
         return abandon(ClaimRunOutcome::Failed, e.message());
     } catch (...) {
-        // A database error while reading or logging: the log rows of this run go with it.
+        // A database error while reading: nothing of this run is kept.
         abandon(ClaimRunOutcome::Failed, QString());
         throw;
     }

@@ -32,8 +32,8 @@ qint32 plus(qint32 a, qint64 b)
 }
 
 // The recipients of P_RIYOUSYA with their claim and their month for the service month given
-// twice (:KYUFU_MONTH1, :KYUFU_MONTH2). The main query reads these rows; the log insert records
-// the same recipients, so both share the text.
+// twice (:KYUFU_MONTH1, :KYUFU_MONTH2). The main query reads these rows; the log records the
+// recipients it read.
 QStringList seikyuFromWhere()
 {
     return {u"FROM"_s,
@@ -415,21 +415,10 @@ TClaimRun runSeikyu(TDM1 &Dm, const QString &FileName, int JigyousyoId, int Kyuf
     TSeikyuSyukei syukei;
     TSeikyuItem jigyouItem;
 
-    // One row per recipient written, unless the recipient is already logged for this claim month
-    // (whatever the service month). One statement over the main query's rows.
-    TQuery logInsert(&Dm.DB_MORVINT, &tr);
-    logInsert.SQL << u"INSERT INTO TEMP_KYUFU_SEIKYU ("_s << u"  RIYOUSYA_ID,"_s << u"  SEIKYU_MONTH,"_s
-                  << u"  KYUFU_MONTH,"_s << u"  SAISEIKYU_MONTH"_s << u")"_s
-                  << u"SELECT DISTINCT"_s << u"  P_RIYOUSYA.RIYOUSYA_ID,"_s
-                  << u"  CAST(:SEIKYU_MONTH AS INTEGER),"_s << u"  CAST(:KYUFU_MONTH AS INTEGER),"_s << u"  0"_s
-                  << seikyuFromWhere()
-                  << u"  AND NOT EXISTS (SELECT 1 FROM TEMP_KYUFU_SEIKYU T"_s
-                  << u"    WHERE T.RIYOUSYA_ID = P_RIYOUSYA.RIYOUSYA_ID AND T.SEIKYU_MONTH = :SEIKYU_MONTH2)"_s;
-    // A comprehensive-programme recipient without any service line is not in the file.
-    if (variant == Variant::Jigyou)
-        logInsert.SQL << u"  AND (COALESCE(R_KYUFU_SEIKYU.TANISU, 0) > 0"_s
-                      << u"    OR COALESCE(R_KYUFU_SEIKYU.SYOKI_KASAN_TANI, 0) > 0"_s
-                      << u"    OR COALESCE(R_KYUFU_SEIKYU.RENSYOU_KASAN_TANI, 0) > 0)"_s;
+    // The recipients the file carries, logged once the file is to be written: after the overwrite
+    // question, so that no question is open while this terminal holds log rows another terminal's
+    // run of the same claim month would wait for.
+    QList<int> toLog;
     TQuery jigyousyo(&Dm.DB_MORVINT, &tr);
     jigyousyo.SQL = JigyousyoQuerySql(true);
     JigyousyoLookup lookup(jigyousyo, true);
@@ -481,18 +470,16 @@ TClaimRun runSeikyu(TDM1 &Dm, const QString &FileName, int JigyousyoId, int Kyuf
             case Variant::Kaigo: build8125(row, office, price.Tanka, seikyu); break;
             case Variant::Jigyou: buildKihonGroup(row, office.code, price.Tanka, jigyouItem); break;
             }
+            // A comprehensive-programme recipient without any service line is not in the file.
+            const int id = field(row, u"RIYOUSYA_ID");
+            const bool inFile = variant != Variant::Jigyou || field(row, u"TANISU") > 0
+                                || field(row, u"SYOKI_KASAN_TANI") > 0 || field(row, u"RENSYOU_KASAN_TANI") > 0;
+            if (inFile && !toLog.contains(id))
+                toLog << id;
             ++run.Count;
             main.next();
         }
         main.close();
-        if (run.Count > 0) {
-            logInsert.paramByName(u"SEIKYU_MONTH"_s).setAsInteger(SeikyuMonth);
-            logInsert.paramByName(u"SEIKYU_MONTH2"_s).setAsInteger(SeikyuMonth);
-            logInsert.paramByName(u"KYUFU_MONTH"_s).setAsInteger(KyufuMonth);
-            logInsert.paramByName(u"KYUFU_MONTH1"_s).setAsInteger(KyufuMonth);
-            logInsert.paramByName(u"KYUFU_MONTH2"_s).setAsInteger(KyufuMonth);
-            logInsert.execSQL();
-        }
     } catch (const SubmissionTextError &e) {
         prompter.ShowErrorMessage(e.message());
         return abandon(ClaimRunOutcome::Refused, e.message());
@@ -501,10 +488,36 @@ TClaimRun runSeikyu(TDM1 &Dm, const QString &FileName, int JigyousyoId, int Kyuf
             prompter.ShowErrorMessage(QString::fromUtf16(KokuhoSeikyuFailedText) + u"\n\r"_s + e.message());
         return abandon(ClaimRunOutcome::Failed, e.message());
     } catch (...) {
-        // A database error while reading or logging: the log rows of this run go with it.
+        // A database error while reading: nothing of this run is kept.
         abandon(ClaimRunOutcome::Failed, QString());
         throw;
     }
+
+    // One row per recipient written, unless the recipient is already logged for this claim month
+    // (whatever the service month). Another terminal's run may have logged the same recipient
+    // after this view began, unseen here: its row is the log this run would write.
+    auto logRun = [&] {
+        TQuery logInsert(&Dm.DB_MORVINT, &tr);
+        logInsert.SQL << u"INSERT INTO TEMP_KYUFU_SEIKYU ("_s << u"  RIYOUSYA_ID,"_s << u"  SEIKYU_MONTH,"_s
+                      << u"  KYUFU_MONTH,"_s << u"  SAISEIKYU_MONTH"_s << u")"_s << u"SELECT"_s
+                      << u"  CAST(:RIYOUSYA_ID AS INTEGER),"_s << u"  CAST(:SEIKYU_MONTH AS INTEGER),"_s
+                      << u"  CAST(:KYUFU_MONTH AS INTEGER),"_s << u"  0"_s << u"FROM RDB$DATABASE"_s
+                      << u"WHERE NOT EXISTS (SELECT 1 FROM TEMP_KYUFU_SEIKYU T"_s
+                      << u"  WHERE T.RIYOUSYA_ID = :RIYOUSYA_ID2 AND T.SEIKYU_MONTH = :SEIKYU_MONTH2)"_s;
+        for (const int id : std::as_const(toLog)) {
+            logInsert.bind(u"RIYOUSYA_ID"_s, id)
+                .bind(u"RIYOUSYA_ID2"_s, id)
+                .bind(u"SEIKYU_MONTH"_s, SeikyuMonth)
+                .bind(u"SEIKYU_MONTH2"_s, SeikyuMonth)
+                .bind(u"KYUFU_MONTH"_s, KyufuMonth);
+            try {
+                logInsert.execSQL();
+            } catch (const FbError &e) {
+                if (!e.isDuplicateKey())
+                    throw;
+            }
+        }
+    };
 
     WriteResult written;
     try {
@@ -512,17 +525,19 @@ TClaimRun runSeikyu(TDM1 &Dm, const QString &FileName, int JigyousyoId, int Kyuf
         switch (variant) {
         case Variant::Before200904:
             SummarizeKyufuSeikyu(seikyu, month, office.code, false, syukei);
-            written = WriteSeikyuFile(FileName, jigyousyo, SeikyuMonth, Media, seikyu, syukei, prompter);
+            written = WriteSeikyuFile(FileName, jigyousyo, SeikyuMonth, Media, seikyu, syukei, prompter, logRun);
             break;
         case Variant::Kaigo:
             SummarizeKyufuSeikyu(seikyu, month, office.code, true, syukei);
-            written = WriteSeikyuFile200904(FileName, jigyousyo, SeikyuMonth, Media, seikyu, syukei, prompter);
+            written = WriteSeikyuFile200904(FileName, jigyousyo, SeikyuMonth, Media, seikyu, syukei, prompter,
+                                            logRun);
             break;
         case Variant::Jigyou:
             SummarizeJigyouSeikyu(jigyouItem, month, office.code, syukei);
             // The establishment query still stands on the office's row: the control record
             // takes its id from there.
-            written = WriteJigyouSeikyuFile(FileName, jigyousyo, SeikyuMonth, Media, jigyouItem, syukei, prompter);
+            written = WriteJigyouSeikyuFile(FileName, jigyousyo, SeikyuMonth, Media, jigyouItem, syukei, prompter,
+                                            logRun);
             break;
         }
     } catch (const SubmissionTextError &e) {

@@ -657,7 +657,8 @@ bool mayWrite(const QString &FileName, int SeikyuMonth, int Media, Prompter &pro
 }
 
 WriteResult finish(const QString &FileName, TQuery &JigyousyoQuery, const QString &FileType, int JigyousyoId,
-                   int SeikyuMonth, int Media, const DataLines &lines, Prompter &prompter)
+                   int SeikyuMonth, int Media, const DataLines &lines, Prompter &prompter,
+                   const std::function<void()> &beforeWrite = {})
 {
     if (lines.count() == 0)
         return WriteResult::NothingToWrite;
@@ -669,6 +670,8 @@ WriteResult finish(const QString &FileName, TQuery &JigyousyoQuery, const QStrin
     const QString control = controlLine(code, FileType, lines.count(), Media, SeikyuMonth);
     if (!mayWrite(FileName, SeikyuMonth, Media, prompter))
         return WriteResult::Declined;
+    if (beforeWrite)
+        beforeWrite();
     const QByteArray head = Cp932::encode(control) + "\r\n";
     const QByteArray tail = "3," + QByteArray::number(lines.counter()) + "\r\n";
     WriteSubmissionLines(FileName, {head, lines.bytes(), tail});
@@ -730,7 +733,7 @@ WriteResult WriteKanriFile(const QString &FileName, TQuery &JigyousyoQuery, int 
 namespace {
 WriteResult writeSeikyu(const QString &FileName, TQuery &JigyousyoQuery, int SeikyuMonth, int Media,
                         const TKyufuSeikyu &Seikyu, const TSeikyuSyukei &Syukei, Prompter &prompter,
-                        QString (*format)(const TKaigoKyufuSeikyu &))
+                        QString (*format)(const TKaigoKyufuSeikyu &), const std::function<void()> &beforeWrite)
 {
     DataLines lines;
     for (int i = 0; i < Syukei.Items.count(); ++i)
@@ -738,25 +741,29 @@ WriteResult writeSeikyu(const QString &FileName, TQuery &JigyousyoQuery, int Sei
     for (int i = 0; i < Seikyu.Items.count(); ++i)
         lines.add(format(Seikyu.Items.item(i)->Data));
     return finish(FileName, JigyousyoQuery, KyufuSeikyuFile.code(), Seikyu.JigyousyoId, SeikyuMonth, Media, lines,
-                  prompter);
+                  prompter, beforeWrite);
 }
 } // namespace
 
 WriteResult WriteSeikyuFile(const QString &FileName, TQuery &JigyousyoQuery, int SeikyuMonth, int Media,
-                            const TKyufuSeikyu &Seikyu, const TSeikyuSyukei &Syukei, Prompter &prompter)
+                            const TKyufuSeikyu &Seikyu, const TSeikyuSyukei &Syukei, Prompter &prompter,
+                            const std::function<void()> &BeforeWrite)
 {
-    return writeSeikyu(FileName, JigyousyoQuery, SeikyuMonth, Media, Seikyu, Syukei, prompter, FormatSeikyuRecord);
+    return writeSeikyu(FileName, JigyousyoQuery, SeikyuMonth, Media, Seikyu, Syukei, prompter, FormatSeikyuRecord,
+                       BeforeWrite);
 }
 
 WriteResult WriteSeikyuFile200904(const QString &FileName, TQuery &JigyousyoQuery, int SeikyuMonth, int Media,
-                                  const TKyufuSeikyu &Seikyu, const TSeikyuSyukei &Syukei, Prompter &prompter)
+                                  const TKyufuSeikyu &Seikyu, const TSeikyuSyukei &Syukei, Prompter &prompter,
+                                  const std::function<void()> &BeforeWrite)
 {
     return writeSeikyu(FileName, JigyousyoQuery, SeikyuMonth, Media, Seikyu, Syukei, prompter,
-                       FormatSeikyuRecord200904);
+                       FormatSeikyuRecord200904, BeforeWrite);
 }
 
 WriteResult WriteJigyouSeikyuFile(const QString &FileName, TQuery &JigyousyoQuery, int SeikyuMonth, int Media,
-                                  const TSeikyuItem &Item, const TSeikyuSyukei &Syukei, Prompter &prompter)
+                                  const TSeikyuItem &Item, const TSeikyuSyukei &Syukei, Prompter &prompter,
+                                  const std::function<void()> &BeforeWrite)
 {
     DataLines lines;
     if (Syukei.Items.count() > 0) {
@@ -775,5 +782,6 @@ WriteResult WriteJigyouSeikyuFile(const QString &FileName, TQuery &JigyousyoQuer
     const int jigyousyoId = JigyousyoQuery.active() && !JigyousyoQuery.eof()
                                 ? JigyousyoQuery.fieldByName(u"JIGYOUSYO_ID"_s).asInteger()
                                 : 0;
-    return finish(FileName, JigyousyoQuery, JigyouSeikyuFile.code(), jigyousyoId, SeikyuMonth, Media, lines, prompter);
+    return finish(FileName, JigyousyoQuery, JigyouSeikyuFile.code(), jigyousyoId, SeikyuMonth, Media, lines, prompter,
+                  BeforeWrite);
 }

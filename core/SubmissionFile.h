@@ -11,6 +11,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <functional>
 #include <initializer_list>
 #include <stdexcept>
 
@@ -130,17 +131,22 @@ enum class WriteResult {
 // establishment has no code (not found, or an empty JIGYOUSYO_CODE) is refused before anything is
 // written (SubmissionTextError with NoControlJigyousyoText); a work copy is written with an empty
 // column 7.
+// BeforeWrite, when given, runs once the file is to be written: after the overwrite question was
+// answered, before the file is touched. A claim run logs its recipients there, so that no question
+// is open while it holds rows another terminal would wait for. What it throws propagates and
+// nothing is written.
 WriteResult WriteKanriFile(const QString &FileName, TQuery &JigyousyoQuery, int SeikyuMonth, int Media,
                            const TKyufuKanri &Kanri, Prompter &prompter);
 WriteResult WriteSeikyuFile(const QString &FileName, TQuery &JigyousyoQuery, int SeikyuMonth, int Media,
-                            const TKyufuSeikyu &Seikyu, const TSeikyuSyukei &Syukei, Prompter &prompter);
+                            const TKyufuSeikyu &Seikyu, const TSeikyuSyukei &Syukei, Prompter &prompter,
+                            const std::function<void()> &BeforeWrite = {});
 WriteResult WriteSeikyuFile200904(const QString &FileName, TQuery &JigyousyoQuery, int SeikyuMonth,
                                   int Media, const TKyufuSeikyu &Seikyu, const TSeikyuSyukei &Syukei,
-                                  Prompter &prompter);
+                                  Prompter &prompter, const std::function<void()> &BeforeWrite = {});
 // The control record's establishment is JIGYOUSYO_ID of the query's current row.
 WriteResult WriteJigyouSeikyuFile(const QString &FileName, TQuery &JigyousyoQuery, int SeikyuMonth,
                                   int Media, const TSeikyuItem &Item, const TSeikyuSyukei &Syukei,
-                                  Prompter &prompter);
+                                  Prompter &prompter, const std::function<void()> &BeforeWrite = {});
 
 // "請求年月：平成21年05月\n\rﾌｧｲﾙ名：…\n\r既に同名のﾌｧｲﾙが存在しています。\n\rこのまま上書きを行いますか？"
 QString OverwriteQuestion(int SeikyuMonth, const QString &FileName);

@@ -94,8 +94,10 @@ TClaimRun CreateKyufuKanriData(TDM1 &Dm, const QString &FileName, int RiyousyaId
 // insurance whose sheet names no such payer (NoKouhiPayerText), names law 25 for a month before it
 // began (KouhiBeforeLawText), or lacks the 7-digit 公費受給者番号 (NoKouhiJyukyuNoText) refuses the
 // run, as a text the file cannot carry does. Commits pending work first, logs each recipient
-// written in TEMP_KYUFU_SEIKYU and commits the log only when the file was written; on every other
-// outcome the log rows are rolled back. An establishment that GetJigyousyoTanka (JigyousyoTanka.h)
+// written in TEMP_KYUFU_SEIKYU once the file is to be written (after the overwrite question, so
+// that no question is open while the log's rows are held; a recipient another terminal logged
+// meanwhile counts as logged) and commits the log only when the file was written; on every other
+// outcome the log rows are rolled back, and a failure to log is said as the file's failure. An establishment that GetJigyousyoTanka (JigyousyoTanka.h)
 // cannot price for the month is refused with its message before anything is written. No data
 // record (recipients not yet calculated): an information box, no file. Database errors while
 // reading propagate after the rollback.

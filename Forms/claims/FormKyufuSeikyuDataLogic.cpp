@@ -447,21 +447,39 @@ void KyufuSeikyuDataLogic::Calculate()
         for (const ListRow &r : std::as_const(Rows))
             if (r.Ticked)
                 calculated.insert(r.RiyousyaId);
-        calc.Store(calcRows(), price.Tanka, &leftOut);
+        TSeikyuCalcGone gone;
+        calc.Store(calcRows(), price.Tanka, &leftOut, &gone);
         for (int id : std::as_const(leftOut))
             calculated.remove(id);
+        for (int id : std::as_const(gone.Recipients))
+            calculated.remove(id);
+        for (int id : std::as_const(gone.Sheets))
+            calculated.remove(id);
         m_wait.closeWait();
-        // Named as the list showed them, before the reload drops the ticks.
-        QStringList names;
-        for (const ListRow &r : Rows)
+        // Named as the list showed them, before the reload drops the ticks (and the rows of what
+        // is gone).
+        QStringList names, recipientsGone, sheetsGone;
+        for (const ListRow &r : Rows) {
             if (leftOut.contains(r.RiyousyaId))
                 names << r.NoticeName + u"（"_s + kaigodoName(r.KaigodoCode) + u"）"_s;
+            if (gone.Recipients.contains(r.RiyousyaId))
+                recipientsGone << r.NoticeName;
+            if (gone.Sheets.contains(r.RiyousyaId))
+                sheetsGone << r.NoticeName;
+        }
         LoadList();
         // The reload clears the ticks: the totals are those of the recipients just calculated.
         sumTotals([&calculated](const ListRow &r) { return calculated.contains(r.RiyousyaId); });
         TotalsOfCalculation = true;
+        QStringList notes;
+        if (!recipientsGone.isEmpty())
+            notes << namedRecipients(text(RecipientGoneAtCalc), recipientsGone);
+        if (!sheetsGone.isEmpty())
+            notes << namedRecipients(text(SheetGoneAtCalc), sheetsGone);
         if (!names.isEmpty())
-            m_prompter.ShowErrorMessage(namedRecipients(feeForLevels(calc) + text(NotForLevel), names));
+            notes << namedRecipients(feeForLevels(calc) + text(NotForLevel), names);
+        if (!notes.isEmpty())
+            m_prompter.ShowErrorMessage(notes.join(u"\n\r\n\r"_s));
     } catch (const std::exception &e) {
         m_wait.closeWait();
         showError(e);

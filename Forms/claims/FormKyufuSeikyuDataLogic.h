@@ -224,4 +224,9 @@ inline const char16_t *const SheetGone =
     u"給付管理票が削除されている利用者が含まれています。\n\r画面を閉じて開き直し、一覧を確かめてから選択しなおしてください。";
 inline const char16_t *const RecipientGone =
     u"利用者管理で削除された利用者が含まれています。\n\r画面を閉じて開き直し、一覧を確かめてから選択しなおしてください。";
+// Ticked recipients deleted, or whose sheet of the month was deleted, by another terminal while
+// 請求計算's question was open: no claim was stored for them.
+inline const char16_t *const RecipientGoneAtCalc =
+    u"次の利用者は利用者管理で削除されたため、請求計算しませんでした。";
+inline const char16_t *const SheetGoneAtCalc = u"次の利用者は給付管理票が削除されたため、請求計算しませんでした。";
 } // namespace KyufuSeikyuDataText

@@ -106,7 +106,8 @@ QVector<int> TKyufuSeikyuCalc::BeforeKouhiBegan(const QVector<TSeikyuCalcRow> &R
     return out;
 }
 
-int TKyufuSeikyuCalc::Store(const QVector<TSeikyuCalcRow> &Rows, int Tanka, QVector<int> *LeftOut) const
+int TKyufuSeikyuCalc::Store(const QVector<TSeikyuCalcRow> &Rows, int Tanka, QVector<int> *LeftOut,
+                            TSeikyuCalcGone *Gone) const
 {
     // Stored as an insurance claim, such a recipient would be filed with the insurer, who owes
     // nothing: the whole run is refused before anything is written.
@@ -126,6 +127,14 @@ int TKyufuSeikyuCalc::Store(const QVector<TSeikyuCalcRow> &Rows, int Tanka, QVec
     for (const TSeikyuCalcRow &row : Rows) {
         if (!row.Ticked)
             continue;
+        // The screen looked before its question; another terminal may have deleted since. A claim
+        // of a recipient or a sheet that is gone would be one nobody can file.
+        const Presence there = presence(row.RiyousyaId);
+        if (!there.recipient || !there.sheet) {
+            if (Gone)
+                (there.recipient ? Gone->Sheets : Gone->Recipients) << row.RiyousyaId;
+            continue;
+        }
         if (!ClaimsFor(row.Kaigodo)) {
             removeOne(row.RiyousyaId);
             if (LeftOut)
@@ -177,6 +186,21 @@ TSeikyuCalcDifference TKyufuSeikyuCalc::Difference(const TSeikyuCalcRow &Row, st
     if (Tanka && (now.SeikyuGaku != Stored.SeikyuGaku || now.KouhiSeikyuGaku != Stored.KouhiSeikyuGaku))
         return TSeikyuCalcDifference::Amount;
     return TSeikyuCalcDifference::None;
+}
+
+TKyufuSeikyuCalc::Presence TKyufuSeikyuCalc::presence(int RiyousyaId) const
+{
+    TQuery q(m_dm.DB_MORVINT);
+    q.SQL << u"SELECT"_s << u"  (SELECT COUNT(*) FROM M_RIYOUSYA WHERE RIYOUSYA_ID = :RIYOUSYA_ID1),"_s
+          << u"  (SELECT COUNT(*) FROM R_KYUFU_MONTH WHERE RIYOUSYA_ID = :RIYOUSYA_ID2 AND KYUFU_MONTH = :KYUFU_MONTH)"_s
+          << u"FROM RDB$DATABASE"_s;
+    q.bind(u"RIYOUSYA_ID1"_s, RiyousyaId).bind(u"RIYOUSYA_ID2"_s, RiyousyaId).bind(u"KYUFU_MONTH"_s, m_kyufuMonth);
+    q.open();
+    Presence p;
+    p.recipient = q.field(0).asInteger() > 0;
+    p.sheet = q.field(1).asInteger() > 0;
+    q.close();
+    return p;
 }
 
 void TKyufuSeikyuCalc::removeOne(int RiyousyaId) const

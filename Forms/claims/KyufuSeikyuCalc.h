@@ -40,6 +40,15 @@ struct TSeikyuCalcRow
     int Kaigodo = 0;        // the sheet's care level
 };
 
+// The ticked recipients a calculation found gone when it came to store their claim: deleted in
+// 利用者管理, or their sheet of the month deleted (recipient ids, in row order).
+struct TSeikyuCalcGone
+{
+    QVector<int> Recipients;
+    QVector<int> Sheets;
+    bool isEmpty() const { return Recipients.isEmpty() && Sheets.isEmpty(); }
+};
+
 // What one recipient claims.
 struct TSeikyuCalcClaim
 {
@@ -98,12 +107,15 @@ public:
 
     // Computes every ticked row the fee is for and inserts or updates its R_KYUFU_SEIKYU row; a
     // ticked row of another care level gets no claim (a stored one is deleted) and its recipient
-    // id is added to LeftOut. All in Dm's shared transaction, and the run is committed. Work
-    // already open in that transaction is committed before the run; an error rolls back every
-    // row of the run (and nothing else) and propagates. Returns the number of rows written.
-    // Rows of which Unclaimable or BeforeKouhiBegan names one are refused whole (MorvintError):
-    // nothing is touched.
-    int Store(const QVector<TSeikyuCalcRow> &Rows, int Tanka, QVector<int> *LeftOut = nullptr) const;
+    // id is added to LeftOut. A ticked recipient deleted, or whose sheet of the month was deleted,
+    // by the time the run writes (another terminal, while the clerk read the question) gets no
+    // claim and nothing of it is touched: its id is added to Gone. All in Dm's shared transaction,
+    // and the run is committed. Work already open in that transaction is committed before the run;
+    // an error rolls back every row of the run (and nothing else) and propagates. Returns the
+    // number of rows written. Rows of which Unclaimable or BeforeKouhiBegan names one are refused
+    // whole (MorvintError): nothing is touched.
+    int Store(const QVector<TSeikyuCalcRow> &Rows, int Tanka, QVector<int> *LeftOut = nullptr,
+              TSeikyuCalcGone *Gone = nullptr) const;
 
     // The claim stored in the R_KYUFU_SEIKYU row the query stands on (NULL reads 0).
     static TSeikyuCalcClaim ReadStored(const TQuery &Query);
@@ -116,6 +128,14 @@ public:
                                      const TSeikyuCalcClaim &Stored) const;
 
 private:
+    // Whether the recipient and the recipient's sheet of the month are stored, as the run's
+    // transaction reads them now.
+    struct Presence
+    {
+        bool recipient = false;
+        bool sheet = false;
+    };
+    Presence presence(int RiyousyaId) const;
     void removeOne(int RiyousyaId) const;
     void storeOne(const TSeikyuCalcRow &Row, const TSeikyuCalcClaim &c) const;
 

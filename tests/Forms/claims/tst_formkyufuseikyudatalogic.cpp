@@ -13,6 +13,7 @@
 #include "TestDatabase.h"
 #include "TwoTerminals.h"
 #include "UnitApplication.h"
+#include "UnitKaigoseikyuJigyouClass.h"
 #include "UnitRegistry.h"
 
 #include <QDir>
@@ -107,6 +108,10 @@ private slots:
     void anotherTerminalsSheetChangeStopsTheFile();
     void changeAtTheQuestionOrGoneSheetStopsTheFile_data();
     void changeAtTheQuestionOrGoneSheetStopsTheFile();
+    void overwriteQuestionHoldsNoRows_data();
+    void overwriteQuestionHoldsNoRows();
+    void goneAtTheCalculationQuestionIsNotStored_data();
+    void goneAtTheCalculationQuestionIsNotStored();
     void deletedRecipientsSheetIsNotClaimed();
     void feeLeavesOutOtherCareLevels();
     void recipientWithoutAPayerIsNotCalculated();
@@ -799,6 +804,140 @@ void TestKyufuSeikyuDataLogic::changeAtTheQuestionOrGoneSheetStopsTheFile()
         logic().Calculate();
         QCOMPARE(m_prompter.texts(), QStringList{named});
     }
+}
+
+// データ作成 on this terminal meets a file of the same name (every re-make of a month does) and asks
+// whether to overwrite it; while the clerk reads the question, the other terminal prints the
+// statements of the same month and makes its own file. Nothing of this terminal's run holds a
+// row the other needs: the other's print and file succeed without a word but the file's own
+// message, and this terminal's file and log are written after the answer, each recipient logged
+// once although the other terminal logged them meanwhile. The care-benefit ("711") and the
+// comprehensive-programme ("71R") claims alike.
+void TestKyufuSeikyuDataLogic::overwriteQuestionHoldsNoRows_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("form7");
+    QTest::newRow("711") << 1 << u"8124_8125 201504"_s;
+    QTest::newRow("71R") << 2 << u"8171_201504 201504"_s;
+}
+
+void TestKyufuSeikyuDataLogic::overwriteQuestionHoldsNoRows()
+{
+    if (TwoTerminals::server().isEmpty())
+        QSKIP("no Firebird server (MORVINT_TEST_SERVER unset)");
+    QFETCH(int, mode);
+    QFETCH(QString, form7);
+    fixture(*m_db, 201504);
+    TwoTerminals office(*m_db);
+    WriteRegistryString(RegistryKeyMorVint, u"SEIKYU_CREATE_TYPE"_s, u"1"_s);
+    logic().FillJigyousyoCombo();
+    logic().LoadSeikyuData(201504, mode, 1, 1);
+    const int listed = int(logic().Rows.size());
+    QVERIFY(listed > 0);
+    logic().SelectAll(true);
+    m_prompter.answers << Prompter::IDYES;
+    logic().Calculate();
+
+    // the other terminal's screen on the same month, with its own clerk
+    ScriptedPrompter otherClerk;
+    ScriptedFolders otherFolders;
+    WaitEventLog otherWait;
+    RecordingClaimReports otherReports;
+    KyufuSeikyuDataLogic other(office.second(), otherClerk, *m_clock, otherFolders, otherWait, otherReports);
+    other.FillJigyousyoCombo();
+    other.LoadSeikyuData(201504, mode, 1, 1);
+    const QString otherFolder = m_db->dir() + u"/other"_s;
+    QVERIFY(QDir().mkpath(otherFolder));
+    other.Directory = otherFolder;
+
+    logic().Directory = m_db->dir();
+    const QString path = m_db->dir() + u"/"_s + logic().FileName + u".CSV"_s;
+    {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old\r\n");
+    }
+    bool othersRan = false;
+    m_prompter.whileAsked = [&](const QString &question) {
+        if (othersRan || !question.contains(u"既に同名のﾌｧｲﾙが存在しています。"_s))
+            return;
+        othersRan = true;
+        other.SelectAll(true);
+        other.PrintStatements();
+        other.SelectAll(true);
+        other.WriteSubmissionFile();
+    };
+    m_prompter.answers << Prompter::IDYES;
+    logic().SelectAll(true);
+    m_prompter.log.clear();
+    logic().WriteSubmissionFile();
+    QVERIFY(othersRan);
+
+    const QString otherPath = QDir::toNativeSeparators(otherFolder + u"/"_s + other.FileName + u".CSV"_s);
+    QCOMPARE(otherClerk.texts(), QStringList{QString::fromUtf16(KokuhoSeikyuDoneText) + otherPath});
+    QCOMPARE(otherReports.shown, QStringList{form7});
+    QVERIFY(QFile::exists(otherPath));
+
+    QCOMPARE(m_prompter.texts().size(), 2);
+    QVERIFY(m_prompter.texts().first().contains(u"このまま上書きを行いますか？"_s));
+    QCOMPARE(m_prompter.texts().last(), QString::fromUtf16(KokuhoSeikyuDoneText) + QDir::toNativeSeparators(path));
+    TCsvFile csv(*m_clock);
+    csv.LoadFromFile(path);
+    QCOMPARE(csv.GetCellText(0, 0), u"1"_s);
+    m_db->tr().rollbackQuietly();
+    QCOMPARE(scalar(*m_db, u"SELECT COUNT(*) FROM TEMP_KYUFU_SEIKYU"_s), listed);
+    QCOMPARE(scalar(*m_db, u"SELECT COUNT(DISTINCT RIYOUSYA_ID) FROM TEMP_KYUFU_SEIKYU"_s), listed);
+}
+
+// 請求計算 of 青木 and 井上; while the clerk reads its question, the other terminal deletes 青木 from
+// the recipient list, or 青木's sheet of the month. No claim is stored for 青木, 井上's is, and
+// the message names 青木 and why; the totals are 井上's alone.
+void TestKyufuSeikyuDataLogic::goneAtTheCalculationQuestionIsNotStored_data()
+{
+    QTest::addColumn<QString>("change"); // "recipient" or "sheet"
+    QTest::addColumn<QString>("note");
+    QTest::newRow("recipient deleted") << u"recipient"_s << QString::fromUtf16(KyufuSeikyuDataText::RecipientGoneAtCalc);
+    QTest::newRow("sheet deleted") << u"sheet"_s << QString::fromUtf16(KyufuSeikyuDataText::SheetGoneAtCalc);
+}
+
+void TestKyufuSeikyuDataLogic::goneAtTheCalculationQuestionIsNotStored()
+{
+    if (TwoTerminals::server().isEmpty())
+        QSKIP("no Firebird server (MORVINT_TEST_SERVER unset)");
+    QFETCH(QString, change);
+    QFETCH(QString, note);
+    const Month m = fixture(*m_db, 201504);
+    TwoTerminals office(*m_db);
+    logic().FillJigyousyoCombo();
+    logic().LoadSeikyuData(201504, 1, 1, 0);
+    QCOMPARE(logic().Rows.size(), 2);
+    logic().SelectAll(true);
+
+    bool changed = false;
+    m_prompter.whileAsked = [&](const QString &question) {
+        if (changed || question != kAskCalc)
+            return;
+        TDM1 &other = office.second();
+        if (change == u"recipient"_s) {
+            QVERIFY(deleteFromRecipientList(other, m.a));
+        } else {
+            TQuery q(other.DB_MORVINT);
+            q.SQL = QStringList{u"DELETE FROM R_KYUFU_MONTH WHERE RIYOUSYA_ID = :R AND KYUFU_MONTH = 201504"_s};
+            q.bind(u"R"_s, m.a).execSQL();
+            other.IBTransaction1.commit();
+        }
+        changed = true;
+    };
+    m_prompter.answers << Prompter::IDYES;
+    logic().Calculate();
+    QVERIFY(changed);
+
+    m_db->tr().rollbackQuietly();
+    QCOMPARE(scalar(*m_db, u"SELECT COUNT(*) FROM R_KYUFU_SEIKYU WHERE RIYOUSYA_ID = "_s + QString::number(m.a)), 0);
+    QCOMPARE(scalar(*m_db, u"SELECT COUNT(*) FROM R_KYUFU_SEIKYU WHERE RIYOUSYA_ID = "_s + QString::number(m.b)), 1);
+    QCOMPARE(m_prompter.texts(), QStringList({kAskCalc, note + u"\n\r・青木　一子"_s}));
+    QCOMPARE(logic().Rows.size(), 1);
+    QCOMPARE(logic().SeikyuTotals.HokenKensu, 1);
 }
 
 // A recipient deleted from the recipient list keeps the sheets, as its question says, and they

@@ -29,6 +29,7 @@ private slots:
     void livelihoodProtectionCopy();
     void secondCalculationUpdates();
     void untickedRowsAreLeftAlone();
+    void goneRecipientsAreNotStored();
     void failureRollsBackTheWholeRun();
     void storedClaimIsCommitted();
     void storedClaimSurvivesAKillOfTheProgram();
@@ -171,6 +172,8 @@ void TestKyufuSeikyuCalc::livelihoodProtectionCopy()
     const int j = office(t, u"1310100011"_s, u"本町"_s, 46, 2, 1, 3);
     const int a = person(t, u"青木"_s, u"一子"_s, u"ｱｵｷ"_s, 19350203, 2);
     const int r = person(t, u"井上"_s, u"二郎"_s, u"ｲﾉｳｴ"_s, 19300710, 1);
+    sheet(t, a, month, {});
+    sheet(t, r, month, {});
     TSeikyuCalcRow other;
     other.Ticked = true;
     other.Kaigodo = 13;
@@ -206,6 +209,8 @@ void TestKyufuSeikyuCalc::secondCalculationUpdates()
     TestDatabase t;
     const int j = office(t, u"1310100011"_s, u"本町"_s, 46, 2, 1, 3);
     const int r = person(t, u"青木"_s, u"一子"_s, u"ｱｵｷ"_s, 19350203, 2);
+    sheet(t, r, 201504, {});
+    sheet(t, r, 201505, {});
     TSeikyuCalcRow row;
     row.Ticked = true;
     row.Kaigodo = 12;
@@ -234,6 +239,8 @@ void TestKyufuSeikyuCalc::untickedRowsAreLeftAlone()
     const int j = office(t, u"1310100011"_s, u"本町"_s, 46, 2, 1, 3);
     const int a = person(t, u"青木"_s, u"一子"_s, u"ｱｵｷ"_s, 19350203, 2);
     const int b = person(t, u"井上"_s, u"二郎"_s, u"ｲﾉｳｴ"_s, 19300710, 1);
+    sheet(t, a, 201504, {});
+    sheet(t, b, 201504, {});
     TSeikyuCalcRow ticked, unticked;
     ticked.Ticked = true;
     ticked.Kaigodo = 12;
@@ -243,12 +250,51 @@ void TestKyufuSeikyuCalc::untickedRowsAreLeftAlone()
     QCOMPARE(scalar(t, u"SELECT COUNT(*) FROM R_KYUFU_SEIKYU WHERE RIYOUSYA_ID = "_s + QString::number(b)), 0);
 }
 
+static TSeikyuCalcRow tickedRow(int riyousyaId)
+{
+    TSeikyuCalcRow row;
+    row.Ticked = true;
+    row.Kaigodo = 12;
+    row.RiyousyaId = riyousyaId;
+    row.Syokai = true;
+    return row;
+}
+
+// The screen looks for gone recipients before its question; the run looks again as it writes: a
+// recipient no longer in the recipient list, or without a sheet of the month, gets no claim, and
+// a claim stored for one before stays as it was. The run stores the others and says whom it left.
+void TestKyufuSeikyuCalc::goneRecipientsAreNotStored()
+{
+    TestDatabase t;
+    const int j = office(t, u"1310100011"_s, u"本町"_s, 46, 2, 1, 3);
+    const int a = person(t, u"青木"_s, u"一子"_s, u"ｱｵｷ"_s, 19350203, 2);
+    const int b = person(t, u"井上"_s, u"二郎"_s, u"ｲﾉｳｴ"_s, 19300710, 1);
+    const int c = person(t, u"上田"_s, u"三郎"_s, u"ｳｴﾀﾞ"_s, 19321111, 1);
+    for (int id : {a, b, c})
+        sheet(t, id, 201504, {});
+    const TKyufuSeikyuCalc calc(t.dm(), 201504, 1, j, 46);
+    QCOMPARE(calc.Store({tickedRow(c)}, 1084), 1);
+    // b's sheet is deleted, and c with the recipient list's 削除 (the sheets stay)
+    t.exec(u"DELETE FROM R_KYUFU_MONTH WHERE RIYOUSYA_ID = "_s + QString::number(b));
+    t.exec(u"DELETE FROM M_RIYOUSYA WHERE RIYOUSYA_ID = "_s + QString::number(c));
+
+    TSeikyuCalcGone gone;
+    QCOMPARE(calc.Store({tickedRow(c), tickedRow(a), tickedRow(b)}, 1084, nullptr, &gone), 1);
+    QCOMPARE(gone.Recipients, QVector<int>{c});
+    QCOMPARE(gone.Sheets, QVector<int>{b});
+    QCOMPARE(storedRow(t, 201504, a), u"462111,430,1,464001,300,0,0,0,7913"_s);
+    QCOMPARE(scalar(t, u"SELECT COUNT(*) FROM R_KYUFU_SEIKYU WHERE RIYOUSYA_ID = "_s + QString::number(b)), 0);
+    QCOMPARE(storedRow(t, 201504, c), u"462111,430,1,464001,300,0,0,0,7913"_s);
+}
+
 void TestKyufuSeikyuCalc::failureRollsBackTheWholeRun()
 {
     TestDatabase t;
     const int j = office(t, u"1310100011"_s, u"本町"_s, 46, 2, 1, 3);
     const int a = person(t, u"青木"_s, u"一子"_s, u"ｱｵｷ"_s, 19350203, 2);
     const int b = person(t, u"井上"_s, u"二郎"_s, u"ｲﾉｳｴ"_s, 19300710, 1);
+    sheet(t, a, 201504, {});
+    sheet(t, b, 201504, {});
     // The server refuses b's row.
     t.exec(u"CREATE EXCEPTION E_CALC_REFUSED 'refused by the test'"_s);
     t.exec(u"CREATE TRIGGER T_CALC_REFUSE FOR R_KYUFU_SEIKYU BEFORE INSERT OR UPDATE AS BEGIN"
@@ -282,16 +328,6 @@ void TestKyufuSeikyuCalc::failureRollsBackTheWholeRun()
     QCOMPARE(TKyufuSeikyuCalc(t.dm(), 201504, 1, j, 46).Store({first}, 1084), 1);
 }
 
-static TSeikyuCalcRow tickedRow(int riyousyaId)
-{
-    TSeikyuCalcRow row;
-    row.Ticked = true;
-    row.Kaigodo = 12;
-    row.RiyousyaId = riyousyaId;
-    row.Syokai = true;
-    return row;
-}
-
 static qint64 claimsOnAnotherConnection(TestDatabase &t)
 {
     const std::unique_ptr<TDM1> other = t.connect();
@@ -308,6 +344,7 @@ void TestKyufuSeikyuCalc::storedClaimIsCommitted()
     TestDatabase t;
     const int j = office(t, u"1310100011"_s, u"本町"_s, 46, 2, 1, 3);
     const int r = person(t, u"青木"_s, u"一子"_s, u"ｱｵｷ"_s, 19350203, 2);
+    sheet(t, r, 201504, {});
     QCOMPARE(TKyufuSeikyuCalc(t.dm(), 201504, 1, j, 46).Store({tickedRow(r)}, 1084), 1);
     QVERIFY(!t.tr().inTransaction());
     QCOMPARE(claimsOnAnotherConnection(t), 1);
@@ -326,6 +363,7 @@ void TestKyufuSeikyuCalc::storedClaimSurvivesAKillOfTheProgram()
     TestDatabase t;
     const int j = office(t, u"1310100011"_s, u"本町"_s, 46, 2, 1, 3);
     const int r = person(t, u"青木"_s, u"一子"_s, u"ｱｵｷ"_s, 19350203, 2);
+    sheet(t, r, 201504, {});
     t.tr().commit();
     t.db().close(); // the embedded engine of one process at a time
     QProcess child;
@@ -437,6 +475,8 @@ void TestKyufuSeikyuCalc::feeOnlyForItsCareLevels()
     const int j = office(t, u"1310100011"_s, u"本町"_s, 46, 2, 1, 3);
     const int a = person(t, u"青木"_s, u"一子"_s, u"ｱｵｷ"_s, 19350203, 2);
     const int b = person(t, u"井上"_s, u"二郎"_s, u"ｲﾉｳｴ"_s, 19300710, 1);
+    sheet(t, a, month, {});
+    sheet(t, b, month, {});
     const TKyufuSeikyuCalc calc(t.dm(), month, mode, j, 46);
     TSeikyuCalcRow other, row;
     other.Ticked = row.Ticked = true;

@@ -252,7 +252,8 @@ void TestFormJigyousyoLogic::gradesAskedForThePeriodsOfTheClaims_data()
 {
     QTest::addColumn<Layout>("layout");
     QTest::addColumn<QDate>("today");
-    QTest::addColumn<QList<int>>("sheets"); // service months of the establishment's sheets; negative: a deleted recipient's
+    // service months of the establishment's sheets; a negative one is a deleted recipient's
+    QTest::addColumn<QList<int>>("sheets");
     QTest::addColumn<int>("tiiki");         // class before April 2012, -1 none
     QTest::addColumn<int>("grade");         // grade from April 2012, -1 none
     QTest::addColumn<Field>("field");

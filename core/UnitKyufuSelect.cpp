@@ -6,7 +6,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 // The sheets of recipients that are still in M_RIYOUSYA.
-const QString ListedSheets = u"R_KYUFU_MONTH S INNER JOIN M_RIYOUSYA R ON R.RIYOUSYA_ID = S.RIYOUSYA_ID"_s;
+const QString ExistingRecipientsSheets = u"R_KYUFU_MONTH S INNER JOIN M_RIYOUSYA R ON R.RIYOUSYA_ID = S.RIYOUSYA_ID"_s;
 } // namespace
 
 int GetMaxKyufuMonth(TDM1 &Dm)
@@ -16,7 +16,7 @@ int GetMaxKyufuMonth(TDM1 &Dm)
     TQuery q(Dm.DB_MORVINT);
     q.SQL << u"SELECT"_s << u"  MAX(M.KYUFU_MONTH) AS MAX_MONTH"_s << u"FROM"_s << u"  KYUFU_MAXMONTH M"_s
           << u"WHERE"_s << u"  NOT EXISTS (SELECT 1 FROM R_KYUFU_MONTH S WHERE S.KYUFU_MONTH = M.KYUFU_MONTH)"_s
-          << u"  OR EXISTS (SELECT 1 FROM "_s + ListedSheets + u" WHERE S.KYUFU_MONTH = M.KYUFU_MONTH)"_s;
+          << u"  OR EXISTS (SELECT 1 FROM "_s + ExistingRecipientsSheets + u" WHERE S.KYUFU_MONTH = M.KYUFU_MONTH)"_s;
     q.open();
     const int month = q.eof() ? 0 : q.fieldByName(u"MAX_MONTH"_s).asInteger();
     q.close();
@@ -30,7 +30,7 @@ void CountKyufuMonthData(TDM1 &Dm, int KyufuMonth, int &SakuseiCount, int &NonSe
     TQuery q(Dm.DB_MORVINT);
     q.SQL << u"SELECT"_s << u"  COUNT(CASE WHEN S.SAKUSEI > 0 THEN 1 END) AS SAKUSEI_COUNT,"_s
           << u"  COUNT(CASE WHEN S.NON_SERVICE_NO > 0 THEN 1 END) AS NON_SERVICE_COUNT"_s << u"FROM"_s
-          << u"  "_s + ListedSheets << u"WHERE"_s << u"  S.KYUFU_MONTH = :KYUFU_MONTH"_s;
+          << u"  "_s + ExistingRecipientsSheets << u"WHERE"_s << u"  S.KYUFU_MONTH = :KYUFU_MONTH"_s;
     q.paramByName(u"KYUFU_MONTH"_s).setAsInteger(KyufuMonth);
     q.open();
     if (!q.eof()) {

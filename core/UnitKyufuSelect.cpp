@@ -4,10 +4,19 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+// The sheets of recipients that are still in M_RIYOUSYA.
+const QString ExistingRecipientsSheets = u"R_KYUFU_MONTH S INNER JOIN M_RIYOUSYA R ON R.RIYOUSYA_ID = S.RIYOUSYA_ID"_s;
+} // namespace
+
 int GetMaxKyufuMonth(TDM1 &Dm)
 {
+    // A month whose sheets all belong to deleted recipients has nothing to claim and is passed
+    // over, so that the month before it opens; a month whose sheets are all gone stays the latest.
     TQuery q(Dm.DB_MORVINT);
-    q.SQL << u"SELECT"_s << u"  MAX(KYUFU_MONTH) AS MAX_MONTH"_s << u"FROM"_s << u"  KYUFU_MAXMONTH"_s;
+    q.SQL << u"SELECT"_s << u"  MAX(M.KYUFU_MONTH) AS MAX_MONTH"_s << u"FROM"_s << u"  KYUFU_MAXMONTH M"_s
+          << u"WHERE"_s << u"  NOT EXISTS (SELECT 1 FROM R_KYUFU_MONTH S WHERE S.KYUFU_MONTH = M.KYUFU_MONTH)"_s
+          << u"  OR EXISTS (SELECT 1 FROM "_s + ExistingRecipientsSheets + u" WHERE S.KYUFU_MONTH = M.KYUFU_MONTH)"_s;
     q.open();
     const int month = q.eof() ? 0 : q.fieldByName(u"MAX_MONTH"_s).asInteger();
     q.close();
@@ -19,17 +28,10 @@ void CountKyufuMonthData(TDM1 &Dm, int KyufuMonth, int &SakuseiCount, int &NonSe
     SakuseiCount = 0;
     NonServiceCount = 0;
     TQuery q(Dm.DB_MORVINT);
-    q.SQL << u"SELECT"_s
-          << u"  (SELECT"_s << u"     COUNT(SAKUSEI)"_s << u"   FROM"_s << u"     R_KYUFU_MONTH"_s << u"   WHERE"_s
-          << u"     KYUFU_MONTH = :MONTH1 AND SAKUSEI > 0"_s << u"  ) AS SAKUSEI_COUNT,"_s
-          << u"  (SELECT"_s << u"     COUNT(NON_SERVICE_NO)"_s << u"   FROM"_s << u"     R_KYUFU_MONTH"_s
-          << u"   WHERE"_s << u"     KYUFU_MONTH = :MONTH2 AND NON_SERVICE_NO > 0"_s << u"  ) AS NON_SERVICE_COUNT"_s
-          << u"FROM"_s << u"  RDB$DATABASE"_s << u"WHERE"_s
-          << u"  EXISTS (SELECT 1 FROM R_KYUFU_MONTH WHERE KYUFU_MONTH = :MONTH3"_s
-          << u"    AND (SAKUSEI > 0 OR NON_SERVICE_NO > 0))"_s;
-    q.paramByName(u"MONTH1"_s).setAsInteger(KyufuMonth);
-    q.paramByName(u"MONTH2"_s).setAsInteger(KyufuMonth);
-    q.paramByName(u"MONTH3"_s).setAsInteger(KyufuMonth);
+    q.SQL << u"SELECT"_s << u"  COUNT(CASE WHEN S.SAKUSEI > 0 THEN 1 END) AS SAKUSEI_COUNT,"_s
+          << u"  COUNT(CASE WHEN S.NON_SERVICE_NO > 0 THEN 1 END) AS NON_SERVICE_COUNT"_s << u"FROM"_s
+          << u"  "_s + ExistingRecipientsSheets << u"WHERE"_s << u"  S.KYUFU_MONTH = :KYUFU_MONTH"_s;
+    q.paramByName(u"KYUFU_MONTH"_s).setAsInteger(KyufuMonth);
     q.open();
     if (!q.eof()) {
         SakuseiCount = q.fieldByName(u"SAKUSEI_COUNT"_s).asInteger();

@@ -425,7 +425,9 @@ void KyufuKanriDataLogic::WriteSubmissionFile()
         return;
     }
     const QString path = SubmissionFilePath(Directory, FileName);
-    if (Teikyou.isEmpty() || Sakusei.isEmpty()) {
+    // The file holds 作成一覧, as the forms do: 提供一覧 shows another service month once the
+    // clerk moved 提供年月 after 作成追加, and has no say here.
+    if (Sakusei.isEmpty()) {
         showNoData();
         return;
     }

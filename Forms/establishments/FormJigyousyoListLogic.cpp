@@ -135,7 +135,9 @@ JigyousyoListLogic::DeleteResult JigyousyoListLogic::Delete(int id, const QStrin
     };
     try {
         tr.commit();
-        if (used(u"SELECT FIRST 1 JIGYOUSYO_ID FROM R_KYUFU_MEISAI WHERE JIGYOUSYO_ID = :JIGYOUSYO_ID"_s)
+        // A deleted recipient's sheets are kept but read nowhere: they use nothing the clerk could look for.
+        if (used(u"SELECT FIRST 1 JIGYOUSYO_ID FROM R_KYUFU_MEISAI WHERE JIGYOUSYO_ID = :JIGYOUSYO_ID"
+                 u" AND EXISTS (SELECT 1 FROM M_RIYOUSYA WHERE M_RIYOUSYA.RIYOUSYA_ID = R_KYUFU_MEISAI.RIYOUSYA_ID)"_s)
             && (!ask(u"すでに選択された事業所はサービスで使用されています。\n\r削除を続行しますか？"_s)
                 || !ask(u"削除を行うと使用されているサービスの事業者は使用できなくなります。\n\rそれでも削除を行いますか？"_s)))
             return DeleteResult::Kept;

@@ -213,7 +213,10 @@ JigyousyoLogic::ClaimMonths JigyousyoLogic::claimMonths() const
                         u"FROM"_s,
                         u"  R_KYUFU_MONTH"_s,
                         u"WHERE"_s,
-                        u"  KEIKAKU_JIGYOUSYO_ID = :JIGYOUSYO_ID"_s};
+                        u"  KEIKAKU_JIGYOUSYO_ID = :JIGYOUSYO_ID"_s,
+                        // A deleted recipient's sheets are kept but never claimed.
+                        u"  AND EXISTS (SELECT 1 FROM M_RIYOUSYA"_s,
+                        u"    WHERE M_RIYOUSYA.RIYOUSYA_ID = R_KYUFU_MONTH.RIYOUSYA_ID)"_s};
     q.bind(u"JIGYOUSYO_ID"_s, JigyousyoId);
     q.open();
     if (!q.eof() && !q.fieldByName(u"FIRST_MONTH"_s).isNull()) {

@@ -27,6 +27,8 @@ QStringList JigyousyoSelectLogic::keikakuJigyousyoItems(int kyufuMonth) const
         u"FROM"_s,
         u"  R_KYUFU_MONTH"_s,
         u"    LEFT JOIN M_JIGYOUSYO ON R_KYUFU_MONTH.KEIKAKU_JIGYOUSYO_ID = M_JIGYOUSYO.JIGYOUSYO_ID"_s,
+        // The sheets of a recipient deleted from the recipient list are no longer listed.
+        u"    INNER JOIN M_RIYOUSYA ON R_KYUFU_MONTH.RIYOUSYA_ID = M_RIYOUSYA.RIYOUSYA_ID"_s,
         u"WHERE"_s,
         u"  R_KYUFU_MONTH.KYUFU_MONTH = :KYUFU_MONTH"_s,
         u"  AND (R_KYUFU_MONTH.KEIKAKU_SAKUSEI = 1 OR R_KYUFU_MONTH.KEIKAKU_SAKUSEI = 3)"_s,
@@ -55,6 +57,7 @@ void JigyousyoSelectLogic::fillJigyousyoList(int kyufuMonth, int keikakuJigyousy
         u"    LEFT JOIN M_JIGYOUSYO ON R_KYUFU_MEISAI.JIGYOUSYO_ID = M_JIGYOUSYO.JIGYOUSYO_ID"_s,
         u"    LEFT JOIN R_KYUFU_MONTH ON (R_KYUFU_MEISAI.KYUFU_MONTH = R_KYUFU_MONTH.KYUFU_MONTH"_s,
         u"      AND R_KYUFU_MEISAI.RIYOUSYA_ID = R_KYUFU_MONTH.RIYOUSYA_ID)"_s,
+        u"    INNER JOIN M_RIYOUSYA ON R_KYUFU_MEISAI.RIYOUSYA_ID = M_RIYOUSYA.RIYOUSYA_ID"_s,
         u"WHERE"_s,
         u"  R_KYUFU_MEISAI.KYUFU_MONTH = :KYUFU_MONTH"_s};
     if (keikakuJigyousyoId > 0) {

@@ -216,7 +216,9 @@ void TrptKyufuJisseKiList::load(int kyufuMonth, int keikakuJigyousyoId)
                             u"  R_KYUFU_MEISAI"_s,
                             u"    LEFT JOIN R_KYUFU_MONTH ON (R_KYUFU_MEISAI.KYUFU_MONTH = R_KYUFU_MONTH.KYUFU_MONTH)"_s,
                             u"      AND (R_KYUFU_MEISAI.RIYOUSYA_ID = R_KYUFU_MONTH.RIYOUSYA_ID)"_s,
-                            u"    LEFT JOIN M_RIYOUSYA ON R_KYUFU_MEISAI.RIYOUSYA_ID = M_RIYOUSYA.RIYOUSYA_ID"_s,
+                            // A recipient deleted from the recipient list keeps its sheets; they
+                            // are no longer listed.
+                            u"    INNER JOIN M_RIYOUSYA ON R_KYUFU_MEISAI.RIYOUSYA_ID = M_RIYOUSYA.RIYOUSYA_ID"_s,
                             u"WHERE"_s,
                             u"  R_KYUFU_MEISAI.KYUFU_MONTH = :KYUFU_MONTH"_s};
         if (keikakuJigyousyoId > 0) {

@@ -166,7 +166,8 @@ void TrptKyufuKanriList::loadSheets(int kyufuMonth)
             u"  M_RIYOUSYA.RIYOUSYA_KANA1"_s,
             u"FROM"_s,
             u"  R_KYUFU_MONTH"_s,
-            u"    LEFT JOIN M_RIYOUSYA ON R_KYUFU_MONTH.RIYOUSYA_ID = M_RIYOUSYA.RIYOUSYA_ID"_s,
+            // A recipient deleted from the recipient list keeps its sheets; they are no longer listed.
+            u"    INNER JOIN M_RIYOUSYA ON R_KYUFU_MONTH.RIYOUSYA_ID = M_RIYOUSYA.RIYOUSYA_ID"_s,
             u"WHERE"_s,
             u"  R_KYUFU_MONTH.KYUFU_MONTH = :KYUFU_MONTH"_s,
             u"ORDER BY"_s,

@@ -70,6 +70,7 @@ private slots:
     void printsAndFile();
     void sheetsThatCannotBeFiled();
     void nothingToCreate();
+    void fileHoldsTheListShownWhateverMonthIsPicked();
     void monthsAfterTheLastReformAsk_data();
     void monthsAfterTheLastReformAsk();
     void creationListIsOneForTheOffice();
@@ -406,6 +407,52 @@ void TestKyufuKanriDataLogic::nothingToCreate()
     logic().WriteSubmissionFile();
     QCOMPARE(m_prompter.texts(), QStringList{u"平成27年04"_s + kNoData});
     QVERIFY(m_reports.shown.isEmpty());
+}
+
+// データ作成 writes 作成一覧, as the forms print it: 提供年月 moved on to a month without sheets
+// after 作成追加 refuses nothing. An empty 作成一覧 is still refused.
+void TestKyufuKanriDataLogic::fileHoldsTheListShownWhateverMonthIsPicked()
+{
+    const Ids ids = fixture(*m_db);
+    const int d = person(*m_db, u"江藤"_s, u"四郎"_s, u"ｴﾄｳ"_s, 19331212, 1);
+    const QHash<int, QString> insuredNo{{ids.a, u"0000011111"_s}, {ids.b, u"0000022222"_s}, {d, u"0000044444"_s}};
+    int sakusei = 0;
+    for (int id : {ids.a, ids.b, d}) {
+        sheet(*m_db, id, 202610,
+              {{u"HOKENSYA_NO"_s, u"131011"_s}, {u"HIHOKENSYA_NO"_s, insuredNo[id]}, {u"KAIGODO"_s, 12},
+               {u"SAKUSEI"_s, ++sakusei}, {u"GENDOGAKU"_s, 5003}, {u"KEIKAKU_JIGYOUSYO_ID"_s, ids.office},
+               {u"GENDOGAKU_START_DATE"_s, 20150401}, {u"GENDOGAKU_END_DATE"_s, 20300331}, {u"KEIKAKU_SAKUSEI"_s, 3}});
+        insert(*m_db, u"R_KYUFU_MEISAI"_s, {{u"KYUFU_MONTH"_s, 202610}, {u"RIYOUSYA_ID"_s, id},
+                                            {u"JIGYOUSYO_ID"_s, ids.office}, {u"SERVICE_CLASS"_s, 46},
+                                            {u"KYUFU_TANI"_s, 430}});
+    }
+    m_db->tr().commit();
+    logic().FormCreate();
+    logic().Directory = m_db->dir();
+    QVERIFY(logic().SetKyufuMonthText(EraMonthText(202610)));
+    logic().SelectAll(true);
+    KyufuKanriDataLogic::MonthField bad;
+    logic().QueueTicked(EraMonthText(202610), EraMonthText(202611), bad);
+    QCOMPARE(listedIds(logic()), (QList<int>{ids.a, ids.b, d}));
+    QVERIFY(logic().SetKyufuMonthText(EraMonthText(202612)));
+    QVERIFY(logic().Teikyou.isEmpty());
+
+    m_prompter.answers << Prompter::IDYES; // the later-reform question
+    logic().WriteSubmissionFile();
+    const QString path = m_db->dir() + u"/KY261101.CSV"_s;
+    QCOMPARE(FiledSheets(path), (QStringList{u"0000011111 1"_s, u"0000022222 2"_s, u"0000044444 3"_s}));
+    QCOMPARE(m_prompter.log.size(), 2);
+    QVERIFY2(m_prompter.log.last().text.startsWith(u"国保請求データの作成が終了しました。"_s),
+             qPrintable(m_prompter.texts().join(u'|')));
+
+    QVERIFY(QFile::remove(path));
+    m_prompter.answers << Prompter::IDYES;
+    logic().RemoveAllQueued();
+    QVERIFY(logic().Sakusei.isEmpty());
+    m_prompter.log.clear();
+    logic().WriteSubmissionFile();
+    QCOMPARE(m_prompter.texts(), QStringList{u"令和08年12"_s + kNoData});
+    QVERIFY(!QFile::exists(path));
 }
 
 // The program has no fee, limit or unit price after the April-2015 reform: where the queue holds a

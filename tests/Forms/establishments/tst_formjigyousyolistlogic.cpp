@@ -197,6 +197,8 @@ void TestFormJigyousyoListLogic::deleteQuestions_data()
     QTest::newRow("benefit records, yes yes yes") << u"R_KYUFU_MEISAI"_s << QList<int>{Y, Y, Y} << 3 << true;
     QTest::newRow("benefit records, no to the second") << u"R_KYUFU_MEISAI"_s << QList<int>{Y, N} << 2 << false;
     QTest::newRow("benefit records, no to the third") << u"R_KYUFU_MEISAI"_s << QList<int>{Y, Y, N} << 3 << false;
+    // a deleted recipient's sheets are kept, but read nowhere the clerk could look
+    QTest::newRow("a deleted recipient's benefit records, yes") << u"deleted R_KYUFU_MEISAI"_s << QList<int>{Y} << 1 << true;
     QTest::newRow("certification, yes") << u"M_RIYOUSYA_KAIGODO"_s << QList<int>{Y, Y, Y} << 3 << true;
     QTest::newRow("certification, no") << u"M_RIYOUSYA_KAIGODO"_s << QList<int>{Y, Y, N} << 3 << false;
     QTest::newRow("recipient's services, yes") << u"M_RIYOUSYA_SERVICE"_s << QList<int>{Y, Y, Y} << 3 << true;
@@ -213,9 +215,11 @@ void TestFormJigyousyoListLogic::deleteQuestions()
     const int id = add(u"2000000002"_s, u"消える"_s, 1, {11, 12});
     m_db->exec(u"INSERT INTO M_JIGYOUSYO_SIEN_TANTO VALUES (%1, NULL, '12345678', '担当')"_s.arg(id));
     m_db->exec(u"INSERT INTO M_JIGYOUSYO_SIEN_TANTO VALUES (%1, NULL, '12345678', '担当')"_s.arg(keep));
-    if (usedIn == u"R_KYUFU_MEISAI"_s)
+    // recipient 1 is on the list; 2 was deleted, its sheets kept
+    m_db->exec(u"INSERT INTO M_RIYOUSYA (RIYOUSYA_ID, RIYOUSYA_NAME1, RIYOUSYA_NAME2) VALUES (1, '青木', '一子')"_s);
+    if (usedIn.endsWith(u"R_KYUFU_MEISAI"_s))
         m_db->exec(u"INSERT INTO R_KYUFU_MEISAI (KYUFU_MONTH, RIYOUSYA_ID, JIGYOUSYO_ID, SERVICE_CLASS, KYUFU_TANI)"
-                   u" VALUES (201504, 1, %1, 11, 100)"_s.arg(id));
+                   u" VALUES (201504, %1, %2, 11, 100)"_s.arg(usedIn.startsWith(u"deleted"_s) ? 2 : 1).arg(id));
     else if (usedIn == u"M_RIYOUSYA_KAIGODO"_s)
         m_db->exec(u"INSERT INTO M_RIYOUSYA_KAIGODO (RIYOUSYA_ID, ITAKU_JIGYOUSYO_ID) VALUES (1, %1)"_s.arg(id));
     else if (usedIn == u"M_RIYOUSYA_SERVICE"_s)
@@ -242,7 +246,7 @@ void TestFormJigyousyoListLogic::deleteQuestions()
     // The other establishment and what uses the deleted one stay.
     QCOMPARE(m_db->scalar(u"SELECT COUNT(*) FROM M_JIGYOUSYO_SIEN_TANTO WHERE JIGYOUSYO_ID = %1"_s.arg(keep)), 1);
     if (!usedIn.isEmpty())
-        QCOMPARE(m_db->scalar(u"SELECT COUNT(*) FROM "_s + usedIn), 1);
+        QCOMPARE(m_db->scalar(u"SELECT COUNT(*) FROM "_s + usedIn.split(u' ').last()), 1);
     if (deleted)
         QCOMPARE(l.Rows.size(), 1);
 }

@@ -10,6 +10,8 @@
 
 #include <QTest>
 
+#include <cstdlib>
+
 using namespace Qt::StringLiterals;
 using Layout = JigyousyoLogic::Layout;
 using Field = JigyousyoLogic::Field;
@@ -244,12 +246,14 @@ void TestFormJigyousyoLogic::checks()
 
 // An own establishment is asked for the grade of each period its claims reach: from its earliest
 // sheet (this month without one) to this month or its latest sheet. Sheets of another office
-// (here one of March 2009) do not count.
+// (here one of March 2009) do not count, nor do those of a recipient deleted from the recipient
+// list, which are kept but never claimed.
 void TestFormJigyousyoLogic::gradesAskedForThePeriodsOfTheClaims_data()
 {
     QTest::addColumn<Layout>("layout");
     QTest::addColumn<QDate>("today");
-    QTest::addColumn<QList<int>>("sheets"); // service months of the establishment's sheets
+    // service months of the establishment's sheets; a negative one is a deleted recipient's
+    QTest::addColumn<QList<int>>("sheets");
     QTest::addColumn<int>("tiiki");         // class before April 2012, -1 none
     QTest::addColumn<int>("grade");         // grade from April 2012, -1 none
     QTest::addColumn<Field>("field");
@@ -274,6 +278,7 @@ void TestFormJigyousyoLogic::gradesAskedForThePeriodsOfTheClaims_data()
         row("sheets from March 2012, grade only", y2015, {201203, 201505}, -1, 3, Field::TiikiKubun, before2012);
         row("sheets from April 2012, grade only", y2015, {201204, 201505}, -1, 3, Field::None, QString());
         row("sheets from 2011, both", y2015, {201103, 201505}, 4, 0, Field::None, QString());
+        row("a deleted recipient's sheet from 2011, grade only", y2015, {-201103, 201505}, -1, 3, Field::None, QString());
     }
 }
 
@@ -289,14 +294,17 @@ void TestFormJigyousyoLogic::gradesAskedForThePeriodsOfTheClaims()
     const FixedClock clock(QDateTime(today, QTime(9, 0)));
     m_db->exec(u"INSERT INTO M_JIGYOUSYO (JIGYOUSYO_ID, JIGYOUSYO_CODE, JIGYOUSYO_NAME, TAJIGYOUSYO) "
                "VALUES (8, '1370000008', 'よその居宅', 0)"_s);
+    m_db->exec(u"INSERT INTO M_RIYOUSYA (RIYOUSYA_ID, RIYOUSYA_NAME1, RIYOUSYA_NAME2) VALUES (1, '青木', '一子')"_s);
     m_db->exec(u"INSERT INTO R_KYUFU_MONTH (KYUFU_MONTH, RIYOUSYA_ID, KEIKAKU_JIGYOUSYO_ID) VALUES (200903, 1, 8)"_s);
     JigyousyoLogic l(layout, m_db->dm(), *m_dm2, m_prompter, clock);
     if (!sheets.isEmpty()) {
         m_db->exec(u"INSERT INTO M_JIGYOUSYO (JIGYOUSYO_ID, JIGYOUSYO_CODE, JIGYOUSYO_NAME, TAJIGYOUSYO) "
                    "VALUES (7, '1370000001', 'ケアプランセンター若葉', 0)"_s);
+        // recipient 2 is not in M_RIYOUSYA: deleted, its sheets kept
         for (int month : std::as_const(sheets))
-            m_db->exec(u"INSERT INTO R_KYUFU_MONTH (KYUFU_MONTH, RIYOUSYA_ID, KEIKAKU_JIGYOUSYO_ID) VALUES (%1, 1, 7)"_s
-                           .arg(month));
+            m_db->exec(u"INSERT INTO R_KYUFU_MONTH (KYUFU_MONTH, RIYOUSYA_ID, KEIKAKU_JIGYOUSYO_ID) VALUES (%1, %2, 7)"_s
+                           .arg(std::abs(month))
+                           .arg(month < 0 ? 2 : 1));
         l.LoadJigyousyo(7);
     } else {
         l.LoadJigyousyo(-1);

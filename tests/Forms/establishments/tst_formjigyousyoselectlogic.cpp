@@ -69,6 +69,7 @@ private slots:
     void chosenRowsAreWrittenInCodeOrderAndCommitted();
     void officeIdOfAnItem_data();
     void officeIdOfAnItem();
+    void deletedRecipientsSheetsOfferNothing();
 };
 
 void TestJigyousyoSelectLogic::planningOfficesOfTheMonth()
@@ -146,6 +147,21 @@ void TestJigyousyoSelectLogic::officeIdOfAnItem()
 {
     QFETCH(QString, item);
     QTEST(KeikakuJigyousyoIdOf(item), "id");
+}
+
+// The recipient list's 削除 keeps the recipient's sheets; neither their planning office nor their
+// establishments are offered for the benefit-record list.
+void TestJigyousyoSelectLogic::deletedRecipientsSheetsOfferNothing()
+{
+    Fixture f;
+    f.sheet(1, 1, 1, 0, {2});
+    f.sheet(2, 3, 1, 0, {2, 4});
+    exec(f.db, u"DELETE FROM M_RIYOUSYA WHERE RIYOUSYA_ID = 2"_s);
+    QCOMPARE(f.logic.keikakuJigyousyoItems(Month), (QStringList{u"-1\t全ての計画作成事業所"_s, u"1\tさくらケアプラン"_s}));
+    f.logic.fillJigyousyoList(Month, -1);
+    QCOMPARE(f.codes(), QStringList{u"1370000020"_s});
+    f.logic.fillJigyousyoList(Month, 3);
+    QCOMPARE(f.codes(), QStringList());
 }
 
 QTEST_MAIN(TestJigyousyoSelectLogic)

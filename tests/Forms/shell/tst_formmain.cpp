@@ -389,16 +389,25 @@ void TestMainWindow::claimButtonsCheckTheLatestMonth_data()
 {
     QTest::addColumn<QStringList>("setup");
     QTest::addColumn<QString>("message");
+    const QString recipient = u"INSERT INTO M_RIYOUSYA (RIYOUSYA_ID, RIYOUSYA_NAME1, RIYOUSYA_NAME2) VALUES (1, '青木', '一子')"_s;
     QTest::newRow("no month") << QStringList() << u"給付請求データが見つかりませんでした。\n\r給付管理でデータを作成してください。"_s;
     QTest::newRow("month without sheets to claim")
-        << QStringList{u"INSERT INTO KYUFU_MAXMONTH (KYUFU_MONTH) VALUES (200903)"_s,
+        << QStringList{recipient, u"INSERT INTO KYUFU_MAXMONTH (KYUFU_MONTH) VALUES (200903)"_s,
                        u"INSERT INTO KYUFU_MAXMONTH (KYUFU_MONTH) VALUES (200904)"_s,
                        u"INSERT INTO R_KYUFU_MONTH (KYUFU_MONTH, RIYOUSYA_ID, SAKUSEI, NON_SERVICE_NO) VALUES (200904, 1, 0, NULL)"_s,
                        u"INSERT INTO R_KYUFU_MONTH (KYUFU_MONTH, RIYOUSYA_ID, SAKUSEI, NON_SERVICE_NO) VALUES (200903, 1, 1, 0)"_s}
         << u"2009年4月分の給付請求データは見つかりませんでした。"_s;
     QTest::newRow("month to claim")
-        << QStringList{u"INSERT INTO KYUFU_MAXMONTH (KYUFU_MONTH) VALUES (201504)"_s,
+        << QStringList{recipient, u"INSERT INTO KYUFU_MAXMONTH (KYUFU_MONTH) VALUES (201504)"_s,
                        u"INSERT INTO R_KYUFU_MONTH (KYUFU_MONTH, RIYOUSYA_ID, SAKUSEI, NON_SERVICE_NO) VALUES (201504, 1, 1, 0)"_s}
+        << QString();
+    // a recipient deleted from the recipient list keeps its sheets, which nothing claims
+    QTest::newRow("month to claim before one of a deleted recipient's sheets")
+        << QStringList{recipient, u"INSERT INTO KYUFU_MAXMONTH (KYUFU_MONTH) VALUES (201504)"_s,
+                       u"INSERT INTO KYUFU_MAXMONTH (KYUFU_MONTH) VALUES (201505)"_s,
+                       u"INSERT INTO R_KYUFU_MONTH (KYUFU_MONTH, RIYOUSYA_ID, SAKUSEI, NON_SERVICE_NO) VALUES (201504, 1, 1, 0)"_s,
+                       u"INSERT INTO R_KYUFU_MONTH (KYUFU_MONTH, RIYOUSYA_ID, SAKUSEI, NON_SERVICE_NO) VALUES (201504, 2, 1, 0)"_s,
+                       u"INSERT INTO R_KYUFU_MONTH (KYUFU_MONTH, RIYOUSYA_ID, SAKUSEI, NON_SERVICE_NO) VALUES (201505, 2, 1, 2)"_s}
         << QString();
 }
 

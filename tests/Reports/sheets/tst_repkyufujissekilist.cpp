@@ -101,6 +101,8 @@ private slots:
     void samplePdfs();
     void dataShapes_data();
     void dataShapes();
+    void deletedRecipientIsNotListed_data();
+    void deletedRecipientIsNotListed();
 };
 
 void TestRepKyufuJisseKiList::headerAndRecipientRow()
@@ -447,6 +449,36 @@ void TestRepKyufuJisseKiList::dataShapes()
         if (HavePdfToPng())
             QVERIFY(PdfToPng(pdf, 60));
     }
+}
+
+// The recipient list's 削除 keeps the recipient's sheets; the benefit-record list no longer
+// prints them, for every planning office or for the one chosen.
+void TestRepKyufuJisseKiList::deletedRecipientIsNotListed_data()
+{
+    QTest::addColumn<int>("keikaku");
+    QTest::newRow("every planning office") << -1;
+    QTest::newRow("the planning office chosen") << Own;
+}
+
+void TestRepKyufuJisseKiList::deletedRecipientIsNotListed()
+{
+    QFETCH(int, keikaku);
+    Fixture f;
+    recipient(f.db, 1, u"ア"_s, {Houmon});
+    recipient(f.db, 2, u"イ"_s, {Houmon, Tsuusyo});
+    recipient(f.db, 3, u"ウ"_s, {Houmon});
+    exec(f.db, u"DELETE FROM M_RIYOUSYA WHERE RIYOUSYA_ID = 2"_s);
+    choose(f.db, {Houmon, Tsuusyo});
+    const auto pages = f.run(keikaku);
+    // the establishment the deleted recipient alone used keeps its page, with no row
+    QCOMPARE(pages.size(), 2);
+    QCOMPARE(pages[0].text(u"itmServiceJigyousyoCode"_s), u"1370000002"_s);
+    QCOMPARE(pages[0].texts(u"itmName"_s).mid(0, 3), (QStringList{u"ア\n氏1　名"_s, u"ウ\n氏3　名"_s, QString()}));
+    QCOMPARE(numbers(pages[0]).mid(0, 3), (QStringList{u"1"_s, u"2"_s, QString()}));
+    QCOMPARE(pages[0].texts(u"itmTaniSu"_s).count(u"1,200"_s), 2);
+    QCOMPARE(pages[1].text(u"itmServiceJigyousyoCode"_s), u"1370000004"_s);
+    QCOMPARE(numbers(pages[1]), QStringList(7, QString()));
+    QVERIFY(f.prompter.log.isEmpty());
 }
 
 QTEST_MAIN(TestRepKyufuJisseKiList)

@@ -79,6 +79,8 @@ private slots:
     void openPreviewKeepsItsRowsWhenTheTablesChange();
     void dataShapes_data();
     void dataShapes();
+    void deletedRecipientIsNotListed_data();
+    void deletedRecipientIsNotListed();
 };
 
 void TestRepKyufuKanriList::headerAndOneRecipientsBlock()
@@ -368,6 +370,48 @@ void TestRepKyufuKanriList::dataShapes()
         if (HavePdfToPng())
             QVERIFY(PdfToPng(pdf, 60));
     }
+}
+
+// The recipient list's 削除 keeps the recipient's sheets; the check list no longer prints them,
+// neither as a row without a name nor in the office's group.
+void TestRepKyufuKanriList::deletedRecipientIsNotListed_data()
+{
+    QTest::addColumn<QList<int>>("deleted");
+    QTest::addColumn<int>("byJigyousyo");
+    QTest::addColumn<QStringList>("printed"); // 被保険者番号 in the order they print
+    const QString first = u"0000000001"_s, third = u"0000000003"_s;
+    QTest::newRow("between two, by reading") << QList<int>{2} << 0 << QStringList{first, third};
+    QTest::newRow("between two, by office") << QList<int>{2} << 1 << QStringList{first, third};
+    QTest::newRow("the month's only sheets") << QList<int>{1, 2, 3} << 0 << QStringList();
+}
+
+void TestRepKyufuKanriList::deletedRecipientIsNotListed()
+{
+    QFETCH(QList<int>, deleted);
+    QFETCH(int, byJigyousyo);
+    QFETCH(QStringList, printed);
+    Fixture f;
+    recipient(f.db, 1, u"ア"_s, 1);
+    recipient(f.db, 2, u"イ"_s, 2);
+    recipient(f.db, 3, u"ウ"_s, 1);
+    for (int id : deleted)
+        exec(f.db, u"DELETE FROM M_RIYOUSYA WHERE RIYOUSYA_ID = :P1"_s, {id});
+    f.db.tr().commit();
+    const auto pages = f.run(byJigyousyo);
+    QCOMPARE(pages.size(), printed.isEmpty() ? 0 : 1);
+    QCOMPARE(f.prompter.texts(), printed.isEmpty() ? QStringList{u"印刷対象データがありません．"_s} : QStringList());
+    QStringList numbers, names;
+    for (const LR::PageModel &p : pages) {
+        numbers += p.texts(u"itmHiHokensyaNo"_s);
+        names += p.texts(u"itmName"_s);
+    }
+    numbers.removeAll(QString());
+    names.removeAll(QString());
+    QCOMPARE(numbers, printed);
+    QStringList named;
+    for (const QString &no : std::as_const(printed))
+        named << u"氏%1　名"_s.arg(no.toInt());
+    QCOMPARE(names, named);
 }
 
 QTEST_MAIN(TestRepKyufuKanriList)

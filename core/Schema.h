@@ -99,6 +99,24 @@ DatabaseFileState CreateServerDatabase(TDatabase &db, TTransaction &tr, const QS
 // start that made it was cut off before it was whole. Reads on Tr; errors reach the caller.
 bool ServerDatabaseBeingMade(TDatabase &db, TTransaction &tr);
 
+// What became of a database on a server that carried the mark of CreateServerDatabase when a
+// start went to drop it, to make it anew.
+enum class HalfMadeDrop {
+    Dropped,   // still marked, no other connection, nothing in it but postal codes: gone
+    Finished,  // the mark is gone: the start that made it finished it; kept, and still attached
+    InUse,     // another connection has it open (the start making it may be at work still): kept
+    HoldsData, // rows besides the postal codes: an office's data, kept
+};
+
+// Drops the database Db is attached to only if it is still a half-made one of a first start at
+// the moment of the drop: marked, with rows in no table but the postal codes, and with no other
+// connection to it. Only the connection that made the database removes its mark, and a drop is
+// refused while any other connection is open: with none open when the mark is read, nothing can
+// finish the database between that read and the drop on the same connection. Reads on Tr (left
+// committed); a failed read reaches the caller. Refusal hears the server's words when the server
+// refused the drop itself. Anything but Dropped leaves the connection attached.
+HalfMadeDrop DropHalfMadeServerDatabase(TDatabase &db, TTransaction &tr, QString *refusal = nullptr);
+
 struct StartDatabase
 {
     DatabaseFileState state = DatabaseFileState::Existed;

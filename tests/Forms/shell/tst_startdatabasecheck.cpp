@@ -8,6 +8,7 @@
 #include "RecordingWait.h"
 #include "RemoteRestoreJournal.h"
 #include "RemoteRestoreLock.h"
+#include "Schema.h"
 #include "ScriptedFolderChooser.h"
 #include "ScriptedPrompter.h"
 #include "ServerBound.h"
@@ -33,6 +34,7 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -102,6 +104,28 @@ qint64 sizeOf(const QString &path)
 {
     struct stat st;
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? qint64(st.st_size) : -1;
+}
+
+// A scripted prompter that lets another terminal act while the clerk reads the question.
+class HoldingPrompter : public ScriptedPrompter
+{
+public:
+    std::function<void()> atQuestion;
+    int ShowYesNoMessage(const QString &text, int flags = 0) override
+    {
+        if (atQuestion)
+            std::exchange(atQuestion, nullptr)();
+        return ScriptedPrompter::ShowYesNoMessage(text, flags);
+    }
+};
+
+// Runs Sql on Dm's connection and commits.
+void execOn(TDM1 &dm, const QString &sql)
+{
+    TQuery q(&dm.DB_MORVINT, &dm.IBTransaction1);
+    q.SQL << sql;
+    q.execSQL();
+    dm.IBTransaction1.commit();
 }
 
 const QString kUnchanged = u"前回のデータの復元は途中で中断されたため、データベースは復元前のままです。"_s;
@@ -282,6 +306,10 @@ private slots:
     void databaseTheServerStillWritesOverNamesTheKeptCopy();
     void clearUpOnAServerThatStopsAfterTheAttachEndsAtTheTimeout_data();
     void clearUpOnAServerThatStopsAfterTheAttachEndsAtTheTimeout();
+    void remakeAnswerDropsOnlyAHalfMadeDatabase_data();
+    void remakeAnswerDropsOnlyAHalfMadeDatabase();
+    void cutFirstStartSaysWhatItLeftOnTheServer_data();
+    void cutFirstStartSaysWhatItLeftOnTheServer();
 
 private:
     QTemporaryDir m_home;
@@ -1370,6 +1398,190 @@ void TestStartDatabaseCheck::clearUpOnAServerThatStopsAfterTheAttachEndsAtTheTim
     if (left == u"mark"_s) {
         QCOMPARE(proxy.stalled(), 1);
         QVERIFY(QFileInfo::exists(markFile));
+    }
+}
+
+void TestStartDatabaseCheck::remakeAnswerDropsOnlyAHalfMadeDatabase_data()
+{
+    QTest::addColumn<QString>("meanwhile"); // what the terminal that makes the database does while the question is open
+    QTest::newRow("it finishes, stores an insurer and ends") << u"finished"_s;
+    QTest::newRow("it is still making it") << u"making"_s;
+    QTest::newRow("it stores an insurer and ends, the mark left") << u"stored"_s;
+    QTest::newRow("it was cut off before the question") << u"cut"_s;
+}
+
+// Terminal A's first start on the server is making the database (the base schema and a postal code
+// are in, its mark is on); terminal B's start finds the mark and asks whether to make it anew, and
+// the clerk answers Yes while A goes on. The database goes only if it is still half made and
+// nobody has it open at the drop: one that A finished is used as it is, one that A still has open
+// or that holds an office's data stays and the start says why; one that a cut start left is made
+// anew.
+void TestStartDatabaseCheck::remakeAnswerDropsOnlyAHalfMadeDatabase()
+{
+    if (!m_server)
+        QSKIP("MORVINT_TEST_SERVER is not set: no Firebird server to run");
+    QFETCH(QString, meanwhile);
+    TestDatabase t(TestDatabase::Base);
+    t.reachThrough(m_server->server());
+    const ConnectionSettings s = t.dm().settings();
+    std::unique_ptr<TDM1> a = t.connect();
+    execOn(*a, u"INSERT INTO M_POST (POST_CD, ADDRESS) VALUES ('100-0001', '東京都千代田区千代田')"_s);
+    execOn(*a, u"CREATE GENERATOR MORVINT_FIRST_START_UNDER_WAY"_s);
+    if (meanwhile == u"cut"_s)
+        a.reset();
+    const QString insurer = u"INSERT INTO M_HOKENSYA (HOKENSYA_ID, HOKENSYA_NO, HOKENSYA_NAME) VALUES (1, '131016', '千代田区')"_s;
+
+    HoldingPrompter prompter;
+    prompter.answers = {Prompter::IDYES};
+    prompter.atQuestion = [&] {
+        if (meanwhile == u"finished"_s)
+            execOn(*a, u"DROP GENERATOR MORVINT_FIRST_START_UNDER_WAY"_s);
+        if (meanwhile == u"finished"_s || meanwhile == u"stored"_s) {
+            execOn(*a, insurer);
+            a.reset();
+        }
+    };
+    TarnwellBackupService library;
+    QStringList warnings;
+    StartDatabaseCheck check(t.dm(), prompter, library);
+    check.showWarning = [&](const QString &text) { warnings << text; };
+    bool usable = false;
+    QString failure;
+    try {
+        usable = check.openAndCheck([&] { t.db().open(); });
+    } catch (const FbError &e) {
+        failure = e.message();
+    }
+    QVERIFY(!prompter.atQuestion);
+    QCOMPARE(prompter.log.size(), 1);
+    QCOMPARE(prompter.log[0].kind, u"yesno"_s);
+    QVERIFY2(prompter.log[0].text.startsWith(u"データベースサーバー %1 のデータベース %2 は、前回の起動で作成を始めたまま途中で止まったもので"_s.arg(s.Host, s.Path)),
+             qPrintable(prompter.log[0].text));
+    QVERIFY(QFileInfo::exists(t.path()));
+    if (meanwhile == u"finished"_s) {
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QVERIFY(usable);
+        QCOMPARE(warnings, QStringList{u"データベースサーバー %1 のデータベース %2 は、お尋ねしている間にほかの端末で作成が最後まで終わりました。"
+                                       "削除せずに、このデータベースを使います。"_s.arg(s.Host, s.Path)});
+        QVERIFY(t.db().connected());
+    } else if (meanwhile == u"cut"_s) {
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QVERIFY(usable);
+        // made anew, here without postal data
+        QCOMPARE(warnings, QStringList{u"郵便番号データが見つからないため、郵便番号から住所を入力できません。"_s});
+        QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM M_POST"_s), 0);
+    } else {
+        QVERIFY(!usable);
+        QVERIFY(warnings.isEmpty());
+        QVERIFY(!t.db().connected());
+        const QString kept = meanwhile == u"making"_s
+                                 ? u"データベース %1 は、ほかの端末が接続しているため、削除も作り直しもしていません"_s
+                                 : u"データベース %1 は作成が途中で止まったものとして記録されていますが、事務所のデータが入っているため、"
+                                   "削除も作り直しもしていません。"_s;
+        QVERIFY2(failure.startsWith(kept.arg(s.databaseName())), qPrintable(failure));
+    }
+    // what A made and stored is there as A left it
+    if (a) {
+        QVERIFY(a->DB_MORVINT.connected());
+        QVERIFY(ServerDatabaseBeingMade(a->DB_MORVINT, a->IBTransaction1));
+        a->IBTransaction1.commit();
+    }
+    QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM M_HOKENSYA"_s), meanwhile == u"finished"_s || meanwhile == u"stored"_s ? 1 : 0);
+    QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM M_POST"_s), meanwhile == u"cut"_s ? 0 : 1);
+    QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = 'MORVINT_FIRST_START_UNDER_WAY'"_s),
+             meanwhile == u"making"_s || meanwhile == u"stored"_s ? 1 : 0);
+    t.db().close();
+}
+
+void TestStartDatabaseCheck::cutFirstStartSaysWhatItLeftOnTheServer_data()
+{
+    QTest::addColumn<bool>("stopped"); // the server stops while the postal codes load; else the server's folder is missing
+    QTest::newRow("the server stopped while the postal codes load") << true;
+    QTest::newRow("no folder on the server: nothing made") << false;
+}
+
+// A first start on a server that makes the database there and fails: when the server stopped
+// while the postal codes loaded, the start gives up at the connect timeout and says that the
+// half-made database stays on the server and that the next start looks at it, and it is there
+// with its mark; when the server made nothing, it says nothing of the sort.
+void TestStartDatabaseCheck::cutFirstStartSaysWhatItLeftOnTheServer()
+{
+    if (!m_server)
+        QSKIP("MORVINT_TEST_SERVER is not set: no Firebird server to run");
+    QFETCH(bool, stopped);
+    TestDatabase t(TestDatabase::Base);
+    t.reachThrough(m_server->server());
+    ConnectionSettings s = t.dm().settings();
+    if (stopped)
+        QVERIFY(QFile::remove(t.path()));
+    else
+        s.Path = t.dir() + u"/missing/MORVINT.FDB"_s;
+    t.dm().applySettings(s);
+    t.db().ConnectTimeout = kAnsweringServerTimeout;
+    const QString postal = t.dir() + u"/postal-codes.tsv"_s;
+    {
+        QFile f(postal);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(u"1000001\t東京都千代田区千代田\n1600022\t東京都新宿区新宿\n2310023\t神奈川県横浜市中区山下町\n"_s.toUtf8());
+    }
+
+    // a start that waited for the stopped server would wait for ever: it runs again long after the
+    // connect timeout, and whether it had to tells
+    std::atomic<bool> over{false};
+    std::atomic<bool> rescued{false};
+    std::thread rescue([&] {
+        QDeadlineTimer deadline(kAnsweringServerTimeout * 12000);
+        while (!over && !deadline.hasExpired())
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        rescued = !over;
+        m_server->resume();
+    });
+    const auto finish = qScopeGuard([&] {
+        over = true;
+        rescue.join();
+    });
+    ScriptedPrompter prompter;
+    prompter.answers = {Prompter::IDYES};
+    TarnwellBackupService library;
+    StartDatabaseCheck check(t.dm(), prompter, library);
+    check.postalFile = postal;
+    bool paused = false;
+    // the first code is in; the server stops before the second
+    check.progress = [&](const QString &text, int percent) {
+        if (stopped && !paused && text == FirstStartPostalText && percent >= 50) {
+            m_server->pause();
+            paused = true;
+        }
+    };
+    QString failure;
+    {
+        const TDatabase::BoundedCalls startCalls(t.db());
+        try {
+            check.openAndCheck([&] { t.db().open(); });
+            QFAIL("the database was made");
+        } catch (const FbError &e) {
+            failure = e.message();
+        }
+    }
+    over = true;
+    QVERIFY2(!rescued, "the start waited until the stopped server ran again");
+    m_server->resume();
+    QCOMPARE(paused, stopped);
+    QCOMPARE(prompter.log.size(), 1);
+    QCOMPARE(prompter.log[0].text, NewServerDatabaseQuestion(s.Host, s.Path));
+    const QString notMade = u"データベース %1 をサーバーに作成できませんでした。"_s.arg(s.databaseName());
+    const QString left = u"\n作成の途中のデータベースがサーバーに残っています。次回の起動時に確かめます。\n"_s;
+    QVERIFY(!t.db().connected());
+    if (stopped) {
+        QVERIFY2(failure.startsWith(notMade + left + u"データベースサーバー %1 が応答しなくなりました"_s.arg(s.Host)), qPrintable(failure));
+        // there, with its mark, for the next start
+        std::unique_ptr<TDM1> look = t.connect();
+        QVERIFY(ServerDatabaseBeingMade(look->DB_MORVINT, look->IBTransaction1));
+        look->IBTransaction1.commit();
+    } else {
+        QVERIFY2(failure.startsWith(notMade + u'\n'), qPrintable(failure));
+        QVERIFY2(!failure.contains(left), qPrintable(failure));
+        QVERIFY(!QFileInfo::exists(s.Path));
     }
 }
 

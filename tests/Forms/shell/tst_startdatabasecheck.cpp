@@ -1420,6 +1420,7 @@ void TestStartDatabaseCheck::remakeAnswerDropsOnlyAHalfMadeDatabase()
 {
     if (!m_server)
         QSKIP("MORVINT_TEST_SERVER is not set: no Firebird server to run");
+    RemoteRestoreJournal::clear(); // a journal an earlier case kept is no part of this start
     QFETCH(QString, meanwhile);
     TestDatabase t(TestDatabase::Base);
     t.reachThrough(m_server->server());
@@ -1508,6 +1509,7 @@ void TestStartDatabaseCheck::cutFirstStartSaysWhatItLeftOnTheServer()
 {
     if (!m_server)
         QSKIP("MORVINT_TEST_SERVER is not set: no Firebird server to run");
+    RemoteRestoreJournal::clear(); // a journal an earlier case kept is no part of this start
     QFETCH(bool, stopped);
     TestDatabase t(TestDatabase::Base);
     t.reachThrough(m_server->server());

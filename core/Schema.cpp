@@ -386,21 +386,20 @@ DatabaseFileState CreateServerDatabase(TDatabase &db, TTransaction &tr, const QS
 
 bool ServerDatabaseBeingMade(TDatabase &db, TTransaction &tr)
 {
+    // The mark, or not one table yet: the create and the mark are two calls, and a start cut
+    // between them leaves a database that is nobody's.
     TQuery q(&db, &tr);
-    q.SQL << QStringLiteral("SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = :NAME");
+    q.SQL << QStringLiteral("SELECT (SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = :NAME),")
+          << QStringLiteral("(SELECT COUNT(*) FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0)")
+          << QStringLiteral("FROM RDB$DATABASE");
     q.paramByName(QStringLiteral("NAME")).setAsString(kBeingMadeMark);
     q.open();
-    const bool made = !q.eof() && q.field(0).asInteger() > 0;
+    const bool made = !q.eof() && (q.field(0).asInteger() > 0 || q.field(1).asInteger() == 0);
     q.close();
     return made;
 }
 
-namespace {
-
-// Whether any table of the database but the postal codes and the data version holds a row: what a
-// first start loads is only those. A table whose name is not a plain identifier was made by
-// something else, and counts as holding data.
-bool holdsOfficeData(TDatabase &db, TTransaction &tr)
+bool ServerDatabaseHoldsOfficeData(TDatabase &db, TTransaction &tr)
 {
     QStringList tables;
     {
@@ -433,8 +432,6 @@ bool holdsOfficeData(TDatabase &db, TTransaction &tr)
     return false;
 }
 
-} // namespace
-
 HalfMadeDrop DropHalfMadeServerDatabase(TDatabase &db, TTransaction &tr, QString *refusal)
 {
     tr.rollbackQuietly();
@@ -443,7 +440,7 @@ HalfMadeDrop DropHalfMadeServerDatabase(TDatabase &db, TTransaction &tr, QString
     bool data = false;
     qint64 others = 0;
     if (marked) {
-        data = holdsOfficeData(db, tr);
+        data = ServerDatabaseHoldsOfficeData(db, tr);
         TQuery q(&db, &tr);
         q.SQL << QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS")
               << QStringLiteral("WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$SYSTEM_FLAG = 0");

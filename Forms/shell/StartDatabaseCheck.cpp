@@ -213,6 +213,22 @@ bool StartDatabaseCheck::makeOnServer(const QString &missing, bool ask)
 bool StartDatabaseCheck::remakeOnServer()
 {
     const ConnectionSettings s = m_dm.settings();
+    const QString holdsData =
+        u"データベース %1 は作成が途中で止まったものとして記録されていますが、事務所のデータが入っているため、削除も作り直しもしていません。\n"
+        "サーバーの管理者に相談してください。"_s.arg(s.databaseName());
+    // The question says that it holds none of the office's data: it is asked only when that is so.
+    bool data = false;
+    try {
+        data = ServerDatabaseHoldsOfficeData(m_dm.DB_MORVINT, m_dm.IBTransaction1);
+        m_dm.IBTransaction1.commit();
+    } catch (const std::exception &e) {
+        closeQuietly(m_dm);
+        throw FbError(errorText(e));
+    }
+    if (data) {
+        closeQuietly(m_dm);
+        throw FbError(holdsData);
+    }
     const QString question =
         u"データベースサーバー %1 のデータベース %2 は、前回の起動で作成を始めたまま途中で止まったもので、使えない状態です"
         "（事務所のデータは入っていません）。\n削除して、新しい空のデータベースを作り直しますか？"_s.arg(s.Host, s.Path);
@@ -245,8 +261,7 @@ bool StartDatabaseCheck::remakeOnServer()
                       + (refusal.isEmpty() ? QString() : u"\n"_s + refusal.trimmed()));
     case HalfMadeDrop::HoldsData:
         closeQuietly(m_dm);
-        throw FbError(u"データベース %1 は作成が途中で止まったものとして記録されていますが、事務所のデータが入っているため、削除も作り直しもしていません。\n"
-                      "サーバーの管理者に相談してください。"_s.arg(s.databaseName()));
+        throw FbError(holdsData);
     }
     return false;
 }

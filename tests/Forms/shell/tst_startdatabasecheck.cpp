@@ -1403,41 +1403,67 @@ void TestStartDatabaseCheck::clearUpOnAServerThatStopsAfterTheAttachEndsAtTheTim
 
 void TestStartDatabaseCheck::remakeAnswerDropsOnlyAHalfMadeDatabase_data()
 {
-    QTest::addColumn<QString>("meanwhile"); // what the terminal that makes the database does while the question is open
-    QTest::newRow("it finishes, stores an insurer and ends") << u"finished"_s;
-    QTest::newRow("it is still making it") << u"making"_s;
-    QTest::newRow("it stores an insurer and ends, the mark left") << u"stored"_s;
-    QTest::newRow("it was cut off before the question") << u"cut"_s;
+    // What terminal A's first start left on the server when B's start looked: "making" (the base
+    // schema, a postal code and the mark in, A still at work), "cut" (the same, A gone), "cut with
+    // an insurer" (an insurer stored in it by another way in, A gone), "empty" (A gone between the
+    // create and the mark)
+    QTest::addColumn<QString>("left");
+    // What A does while B's question is open: "" nothing, "finish" (removes the mark, stores an
+    // insurer and ends), "store" (stores an insurer and ends, the mark left)
+    QTest::addColumn<QString>("meanwhile");
+    // B's start: "used" (the database as A left it), "in use" or "holds data" (kept, and said),
+    // "made anew"
+    QTest::addColumn<QString>("outcome");
+    QTest::newRow("A finishes, stores an insurer and ends") << u"making"_s << u"finish"_s << u"used"_s;
+    QTest::newRow("A is still making it") << u"making"_s << QString() << u"in use"_s;
+    QTest::newRow("A stores an insurer and ends, the mark left") << u"making"_s << u"store"_s << u"holds data"_s;
+    QTest::newRow("an insurer in it before the start: not asked") << u"cut with an insurer"_s << QString() << u"holds data"_s;
+    QTest::newRow("A was cut off before the question") << u"cut"_s << QString() << u"made anew"_s;
+    QTest::newRow("A was cut off between the create and the mark") << u"empty"_s << QString() << u"made anew"_s;
 }
 
-// Terminal A's first start on the server is making the database (the base schema and a postal code
-// are in, its mark is on); terminal B's start finds the mark and asks whether to make it anew, and
-// the clerk answers Yes while A goes on. The database goes only if it is still half made and
-// nobody has it open at the drop: one that A finished is used as it is, one that A still has open
-// or that holds an office's data stays and the start says why; one that a cut start left is made
-// anew.
+// Terminal A's first start on the server makes the database; terminal B's start finds it half made
+// and asks whether to make it anew, and the clerk answers Yes while A goes on. The database goes
+// only if it is still half made when it is dropped, holds nothing of an office's and nobody else
+// has it open: one that A finished is used as it is, one that A still has open or that holds an
+// office's data stays and the start says why; one that a cut start left is made anew.
 void TestStartDatabaseCheck::remakeAnswerDropsOnlyAHalfMadeDatabase()
 {
     if (!m_server)
         QSKIP("MORVINT_TEST_SERVER is not set: no Firebird server to run");
     RemoteRestoreJournal::clear(); // a journal an earlier case kept is no part of this start
+    QFETCH(QString, left);
     QFETCH(QString, meanwhile);
+    QFETCH(QString, outcome);
     TestDatabase t(TestDatabase::Base);
     t.reachThrough(m_server->server());
     const ConnectionSettings s = t.dm().settings();
-    std::unique_ptr<TDM1> a = t.connect();
-    execOn(*a, u"INSERT INTO M_POST (POST_CD, ADDRESS) VALUES ('100-0001', '東京都千代田区千代田')"_s);
-    execOn(*a, u"CREATE GENERATOR MORVINT_FIRST_START_UNDER_WAY"_s);
-    if (meanwhile == u"cut"_s)
-        a.reset();
     const QString insurer = u"INSERT INTO M_HOKENSYA (HOKENSYA_ID, HOKENSYA_NO, HOKENSYA_NAME) VALUES (1, '131016', '千代田区')"_s;
+    std::unique_ptr<TDM1> a;
+    if (left == u"empty"_s) {
+        QVERIFY(QFile::remove(t.path()));
+        TDatabase made;
+        made.DatabaseName = s.databaseName();
+        made.UserName = s.User;
+        made.Password = s.Password;
+        made.createDatabase();
+        made.close();
+    } else {
+        a = t.connect();
+        execOn(*a, u"INSERT INTO M_POST (POST_CD, ADDRESS) VALUES ('100-0001', '東京都千代田区千代田')"_s);
+        execOn(*a, u"CREATE GENERATOR MORVINT_FIRST_START_UNDER_WAY"_s);
+        if (left == u"cut with an insurer"_s)
+            execOn(*a, insurer);
+        if (left != u"making"_s)
+            a.reset();
+    }
 
     HoldingPrompter prompter;
     prompter.answers = {Prompter::IDYES};
     prompter.atQuestion = [&] {
-        if (meanwhile == u"finished"_s)
+        if (meanwhile == u"finish"_s)
             execOn(*a, u"DROP GENERATOR MORVINT_FIRST_START_UNDER_WAY"_s);
-        if (meanwhile == u"finished"_s || meanwhile == u"stored"_s) {
+        if (!meanwhile.isEmpty()) {
             execOn(*a, insurer);
             a.reset();
         }
@@ -1453,29 +1479,32 @@ void TestStartDatabaseCheck::remakeAnswerDropsOnlyAHalfMadeDatabase()
     } catch (const FbError &e) {
         failure = e.message();
     }
-    QVERIFY(!prompter.atQuestion);
-    QCOMPARE(prompter.log.size(), 1);
-    QCOMPARE(prompter.log[0].kind, u"yesno"_s);
-    QVERIFY2(prompter.log[0].text.startsWith(u"データベースサーバー %1 のデータベース %2 は、前回の起動で作成を始めたまま途中で止まったもので"_s.arg(s.Host, s.Path)),
-             qPrintable(prompter.log[0].text));
+    const bool asked = left != u"cut with an insurer"_s;
+    QCOMPARE(prompter.log.size(), asked ? 1 : 0);
+    if (asked) {
+        QVERIFY(!prompter.atQuestion);
+        QCOMPARE(prompter.log[0].kind, u"yesno"_s);
+        QVERIFY2(prompter.log[0].text.startsWith(u"データベースサーバー %1 のデータベース %2 は、前回の起動で作成を始めたまま途中で止まったもので"_s.arg(s.Host, s.Path)),
+                 qPrintable(prompter.log[0].text));
+    }
     QVERIFY(QFileInfo::exists(t.path()));
-    if (meanwhile == u"finished"_s) {
+    if (outcome == u"used"_s) {
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         QVERIFY(usable);
         QCOMPARE(warnings, QStringList{u"データベースサーバー %1 のデータベース %2 は、お尋ねしている間にほかの端末で作成が最後まで終わりました。"
                                        "削除せずに、このデータベースを使います。"_s.arg(s.Host, s.Path)});
         QVERIFY(t.db().connected());
-    } else if (meanwhile == u"cut"_s) {
+    } else if (outcome == u"made anew"_s) {
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         QVERIFY(usable);
-        // made anew, here without postal data
+        // here without postal data
         QCOMPARE(warnings, QStringList{u"郵便番号データが見つからないため、郵便番号から住所を入力できません。"_s});
-        QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM M_POST"_s), 0);
+        QVERIFY(!ServerDatabaseBeingMade(t.db(), t.tr()));
     } else {
         QVERIFY(!usable);
         QVERIFY(warnings.isEmpty());
         QVERIFY(!t.db().connected());
-        const QString kept = meanwhile == u"making"_s
+        const QString kept = outcome == u"in use"_s
                                  ? u"データベース %1 は、ほかの端末が接続しているため、削除も作り直しもしていません"_s
                                  : u"データベース %1 は作成が途中で止まったものとして記録されていますが、事務所のデータが入っているため、"
                                    "削除も作り直しもしていません。"_s;
@@ -1487,10 +1516,11 @@ void TestStartDatabaseCheck::remakeAnswerDropsOnlyAHalfMadeDatabase()
         QVERIFY(ServerDatabaseBeingMade(a->DB_MORVINT, a->IBTransaction1));
         a->IBTransaction1.commit();
     }
-    QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM M_HOKENSYA"_s), meanwhile == u"finished"_s || meanwhile == u"stored"_s ? 1 : 0);
-    QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM M_POST"_s), meanwhile == u"cut"_s ? 0 : 1);
+    const bool stored = meanwhile != QString() || left == u"cut with an insurer"_s;
+    QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM M_HOKENSYA"_s), stored ? 1 : 0);
+    QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM M_POST"_s), outcome == u"made anew"_s ? 0 : 1);
     QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = 'MORVINT_FIRST_START_UNDER_WAY'"_s),
-             meanwhile == u"making"_s || meanwhile == u"stored"_s ? 1 : 0);
+             outcome == u"in use"_s || outcome == u"holds data"_s ? 1 : 0);
     t.db().close();
 }
 

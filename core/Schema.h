@@ -115,12 +115,13 @@ enum class HalfMadeDrop {
 };
 
 // Drops the database Db is attached to only if it is still a half-made one of a first start at
-// the moment of the drop: marked (ServerDatabaseBeingMade), with rows in no table but the postal codes, and with no other
-// connection to it. Only the connection that made the database removes its mark, and a drop is
-// refused while any other connection is open: with none open when the mark is read, nothing can
-// finish the database between that read and the drop on the same connection. Reads on Tr (left
-// committed); a failed read reaches the caller. Refusal hears the server's words when the server
-// refused the drop itself. Anything but Dropped leaves the connection attached.
+// the moment of the drop: marked (ServerDatabaseBeingMade), with rows in no table but the postal
+// codes, and with no other connection to it. Only the connection that made the database removes
+// its mark, and a drop is refused while any other connection is open: with none open when the mark
+// is read, nothing can finish the database between that read and the drop on the same connection.
+// Reads on Tr (left committed); a failed read reaches the caller, and so does a drop that the
+// server left unanswered. Refusal hears the server's words when the server refused the drop
+// itself. Anything but Dropped leaves the connection attached.
 HalfMadeDrop DropHalfMadeServerDatabase(TDatabase &db, TTransaction &tr, QString *refusal = nullptr);
 
 struct StartDatabase

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTextStream>
 
@@ -343,10 +344,12 @@ DatabaseFileState CreateServerDatabase(TDatabase &db, TTransaction &tr, const QS
                                        const FirstStartProgress &progress, QString *postalWarning)
 {
     DatabaseFileState state = DatabaseFileState::Created;
+    bool created = false;
     try {
         if (progress)
             progress(FirstStartCreatingText, -1);
         db.createDatabase(4096);
+        created = true;
         execCommitted(db, tr, QStringLiteral("CREATE GENERATOR ") + kBeingMadeMark);
         createBaseSchema(db, tr);
         StepReached("first-start-schema");
@@ -355,19 +358,25 @@ DatabaseFileState CreateServerDatabase(TDatabase &db, TTransaction &tr, const QS
         execCommitted(db, tr, QStringLiteral("DROP GENERATOR ") + kBeingMadeMark);
     } catch (const std::exception &e) {
         // What was made goes through the server that made it; a server that stopped answering
-        // keeps it, with its mark, for the next start.
+        // (its connection cut on this side) or went away keeps it, with its mark, for the next
+        // start, and the user hears that it is there. A create that failed left nothing to say.
         tr.rollbackQuietly();
         QString left;
-        if (db.connected()) {
-            try {
-                db.dropDatabase();
-            } catch (const std::exception &) {
-                left = QStringLiteral("\n作成の途中のデータベースがサーバーに残っています。次回の起動時に確かめます。");
+        if (created) {
+            bool dropped = false;
+            if (db.connected()) {
                 try {
-                    db.close();
-                } catch (...) {
+                    db.dropDatabase();
+                    dropped = true;
+                } catch (const std::exception &) {
+                    try {
+                        db.close();
+                    } catch (...) {
+                    }
                 }
             }
+            if (!dropped)
+                left = QStringLiteral("\n作成の途中のデータベースがサーバーに残っています。次回の起動時に確かめます。");
         }
         throw FbError(QStringLiteral("データベース %1 をサーバーに作成できませんでした。%2\n").arg(db.DatabaseName, left)
                           + errorText(e));
@@ -377,13 +386,87 @@ DatabaseFileState CreateServerDatabase(TDatabase &db, TTransaction &tr, const QS
 
 bool ServerDatabaseBeingMade(TDatabase &db, TTransaction &tr)
 {
+    // The mark, or not one table yet: the create and the mark are two calls, and a start cut
+    // between them leaves a database that is nobody's.
     TQuery q(&db, &tr);
-    q.SQL << QStringLiteral("SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = :NAME");
+    q.SQL << QStringLiteral("SELECT (SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = :NAME),")
+          << QStringLiteral("(SELECT COUNT(*) FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0)")
+          << QStringLiteral("FROM RDB$DATABASE");
     q.paramByName(QStringLiteral("NAME")).setAsString(kBeingMadeMark);
     q.open();
-    const bool made = !q.eof() && q.field(0).asInteger() > 0;
+    const bool made = !q.eof() && (q.field(0).asInteger() > 0 || q.field(1).asInteger() == 0);
     q.close();
     return made;
+}
+
+bool ServerDatabaseHoldsOfficeData(TDatabase &db, TTransaction &tr)
+{
+    QStringList tables;
+    {
+        TQuery q(&db, &tr);
+        q.SQL << QStringLiteral("SELECT RDB$RELATION_NAME FROM RDB$RELATIONS")
+              << QStringLiteral("WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$VIEW_BLR IS NULL")
+              << QStringLiteral("AND COALESCE(RDB$RELATION_TYPE, 0) = 0");
+        q.open();
+        while (!q.eof()) {
+            tables << q.field(0).asString().trimmed();
+            q.next();
+        }
+        q.close();
+    }
+    static const QRegularExpression plain(QStringLiteral("^[A-Z][A-Z0-9_$]*$"));
+    for (const QString &table : std::as_const(tables)) {
+        if (table == QLatin1String("M_POST") || table == QLatin1String("DATAVERSION"))
+            continue;
+        if (!plain.match(table).hasMatch())
+            return true;
+        // A name read from the database's own catalogue, checked above: no user's value.
+        TQuery q(&db, &tr);
+        q.SQL << QStringLiteral("SELECT FIRST 1 1 FROM ") + table;
+        q.open();
+        const bool any = !q.eof();
+        q.close();
+        if (any)
+            return true;
+    }
+    return false;
+}
+
+HalfMadeDrop DropHalfMadeServerDatabase(TDatabase &db, TTransaction &tr, QString *refusal)
+{
+    tr.rollbackQuietly();
+    // One transaction: the mark, the data and the other connections as of one moment.
+    const bool marked = ServerDatabaseBeingMade(db, tr);
+    bool data = false;
+    qint64 others = 0;
+    if (marked) {
+        data = ServerDatabaseHoldsOfficeData(db, tr);
+        TQuery q(&db, &tr);
+        q.SQL << QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS")
+              << QStringLiteral("WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$SYSTEM_FLAG = 0");
+        q.open();
+        others = q.eof() ? 0 : q.field(0).asInt64();
+        q.close();
+    }
+    tr.commit();
+    if (!marked)
+        return HalfMadeDrop::Finished;
+    if (data)
+        return HalfMadeDrop::HoldsData;
+    if (others > 0)
+        return HalfMadeDrop::InUse;
+    try {
+        db.dropDatabase();
+    } catch (const FbError &e) {
+        // Another connection came in the meantime (refused: the connection stays), or the server
+        // stopped answering (the connection is cut, and the caller hears it).
+        if (e.isServerUnreachable())
+            throw;
+        if (refusal)
+            *refusal = e.message();
+        return HalfMadeDrop::InUse;
+    }
+    return HalfMadeDrop::Dropped;
 }
 
 StartDatabase PrepareDatabaseAtStart(TDatabase &db, TTransaction &tr, bool remote, const QString &postalFile,

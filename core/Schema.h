@@ -95,9 +95,34 @@ QString NewServerDatabaseQuestion(const QString &host, const QString &path);
 DatabaseFileState CreateServerDatabase(TDatabase &db, TTransaction &tr, const QString &postalFile,
                                        const FirstStartProgress &progress = {}, QString *postalWarning = nullptr);
 
-// Whether the database Db is attached to still carries the mark of CreateServerDatabase: the first
-// start that made it was cut off before it was whole. Reads on Tr; errors reach the caller.
+// Whether the database Db is attached to still carries the mark of CreateServerDatabase (or has no
+// table at all, as one whose first start was cut before the mark leaves it): the first start that
+// made it was cut off before it was whole, or is still at work. Reads on Tr; errors reach the caller.
 bool ServerDatabaseBeingMade(TDatabase &db, TTransaction &tr);
+
+// Whether any table of the database but the postal codes and the data version holds a row: a first
+// start loads only those, and anything else is an office's data. A table whose name is not a plain
+// identifier was made by something else, and counts as holding data. Reads on Tr.
+bool ServerDatabaseHoldsOfficeData(TDatabase &db, TTransaction &tr);
+
+// What became of a database on a server that carried the mark of CreateServerDatabase when a
+// start went to drop it, to make it anew.
+enum class HalfMadeDrop {
+    Dropped,   // still marked, no other connection, nothing in it but postal codes: gone
+    Finished,  // the mark is gone: the start that made it finished it; kept, and still attached
+    InUse,     // another connection has it open (the start making it may be at work still): kept
+    HoldsData, // rows besides the postal codes: an office's data, kept
+};
+
+// Drops the database Db is attached to only if it is still a half-made one of a first start at
+// the moment of the drop: marked (ServerDatabaseBeingMade), with rows in no table but the postal
+// codes, and with no other connection to it. Only the connection that made the database removes
+// its mark, and a drop is refused while any other connection is open: with none open when the mark
+// is read, nothing can finish the database between that read and the drop on the same connection.
+// Reads on Tr (left committed); a failed read reaches the caller, and so does a drop that the
+// server left unanswered. Refusal hears the server's words when the server refused the drop
+// itself. Anything but Dropped leaves the connection attached.
+HalfMadeDrop DropHalfMadeServerDatabase(TDatabase &db, TTransaction &tr, QString *refusal = nullptr);
 
 struct StartDatabase
 {

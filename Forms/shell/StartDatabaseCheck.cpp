@@ -211,10 +211,28 @@ bool StartDatabaseCheck::makeOnServer(const QString &missing, bool ask)
 }
 
 // The database on the server still carries the mark of a first start that made it: that start was
-// cut off before the database was whole, and no start has used it since. Made anew, after a question.
+// cut off before the database was whole, or is still at work on another terminal. Made anew, after
+// a question, only if it is still a half-made one when it is dropped: the start that made it may
+// finish it while the question is open, and a clerk there may begin to use it at once.
 bool StartDatabaseCheck::remakeOnServer()
 {
     const ConnectionSettings s = m_dm.settings();
+    const QString holdsData =
+        u"データベース %1 は作成が途中で止まったものとして記録されていますが、事務所のデータが入っているため、削除も作り直しもしていません。\n"
+        "サーバーの管理者に相談してください。"_s.arg(s.databaseName());
+    // The question says that it holds none of the office's data: it is asked only when that is so.
+    bool data = false;
+    try {
+        data = ServerDatabaseHoldsOfficeData(m_dm.DB_MORVINT, m_dm.IBTransaction1);
+        m_dm.IBTransaction1.commit();
+    } catch (const std::exception &e) {
+        closeQuietly(m_dm);
+        throw FbError(errorText(e));
+    }
+    if (data) {
+        closeQuietly(m_dm);
+        throw FbError(holdsData);
+    }
     const QString question =
         HalfMadeServerDatabaseMessage(s.Host, s.Path) + u"\n削除して、新しい空のデータベースを作り直しますか？"_s;
     if (m_prompter.ShowYesNoMessage(question, Prompter::MB_DEFBUTTON2) != Prompter::IDYES) {
@@ -222,17 +240,33 @@ bool StartDatabaseCheck::remakeOnServer()
         m_prompter.ShowInfoMessage(u"データベースは使えない状態のままです。次回の起動時にもう一度お尋ねします。"_s);
         return false;
     }
-    m_dm.IBTransaction1.rollbackQuietly();
+    HalfMadeDrop found = HalfMadeDrop::InUse;
+    QString refusal;
     try {
-        m_dm.DB_MORVINT.dropDatabase();
+        found = DropHalfMadeServerDatabase(m_dm.DB_MORVINT, m_dm.IBTransaction1, &refusal);
     } catch (const std::exception &e) {
-        // Refused (another terminal has it open, perhaps making it right now): it is not used.
         closeQuietly(m_dm);
-        throw FbError(u"データベース %1 を削除できなかったため、作り直していません。"
-                      "ほかの端末で本システムを起動していないか確かめてから、起動し直してください。\n"_s.arg(s.databaseName())
-                      + errorText(e));
+        throw FbError(u"データベース %1 を削除していません。\n"_s.arg(s.databaseName()) + errorText(e));
     }
-    return makeOnServer(QString(), false);
+    switch (found) {
+    case HalfMadeDrop::Dropped:
+        return makeOnServer(QString(), false);
+    case HalfMadeDrop::Finished:
+        // As the start goes on with a whole database.
+        showWarning(u"データベースサーバー %1 のデータベース %2 は、お尋ねしている間にほかの端末で作成が最後まで終わりました。"
+                    "削除せずに、このデータベースを使います。"_s.arg(s.Host, s.Path));
+        return true;
+    case HalfMadeDrop::InUse:
+        closeQuietly(m_dm);
+        throw FbError(u"データベース %1 は、ほかの端末が接続しているため、削除も作り直しもしていません"
+                      "（ほかの端末がまだ作成している途中のことがあります）。\n"
+                      "ほかの端末で本システムの起動が終わるのを待ってから、本システムを起動し直してください。"_s.arg(s.databaseName())
+                      + (refusal.isEmpty() ? QString() : u"\n"_s + refusal.trimmed()));
+    case HalfMadeDrop::HoldsData:
+        closeQuietly(m_dm);
+        throw FbError(holdsData);
+    }
+    return false;
 }
 
 // The restore was writing over the database when it stopped: what is there is half a database.

@@ -18,7 +18,9 @@
 // is shut down (a restore it still writes over it) is said as such, with the copy kept before.
 // A server that has no file under the database's name is an office's first start there: asked
 // about, the database is made there through the server, as a first start makes it on this
-// computer; one that such a start was cut off while it made is made anew after a question.
+// computer; one that such a start was cut off while it made is made anew after a question, and
+// only if it is still half made when it is dropped: one that its start finished meanwhile is used,
+// one that another connection has open or that holds an office's data is kept.
 
 #include "Schema.h"
 

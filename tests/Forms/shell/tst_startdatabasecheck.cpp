@@ -8,6 +8,7 @@
 #include "RecordingWait.h"
 #include "RemoteRestoreJournal.h"
 #include "RemoteRestoreLock.h"
+#include "Schema.h"
 #include "ScriptedFolderChooser.h"
 #include "ScriptedPrompter.h"
 #include "ServerBound.h"
@@ -33,6 +34,7 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -102,6 +104,28 @@ qint64 sizeOf(const QString &path)
 {
     struct stat st;
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? qint64(st.st_size) : -1;
+}
+
+// A scripted prompter that lets another terminal act while the clerk reads the question.
+class HoldingPrompter : public ScriptedPrompter
+{
+public:
+    std::function<void()> atQuestion;
+    int ShowYesNoMessage(const QString &text, int flags = 0) override
+    {
+        if (atQuestion)
+            std::exchange(atQuestion, nullptr)();
+        return ScriptedPrompter::ShowYesNoMessage(text, flags);
+    }
+};
+
+// Runs Sql on Dm's connection and commits.
+void execOn(TDM1 &dm, const QString &sql)
+{
+    TQuery q(&dm.DB_MORVINT, &dm.IBTransaction1);
+    q.SQL << sql;
+    q.execSQL();
+    dm.IBTransaction1.commit();
 }
 
 const QString kUnchanged = u"前回のデータの復元は途中で中断されたため、データベースは復元前のままです。"_s;
@@ -282,6 +306,10 @@ private slots:
     void databaseTheServerStillWritesOverNamesTheKeptCopy();
     void clearUpOnAServerThatStopsAfterTheAttachEndsAtTheTimeout_data();
     void clearUpOnAServerThatStopsAfterTheAttachEndsAtTheTimeout();
+    void remakeAnswerDropsOnlyAHalfMadeDatabase_data();
+    void remakeAnswerDropsOnlyAHalfMadeDatabase();
+    void cutFirstStartSaysWhatItLeftOnTheServer_data();
+    void cutFirstStartSaysWhatItLeftOnTheServer();
 
 private:
     QTemporaryDir m_home;
@@ -1370,6 +1398,222 @@ void TestStartDatabaseCheck::clearUpOnAServerThatStopsAfterTheAttachEndsAtTheTim
     if (left == u"mark"_s) {
         QCOMPARE(proxy.stalled(), 1);
         QVERIFY(QFileInfo::exists(markFile));
+    }
+}
+
+void TestStartDatabaseCheck::remakeAnswerDropsOnlyAHalfMadeDatabase_data()
+{
+    // What terminal A's first start left on the server when B's start looked: "making" (the base
+    // schema, a postal code and the mark in, A still at work), "cut" (the same, A gone), "cut with
+    // an insurer" (an insurer stored in it by another way in, A gone), "empty" (A gone between the
+    // create and the mark)
+    QTest::addColumn<QString>("left");
+    // What A does while B's question is open: "" nothing, "finish" (removes the mark, stores an
+    // insurer and ends), "store" (stores an insurer and ends, the mark left)
+    QTest::addColumn<QString>("meanwhile");
+    // B's start: "used" (the database as A left it), "in use" or "holds data" (kept, and said),
+    // "made anew"
+    QTest::addColumn<QString>("outcome");
+    QTest::newRow("A finishes, stores an insurer and ends") << u"making"_s << u"finish"_s << u"used"_s;
+    QTest::newRow("A is still making it") << u"making"_s << QString() << u"in use"_s;
+    QTest::newRow("A stores an insurer and ends, the mark left") << u"making"_s << u"store"_s << u"holds data"_s;
+    QTest::newRow("an insurer in it before the start: not asked") << u"cut with an insurer"_s << QString() << u"holds data"_s;
+    QTest::newRow("A was cut off before the question") << u"cut"_s << QString() << u"made anew"_s;
+    QTest::newRow("A was cut off between the create and the mark") << u"empty"_s << QString() << u"made anew"_s;
+}
+
+// Terminal A's first start on the server makes the database; terminal B's start finds it half made
+// and asks whether to make it anew, and the clerk answers Yes while A goes on. The database goes
+// only if it is still half made when it is dropped, holds nothing of an office's and nobody else
+// has it open: one that A finished is used as it is, one that A still has open or that holds an
+// office's data stays and the start says why; one that a cut start left is made anew.
+void TestStartDatabaseCheck::remakeAnswerDropsOnlyAHalfMadeDatabase()
+{
+    if (!m_server)
+        QSKIP("MORVINT_TEST_SERVER is not set: no Firebird server to run");
+    RemoteRestoreJournal::clear(); // a journal an earlier case kept is no part of this start
+    QFETCH(QString, left);
+    QFETCH(QString, meanwhile);
+    QFETCH(QString, outcome);
+    TestDatabase t(TestDatabase::Base);
+    t.reachThrough(m_server->server());
+    const ConnectionSettings s = t.dm().settings();
+    const QString insurer = u"INSERT INTO M_HOKENSYA (HOKENSYA_ID, HOKENSYA_NO, HOKENSYA_NAME) VALUES (1, '131016', '千代田区')"_s;
+    std::unique_ptr<TDM1> a;
+    if (left == u"empty"_s) {
+        QVERIFY(QFile::remove(t.path()));
+        TDatabase made;
+        made.DatabaseName = s.databaseName();
+        made.UserName = s.User;
+        made.Password = s.Password;
+        made.createDatabase();
+        made.close();
+    } else {
+        a = t.connect();
+        execOn(*a, u"INSERT INTO M_POST (POST_CD, ADDRESS) VALUES ('100-0001', '東京都千代田区千代田')"_s);
+        execOn(*a, u"CREATE GENERATOR MORVINT_FIRST_START_UNDER_WAY"_s);
+        if (left == u"cut with an insurer"_s)
+            execOn(*a, insurer);
+        if (left != u"making"_s)
+            a.reset();
+    }
+
+    HoldingPrompter prompter;
+    prompter.answers = {Prompter::IDYES};
+    prompter.atQuestion = [&] {
+        if (meanwhile == u"finish"_s)
+            execOn(*a, u"DROP GENERATOR MORVINT_FIRST_START_UNDER_WAY"_s);
+        if (!meanwhile.isEmpty()) {
+            execOn(*a, insurer);
+            a.reset();
+        }
+    };
+    TarnwellBackupService library;
+    QStringList warnings;
+    StartDatabaseCheck check(t.dm(), prompter, library);
+    check.showWarning = [&](const QString &text) { warnings << text; };
+    bool usable = false;
+    QString failure;
+    try {
+        usable = check.openAndCheck([&] { t.db().open(); });
+    } catch (const FbError &e) {
+        failure = e.message();
+    }
+    const bool asked = left != u"cut with an insurer"_s;
+    QCOMPARE(prompter.log.size(), asked ? 1 : 0);
+    if (asked) {
+        QVERIFY(!prompter.atQuestion);
+        QCOMPARE(prompter.log[0].kind, u"yesno"_s);
+        QVERIFY2(prompter.log[0].text.startsWith(u"データベースサーバー %1 のデータベース %2 は、前回の起動で作成を始めたまま途中で止まったもので"_s.arg(s.Host, s.Path)),
+                 qPrintable(prompter.log[0].text));
+    }
+    QVERIFY(QFileInfo::exists(t.path()));
+    if (outcome == u"used"_s) {
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QVERIFY(usable);
+        QCOMPARE(warnings, QStringList{u"データベースサーバー %1 のデータベース %2 は、お尋ねしている間にほかの端末で作成が最後まで終わりました。"
+                                       "削除せずに、このデータベースを使います。"_s.arg(s.Host, s.Path)});
+        QVERIFY(t.db().connected());
+    } else if (outcome == u"made anew"_s) {
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QVERIFY(usable);
+        // here without postal data
+        QCOMPARE(warnings, QStringList{u"郵便番号データが見つからないため、郵便番号から住所を入力できません。"_s});
+        QVERIFY(!ServerDatabaseBeingMade(t.db(), t.tr()));
+    } else {
+        QVERIFY(!usable);
+        QVERIFY(warnings.isEmpty());
+        QVERIFY(!t.db().connected());
+        const QString kept = outcome == u"in use"_s
+                                 ? u"データベース %1 は、ほかの端末が接続しているため、削除も作り直しもしていません"_s
+                                 : u"データベース %1 は作成が途中で止まったものとして記録されていますが、事務所のデータが入っているため、"
+                                   "削除も作り直しもしていません。"_s;
+        QVERIFY2(failure.startsWith(kept.arg(s.databaseName())), qPrintable(failure));
+    }
+    // what A made and stored is there as A left it
+    if (a) {
+        QVERIFY(a->DB_MORVINT.connected());
+        QVERIFY(ServerDatabaseBeingMade(a->DB_MORVINT, a->IBTransaction1));
+        a->IBTransaction1.commit();
+    }
+    const bool stored = meanwhile != QString() || left == u"cut with an insurer"_s;
+    QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM M_HOKENSYA"_s), stored ? 1 : 0);
+    QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM M_POST"_s), outcome == u"made anew"_s ? 0 : 1);
+    QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = 'MORVINT_FIRST_START_UNDER_WAY'"_s),
+             outcome == u"in use"_s || outcome == u"holds data"_s ? 1 : 0);
+    t.db().close();
+}
+
+void TestStartDatabaseCheck::cutFirstStartSaysWhatItLeftOnTheServer_data()
+{
+    QTest::addColumn<bool>("stopped"); // the server stops while the postal codes load; else the server's folder is missing
+    QTest::newRow("the server stopped while the postal codes load") << true;
+    QTest::newRow("no folder on the server: nothing made") << false;
+}
+
+// A first start on a server that makes the database there and fails: when the server stopped
+// while the postal codes loaded, the start gives up at the connect timeout and says that the
+// half-made database stays on the server and that the next start looks at it, and it is there
+// with its mark; when the server made nothing, it says nothing of the sort.
+void TestStartDatabaseCheck::cutFirstStartSaysWhatItLeftOnTheServer()
+{
+    if (!m_server)
+        QSKIP("MORVINT_TEST_SERVER is not set: no Firebird server to run");
+    RemoteRestoreJournal::clear(); // a journal an earlier case kept is no part of this start
+    QFETCH(bool, stopped);
+    TestDatabase t(TestDatabase::Base);
+    t.reachThrough(m_server->server());
+    ConnectionSettings s = t.dm().settings();
+    if (stopped)
+        QVERIFY(QFile::remove(t.path()));
+    else
+        s.Path = t.dir() + u"/missing/MORVINT.FDB"_s;
+    t.dm().applySettings(s);
+    t.db().ConnectTimeout = kAnsweringServerTimeout;
+    const QString postal = t.dir() + u"/postal-codes.tsv"_s;
+    {
+        QFile f(postal);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(u"1000001\t東京都千代田区千代田\n1600022\t東京都新宿区新宿\n2310023\t神奈川県横浜市中区山下町\n"_s.toUtf8());
+    }
+
+    // a start that waited for the stopped server would wait for ever: it runs again long after the
+    // connect timeout, and whether it had to tells
+    std::atomic<bool> over{false};
+    std::atomic<bool> rescued{false};
+    std::thread rescue([&] {
+        QDeadlineTimer deadline(kAnsweringServerTimeout * 12000);
+        while (!over && !deadline.hasExpired())
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        rescued = !over;
+        m_server->resume();
+    });
+    const auto finish = qScopeGuard([&] {
+        over = true;
+        rescue.join();
+    });
+    ScriptedPrompter prompter;
+    prompter.answers = {Prompter::IDYES};
+    TarnwellBackupService library;
+    StartDatabaseCheck check(t.dm(), prompter, library);
+    check.postalFile = postal;
+    bool paused = false;
+    // the first code is in; the server stops before the second
+    check.progress = [&](const QString &text, int percent) {
+        if (stopped && !paused && text == FirstStartPostalText && percent >= 50) {
+            m_server->pause();
+            paused = true;
+        }
+    };
+    QString failure;
+    {
+        const TDatabase::BoundedCalls startCalls(t.db());
+        try {
+            check.openAndCheck([&] { t.db().open(); });
+            QFAIL("the database was made");
+        } catch (const FbError &e) {
+            failure = e.message();
+        }
+    }
+    over = true;
+    QVERIFY2(!rescued, "the start waited until the stopped server ran again");
+    m_server->resume();
+    QCOMPARE(paused, stopped);
+    QCOMPARE(prompter.log.size(), 1);
+    QCOMPARE(prompter.log[0].text, NewServerDatabaseQuestion(s.Host, s.Path));
+    const QString notMade = u"データベース %1 をサーバーに作成できませんでした。"_s.arg(s.databaseName());
+    const QString left = u"\n作成の途中のデータベースがサーバーに残っています。次回の起動時に確かめます。\n"_s;
+    QVERIFY(!t.db().connected());
+    if (stopped) {
+        QVERIFY2(failure.startsWith(notMade + left + u"データベースサーバー %1 が応答しなくなりました"_s.arg(s.Host)), qPrintable(failure));
+        // there, with its mark, for the next start
+        std::unique_ptr<TDM1> look = t.connect();
+        QVERIFY(ServerDatabaseBeingMade(look->DB_MORVINT, look->IBTransaction1));
+        look->IBTransaction1.commit();
+    } else {
+        QVERIFY2(failure.startsWith(notMade + u'\n'), qPrintable(failure));
+        QVERIFY2(!failure.contains(left), qPrintable(failure));
+        QVERIFY(!QFileInfo::exists(s.Path));
     }
 }
 

@@ -69,11 +69,24 @@ if(MORVINT_PCH AND MORVINT_TESTS)
   set_target_properties(morvint_test_pch PROPERTIES AUTOMOC OFF)
 endif()
 
-# morvint_add_test(<name> SOURCES ... LIBS ...)
+# One test of the suite: Command run with Home as its home (see morvint_add_test).
+function(morvint_register_test test timeout home)
+  add_test(NAME ${test} COMMAND ${ARGN})
+  # The embedded engine's lock files go to a folder of the test's own, not the machine's shared
+  # /tmp/firebird: runs of other build folders (or a wedged lock there) cannot stall this one.
+  file(MAKE_DIRECTORY ${home}/firebird-lock)
+  set_tests_properties(${test} PROPERTIES
+    TIMEOUT ${timeout}
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=1500000;HOME=${home};XDG_DATA_HOME=${home}/.local/share;XDG_CONFIG_HOME=${home}/.config;XDG_RUNTIME_DIR=${home}/run;MORVINT_SOURCE_DIR=${PROJECT_SOURCE_DIR};FIREBIRD_LOCK=${home}/firebird-lock")
+endfunction()
+
+# morvint_add_test(<name> SOURCES ... LIBS ... [SHARDS <n>])
 # One Qt Test executable per module; runs headless with a home of its own so that
 # settings, per-user folders and the embedded engine's lock files never touch the developer's.
+# SHARDS splits a long program's functions into n tests of their own, <name>_1 to <name>_n, run
+# side by side (tools/test-shard.sh), each with a home of its own; together they run every function.
 function(morvint_add_test name)
-  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "TIMEOUT;SHARDS" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE morvint_common ${MORVINT_TEST_QT} ${T_LIBS})
   if(MORVINT_PCH)
@@ -83,20 +96,22 @@ function(morvint_add_test name)
     set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
       PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   endif()
-  add_test(NAME ${name} COMMAND ${name})
-  set(home ${CMAKE_CURRENT_BINARY_DIR}/home-${name})
   # The bounds only tell a hang from a slow run: a test's answer must not depend on how busy the
   # machine is, and the suite shares it with the sanitizer build and other runs. CI's own limit
   # still ends a run that hangs.
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 1800)
   endif()
-  # The embedded engine's lock files go to a folder of the test's own, not the machine's shared
-  # /tmp/firebird: runs of other build folders (or a wedged lock there) cannot stall this one.
-  file(MAKE_DIRECTORY ${home}/firebird-lock)
-  set_tests_properties(${name} PROPERTIES
-    TIMEOUT ${T_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=1500000;HOME=${home};XDG_DATA_HOME=${home}/.local/share;XDG_CONFIG_HOME=${home}/.config;XDG_RUNTIME_DIR=${home}/run;MORVINT_SOURCE_DIR=${PROJECT_SOURCE_DIR};FIREBIRD_LOCK=${home}/firebird-lock")
+  if(T_SHARDS)
+    math(EXPR last "${T_SHARDS} - 1")
+    foreach(index RANGE ${last})
+      math(EXPR number "${index} + 1")
+      morvint_register_test(${name}_${number} ${T_TIMEOUT} ${CMAKE_CURRENT_BINARY_DIR}/home-${name}_${number}
+        bash ${PROJECT_SOURCE_DIR}/tools/test-shard.sh $<TARGET_FILE:${name}> ${T_SHARDS} ${index})
+    endforeach()
+  else()
+    morvint_register_test(${name} ${T_TIMEOUT} ${CMAKE_CURRENT_BINARY_DIR}/home-${name} ${name})
+  endif()
 endfunction()
 
 # morvint_add_subject_folders(): adds every folder below the current one that has a CMakeLists.txt,

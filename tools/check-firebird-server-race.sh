@@ -10,7 +10,8 @@ command -v fbsvcmgr >/dev/null 2>&1 && [ -x /usr/sbin/firebird ] || { echo "no F
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/morvint-fbrace.XXXXXX")
 export MORVINT_TEST_PASSWORD='race-Pw-5'
-port="${MORVINT_TEST_PORT:-3071}"
+# The test servers' range (tools/firebird-server.sh), away from the suite's shared server.
+port=$((${MORVINT_TEST_PORT:-3051} + 40))
 trials=4
 runs=(a b)
 cleanup() {

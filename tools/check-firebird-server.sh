@@ -21,7 +21,7 @@ trap cleanup EXIT
 accepts() { fbsvcmgr "$1:service_mgr" user SYSDBA password "$2" info_server_version >/dev/null 2>&1; }
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-machine=$(MORVINT_TEST_PASSWORD=$machine_pw MORVINT_TEST_PORT=3061 bash tools/firebird-server.sh start "$work/machine")
+machine=$(MORVINT_TEST_PASSWORD=$machine_pw MORVINT_TEST_PORT=$((${MORVINT_TEST_PORT:-3051} + 20)) bash tools/firebird-server.sh start "$work/machine")
 machine_pid=$(cat "$work/machine/pid")
 accepts "$machine" "$machine_pw" || fail "the stand-in server does not accept its own password"
 

@@ -14,6 +14,12 @@
 # runs that start at once and pick the same port find that out; the one whose server could not
 # bind the port stops it and tries the next port, and a run that finds no port says so and fails.
 #
+# Every test server of the project takes its port from one range, the thousand ports from
+# MORVINT_TEST_PORT (3051) on: the suite's shared server from its first port, the stand-in of
+# tools/check-firebird-server.sh from the 21st, the runs of tools/check-firebird-server-race.sh
+# from the 41st, and the private servers of single tests (tests/common/PrivateServer.h) from the
+# 101st, ten ports for each test program.
+#
 # A server started for one process can be made to go with it, however that process ends (a
 # crash, an abort, SIGKILL): MORVINT_SERVER_WATCH_FD names a descriptor, open in the script, that
 # is the read end of a pipe whose write end only that process holds. A watcher left behind by the
@@ -63,19 +69,17 @@ owns_port() {
 }
 
 # Who holds the sockets listening on Port, for the message that says the port was taken:
-# "pid N (command)" for each, or "holder not found".
+# "pid N (command)" for each, or "holder not found". One find over every process's descriptors
+# (a program started per descriptor costs minutes of CPU on a machine with many open files).
 port_holders() {
-  local inode fd found=""
+  local inode fd pid found=""
   for inode in $(listeners "$1"); do
-    for fd in /proc/[0-9]*/fd/*; do
-      if [ "$(readlink "$fd" 2>/dev/null)" = "socket:[$inode]" ]; then
-        local pid=${fd#/proc/}
-        pid=${pid%%/*}
-        found+="${found:+, }pid $pid ($(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | cut -c1-80)"
-        found+="$(tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -m1 '^FIREBIRD=' | sed 's/^/, /'))"
-        break
-      fi
-    done
+    fd=$(find /proc/[0-9]*/fd -maxdepth 1 -lname "socket:\\[$inode\\]" -print -quit 2>/dev/null || true)
+    [ -n "$fd" ] || continue
+    pid=${fd#/proc/}
+    pid=${pid%%/*}
+    found+="${found:+, }pid $pid ($(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | cut -c1-80)"
+    found+="$(tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -m1 '^FIREBIRD=' | sed 's/^/, /'))"
   done
   echo "${found:-holder not found}"
 }

@@ -134,23 +134,29 @@ private:
     // killed and started again must find its port free; a range shared with another test program
     // running at the same time would let that program's server take it while this one is down. A
     // range is this process's while it holds the range's lock file (freed when the process ends,
-    // however it ends); a process that finds a range taken tries the next.
+    // however it ends); a process that finds a range taken tries the next. The ranges lie in the
+    // test servers' ports, from the 101st port after MORVINT_TEST_PORT (tools/firebird-server.sh).
     static int firstPort()
     {
         static const int port = [] {
+            constexpr int ranges = 90;
+            bool ok = false;
+            int base = qEnvironmentVariableIntValue("MORVINT_TEST_PORT", &ok);
+            if (!ok || base <= 0 || base > 65535 - 1000)
+                base = 3051;
             const qint64 pid = QCoreApplication::applicationPid();
-            for (int i = 0; i < 2000; ++i) {
-                const int range = int((pid + i) % 2000);
+            for (int i = 0; i < ranges; ++i) {
+                const int first = base + 100 + int((pid + i) % ranges) * 10;
                 const QByteArray lock =
-                    QDir::temp().filePath(QStringLiteral("morvint-test-ports-%1.lock").arg(range)).toLocal8Bit();
+                    QDir::temp().filePath(QStringLiteral("morvint-test-ports-%1.lock").arg(first)).toLocal8Bit();
                 const int fd = ::open(lock.constData(), O_CREAT | O_RDWR | O_CLOEXEC, 0666);
                 if (fd < 0)
                     continue;
                 if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
-                    return 10000 + range * 10; // the descriptor stays open: the lock lasts the process
+                    return first; // the descriptor stays open: the lock lasts the process
                 ::close(fd);
             }
-            return int(10000 + pid % 2000 * 10);
+            return base + 100 + int(pid % ranges) * 10;
         }();
         return port;
     }

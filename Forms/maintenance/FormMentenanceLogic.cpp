@@ -70,6 +70,8 @@ const QString kBackupFileNotThere = u"%1にバックアップファイル %2 が
                                     "バックアップファイルのあるフォルダを選び直してから、もう一度データの復元を行ってください。"_s;
 const QString kBackupFileNotRead = u"バックアップファイル %1 はありますが、データベースサーバーが読み込めませんでした。読み取りが許可されていないと考えられます。\n"
                                    "サーバーの管理者にファイルの権限を確かめてもらってから、もう一度データの復元を行ってください。"_s;
+const QString kBackupFileNotOpenedUnknown = u"データベースサーバーがバックアップファイル %1 を開けませんでした。サーバーにそのフォルダかファイルがないか、読み取りが許可されていないと考えられます。\n"
+                                            "バックアップファイルのある場所を確かめるか、サーバーの管理者に確かめてもらってから、もう一度データの復元を行ってください。"_s;
 const QString kBackupFileDamaged = u"バックアップファイルが途中で切れているか、壊れています。データベースは復元前のままです。\n"
                                    "別のバックアップファイルから復元してください。"_s;
 const QString kSumFileDamaged = u"このバックアップファイルの検査用の記録（SHA-256）が壊れているため、バックアップファイルが壊れていないか確かめられません。\n"
@@ -392,8 +394,9 @@ QString MentenanceLogic::serviceFailureText(const BackupService::Result &r, cons
 MentenanceLogic::Said MentenanceLogic::backupFileNotOpened(const BackupService::Result &r, const QString &file,
                                                            bool reading) const
 {
+    // Every call names its file; without one, the backup's words stand.
     if (file.isEmpty())
-        return Said{reading ? kBackupFileNotRead.arg(QString()) : backupNotCreated(), r.message};
+        return Said{backupNotCreated(), r.message};
     const bool remote = remoteDatabase();
     const ConnectionSettings &s = m_dm.settings();
     const auto found = [&](const QString &path) {
@@ -414,13 +417,19 @@ MentenanceLogic::Said MentenanceLogic::backupFileNotOpened(const BackupService::
             return Said{kServerBackupNotCreatedUnknown, r.message};
         }
     }
-    if (found(file) == ServerPath::Missing) {
+    switch (found(file)) {
+    case ServerPath::Missing: {
         const bool noFolder = found(folder) == ServerPath::Missing;
         const QString where = remote ? kOnServer : kOnThisComputer;
         return Said{(noFolder ? kBackupFolderNotThere.arg(where, shownFolder) : kBackupFileNotThere.arg(where, shownFile)),
                     r.message};
     }
-    return Said{kBackupFileNotRead.arg(shownFile), r.message};
+    case ServerPath::There:
+        return Said{kBackupFileNotRead.arg(shownFile), r.message};
+    case ServerPath::Unknown:
+        break;
+    }
+    return Said{kBackupFileNotOpenedUnknown.arg(shownFile), r.message};
 }
 
 // A restore's box: its first line, then what happened, whether the database changed and what to

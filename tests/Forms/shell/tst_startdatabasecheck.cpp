@@ -216,9 +216,11 @@ struct RestoreNamesInUse
 // first page), "zeros" (too short for a header), "short" (its first pages of a database, shorter
 // than its header says), "cut" (a database shut down as a restore leaves it, whose header counts
 // transactions whose inventory page was never written: the server cannot open it at all, as one
-// whose restore was cut at its first pages), "shut down" (as a restore cut later leaves it),
-// "whole" (a whole online database of somebody's) or "folder" (a folder under the name, which the
-// server can neither open nor remove). "none" leaves nothing there.
+// whose restore was cut at its first pages), "shut down" (as a restore cut later leaves it:
+// single-user, its writes not forced), "whole" (a whole online database of somebody's),
+// "administrator's" (a whole database an administrator shut down, multi-user), "administrator's,
+// single-user" (the same, single-user, its writes forced as a whole database's are) or "folder" (a
+// folder under the name, which the server can neither open nor remove). "none" leaves nothing there.
 void placeLeftover(const ConnectionSettings &s, const QString &path, const QString &kind)
 {
     if (kind == u"none"_s)
@@ -1005,8 +1007,9 @@ void TestStartDatabaseCheck::journalWaitsWhileAnotherTerminalRestores()
     RestoreNamesInUse f(*m_server, {});
     const ConnectionSettings s = f.live.dm().settings();
     const QString half = f.live.dir() + u"/TRIAL_TEMP_MORVINT.FDB"_s;
-    RestoreNamesInUse::placeWhole(half);
-    QVERIFY(shutDown(s, half, u"prp_sm_single"_s));
+    placeLeftover(s, half, u"shut down"_s);
+    if (QTest::currentTestFailed())
+        return;
     TDatabase mark;
     mark.DatabaseName = s.Host + u':' + f.live.dir() + u"/RESTORING_MORVINT.FDB"_s;
     mark.UserName = s.User;
@@ -1361,8 +1364,9 @@ void TestStartDatabaseCheck::clearUpOnAServerThatStopsAfterTheAttachEndsAtTheTim
     const QString markFile = t.dir() + u"/RESTORING_MORVINT.FDB"_s;
     if (left == u"database"_s) {
         // what a restore cut short leaves: a database shut down under its trial name
-        RestoreNamesInUse::placeWhole(half);
-        QVERIFY(shutDown(t.dm().settings(), half, u"prp_sm_single"_s));
+        placeLeftover(t.dm().settings(), half, u"shut down"_s);
+        if (QTest::currentTestFailed())
+            return;
     } else {
         // the mark its program left when it was killed: nobody is attached to it
         TDatabase mark;

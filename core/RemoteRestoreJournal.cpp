@@ -19,7 +19,7 @@ namespace {
 
 const char *const kStages[] = {"none", "trial", "keeping", "placing"};
 
-// Far more than the longest journal: eleven lines, five of them names of files.
+// Far more than the longest journal: twelve lines, five of them names of files.
 constexpr qsizetype kLongestJournal = 64 * 1024;
 
 RemoteRestoreJournal damagedJournal()
@@ -188,6 +188,8 @@ RemoteRestoreJournal RemoteRestoreJournal::parse(const QByteArray &text)
             r.markCreated = value;
         } else if (key == u"keptid"_s) {
             r.keptId = value;
+        } else if (key == u"restored"_s) {
+            r.restoredCreated = value;
         } else if (key == u"folder"_s) {
             r.backupFolder = value;
         } else if (key == u"made"_s) {
@@ -216,7 +218,8 @@ RemoteRestoreJournal RemoteRestoreJournal::parse(const QByteArray &text)
                                                                         : isSum(r.backupSum.sha256) && r.backupSum.isValid());
     if (!stageKnown || !valuesPlain || r.database.isEmpty() || r.temp.isEmpty() || r.kept.isEmpty()
         || !isTime(r.liveCreated) || (!r.markCreated.isEmpty() && !isTime(r.markCreated))
-        || (!r.keptId.isEmpty() && !isKeptId(r.keptId)) || !backupWhole
+        || (!r.keptId.isEmpty() && !isKeptId(r.keptId)) || (!r.restoredCreated.isEmpty() && !isTime(r.restoredCreated))
+        || !backupWhole
         || r.text() != text)
         return damagedJournal();
     if (!r.namesOnlyItsOwn()) {
@@ -232,6 +235,7 @@ QByteArray RemoteRestoreJournal::text() const
                    + u"\nkept\t"_s + kept + u"\ncreated\t"_s + liveCreated + u'\n'
                    + (markCreated.isEmpty() ? QString() : u"mark\t"_s + markCreated + u'\n')
                    + (keptId.isEmpty() ? QString() : u"keptid\t"_s + keptId + u'\n')
+                   + (restoredCreated.isEmpty() ? QString() : u"restored\t"_s + restoredCreated + u'\n')
                    + (backupFolder.isEmpty() ? QString() : u"folder\t"_s + backupFolder + u"\nmade\t"_s + backupMade + u'\n')
                    + (backupFolder.isEmpty() || backupSum.sha256.isEmpty()
                           ? QString()

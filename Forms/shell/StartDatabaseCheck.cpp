@@ -132,8 +132,11 @@ bool StartDatabaseCheck::openAndCheck(const std::function<void()> &open)
         const bool replaced = created != journal.liveCreated;
         const bool placing = journal.stage == RemoteRestoreJournal::Placing;
         // A database made since that carries the mark the restore left just before it kept its
-        // copy is that copy put back (by an administrator, say): not the restore's database.
-        if (replaced && keptMark == journal.keptId && !keptMark.isEmpty()) {
+        // copy is that copy put back (by an administrator, say); one made at another time than the
+        // half-made database a start found is another one put there: neither is the restore's.
+        const bool keptPutBack = replaced && !keptMark.isEmpty() && keptMark == journal.keptId;
+        const bool madeSince = replaced && !journal.restoredCreated.isEmpty() && created != journal.restoredCreated;
+        if (keptPutBack || madeSince) {
             QString left;
             try {
                 left = clearUp(journal, true);
@@ -143,10 +146,17 @@ bool StartDatabaseCheck::openAndCheck(const std::function<void()> &open)
             const QString backup = journal.backupFolder.isEmpty()
                                        ? QString()
                                        : u"（%1）"_s.arg(QDir::toNativeSeparators(journal.backupFolder));
-            showWarning(u"前回のデータの復元は最後まで終わっていません。今のデータベースは、復元前に保存したデータ（サーバーの %1）から"
-                        "戻されたもので、復元しようとしたバックアップ%2のデータではありません。今のデータベースを使います。"
-                        "バックアップのデータが必要な場合は、もう一度データの復元を行ってください。"_s.arg(journal.kept, backup)
-                        + left);
+            if (keptPutBack)
+                showWarning(u"前回のデータの復元は最後まで終わっていません。今のデータベースは、復元前に保存したデータ（サーバーの %1）から"
+                            "戻されたもので、復元しようとしたバックアップ%2のデータではありません。今のデータベースを使います。"
+                            "バックアップのデータが必要な場合は、もう一度データの復元を行ってください。"_s.arg(journal.kept, backup)
+                            + left);
+            else
+                showWarning(u"前回のデータの復元は最後まで終わっていません。今のデータベースは、前回の起動で見つかった復元途中のデータベースではなく、"
+                            "その後サーバーで別に作られたか戻されたもので、復元しようとしたバックアップ%1のデータかどうかは分かりません。"
+                            "今のデータベースを使います。中身をサーバーの管理者に確かめ、バックアップのデータが必要な場合は、もう一度データの復元を行ってください。"_s
+                                .arg(backup)
+                            + left);
             return true;
         }
         // A mark made anew (or gone) since this machine's restore tells of another restore of the
@@ -176,8 +186,21 @@ bool StartDatabaseCheck::openAndCheck(const std::function<void()> &open)
                         + left);
         return true;
     }
-    if (interrupted && journal.stage == RemoteRestoreJournal::Placing)
-        return wayBack(journal, opened ? ShutdownDatabaseMessage(s.databaseName()) : openError);
+    if (interrupted && journal.stage == RemoteRestoreJournal::Placing) {
+        // The half-made database the server writes is known by its creation time from now on: a
+        // whole database found later at another time is not this restore's.
+        RemoteRestoreJournal seen = journal;
+        if (opened && !created.isEmpty() && created != journal.liveCreated && journal.restoredCreated.isEmpty()) {
+            seen.restoredCreated = created;
+            try {
+                seen.write();
+            } catch (const std::exception &) {
+                // Kept as it was: the next start knows the database by the restore's mark alone.
+                seen = journal;
+            }
+        }
+        return wayBack(seen, opened ? ShutdownDatabaseMessage(s.databaseName()) : openError);
+    }
     if (shutdown != 0 || refusedShutDown) {
         closeQuietly(m_dm);
         // Without a journal to go by (none, or one that could not be used), the copy a restore

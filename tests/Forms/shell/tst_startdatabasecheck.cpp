@@ -295,6 +295,7 @@ private slots:
     void halfRestoredDatabaseNamesTheKeptCopy_data();
     void halfRestoredDatabaseNamesTheKeptCopy();
     void journalWaitsWhileAnotherTerminalRestores();
+    void databasePutThereAfterTheHalfOneWasFoundIsNotTheRestores();
     void restoreOfAnotherTerminalSinceIsNotTakenForThisOnes_data();
     void restoreOfAnotherTerminalSinceIsNotTakenForThisOnes();
     void restoreOfAnotherTerminalAfterOneCutBeforeItWroteOverTheDatabase_data();
@@ -995,6 +996,59 @@ void TestStartDatabaseCheck::halfRestoredDatabaseNamesTheKeptCopy()
     QCOMPARE(prompter.log[0].text, said);
     QCOMPARE(QFileInfo::exists(f.kept), kept);
     QVERIFY(!QFileInfo::exists(RemoteRestoreJournal::fileName()));
+}
+
+// A restore cut while it wrote over the database: the start finds the half-made database (made
+// after the restore began, shut down as a restore leaves it) and the clerk declines the way back.
+// The server's administrator then puts a database there by hand, from another backup. The start
+// after that does not take it for the restore's (its creation time is not the half-made one's):
+// it says so, records nothing and lets the journal go.
+void TestStartDatabaseCheck::databasePutThereAfterTheHalfOneWasFoundIsNotTheRestores()
+{
+    if (!m_server)
+        QSKIP("MORVINT_TEST_SERVER is not set: no Firebird server to run");
+    RestoreNamesInUse f(*m_server, {});
+    const ConnectionSettings s = f.live.dm().settings();
+    QVERIFY(writesNotForced(s, s.Path));
+    QVERIFY(shutDown(s, s.Path, u"prp_sm_single"_s));
+    RemoteRestoreJournal journal = RemoteRestoreJournal::forDatabase(s.databaseName());
+    journal.stage = RemoteRestoreJournal::Placing;
+    journal.liveCreated = u"2020-01-01T00:00:00.000"_s;
+    const QString folder = f.live.dir() + u"/bk"_s;
+    journal.setBackup(folder, QDateTime(QDate(2026, 11, 30), QTime(9, 15, 2)), BackupSum());
+    journal.write();
+
+    ScriptedPrompter prompter;
+    prompter.answers = {Prompter::IDNO};
+    TarnwellBackupService library;
+    QStringList warnings;
+    StartDatabaseCheck check(f.live.dm(), prompter, library);
+    check.showWarning = [&](const QString &text) { warnings << text; };
+    QVERIFY(!check.openAndCheck([&] { f.live.db().open(); }));
+    QVERIFY(!f.live.db().connected());
+    QVERIFY(prompter.answers.isEmpty());
+    QCOMPARE(RemoteRestoreJournal::read().restoredCreated, f.created);
+
+    QProcess gbak;
+    gbak.start(u"fbsvcmgr"_s, {s.Host + u":service_mgr"_s, u"user"_s, s.User, u"password"_s, s.Password,
+                                u"action_restore"_s, u"bkp_file"_s, f.kept, u"dbname"_s, s.Path, u"res_replace"_s});
+    QVERIFY(gbak.waitForFinished(120000));
+    QVERIFY2(gbak.exitStatus() == QProcess::NormalExit && gbak.exitCode() == 0, gbak.readAllStandardError().constData());
+
+    prompter.log.clear();
+    QVERIFY(check.openAndCheck([&] { f.live.db().open(); }));
+    QVERIFY(prompter.log.isEmpty());
+    QCOMPARE(warnings.size(), 1);
+    const QStringList lines = warnings[0].split(u'\n');
+    QCOMPARE(lines.first(),
+             u"前回のデータの復元は最後まで終わっていません。今のデータベースは、前回の起動で見つかった復元途中のデータベースではなく、"
+             "その後サーバーで別に作られたか戻されたもので、復元しようとしたバックアップ（%1）のデータかどうかは分かりません。"
+             "今のデータベースを使います。中身をサーバーの管理者に確かめ、バックアップのデータが必要な場合は、もう一度データの復元を行ってください。"_s
+                 .arg(folder));
+    QCOMPARE(lines.mid(1), QStringList{kKeptWhole.arg(f.kept)});
+    QCOMPARE(f.live.scalar(u"SELECT COUNT(*) FROM T_BACKUP"_s), 0);
+    QVERIFY(!QFileInfo::exists(RemoteRestoreJournal::fileName()));
+    f.live.db().close();
 }
 
 // This machine's restore was cut short, and another terminal's restore of the database is under

@@ -421,7 +421,7 @@ MentenanceLogic::Said MentenanceLogic::backupFileNotOpened(const BackupService::
     case ServerPath::Missing: {
         const bool noFolder = found(folder) == ServerPath::Missing;
         const QString where = remote ? kOnServer : kOnThisComputer;
-        return Said{(noFolder ? kBackupFolderNotThere.arg(where, shownFolder) : kBackupFileNotThere.arg(where, shownFile)),
+        return Said{noFolder ? kBackupFolderNotThere.arg(where, shownFolder) : kBackupFileNotThere.arg(where, shownFile),
                     r.message};
     }
     case ServerPath::There:
@@ -1099,7 +1099,8 @@ bool MentenanceLogic::restoreLocal(const QString &backupFile, const KnownBackup 
         const BackupService::Result r = m_service.restore(temp, backupFile, login());
         QString why = r.fileDamaged ? withReason(kBackupFileDamaged, r.message)
                       : r.ok        ? QString()
-                                    : restoreBox(serviceFailure(r, backupFile, true).cause, Said{QString(), r.message}, kUnchanged, QString());
+                                    : restoreBox(serviceFailure(r, backupFile, true).cause, Said{QString(), r.message},
+                                                 kUnchanged, QString());
         if (!r.ok || !probeOpens(temp, &why)) {
             wait.close();
             QFile::remove(temp);
@@ -1356,7 +1357,8 @@ bool MentenanceLogic::restoreRemote(QString backupFile, const QString &besideFil
     if (put.unreachable || put.connectionLost) {
         serverGone = true;
         lock.leave();
-        return failed(kRestoreAborted, serviceFailure(put, backupFile, true), kPlacingNotKnown, kRestartToSee.arg(journal.kept));
+        return failed(kRestoreAborted, serviceFailure(put, backupFile, true), kPlacingNotKnown,
+                      kRestartToSee.arg(journal.kept));
     }
     Said putSaid = put.ok ? Said() : serviceFailure(put, backupFile, true);
     if (!put.ok) {

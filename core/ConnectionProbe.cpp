@@ -339,8 +339,10 @@ LeftoverDatabase DropHalfRestoredDatabase(const TDatabase &like, const QString &
         return {LeftoverDatabase::Unchecked, errorText(e)};
     }
     int mode = 0;
+    bool forced = true;
     try {
         mode = DatabaseShutdownMode(db, tr);
+        forced = DatabaseWritesForced(db, tr);
         tr.rollback();
     } catch (const FbError &e) {
         if (stretch.cut())
@@ -367,6 +369,12 @@ LeftoverDatabase DropHalfRestoredDatabase(const TDatabase &like, const QString &
         CloseQuietly(db);
         return stretch.cut() ? stopped() : LeftoverDatabase{LeftoverDatabase::Online, QString()};
     }
+    // A restore cut short leaves single-user shutdown (2) with its writes not forced; any other
+    // shutdown is somebody's whole database, which an administrator shut down.
+    if (mode != 2 || forced) {
+        CloseQuietly(db);
+        return stretch.cut() ? stopped() : LeftoverDatabase{LeftoverDatabase::ShutDown, QString()};
+    }
     QString why;
     if (!dropOpened(db, why))
         return stretch.cut() ? stopped() : LeftoverDatabase{LeftoverDatabase::Unchecked, why};
@@ -381,6 +389,16 @@ int DatabaseShutdownMode(TDatabase &db, TTransaction &tr)
     const int mode = q.eof() ? 0 : q.field(0).asInteger();
     q.close();
     return mode;
+}
+
+bool DatabaseWritesForced(TDatabase &db, TTransaction &tr)
+{
+    TQuery q(&db, &tr);
+    q.SQL << u"SELECT MON$FORCED_WRITES FROM MON$DATABASE"_s;
+    q.open();
+    const bool forced = q.eof() || q.field(0).asInteger() != 0;
+    q.close();
+    return forced;
 }
 
 QString ShutdownDatabaseMessage(const QString &databaseName)
@@ -424,4 +442,78 @@ QString DatabaseCreationTime(TDatabase &db, TTransaction &tr)
     const QString created = q.eof() ? QString() : q.field(0).asDateTime().toString(Qt::ISODateWithMs);
     q.close();
     return created;
+}
+
+namespace {
+
+bool keptMarkTableExists(TDatabase &db, TTransaction &tr)
+{
+    TQuery q(&db, &tr);
+    q.SQL << u"SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'T_RESTORE_KEPT'"_s;
+    q.open();
+    const bool there = !q.eof();
+    q.close();
+    return there;
+}
+
+} // namespace
+
+void MarkKeptDatabase(TDatabase &db, TTransaction &tr, const QString &id)
+{
+    if (!keptMarkTableExists(db, tr)) {
+        TQuery create(&db, &tr);
+        create.SQL << u"CREATE TABLE T_RESTORE_KEPT (KEPT_ID VARCHAR(32) NOT NULL)"_s;
+        create.execSQL();
+        tr.commit();
+    }
+    TQuery clear(&db, &tr);
+    clear.SQL << u"DELETE FROM T_RESTORE_KEPT"_s;
+    clear.execSQL();
+    TQuery mark(&db, &tr);
+    mark.SQL << u"INSERT INTO T_RESTORE_KEPT (KEPT_ID) VALUES (:KEPT_ID)"_s;
+    mark.paramByName(u"KEPT_ID"_s).setAsString(id);
+    mark.execSQL();
+    tr.commit();
+}
+
+QString KeptDatabaseMark(TDatabase &db, TTransaction &tr)
+{
+    if (!keptMarkTableExists(db, tr))
+        return QString();
+    TQuery q(&db, &tr);
+    q.SQL << u"SELECT FIRST 1 KEPT_ID FROM T_RESTORE_KEPT"_s;
+    q.open();
+    const QString id = q.eof() ? QString() : q.field(0).asString().trimmed();
+    q.close();
+    return id;
+}
+
+ServerPath ServerFindsPath(const TDatabase &like, const QString &host, const QString &path, const QString &user,
+                           const QString &password)
+{
+    QString name = path;
+    while (name.size() > 1 && (name.endsWith(u'/') || name.endsWith(u'\\')))
+        name.chop(1);
+    TDatabase db;
+    CopyLogin(like, db, host + u':' + name, user, password);
+    try {
+        if (stoppedAnswering(db, [&] {
+                db.open();
+                CloseQuietly(db);
+            }))
+            return ServerPath::Unknown;
+    } catch (const FbError &e) {
+        if (e.isServerUnreachable())
+            return ServerPath::Unknown;
+        if (IsMissingFileError(e))
+            return ServerPath::Missing;
+        // A folder ("Is a directory"), or a file that is no database: there. A path the server
+        // does not let anybody attach to says nothing of what is there.
+        if (e.gdsCode() == isc_io_error || e.gdsCode() == isc_bad_db_format || IsUnopenableDatabaseError(e))
+            return ServerPath::There;
+        return ServerPath::Unknown;
+    } catch (const std::exception &) {
+        return ServerPath::Unknown;
+    }
+    return ServerPath::There;
 }

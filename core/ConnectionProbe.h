@@ -72,18 +72,19 @@ bool DropDatabase(const TDatabase &like, const QString &databaseName, const QStr
                   QString *message = nullptr, bool *stopped = nullptr);
 
 // What a restore cut short may have left under a name that only a restore writes, and what became of
-// it. A restore keeps the database it makes shut down until its last step, so only a database that
-// is shut down, or one that a restore cut at its first pages left so that the server cannot open
-// it at all, is taken for its leftover and removed (through the server: the latter by making a
+// it. A restore keeps the database it makes in single-user shutdown, its writes not forced, until
+// its last step, so only a database in that state, or one that a restore cut at its first pages
+// left so that the server cannot open it at all, is taken for its leftover and removed (through the server: the latter by making a
 // database anew over it and dropping that, which the server refuses while anybody has it open); a
-// whole database that is online is never removed, whatever the name. Only for the names of a
-// restore of the program's own.
+// whole database that is online, or shut down otherwise (by an administrator), is never removed,
+// whatever the name. Only for the names of a restore of the program's own.
 struct LeftoverDatabase
 {
     enum State {
         Absent,      // the server finds no file under that name
         Dropped,     // a shut-down database, or a file the server cannot open as one: removed
         Online,      // a whole database, online: left as it is
+        ShutDown,    // a database shut down otherwise than a restore leaves one (an administrator's): left
         NotRemoved,  // a file the server cannot open as a database (a restore cut early), and the
                      // server did not remove it either: left; Message gives the server's words
         Unchecked,   // the server could not say (not reached, in use, fully shut down): left; Message says why
@@ -99,6 +100,9 @@ LeftoverDatabase DropHalfRestoredDatabase(const TDatabase &like, const QString &
 // that is not online is half restored, or an administrator has shut it down. Reads on the given
 // connection and transaction; errors reach the caller.
 int DatabaseShutdownMode(TDatabase &db, TTransaction &tr);
+// Whether the database's writes are forced (MON$FORCED_WRITES): a restore writes the database it
+// makes without, until its last step. Errors reach the caller.
+bool DatabaseWritesForced(TDatabase &db, TTransaction &tr);
 // What a start or a change of connection says of such a database.
 QString ShutdownDatabaseMessage(const QString &databaseName);
 // Whether an attach failed because the database is shut down (a full shutdown refuses every
@@ -114,3 +118,22 @@ bool IsUnopenableDatabaseError(const FbError &e);
 // When the database was created (MON$CREATION_DATE) as text: a restore makes the database anew,
 // so the time tells a restored database from the one it replaced. Errors reach the caller.
 QString DatabaseCreationTime(TDatabase &db, TTransaction &tr);
+
+// The mark a restore on a server leaves in the live database just before it keeps a copy of it
+// (T_RESTORE_KEPT, one row, made on first use): the kept copy carries it, and so does that copy
+// when it is put back, by the way back or by an administrator; the backup being restored, made
+// before, cannot. Id is the restore's own (32 hex digits). Commits on Tr. Errors reach the caller.
+void MarkKeptDatabase(TDatabase &db, TTransaction &tr, const QString &id);
+// The mark the database carries; empty when it carries none. Errors reach the caller.
+QString KeptDatabaseMark(TDatabase &db, TTransaction &tr);
+
+// What the server at Host finds at Path (a file or a folder, as the server sees its own folders):
+// asked by attaching to it as a database, which the server refuses with the system's "not found"
+// when nothing is there and otherwise as a file or folder that is no database. Nothing is written.
+enum class ServerPath {
+    Missing, // nothing under that name: the server's system says it was not found
+    There,   // a file or folder is there
+    Unknown, // the server did not say (not reached, or refused the path itself)
+};
+ServerPath ServerFindsPath(const TDatabase &like, const QString &host, const QString &path, const QString &user,
+                           const QString &password);

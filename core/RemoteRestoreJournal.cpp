@@ -19,7 +19,7 @@ namespace {
 
 const char *const kStages[] = {"none", "trial", "keeping", "placing"};
 
-// Far more than the longest journal: ten lines, five of them names of files.
+// Far more than the longest journal: twelve lines, five of them names of files.
 constexpr qsizetype kLongestJournal = 64 * 1024;
 
 RemoteRestoreJournal damagedJournal()
@@ -71,6 +71,17 @@ bool isSum(const QString &value)
         return false;
     for (const QChar c : value)
         if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f')))
+            return false;
+    return true;
+}
+
+// The mark of the kept copy as the restore makes it: 32 hex digits, upper case.
+bool isKeptId(const QString &value)
+{
+    if (value.size() != 32)
+        return false;
+    for (const QChar c : value)
+        if (!((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F')))
             return false;
     return true;
 }
@@ -175,6 +186,10 @@ RemoteRestoreJournal RemoteRestoreJournal::parse(const QByteArray &text)
             r.liveCreated = value;
         } else if (key == u"mark"_s) {
             r.markCreated = value;
+        } else if (key == u"keptid"_s) {
+            r.keptId = value;
+        } else if (key == u"restored"_s) {
+            r.restoredCreated = value;
         } else if (key == u"folder"_s) {
             r.backupFolder = value;
         } else if (key == u"made"_s) {
@@ -202,7 +217,9 @@ RemoteRestoreJournal RemoteRestoreJournal::parse(const QByteArray &text)
                                        && (r.backupSum.sha256.isEmpty() ? size.isEmpty()
                                                                         : isSum(r.backupSum.sha256) && r.backupSum.isValid());
     if (!stageKnown || !valuesPlain || r.database.isEmpty() || r.temp.isEmpty() || r.kept.isEmpty()
-        || !isTime(r.liveCreated) || (!r.markCreated.isEmpty() && !isTime(r.markCreated)) || !backupWhole
+        || !isTime(r.liveCreated) || (!r.markCreated.isEmpty() && !isTime(r.markCreated))
+        || (!r.keptId.isEmpty() && !isKeptId(r.keptId)) || (!r.restoredCreated.isEmpty() && !isTime(r.restoredCreated))
+        || !backupWhole
         || r.text() != text)
         return damagedJournal();
     if (!r.namesOnlyItsOwn()) {
@@ -217,6 +234,8 @@ QByteArray RemoteRestoreJournal::text() const
     return QString(u"stage\t"_s + QLatin1StringView(kStages[stage]) + u"\ndatabase\t"_s + database + u"\ntemp\t"_s + temp
                    + u"\nkept\t"_s + kept + u"\ncreated\t"_s + liveCreated + u'\n'
                    + (markCreated.isEmpty() ? QString() : u"mark\t"_s + markCreated + u'\n')
+                   + (keptId.isEmpty() ? QString() : u"keptid\t"_s + keptId + u'\n')
+                   + (restoredCreated.isEmpty() ? QString() : u"restored\t"_s + restoredCreated + u'\n')
                    + (backupFolder.isEmpty() ? QString() : u"folder\t"_s + backupFolder + u"\nmade\t"_s + backupMade + u'\n')
                    + (backupFolder.isEmpty() || backupSum.sha256.isEmpty()
                           ? QString()

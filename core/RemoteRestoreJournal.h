@@ -29,6 +29,15 @@ struct RemoteRestoreJournal
     // another restore of the database since then has made the mark anew. Empty in the journal of
     // a program that made no mark, and then not written.
     QString markCreated;
+    // What the live database carries once the restore has marked it, just before the copy of it
+    // is kept (KeptDatabaseMark, core/ConnectionProbe.h): the kept copy carries it too, and the
+    // restored backup, made before, cannot. A database found carrying it is that copy put back,
+    // not the restore's. Empty in the journal of a program that marked nothing, and then not written.
+    QString keptId;
+    // The creation time of the half-made database a start found while the restore was writing it,
+    // as the server gave it: the server keeps it to the restore's end, so a whole database made at
+    // another time is not this restore's. Empty until a start saw one, and then not written.
+    QString restoredCreated;
     // The backup being restored, as the backup history records it once the restore is over (the
     // folder as the clerk gave it, when the backup was made and, when it was checked, its sum): a
     // start that finds the restore finished on the server records it then. Empty in the journal of
@@ -71,7 +80,7 @@ struct RemoteRestoreJournal
     // accepted; anything else is damaged.
     static RemoteRestoreJournal parse(const QByteArray &text);
     // The text write() writes: one line for each field, "stage", "database", "temp", "kept",
-    // "created" and (when there is one) "mark" in that order, then (when it carries its backup)
+    // "created" and (when there is one) "mark", "keptid" and "restored" in that order, then (when it carries its backup)
     // "folder" and "made", and (when the backup's sum is known) "sha256" and "size", each a key, a
     // tab and its value.
     QByteArray text() const;

@@ -49,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     CHECK(!(j.damaged && j.foreign));
     if (j.damaged) {
         CHECK(j.stage == RemoteRestoreJournal::None && j.database.isEmpty() && j.temp.isEmpty() && j.kept.isEmpty()
-              && j.liveCreated.isEmpty() && j.markCreated.isEmpty() && j.backupFolder.isEmpty() && j.backupMade.isEmpty()
+              && j.liveCreated.isEmpty() && j.markCreated.isEmpty() && j.keptId.isEmpty() && j.restoredCreated.isEmpty()
+              && j.backupFolder.isEmpty() && j.backupMade.isEmpty()
               && j.backupSum.sha256.isEmpty() && j.backupSum.size == -1);
         return 0;
     }
@@ -66,6 +67,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     CHECK(created.isValid() && created.toString(Qt::ISODateWithMs) == j.liveCreated);
     const QDateTime marked = QDateTime::fromString(j.markCreated, Qt::ISODateWithMs);
     CHECK(j.markCreated.isEmpty() || (marked.isValid() && marked.toString(Qt::ISODateWithMs) == j.markCreated));
+    const QDateTime seen = QDateTime::fromString(j.restoredCreated, Qt::ISODateWithMs);
+    CHECK(j.restoredCreated.isEmpty() || (seen.isValid() && seen.toString(Qt::ISODateWithMs) == j.restoredCreated));
+    // The kept copy's mark: 32 hex digits in capitals, or none.
+    CHECK(j.keptId.isEmpty() || j.keptId.size() == 32);
+    for (const QChar c : j.keptId)
+        CHECK((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F'));
     // The backup it records once the restore is over: a folder with when it was made, its sum only
     // with them and whole; or none at all.
     if (j.backupFolder.isEmpty()) {

@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QFileInfo>
+#include <QUuid>
 #include <QLocale>
 
 #include <exception>
@@ -56,6 +57,22 @@ const QString kBackupNotCreated = u"バックアップ先のフォルダにバ�
                                    "書き込めるフォルダを選んでから、もう一度バックアップを行ってください。"_s;
 const QString kServerBackupNotCreated = u"データベースサーバーがバックアップ先のフォルダにバックアップファイルを作成できませんでした。サーバーからはフォルダが読み取り専用か、書き込みが許可されていないと考えられます。\n"
                                          "書き込めるフォルダを選ぶか、サーバーの管理者にフォルダの権限を確かめてもらってから、もう一度バックアップを行ってください。"_s;
+const QString kServerBackupFolderMissing = u"データベースサーバーにバックアップ先のフォルダ %1 がありません。\n"
+                                           "サーバーにあるフォルダを選ぶか、サーバーの管理者にフォルダを作ってもらってから、もう一度バックアップを行ってください。"_s;
+const QString kBackupFolderMissing = u"バックアップ先のフォルダ %1 がありません。\n"
+                                     "あるフォルダを選んでから、もう一度バックアップを行ってください。"_s;
+const QString kServerBackupNotCreatedUnknown = u"データベースサーバーがバックアップ先のフォルダにバックアップファイルを作成できませんでした。サーバーにそのフォルダがないか、書き込みが許可されていないと考えられます。\n"
+                                                "サーバーにある、書き込めるフォルダを選ぶか、サーバーの管理者に確かめてもらってから、もう一度バックアップを行ってください。"_s;
+const QString kOnServer = u"データベースサーバー"_s;
+const QString kOnThisComputer = u"このコンピュータ"_s;
+const QString kBackupFolderNotThere = u"%1にフォルダ %2 がないため、バックアップファイルが見つかりませんでした。\n"
+                                      "バックアップファイルのあるフォルダを選び直してから、もう一度データの復元を行ってください。"_s;
+const QString kBackupFileNotThere = u"%1にバックアップファイル %2 が見つかりませんでした。\n"
+                                    "バックアップファイルのあるフォルダを選び直してから、もう一度データの復元を行ってください。"_s;
+const QString kBackupFileNotRead = u"バックアップファイル %1 はありますが、データベースサーバーが読み込めませんでした。読み取りが許可されていないと考えられます。\n"
+                                   "サーバーの管理者にファイルの権限を確かめてもらってから、もう一度データの復元を行ってください。"_s;
+const QString kBackupFileNotOpenedUnknown = u"データベースサーバーがバックアップファイル %1 を開けませんでした。サーバーにそのフォルダかファイルがないか、読み取りが許可されていないと考えられます。\n"
+                                            "バックアップファイルのある場所を確かめるか、サーバーの管理者に確かめてもらってから、もう一度データの復元を行ってください。"_s;
 const QString kBackupFileDamaged = u"バックアップファイルが途中で切れているか、壊れています。データベースは復元前のままです。\n"
                                    "別のバックアップファイルから復元してください。"_s;
 const QString kSumFileDamaged = u"このバックアップファイルの検査用の記録（SHA-256）が壊れているため、バックアップファイルが壊れていないか確かめられません。\n"
@@ -352,7 +369,8 @@ QString MentenanceLogic::serverNotReached(const QString &reason) const
 // A failed call of the backup library in the office's words (the server not reached, stopped
 // answering or gone, the backup file, the database open elsewhere), with the server's own words
 // kept apart as the detail that comes last.
-MentenanceLogic::Said MentenanceLogic::serviceFailure(const BackupService::Result &r) const
+MentenanceLogic::Said MentenanceLogic::serviceFailure(const BackupService::Result &r, const QString &file,
+                                                      bool reading) const
 {
     const ConnectionSettings &s = m_dm.settings();
     const int timeout = m_dm.DB_MORVINT.ConnectTimeout;
@@ -365,16 +383,60 @@ MentenanceLogic::Said MentenanceLogic::serviceFailure(const BackupService::Resul
     if (r.refused)
         return Said{kOpenElsewhere, r.message};
     if (r.fileNotOpened)
-        return Said{backupNotCreated(), r.message};
+        return backupFileNotOpened(r, file, reading);
     if (r.fileDamaged)
         return Said{kBackupFileDamagedOnly, r.message};
     return Said{kServerFailed, r.message};
 }
 
-QString MentenanceLogic::serviceFailureText(const BackupService::Result &r) const
+QString MentenanceLogic::serviceFailureText(const BackupService::Result &r, const QString &file, bool reading) const
 {
-    const Said said = serviceFailure(r);
+    const Said said = serviceFailure(r, file, reading);
     return withReason(said.cause, said.detail);
+}
+
+// The server could not open the backup file. Its words say only that (no system error comes with
+// them): what is at the file's place is asked of the server, or looked at here for this machine's
+// own database, so that a folder or file that is not there is told from one it may not write or read.
+MentenanceLogic::Said MentenanceLogic::backupFileNotOpened(const BackupService::Result &r, const QString &file,
+                                                           bool reading) const
+{
+    // Every call names its file; without one, the backup's words stand.
+    if (file.isEmpty())
+        return Said{backupNotCreated(), r.message};
+    const bool remote = remoteDatabase();
+    const ConnectionSettings &s = m_dm.settings();
+    const auto found = [&](const QString &path) {
+        if (remote)
+            return ServerFindsPath(m_dm.DB_MORVINT, s.Host, path, s.User, s.Password);
+        return QFileInfo::exists(path) ? ServerPath::There : ServerPath::Missing;
+    };
+    const QString folder = folderPart(file, remote);
+    const QString shownFile = remote ? file : QDir::toNativeSeparators(file);
+    const QString shownFolder = remote ? folder : QDir::toNativeSeparators(folder);
+    if (!reading) {
+        switch (found(folder)) {
+        case ServerPath::Missing:
+            return Said{(remote ? kServerBackupFolderMissing : kBackupFolderMissing).arg(shownFolder), r.message};
+        case ServerPath::There:
+            return Said{backupNotCreated(), r.message};
+        case ServerPath::Unknown:
+            return Said{kServerBackupNotCreatedUnknown, r.message};
+        }
+    }
+    switch (found(file)) {
+    case ServerPath::Missing: {
+        const bool noFolder = found(folder) == ServerPath::Missing;
+        const QString where = remote ? kOnServer : kOnThisComputer;
+        return Said{noFolder ? kBackupFolderNotThere.arg(where, shownFolder) : kBackupFileNotThere.arg(where, shownFile),
+                    r.message};
+    }
+    case ServerPath::There:
+        return Said{kBackupFileNotRead.arg(shownFile), r.message};
+    case ServerPath::Unknown:
+        break;
+    }
+    return Said{kBackupFileNotOpenedUnknown.arg(shownFile), r.message};
 }
 
 // A restore's box: its first line, then what happened, whether the database changed and what to
@@ -650,7 +712,7 @@ bool MentenanceLogic::backupTo(const QString &backupFile, const QString &finalFi
         const BackupService::Result r = m_service.backup(m_dm.settings().databaseName(), backupFile, login());
         notCreated = r.fileNotOpened;
         if (!r.ok)
-            throw MorvintError(serviceFailureText(r));
+            throw MorvintError(serviceFailureText(r, backupFile));
         if (installHere)
             sum = InstallBackupFile(backupFile, finalFile);
         wait.close();
@@ -695,7 +757,7 @@ bool MentenanceLogic::backupOutOfReach(const QString &finalFile)
                 r = m_service.backup(live, second, login());
             if (!r.ok) {
                 // The server's words for a full disk are its own (English): the office's come first.
-                QString text = serviceFailureText(r);
+                QString text = serviceFailureText(r, firstWhole ? second : first);
                 if (ReasonSaysDiskFull(r.message))
                     text = DiskFullText() + u"\n\r"_s + text;
                 if (!firstWhole && newest == beside) {
@@ -1057,7 +1119,8 @@ bool MentenanceLogic::restoreLocal(const QString &backupFile, const KnownBackup 
         const BackupService::Result r = m_service.restore(temp, backupFile, login());
         QString why = r.fileDamaged ? withReason(kBackupFileDamaged, r.message)
                       : r.ok        ? QString()
-                                    : restoreBox(serviceFailure(r).cause, Said{QString(), r.message}, kUnchanged, QString());
+                                    : restoreBox(serviceFailure(r, backupFile, true).cause, Said{QString(), r.message},
+                                                 kUnchanged, QString());
         if (!r.ok || !probeOpens(temp, &why)) {
             wait.close();
             QFile::remove(temp);
@@ -1246,11 +1309,11 @@ bool MentenanceLogic::restoreRemote(QString backupFile, const QString &besideFil
         }
     }
     if (trial.unreachable || trial.connectionLost)
-        return unanswered(kRestoreFailed, serviceFailure(trial));
+        return unanswered(kRestoreFailed, serviceFailure(trial, backupFile, true));
     if (trial.fileDamaged)
         return untouched(kRestoreFailed, Said{kBackupFileDamagedOnly, trial.message}, kOtherBackup);
     if (!trial.ok)
-        return untouched(kRestoreFailed, serviceFailure(trial), kRetryOrAsk);
+        return untouched(kRestoreFailed, serviceFailure(trial, backupFile, true), kRetryOrAsk);
     // The check of the temporary database is the one wait for a server that stopped answering it:
     // the server is then asked nothing more, neither to drop that database nor the mark.
     QString why;
@@ -1268,6 +1331,18 @@ bool MentenanceLogic::restoreRemote(QString backupFile, const QString &besideFil
     dropQuietly(journal.temp, &stopped);
     if (!stopped.isEmpty())
         return unanswered(kRestoreFailed, Said{stopped, QString()});
+    // The live database is marked before its copy is kept: a database found carrying the mark
+    // later is that copy put back, never the restored backup, which was made before the mark.
+    journal.keptId = QUuid::createUuid().toString(QUuid::Id128).toUpper();
+    try {
+        m_dm.DB_MORVINT.boundedCall(
+            [&] { MarkKeptDatabase(m_dm.DB_MORVINT, m_dm.IBTransaction1, journal.keptId); });
+    } catch (const std::exception &e) {
+        m_dm.IBTransaction1.rollbackQuietly();
+        if (isServerGone(e))
+            return unanswered(kRestoreFailed, Said{connectionFailure(e), QString()});
+        return untouched(kRestoreFailed, Said{errorText(e), QString()}, kRetryOrAsk);
+    }
     try {
         m_dm.DB_MORVINT.close();
         journal.stage = RemoteRestoreJournal::Keeping;
@@ -1280,9 +1355,9 @@ bool MentenanceLogic::restoreRemote(QString backupFile, const QString &besideFil
     keptMade = true;
     const BackupService::Result kept = m_service.backup(live, journal.kept, login());
     if (kept.unreachable || kept.connectionLost)
-        return unanswered(kRestoreAborted, serviceFailure(kept));
+        return unanswered(kRestoreAborted, serviceFailure(kept, journal.kept));
     if (!kept.ok)
-        return untouched(kRestoreAborted, serviceFailure(kept), kRetryOrAsk);
+        return untouched(kRestoreAborted, serviceFailure(kept, journal.kept), kRetryOrAsk);
     keptWhole = true;
     try {
         journal.stage = RemoteRestoreJournal::Placing;
@@ -1302,9 +1377,10 @@ bool MentenanceLogic::restoreRemote(QString backupFile, const QString &besideFil
     if (put.unreachable || put.connectionLost) {
         serverGone = true;
         lock.leave();
-        return failed(kRestoreAborted, serviceFailure(put), kPlacingNotKnown, kRestartToSee.arg(journal.kept));
+        return failed(kRestoreAborted, serviceFailure(put, backupFile, true), kPlacingNotKnown,
+                      kRestartToSee.arg(journal.kept));
     }
-    Said putSaid = put.ok ? Said() : serviceFailure(put);
+    Said putSaid = put.ok ? Said() : serviceFailure(put, backupFile, true);
     if (!put.ok) {
         // The server writes over the database only once it has removed it, which it does not while
         // another terminal has it open: a database still whole, online and created when it was

@@ -111,8 +111,12 @@ private:
         QString cause;
         QString detail;
     };
-    Said serviceFailure(const BackupService::Result &r) const;
-    QString serviceFailureText(const BackupService::Result &r) const;
+    // File: the backup file the call wrote (a backup) or read (Reading, a restore), for a file the
+    // server could not open: what is missing, or what it could not do, is said of it.
+    Said serviceFailure(const BackupService::Result &r, const QString &file = QString(), bool reading = false) const;
+    QString serviceFailureText(const BackupService::Result &r, const QString &file = QString(),
+                               bool reading = false) const;
+    Said backupFileNotOpened(const BackupService::Result &r, const QString &file, bool reading) const;
     static QString restoreBox(const QString &head, const Said &said, const QString &state, const QString &todo,
                               const QString &notes = QString());
     static bool isServerGone(const std::exception &e);

@@ -91,6 +91,7 @@ bool StartDatabaseCheck::openAndCheck(const std::function<void()> &open)
     }
     int shutdown = 0;
     QString created;
+    QString keptMark;
     bool beingMade = false;
     if (opened) {
         try {
@@ -100,6 +101,8 @@ bool StartDatabaseCheck::openAndCheck(const std::function<void()> &open)
             shutdown = look.shutdown;
             created = look.created;
             beingMade = look.beingMade;
+            if (interrupted && !journal.keptId.isEmpty() && shutdown == 0)
+                keptMark = KeptDatabaseMark(m_dm.DB_MORVINT, m_dm.IBTransaction1);
             m_dm.IBTransaction1.commit();
         } catch (const std::exception &e) {
             closeQuietly(m_dm);
@@ -132,6 +135,34 @@ bool StartDatabaseCheck::openAndCheck(const std::function<void()> &open)
         // keeping) it is not this one's: another terminal has restored since.
         const bool replaced = created != journal.liveCreated;
         const bool placing = journal.stage == RemoteRestoreJournal::Placing;
+        // A database made since that carries the mark the restore left just before it kept its
+        // copy is that copy put back (by an administrator, say); one made at another time than the
+        // half-made database a start found is another one put there: neither is the restore's.
+        const bool keptPutBack = replaced && !keptMark.isEmpty() && keptMark == journal.keptId;
+        const bool madeSince = replaced && !journal.restoredCreated.isEmpty() && created != journal.restoredCreated;
+        if (keptPutBack || madeSince) {
+            QString left;
+            try {
+                left = clearUp(journal, true);
+            } catch (const ServerStoppedAnswering &e) {
+                return stoppedAnswering(e.message);
+            }
+            const QString backup = journal.backupFolder.isEmpty()
+                                       ? QString()
+                                       : u"（%1）"_s.arg(QDir::toNativeSeparators(journal.backupFolder));
+            if (keptPutBack)
+                showWarning(u"前回のデータの復元は最後まで終わっていません。今のデータベースは、復元前に保存したデータ（サーバーの %1）から"
+                            "戻されたもので、復元しようとしたバックアップ%2のデータではありません。今のデータベースを使います。"
+                            "バックアップのデータが必要な場合は、もう一度データの復元を行ってください。"_s.arg(journal.kept, backup)
+                            + left);
+            else
+                showWarning(u"前回のデータの復元は最後まで終わっていません。今のデータベースは、前回の起動で見つかった復元途中のデータベースではなく、"
+                            "その後サーバーで別に作られたか戻されたもので、復元しようとしたバックアップ%1のデータかどうかは分かりません。"
+                            "今のデータベースを使います。中身をサーバーの管理者に確かめ、バックアップのデータが必要な場合は、もう一度データの復元を行ってください。"_s
+                                .arg(backup)
+                            + left);
+            return true;
+        }
         // A mark made anew (or gone) since this machine's restore tells of another restore of the
         // database since: the database that is there now may be that one's.
         const bool restoredSince =
@@ -159,8 +190,21 @@ bool StartDatabaseCheck::openAndCheck(const std::function<void()> &open)
                         + left);
         return true;
     }
-    if (interrupted && journal.stage == RemoteRestoreJournal::Placing)
-        return wayBack(journal, opened ? ShutdownDatabaseMessage(s.databaseName()) : openError);
+    if (interrupted && journal.stage == RemoteRestoreJournal::Placing) {
+        // The half-made database the server writes is known by its creation time from now on: a
+        // whole database found later at another time is not this restore's.
+        RemoteRestoreJournal seen = journal;
+        if (opened && !created.isEmpty() && created != journal.liveCreated && journal.restoredCreated.isEmpty()) {
+            seen.restoredCreated = created;
+            try {
+                seen.write();
+            } catch (const std::exception &) {
+                // Kept as it was: the next start knows the database by the restore's mark alone.
+                seen = journal;
+            }
+        }
+        return wayBack(seen, opened ? ShutdownDatabaseMessage(s.databaseName()) : openError);
+    }
     if (shutdown != 0 || refusedShutDown) {
         closeQuietly(m_dm);
         // Without a journal to go by (none, or one that could not be used), the copy a restore
@@ -365,11 +409,11 @@ QString StartDatabaseCheck::recordRestoredBackup(const RemoteRestoreJournal &jou
 
 // What the restore left on the server under its own names, once the live database is whole. The
 // journal says only which names to look at: a database there is removed only when it is what a
-// restore cut short leaves (shut down, or a file the server cannot open as a database, in
-// whatever state it was cut: it goes through the server, and where the server cannot remove it,
-// from here when this machine reaches the server's folder, else it is said with where it lies and
-// that nothing of the office's data is only there); a whole database that is online stays,
-// whatever the journal says. The copy of the database made before the restore stays too: while the
+// restore cut short leaves (in single-user shutdown with its writes not forced, or a file the
+// server cannot open as a database, in whatever state it was cut: it goes through the server, and
+// where the server cannot remove it, from here when this machine reaches the server's folder, else
+// it is said with where it lies and that nothing of the office's data is only there); a whole
+// database that is online, or that an administrator shut down, stays, whatever the journal says. The copy of the database made before the restore stays too: while the
 // live database is whole nothing is lost by keeping it, and the journal alone does not prove that
 // it is no other backup. The journal goes. Returns what stayed, for the message, each on a line of
 // its own beginning with a line feed; empty when nothing did. Each call to the server waits at
@@ -399,6 +443,10 @@ QString StartDatabaseCheck::clearUp(const RemoteRestoreJournal &journal, bool re
         case LeftoverDatabase::Online:
             left += u"\nサーバーの %1 は使える状態のデータベースのため、削除せずに残しています。"
                     "次にデータの復元を行うと上書きされるので、必要なデータかどうかをサーバーの管理者に確かめてください。"_s.arg(shown);
+            break;
+        case LeftoverDatabase::ShutDown:
+            left += u"\nサーバーの %1 は、管理者が停止（シャットダウン）したデータベースで、中断されたデータの復元が残したものではないため、削除せずに残しています。"
+                    "必要なデータかどうかをサーバーの管理者に確かめ、要らなければ削除を頼んでください。"_s.arg(shown);
             break;
         case LeftoverDatabase::Absent:
             break;

@@ -74,6 +74,18 @@ void TestRemoteRestoreJournal::readsBackWhatItWrote()
     marked.write();
     QCOMPARE(RemoteRestoreJournal::read().markCreated, marked.markCreated);
     QVERIFY(placing().text().indexOf("mark\t") < 0);
+    // and so does the mark the restore left in the database before it kept its copy
+    marked.keptId = u"0123456789ABCDEF0123456789ABCDEF"_s;
+    marked.write();
+    QCOMPARE(RemoteRestoreJournal::read().keptId, marked.keptId);
+    QCOMPARE(RemoteRestoreJournal::read().markCreated, marked.markCreated);
+    QVERIFY(placing().text().indexOf("keptid\t") < 0);
+    // and the creation time of the half-made database a start found
+    marked.restoredCreated = u"2026-11-30T17:46:10.375"_s;
+    marked.write();
+    QCOMPARE(RemoteRestoreJournal::read().restoredCreated, marked.restoredCreated);
+    QCOMPARE(RemoteRestoreJournal::read().keptId, marked.keptId);
+    QVERIFY(placing().text().indexOf("restored\t") < 0);
     // no journal at all is no damage
     RemoteRestoreJournal::clear();
     QVERIFY(!RemoteRestoreJournal::read().damaged);
@@ -161,6 +173,11 @@ void TestRemoteRestoreJournal::anythingElseIsDamaged_data()
     QTest::newRow("an empty mark time") << whole + "mark\t\n";
     QTest::newRow("a mark time before the creation time")
         << whole.left(createdLine) + "mark\t2026-11-30T17:45:03.500\n" + whole.mid(createdLine);
+    QTest::newRow("a kept copy's mark in small letters") << whole + "keptid\t0123456789abcdef0123456789abcdef\n";
+    QTest::newRow("a kept copy's mark too short") << whole + "keptid\t0123456789ABCDEF0123456789ABCDE\n";
+    QTest::newRow("an empty kept copy's mark") << whole + "keptid\t\n";
+    QTest::newRow("a half-made database's time that is no time") << whole + "restored\t2026-11-30\n";
+    QTest::newRow("an empty half-made database's time") << whole + "restored\t\n";
     QTest::newRow("larger than any journal") << whole + QByteArray(70 * 1024, '\n');
     // the backup being restored: whole, in its place, as written, or not at all
     const QByteArray backup = placingBackup().text();

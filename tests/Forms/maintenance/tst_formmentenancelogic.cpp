@@ -328,6 +328,8 @@ private slots:
     void serverStoppingWhileTheDatabaseIsKeptOrPlacedIsOneWait();
     void serverKilledWhileTheDatabaseIsPlacedIsSaidInJapanese();
     void databaseOpenElsewhereIsRefusedBeforeTheServerWritesAnything();
+    void folderTheServerDoesNotHaveIsSaidSo_data();
+    void folderTheServerDoesNotHaveIsSaidSo();
 };
 
 void TestMentenance::initTestCase()
@@ -2519,6 +2521,48 @@ void TestMentenance::databaseOpenElsewhereIsRefusedBeforeTheServerWritesAnything
     QVERIFY(!QFileInfo::exists(RemoteRestoreJournal::fileName()));
     QCOMPARE(f.knownName(), u"港区"_s);
     other->DB_MORVINT.close();
+    f.t.db().close();
+}
+
+void TestMentenance::folderTheServerDoesNotHaveIsSaidSo_data()
+{
+    QTest::addColumn<QString>("work"); // "backup" or "restore"
+    QTest::newRow("a backup into a folder the server does not have") << u"backup"_s;
+    QTest::newRow("a restore from a folder the server does not have") << u"restore"_s;
+}
+
+// A server folder that this machine does not reach: the server's own words say only that it could
+// not open the backup file. A folder or file that is not there is said as such, never as a folder
+// the server may not write; the database and the history are as they were.
+void TestMentenance::folderTheServerDoesNotHaveIsSaidSo()
+{
+    QFETCH(QString, work);
+    const QString server = qEnvironmentVariable("MORVINT_TEST_SERVER");
+    if (server.isEmpty())
+        QSKIP("MORVINT_TEST_SERVER is not set");
+    Fixture f;
+    f.t.reachThrough(server);
+    // No such folder on the server, nor here: out of this machine's reach, the server is asked.
+    const QString folder = f.t.dir() + u"/nowhere/bk"_s;
+    f.logic.FileName = folder;
+    f.prompter.answers = {Prompter::IDYES, Prompter::IDYES, Prompter::IDYES};
+    const bool done = work == u"backup"_s ? f.logic.backup() : f.logic.restore();
+    QVERIFY(!done);
+    const QStringList log = f.log();
+    const QString shown = log.last();
+    QVERIFY2(!shown.contains(u"作成できませんでした"_s) && !shown.contains(u"読み取り専用"_s), qPrintable(shown));
+    if (work == u"backup"_s) {
+        QVERIFY2(shown.startsWith(u"error:"_s + kBackupFailed + u"\n\rデータベースサーバーにバックアップ先のフォルダ "_s + folder
+                                  + u"/ がありません。"_s),
+                 qPrintable(shown));
+    } else {
+        QVERIFY2(shown.startsWith(u"error:データの復元は失敗しました。\n\rデータベースサーバーにフォルダ "_s + folder
+                                  + u"/ がないため、バックアップファイルが見つかりませんでした。"_s),
+                 qPrintable(shown));
+    }
+    QVERIFY(!f.wait.open);
+    QCOMPARE(f.historyRows(), 0);
+    QCOMPARE(f.knownName(), u"千代田区"_s);
     f.t.db().close();
 }
 

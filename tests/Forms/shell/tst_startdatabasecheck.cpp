@@ -133,6 +133,9 @@ const QString kPutBack = u"データベースを復元前の状態に戻しま�
 const QString kFinished = u"前回のデータの復元は、サーバーで最後まで終わっていました。復元したデータベースを使います。"_s;
 const QString kRestoredSince = u"前回このコンピュータで行ったデータの復元は、途中で中断されました。その後ほかの端末でデータの復元が行われたため、"
                                 "今のデータベースがどの復元によるものかは分かりません。今のデータベースを使います。"_s;
+const QString kKeptPutBack = u"前回のデータの復元は最後まで終わっていません。今のデータベースは、復元前に保存したデータ（サーバーの %1）から"
+                              "戻されたもので、復元しようとしたバックアップ（%2）のデータではありません。今のデータベースを使います。"
+                              "バックアップのデータが必要な場合は、もう一度データの復元を行ってください。"_s;
 const QString kKeptWhole = u"復元前のデータベースのコピーがサーバーの %1 に残っています。"_s;
 const QString kRestoredSinceUntouched =
     u"前回このコンピュータで行ったデータの復元は、データベースを置き換える前に中断されました。"
@@ -146,6 +149,16 @@ bool shutDown(const ConnectionSettings &s, const QString &path, const QString &m
     gfix.start(u"fbsvcmgr"_s, {s.Host + u":service_mgr"_s, u"user"_s, s.User, u"password"_s, s.Password,
                                 u"action_properties"_s, u"dbname"_s, path, u"prp_shutdown_mode"_s, mode,
                                 u"prp_force_shutdown"_s, u"0"_s});
+    return gfix.waitForFinished(30000) && gfix.exitStatus() == QProcess::NormalExit && gfix.exitCode() == 0;
+}
+
+// Sets the database at Path on the server of Settings to writes that are not forced, as a restore
+// writes the database it makes.
+bool writesNotForced(const ConnectionSettings &s, const QString &path)
+{
+    QProcess gfix;
+    gfix.start(u"fbsvcmgr"_s, {s.Host + u":service_mgr"_s, u"user"_s, s.User, u"password"_s, s.Password,
+                                u"action_properties"_s, u"dbname"_s, path, u"prp_write_mode"_s, u"prp_wm_async"_s});
     return gfix.waitForFinished(30000) && gfix.exitStatus() == QProcess::NormalExit && gfix.exitCode() == 0;
 }
 
@@ -227,9 +240,11 @@ struct RestoreNamesInUse
 // first page), "zeros" (too short for a header), "short" (its first pages of a database, shorter
 // than its header says), "cut" (a database shut down as a restore leaves it, whose header counts
 // transactions whose inventory page was never written: the server cannot open it at all, as one
-// whose restore was cut at its first pages), "shut down" (as a restore cut later leaves it),
-// "whole" (a whole online database of somebody's) or "folder" (a folder under the name, which the
-// server can neither open nor remove). "none" leaves nothing there.
+// whose restore was cut at its first pages), "shut down" (as a restore cut later leaves it:
+// single-user, its writes not forced), "whole" (a whole online database of somebody's),
+// "administrator's" (a whole database an administrator shut down, multi-user), "administrator's,
+// single-user" (the same, single-user, its writes forced as a whole database's are) or "folder" (a
+// folder under the name, which the server can neither open nor remove). "none" leaves nothing there.
 void placeLeftover(const ConnectionSettings &s, const QString &path, const QString &kind)
 {
     if (kind == u"none"_s)
@@ -252,6 +267,12 @@ void placeLeftover(const ConnectionSettings &s, const QString &path, const QStri
         QVERIFY(QFile::resize(path, 3 * 4096));
         return;
     }
+    if (kind == u"administrator's"_s || kind == u"administrator's, single-user"_s) {
+        QVERIFY(shutDown(s, path, kind == u"administrator's"_s ? u"prp_sm_multi"_s : u"prp_sm_single"_s));
+        return;
+    }
+    // a restore writes the database it makes without forced writes until its last step
+    QVERIFY(writesNotForced(s, path));
     QVERIFY(shutDown(s, path, u"prp_sm_single"_s));
     if (kind == u"cut"_s) {
         // The header page: its page size (4096) at byte 16, the next transaction's number at byte
@@ -298,6 +319,7 @@ private slots:
     void halfRestoredDatabaseNamesTheKeptCopy_data();
     void halfRestoredDatabaseNamesTheKeptCopy();
     void journalWaitsWhileAnotherTerminalRestores();
+    void databasePutThereAfterTheHalfOneWasFoundIsNotTheRestores();
     void restoreOfAnotherTerminalSinceIsNotTakenForThisOnes_data();
     void restoreOfAnotherTerminalSinceIsNotTakenForThisOnes();
     void restoreOfAnotherTerminalAfterOneCutBeforeItWroteOverTheDatabase_data();
@@ -340,20 +362,26 @@ void TestStartDatabaseCheck::serverKilledDuringARemoteRestore_data()
     QTest::addColumn<QList<int>>("answers");   // to the start's questions
     QTest::addColumn<QString>("said");         // what the start says at the end
     QTest::addColumn<QString>("kept");         // the copy made before the restore: "none", "cut" or "whole"
+    // after the first start, declined, the server's administrator restores the copy kept before
+    // the restore by hand, through the server (gbak), over the half-written database
+    QTest::addColumn<bool>("byHand");
     QTest::newRow("restoring into the temporary database")
-        << u"killed"_s << u"remote-restore-trial"_s << u"TRIAL_TEMP_MORVINT.FDB"_s << QList<int>() << kUnchanged << u"none"_s;
+        << u"killed"_s << u"remote-restore-trial"_s << u"TRIAL_TEMP_MORVINT.FDB"_s << QList<int>() << kUnchanged << u"none"_s << false;
     QTest::newRow("keeping a copy of the database")
-        << u"killed"_s << u"remote-restore-keeping"_s << u"BEFORE_RESTORE_MORVINT.FBK"_s << QList<int>() << kUnchanged << u"cut"_s;
+        << u"killed"_s << u"remote-restore-keeping"_s << u"BEFORE_RESTORE_MORVINT.FBK"_s << QList<int>() << kUnchanged << u"cut"_s << false;
     QTest::newRow("proving the backup once more before placing it")
-        << u"killed"_s << u"remote-restore-placing"_s << u"TRIAL_MORVINT.FDB"_s << QList<int>() << kUnchanged << u"whole"_s;
+        << u"killed"_s << u"remote-restore-placing"_s << u"TRIAL_MORVINT.FDB"_s << QList<int>() << kUnchanged << u"whole"_s << false;
     QTest::newRow("writing over the database, the way back taken")
-        << u"killed"_s << u"remote-restore-placing"_s << u"MORVINT.FDB"_s << QList<int>{Prompter::IDYES} << kPutBack << u"whole"_s;
+        << u"killed"_s << u"remote-restore-placing"_s << u"MORVINT.FDB"_s << QList<int>{Prompter::IDYES} << kPutBack << u"whole"_s << false;
     QTest::newRow("writing over the database, the way back declined, then taken at the next start")
         << u"killed"_s << u"remote-restore-placing"_s << u"MORVINT.FDB"_s << QList<int>{Prompter::IDNO, Prompter::IDYES}
-        << kPutBack << u"whole"_s;
+        << kPutBack << u"whole"_s << false;
+    QTest::newRow("writing over the database, the way back declined, the kept copy then restored by hand")
+        << u"killed"_s << u"remote-restore-placing"_s << u"MORVINT.FDB"_s << QList<int>{Prompter::IDNO} << kKeptPutBack
+        << u"whole"_s << true;
     // the restore gives up on the stopped server; the server then goes on and finishes it
     QTest::newRow("writing over the database, the server stopped, then going on to the end")
-        << u"stopped"_s << u"remote-restore-placing"_s << u"MORVINT.FDB"_s << QList<int>() << kFinished << u"whole"_s;
+        << u"stopped"_s << u"remote-restore-placing"_s << u"MORVINT.FDB"_s << QList<int>() << kFinished << u"whole"_s << false;
 }
 
 void TestStartDatabaseCheck::serverKilledDuringARemoteRestore()
@@ -364,6 +392,7 @@ void TestStartDatabaseCheck::serverKilledDuringARemoteRestore()
     QFETCH(QList<int>, answers);
     QFETCH(QString, said);
     QFETCH(QString, kept);
+    QFETCH(bool, byHand);
     if (!m_server)
         QSKIP("MORVINT_TEST_SERVER is not set: no Firebird server to run");
 
@@ -411,6 +440,10 @@ void TestStartDatabaseCheck::serverKilledDuringARemoteRestore()
     const QStringList backedUp{folder + u'|' + clock.now().toString(Qt::ISODateWithMs) + u'|' + sum.sha256 + u'|'
                                + QString::number(sum.size)};
     QCOMPARE(history(), backedUp);
+    // Restored by hand, the kept copy must not be taken for the restore's database: it is kept
+    // without the backup's row, so a start that took it for the restore's would add that row.
+    if (byHand)
+        t.exec(u"DELETE FROM T_BACKUP"_s);
     // the office's data since that backup: what the restore must never lose
     t.exec(u"UPDATE M_HOKENSYA SET HOKENSYA_NAME = '港区' WHERE HOKENSYA_NO = '131016'"_s);
 
@@ -502,6 +535,16 @@ void TestStartDatabaseCheck::serverKilledDuringARemoteRestore()
             // declined: the half database is not used, and the next start asks again
             QVERIFY(!t.db().connected());
             QCOMPARE(RemoteRestoreJournal::read().stage, RemoteRestoreJournal::Placing);
+            if (byHand) {
+                const ConnectionSettings s = t.dm().settings();
+                QProcess gbak;
+                gbak.start(u"fbsvcmgr"_s, {s.Host + u":service_mgr"_s, u"user"_s, s.User, u"password"_s, s.Password,
+                                            u"action_restore"_s, u"bkp_file"_s, t.dir() + u"/BEFORE_RESTORE_MORVINT.FBK"_s,
+                                            u"dbname"_s, t.path(), u"res_replace"_s});
+                QVERIFY(gbak.waitForFinished(120000));
+                QVERIFY2(gbak.exitStatus() == QProcess::NormalExit && gbak.exitCode() == 0,
+                         gbak.readAllStandardError().constData());
+            }
         }
     }
     QStringList said_;
@@ -513,16 +556,20 @@ void TestStartDatabaseCheck::serverKilledDuringARemoteRestore()
     QStringList shown = warnings;
     for (const auto &e : start.log)
         shown << e.text;
-    const QStringList lines = shown.last().split(u'\n');
+    // the start's last word: after the box of the declined way back, the warning of the start after it
+    const QString last = byHand ? warnings.last() : shown.last();
+    const QStringList lines = last.split(u'\n');
+    const QString keptFile = t.dir() + u"/BEFORE_RESTORE_MORVINT.FBK"_s;
+    if (byHand)
+        said = said.arg(keptFile, folder);
     QVERIFY2(lines.first() == said, qPrintable(shown.join(u" | "_s)));
     // the copy made before the restore stays while the database is whole, and the start says where
-    const QString keptFile = t.dir() + u"/BEFORE_RESTORE_MORVINT.FBK"_s;
     if (kept == u"none"_s)
         QCOMPARE(lines.size(), 1);
     else if (kept == u"cut"_s)
         QVERIFY2(lines.size() == 2
                      && lines.last().startsWith(u"サーバーの %1 は、復元前のデータベースのコピーを作る途中で止まったため"_s.arg(keptFile)),
-                 qPrintable(shown.last()));
+                 qPrintable(last));
     else
         QCOMPARE(lines.mid(1), QStringList{kKeptWhole.arg(keptFile)});
     for (const auto &e : start.log)
@@ -536,7 +583,7 @@ void TestStartDatabaseCheck::serverKilledDuringARemoteRestore()
     // the copy it kept. The history holds the backup's row: the database's own, or the one the start
     // recorded for the restore that the server finished, as the restore records it.
     QCOMPARE(name(), said == kFinished ? u"千代田区"_s : u"港区"_s);
-    QCOMPARE(history(), backedUp);
+    QCOMPARE(history(), byHand ? QStringList() : backedUp);
     QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM M_HOKENSYA"_s), 20001);
     QCOMPARE(RemoteRestoreJournal::read().stage, RemoteRestoreJournal::None);
     QVERIFY(!QFileInfo::exists(RemoteRestoreJournal::fileName()));
@@ -682,6 +729,9 @@ void TestStartDatabaseCheck::onlyHalfMadeDatabasesAreRemoved_data()
     // neither opened nor removed by the server: said, with the office's data not in it
     QTest::newRow("trial, beside what the server can neither open nor remove")
         << u"trial"_s << false << u"folder"_s << kUnchanged;
+    // a whole database an administrator shut down under the name: left, and said with what to do
+    QTest::newRow("placing, finished, beside a database an administrator shut down")
+        << u"placing"_s << true << u"administrator's"_s << kFinished;
 }
 
 // A journal that is whole and names only the restore's own names, while under those names lie
@@ -704,7 +754,8 @@ void TestStartDatabaseCheck::onlyHalfMadeDatabasesAreRemoved()
         return;
     if (halfMade == u"shut down"_s)
         QCOMPARE(f.holds(half), u"shut down"_s);
-    const bool removable = halfMade != u"folder"_s;
+    const bool administrators = halfMade == u"administrator's"_s;
+    const bool removable = halfMade != u"folder"_s && !administrators;
     RemoteRestoreJournal journal = RemoteRestoreJournal::forDatabase(s.databaseName());
     journal.stage = stage == u"trial"_s ? RemoteRestoreJournal::Trial
                   : stage == u"keeping"_s ? RemoteRestoreJournal::Keeping : RemoteRestoreJournal::Placing;
@@ -729,6 +780,11 @@ void TestStartDatabaseCheck::onlyHalfMadeDatabasesAreRemoved()
                  qPrintable(warnings[0]));
     if (removable)
         QVERIFY2(!warnings[0].contains(u"TRIAL_TEMP_MORVINT.FDB"_s), qPrintable(warnings[0]));
+    else if (administrators)
+        QVERIFY2(warnings[0].contains(u"\nサーバーの %1 は、管理者が停止（シャットダウン）したデータベースで、"
+                                      "中断されたデータの復元が残したものではないため、削除せずに残しています。"
+                                      "必要なデータかどうかをサーバーの管理者に確かめ、要らなければ削除を頼んでください。"_s.arg(half)),
+                 qPrintable(warnings[0]));
     else
         QVERIFY2(warnings[0].contains(u"\nサーバーの %1 は、中断されたデータの復元が途中まで作ったファイルで、"
                                       "サーバーでは開くことも削除することもできませんでした。"
@@ -759,6 +815,10 @@ void TestStartDatabaseCheck::leftoverUnderARestoresNameGoesThroughTheServer_data
     QTest::newRow("shorter than its header says") << u"short"_s << int(LeftoverDatabase::Dropped);
     QTest::newRow("cut at its first pages, not opened at all") << u"cut"_s << int(LeftoverDatabase::Dropped);
     QTest::newRow("shut down") << u"shut down"_s << int(LeftoverDatabase::Dropped);
+    // a whole database an administrator shut down is no restore's leftover, whatever its name
+    QTest::newRow("shut down by an administrator") << u"administrator's"_s << int(LeftoverDatabase::ShutDown);
+    QTest::newRow("shut down single-user by an administrator, its writes forced")
+        << u"administrator's, single-user"_s << int(LeftoverDatabase::ShutDown);
     QTest::newRow("whole and online") << u"whole"_s << int(LeftoverDatabase::Online);
     QTest::newRow("neither opened nor removed") << u"folder"_s << int(LeftoverDatabase::NotRemoved);
 }
@@ -782,7 +842,8 @@ void TestStartDatabaseCheck::leftoverUnderARestoresNameGoesThroughTheServer()
     const LeftoverDatabase found =
         DropHalfRestoredDatabase(t.db(), s.Host + u':' + path, s.User, s.Password);
     QVERIFY2(int(found.state) == state, qPrintable(QString::number(found.state) + u' ' + found.message));
-    QCOMPARE(QFileInfo::exists(path), kind == u"whole"_s || kind == u"folder"_s);
+    const bool administrators = kind.startsWith(u"administrator's"_s);
+    QCOMPARE(QFileInfo::exists(path), kind == u"whole"_s || kind == u"folder"_s || administrators);
     if (kind == u"whole"_s) {
         QVERIFY(found.message.isEmpty());
         TDatabase db;
@@ -965,6 +1026,59 @@ void TestStartDatabaseCheck::halfRestoredDatabaseNamesTheKeptCopy()
     QVERIFY(!QFileInfo::exists(RemoteRestoreJournal::fileName()));
 }
 
+// A restore cut while it wrote over the database: the start finds the half-made database (made
+// after the restore began, shut down as a restore leaves it) and the clerk declines the way back.
+// The server's administrator then puts a database there by hand, from another backup. The start
+// after that does not take it for the restore's (its creation time is not the half-made one's):
+// it says so, records nothing and lets the journal go.
+void TestStartDatabaseCheck::databasePutThereAfterTheHalfOneWasFoundIsNotTheRestores()
+{
+    if (!m_server)
+        QSKIP("MORVINT_TEST_SERVER is not set: no Firebird server to run");
+    RestoreNamesInUse f(*m_server, {});
+    const ConnectionSettings s = f.live.dm().settings();
+    QVERIFY(writesNotForced(s, s.Path));
+    QVERIFY(shutDown(s, s.Path, u"prp_sm_single"_s));
+    RemoteRestoreJournal journal = RemoteRestoreJournal::forDatabase(s.databaseName());
+    journal.stage = RemoteRestoreJournal::Placing;
+    journal.liveCreated = u"2020-01-01T00:00:00.000"_s;
+    const QString folder = f.live.dir() + u"/bk"_s;
+    journal.setBackup(folder, QDateTime(QDate(2026, 11, 30), QTime(9, 15, 2)), BackupSum());
+    journal.write();
+
+    ScriptedPrompter prompter;
+    prompter.answers = {Prompter::IDNO};
+    TarnwellBackupService library;
+    QStringList warnings;
+    StartDatabaseCheck check(f.live.dm(), prompter, library);
+    check.showWarning = [&](const QString &text) { warnings << text; };
+    QVERIFY(!check.openAndCheck([&] { f.live.db().open(); }));
+    QVERIFY(!f.live.db().connected());
+    QVERIFY(prompter.answers.isEmpty());
+    QCOMPARE(RemoteRestoreJournal::read().restoredCreated, f.created);
+
+    QProcess gbak;
+    gbak.start(u"fbsvcmgr"_s, {s.Host + u":service_mgr"_s, u"user"_s, s.User, u"password"_s, s.Password,
+                                u"action_restore"_s, u"bkp_file"_s, f.kept, u"dbname"_s, s.Path, u"res_replace"_s});
+    QVERIFY(gbak.waitForFinished(120000));
+    QVERIFY2(gbak.exitStatus() == QProcess::NormalExit && gbak.exitCode() == 0, gbak.readAllStandardError().constData());
+
+    prompter.log.clear();
+    QVERIFY(check.openAndCheck([&] { f.live.db().open(); }));
+    QVERIFY(prompter.log.isEmpty());
+    QCOMPARE(warnings.size(), 1);
+    const QStringList lines = warnings[0].split(u'\n');
+    QCOMPARE(lines.first(),
+             u"前回のデータの復元は最後まで終わっていません。今のデータベースは、前回の起動で見つかった復元途中のデータベースではなく、"
+             "その後サーバーで別に作られたか戻されたもので、復元しようとしたバックアップ（%1）のデータかどうかは分かりません。"
+             "今のデータベースを使います。中身をサーバーの管理者に確かめ、バックアップのデータが必要な場合は、もう一度データの復元を行ってください。"_s
+                 .arg(folder));
+    QCOMPARE(lines.mid(1), QStringList{kKeptWhole.arg(f.kept)});
+    QCOMPARE(f.live.scalar(u"SELECT COUNT(*) FROM T_BACKUP"_s), 0);
+    QVERIFY(!QFileInfo::exists(RemoteRestoreJournal::fileName()));
+    f.live.db().close();
+}
+
 // This machine's restore was cut short, and another terminal's restore of the database is under
 // way when the program starts (it holds the mark on the server, and its trial database is half
 // made): the start removes nothing under the restore's names and keeps its journal for later.
@@ -975,8 +1089,9 @@ void TestStartDatabaseCheck::journalWaitsWhileAnotherTerminalRestores()
     RestoreNamesInUse f(*m_server, {});
     const ConnectionSettings s = f.live.dm().settings();
     const QString half = f.live.dir() + u"/TRIAL_TEMP_MORVINT.FDB"_s;
-    RestoreNamesInUse::placeWhole(half);
-    QVERIFY(shutDown(s, half, u"prp_sm_single"_s));
+    placeLeftover(s, half, u"shut down"_s);
+    if (QTest::currentTestFailed())
+        return;
     TDatabase mark;
     mark.DatabaseName = s.Host + u':' + f.live.dir() + u"/RESTORING_MORVINT.FDB"_s;
     mark.UserName = s.User;
@@ -1331,8 +1446,9 @@ void TestStartDatabaseCheck::clearUpOnAServerThatStopsAfterTheAttachEndsAtTheTim
     const QString markFile = t.dir() + u"/RESTORING_MORVINT.FDB"_s;
     if (left == u"database"_s) {
         // what a restore cut short leaves: a database shut down under its trial name
-        RestoreNamesInUse::placeWhole(half);
-        QVERIFY(shutDown(t.dm().settings(), half, u"prp_sm_single"_s));
+        placeLeftover(t.dm().settings(), half, u"shut down"_s);
+        if (QTest::currentTestFailed())
+            return;
     } else {
         // the mark its program left when it was killed: nobody is attached to it
         TDatabase mark;

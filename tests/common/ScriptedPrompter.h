@@ -4,6 +4,9 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
+#include <utility>
+
 // Records every message and answers questions from a script (IDYES when the script runs out of
 // answers would hide a missing expectation, so it fails the test instead).
 class ScriptedPrompter : public Prompter
@@ -39,4 +42,22 @@ public:
         return out;
     }
     QStringList unexpectedQuestions;
+};
+
+// The scripted prompter with something done while a question is open: another terminal's change
+// made while the clerk reads it. atQuestion runs once, at the next question; whileAsked at each,
+// with the question's text.
+class HoldingPrompter : public ScriptedPrompter
+{
+public:
+    std::function<void()> atQuestion;
+    std::function<void(const QString &)> whileAsked;
+    int ShowYesNoMessage(const QString &text, int flags = 0) override
+    {
+        if (atQuestion)
+            std::exchange(atQuestion, nullptr)();
+        if (whileAsked)
+            whileAsked(text);
+        return ScriptedPrompter::ShowYesNoMessage(text, flags);
+    }
 };

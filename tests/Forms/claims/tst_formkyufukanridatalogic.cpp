@@ -30,19 +30,6 @@ namespace {
 const QString kNoData = u"月分の給付管理データがないためデータ作成はできません。"_s;
 const QString kBadSakusei = u"給付管理データが作成できない利用者が含まれています。\n\r作成区分を確認してください。"_s;
 
-// A scripted prompter that lets another terminal act while the clerk reads the next question.
-class HoldingPrompter : public ScriptedPrompter
-{
-public:
-    std::function<void()> atQuestion;
-    int ShowYesNoMessage(const QString &text, int flags = 0) override
-    {
-        if (atQuestion)
-            std::exchange(atQuestion, nullptr)();
-        return ScriptedPrompter::ShowYesNoMessage(text, flags);
-    }
-};
-
 // The recipients of 作成一覧, by id.
 QList<int> listedIds(const KyufuKanriDataLogic &logic)
 {

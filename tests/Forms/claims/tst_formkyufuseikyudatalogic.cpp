@@ -32,20 +32,6 @@ const QString kAskCalc = u"請求計算を行います。よろしいですか�
 const QString kCalculating = u"計算処理中です．．．\n\rしばらくお待ちください。"_s;
 const QString kNotCalculated = u"計算済みの請求がない利用者が含まれています。\n\r請求計算を行うか、選択を外してください。"_s;
 
-// The scripted prompter with something done while a question is open: another terminal's change
-// made while the clerk reads it.
-class HoldingPrompter : public ScriptedPrompter
-{
-public:
-    std::function<void(const QString &)> whileAsked;
-    int ShowYesNoMessage(const QString &text, int flags = 0) override
-    {
-        if (whileAsked)
-            whileAsked(text);
-        return ScriptedPrompter::ShowYesNoMessage(text, flags);
-    }
-};
-
 // 削除 of the recipient list on Dm's connection, both questions answered Yes.
 bool deleteFromRecipientList(TDM1 &dm, int riyousyaId)
 {

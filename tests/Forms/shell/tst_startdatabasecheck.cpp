@@ -106,19 +106,6 @@ qint64 sizeOf(const QString &path)
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? qint64(st.st_size) : -1;
 }
 
-// A scripted prompter that lets another terminal act while the clerk reads the question.
-class HoldingPrompter : public ScriptedPrompter
-{
-public:
-    std::function<void()> atQuestion;
-    int ShowYesNoMessage(const QString &text, int flags = 0) override
-    {
-        if (atQuestion)
-            std::exchange(atQuestion, nullptr)();
-        return ScriptedPrompter::ShowYesNoMessage(text, flags);
-    }
-};
-
 // Runs Sql on Dm's connection and commits.
 void execOn(TDM1 &dm, const QString &sql)
 {

@@ -2,8 +2,9 @@
 // saved with 登録, printed (the page model of the printed sheet) and the benefit-management work
 // file ("821") of that recipient-month holding what was typed; 閉じる asking after a change of any
 // field 登録 stores; the limit following the care level; an establishment whose classes cannot be
-// read leaving the line inputs as they were. Saves a picture of the screen
-// (kyufukanri-sheet.png beside the test) for people to look at.
+// read leaving the line inputs as they were. Saves pictures of the screen beside the test for
+// people to look at: kyufukanri-sheet.png, and kyufukanri-sheet-no-lines.png (a sheet of 七の三
+// alone, without a 作成区分).
 
 #include "BlinkLabel.h"
 #include "Clock.h"
@@ -522,6 +523,7 @@ void TestFormKyufuKanri::sheetWithoutLinesShowsNoSakusei()
     QCOMPARE(openedList->GridList->Cells(ColSinki, 2), QString());
     QCOMPARE(s->ComboBoxSakusei->currentText(), QString());
     QVERIFY(!s->ComboBoxSakusei->isEnabled());
+    QVERIFY(s->grab().save(QDir(QCoreApplication::applicationDirPath()).filePath(u"kyufukanri-sheet-no-lines.png"_s)));
     addHomeCareLine(s, u"500"_s);
     QVERIFY(s->ComboBoxSakusei->isEnabled());
     QCOMPARE(s->ComboBoxSakusei->currentText(), u"新規"_s);

@@ -413,9 +413,9 @@ QString StartDatabaseCheck::recordRestoredBackup(const RemoteRestoreJournal &jou
 // server cannot open as a database, in whatever state it was cut: it goes through the server, and
 // where the server cannot remove it, from here when this machine reaches the server's folder, else
 // it is said with where it lies and that nothing of the office's data is only there); a whole
-// database that is online, or that an administrator shut down, stays, whatever the journal says. The copy of the database made before the restore stays too: while the
-// live database is whole nothing is lost by keeping it, and the journal alone does not prove that
-// it is no other backup. The journal goes. Returns what stayed, for the message, each on a line of
+// database that is online, or that an administrator shut down, stays, whatever the journal says.
+// The copy of the database made before the restore stays too: while the live database is whole
+// nothing is lost by keeping it, and the journal alone does not prove that it is no other backup. The journal goes. Returns what stayed, for the message, each on a line of
 // its own beginning with a line feed; empty when nothing did. Each call to the server waits at
 // most the connect timeout: a server that stopped answering ends the clear-up there
 // (ServerStoppedAnswering), and the journal stays.
